@@ -1,0 +1,54 @@
+#include "support/TestApplication.h"
+#include "support/XvfbServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool onlyListsTests(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void isolateUserFolders() {
+    const QString root = testScratchFolder();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
+        const QString folder = root + QLatin1Char('/') + QString::fromLatin1(name).toLower();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setenv(name, folder.toLocal8Bit().constData(), 1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (onlyListsTests(argc, argv)) {
+        return RUN_ALL_TESTS();
+    }
+    isolateUserFolders();
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+#ifdef VISTROLA_TEST_NEEDS_DISPLAY
+    XvfbServer xvfb;
+    if (!xvfb.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(xvfb.errorText()));
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+#else
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
