@@ -1,0 +1,109 @@
+#include "Platform/Preferences.h"
+
+#include <QStandardPaths>
+#include <cmath>
+
+namespace {
+
+QString defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vistrola/Vistrola.conf");
+}
+
+std::optional<double> finiteOrAbsent(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+Preferences& Preferences::shared() {
+    static Preferences store(defaultFilePath());
+    return store;
+}
+
+Preferences::Preferences(const QString& filePath, QObject* parent)
+    : QObject(parent), m_settings(filePath, QSettings::IniFormat) {}
+
+bool Preferences::contains(const QString& key) const { return m_settings.contains(key); }
+
+QStringList Preferences::keys() const { return m_settings.allKeys(); }
+
+std::optional<double> Preferences::doubleValue(const QString& key) const {
+    const QVariant value = m_settings.value(key);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return finiteOrAbsent(value.toDouble());
+    case QMetaType::QString: {
+        // The INI file keeps every number as text.
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? finiteOrAbsent(number) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> Preferences::boolValue(const QString& key) const {
+    const QVariant value = m_settings.value(key);
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool();
+    }
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text == QLatin1String("true")) {
+            return true;
+        }
+        if (text == QLatin1String("false")) {
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Preferences::stringValue(const QString& key) const {
+    const QVariant value = m_settings.value(key);
+    if (value.typeId() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+std::optional<QByteArray> Preferences::dataValue(const QString& key) const {
+    const QVariant value = m_settings.value(key);
+    if (value.typeId() != QMetaType::QByteArray) {
+        return std::nullopt;
+    }
+    return value.toByteArray();
+}
+
+void Preferences::setValue(const QString& key, const QVariant& value) {
+    m_settings.setValue(key, value);
+    Q_EMIT changed(key);
+}
+
+void Preferences::remove(const QString& key) {
+    if (!m_settings.contains(key)) {
+        return;
+    }
+    m_settings.remove(key);
+    Q_EMIT changed(key);
+}
+
+void Preferences::clear() {
+    const QStringList all = m_settings.allKeys();
+    m_settings.clear();
+    for (const QString& key : all) {
+        Q_EMIT changed(key);
+    }
+}
+
+void Preferences::sync() { m_settings.sync(); }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// The user's preference store: one value per "vistrola." key, in an INI file under the XDG config
+// folder ($XDG_CONFIG_HOME/Vistrola/Vistrola.conf). Reads are typed and strict: a value of another
+// kind, text that does not parse, or a non-finite number counts as absent, so the caller's default
+// applies. Every write and removal announces the key through `changed`.
+class Preferences : public QObject {
+    Q_OBJECT
+
+public:
+    // The store of this process, created on first use.
+    static Preferences& shared();
+
+    // A store in the given INI file; tests and tools use it for a store of their own.
+    explicit Preferences(const QString& filePath, QObject* parent = nullptr);
+
+    bool contains(const QString& key) const;
+    QStringList keys() const;
+
+    std::optional<double> doubleValue(const QString& key) const;
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<QByteArray> dataValue(const QString& key) const;
+
+    double doubleValue(const QString& key, double fallback) const { return doubleValue(key).value_or(fallback); }
+    bool boolValue(const QString& key, bool fallback) const { return boolValue(key).value_or(fallback); }
+
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+    // Removes every key; announces each removed key.
+    void clear();
+    // Writes pending changes to disk.
+    void sync();
+
+    QString filePath() const { return m_settings.fileName(); }
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    QSettings m_settings;
+};
