@@ -1,0 +1,47 @@
+#include "Rendering/MagnifierGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+QRectF magnifierLensFrame(const QRectF& source, double zoom, double canvasWidth, double canvasHeight) {
+    const double w = source.width() * zoom;
+    const double h = source.height() * zoom;
+    double x = source.right() + 28;
+    if (x + w > canvasWidth)
+        x = source.left() - 28 - w;
+    if (x < 0)
+        x = std::min(std::max(source.center().x() - w / 2, 0.0), std::max(canvasWidth - w, 0.0));
+    const double y = std::min(std::max(source.center().y() - h / 2, 0.0), std::max(canvasHeight - h, 0.0));
+    return {x, y, w, h};
+}
+
+std::optional<QLineF> magnifierConnector(const QRectF& source, const QRectF& lens) {
+    const QPointF a = source.center();
+    const QPointF b = lens.center();
+    const QPointF d = b - a;
+    const double length = std::hypot(d.x(), d.y());
+    if (length <= 1)
+        return std::nullopt;
+    const QPointF u = d / length;
+    const auto edgeDistance = [&u](const QSizeF& size) {
+        constexpr double far = std::numeric_limits<double>::infinity();
+        const double alongY = std::abs(u.y()) > 0.0001 ? (size.height() / 2) / std::abs(u.y()) : far;
+        const double alongX = std::abs(u.x()) > 0.0001 ? (size.width() / 2) / std::abs(u.x()) : far;
+        return std::min(alongY, alongX);
+    };
+    const double ra = edgeDistance(source.size());
+    const double rb = edgeDistance(lens.size());
+    if (length <= ra + rb)
+        return std::nullopt;
+    return QLineF(a + u * ra, b - u * rb);
+}
+
+QRectF hostPictureRect(const QSizeF& pictureSize, const QRectF& contentRect) {
+    const double sx = contentRect.width() / std::max(1.0, pictureSize.width());
+    const double sy = contentRect.height() / std::max(1.0, pictureSize.height());
+    const double s = std::max(sx, sy);
+    const QSizeF size(pictureSize.width() * s, pictureSize.height() * s);
+    return {contentRect.center().x() - size.width() / 2, contentRect.center().y() - size.height() / 2,
+            size.width(), size.height()};
+}

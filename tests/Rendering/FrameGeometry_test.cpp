@@ -1,0 +1,52 @@
+#include "Rendering/FrameGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const FrameChrome window{30, 0, 0};
+const FrameChrome browser{66, 0, 0};
+const FrameChrome phone{14, 14, 14};
+const FrameChrome laptop{16, 16, 40};
+} // namespace
+
+TEST(FrameScale, FollowsTheWidthWithinLimits) {
+    EXPECT_EQ(frameScale(720), 1);
+    EXPECT_EQ(frameScale(200), 0.45);
+    EXPECT_EQ(frameScale(324), 0.45);
+    EXPECT_EQ(frameScale(2000), 2.2);
+    EXPECT_EQ(frameInsets(laptop, 720), QMarginsF(16, 16, 16, 40));
+    EXPECT_EQ(frameInsets(window, 720).top(), 30);
+    EXPECT_EQ(frameInsets(browser, 1440).top(), 132);
+}
+
+TEST(FrameGeometry, OuterSizeAndContentRectAreInverses) {
+    const QSizeF browserOuter = frameSizeForContent(browser, {700, 400});
+    EXPECT_NEAR(browserOuter.width(), 700, 1e-9);
+    EXPECT_NEAR(browserOuter.height(), 464.17, 0.01);
+    EXPECT_EQ(frameSizeForContent(phone, {692, 1000}), QSizeF(720, 1028));
+    const QSizeF laptopOuter = frameSizeForContent(laptop, {100, 100});
+    EXPECT_NEAR(laptopOuter.width(), 114.4, 1e-9);
+    EXPECT_NEAR(laptopOuter.height(), 125.2, 1e-9);
+
+    for (const FrameChrome& chrome : {window, browser, phone, laptop}) {
+        for (const QSizeF content : {QSizeF(700, 400), QSizeF(100, 100), QSizeF(3000, 2000), QSizeF(1, 1)}) {
+            const QRectF back = framedContentRect(chrome, frameSizeForContent(chrome, content));
+            EXPECT_NEAR(back.width(), content.width(), 1e-9);
+            EXPECT_NEAR(back.height(), content.height(), 1e-9);
+        }
+    }
+    EXPECT_EQ(framedContentRect(phone, {720, 1028}), QRectF(14, 14, 692, 1000));
+    EXPECT_EQ(framedContentRect(FrameChrome{}, {300, 200}), QRectF(0, 0, 300, 200));
+    // Smaller than its chrome: the content keeps a point each way.
+    EXPECT_EQ(framedContentRect(laptop, {10, 10}).size(), QSizeF(1, 1));
+}
+
+TEST(BrowserTabTitle, TakesTheHostOrTheFirstPiece) {
+    EXPECT_EQ(browserTabTitle(""), "New Tab");
+    EXPECT_EQ(browserTabTitle("https://example.org/docs/page"), "example.org");
+    EXPECT_EQ(browserTabTitle("http://example.org"), "example.org");
+    EXPECT_EQ(browserTabTitle("example.org/a/b"), "example.org");
+    EXPECT_EQ(browserTabTitle("HTTPS://example.org/a"), "HTTPS:");
+    EXPECT_EQ(browserTabTitle("///"), "///");
+    EXPECT_EQ(browserTabTitle("see https://x.org"), "see x.org");
+}
