@@ -1,0 +1,76 @@
+#include "Document/PictureCodec.h"
+
+#include "Platform/InputLimits.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <cmath>
+
+namespace {
+
+constexpr double inchesPerMeter = 0.0254;
+constexpr double pointsPerInch = 72;
+
+bool isAcceptedFormat(const QByteArray& format) {
+    static const QList<QByteArray> accepted{"png", "jpeg", "jpg", "tiff", "tif", "gif", "webp", "bmp"};
+    return accepted.contains(format.toLower());
+}
+
+double pixelRatioOf(const QImage& image) {
+    const double dpi = image.dotsPerMeterX() * inchesPerMeter;
+    const double ratio = std::round(dpi / pointsPerInch);
+    if (ratio >= 2 && ratio <= 4 && std::abs(dpi - ratio * pointsPerInch) < 1) {
+        return ratio;
+    }
+    return 1;
+}
+
+} // namespace
+
+QImage decodePicture(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(InputLimits::pictureAllocationLimitMiB);
+    reader.setAutoTransform(false);
+    if (!isAcceptedFormat(reader.format())) {
+        return {};
+    }
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > InputLimits::maxPictureSide ||
+        size.height() > InputLimits::maxPictureSide ||
+        std::int64_t(size.width()) * size.height() > InputLimits::maxPicturePixels) {
+        return {};
+    }
+    QImage image = reader.read();
+    if (image.isNull() || image.width() > InputLimits::maxPictureSide ||
+        image.height() > InputLimits::maxPictureSide) {
+        return {};
+    }
+    image.setDevicePixelRatio(pixelRatioOf(image));
+    return image;
+}
+
+QByteArray encodePng(const QImage& picture) {
+    if (picture.isNull()) {
+        return {};
+    }
+    QImage image = picture;
+    const double ratio = picture.devicePixelRatio();
+    const int dotsPerMeter = static_cast<int>(std::lround(ratio * pointsPerInch / inchesPerMeter));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        return {};
+    }
+    return bytes;
+}

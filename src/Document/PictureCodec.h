@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Pictures to and from file bytes. Decoding goes through QImageReader with the allocation limit and
+// pixel caps of InputLimits and accepts only the formats we import. The device pixel ratio travels as
+// the PNG's resolution: 144 dpi means 2, 216 dpi 3, anything else 1.
+
+// Null when the bytes are no picture we accept, or it is too large.
+QImage decodePicture(const QByteArray& bytes);
+
+// PNG bytes of a picture, or empty when it cannot be encoded.
+QByteArray encodePng(const QImage& picture);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// Every limit on outside input in one place: pictures we decode, canvas sides we accept, numbers we
+// read from files and the size of what we render. Readers reject or clamp against these so that a
+// damaged or hostile file cannot exhaust memory or feed absurd geometry to the editor.
+namespace InputLimits {
+
+// Pictures: the decoder refuses to allocate more than this (QImageReader::setAllocationLimit, MiB),
+// and a decoded picture may hold at most this many pixels and this long a side.
+inline constexpr int pictureAllocationLimitMiB = 512;
+inline constexpr int maxPictureSide = 32768;
+inline constexpr std::int64_t maxPicturePixels = std::int64_t(120) * 1000 * 1000;
+
+// A canvas size set explicitly (size fields, aspect lock, defaults) and the growth around content.
+inline constexpr double minCanvasSide = 200;
+inline constexpr double maxCanvasSide = 8000;
+
+// A canvas size read from a file: trims have no upper limit in the editor, so files may hold more
+// than maxCanvasSide, but never more than this.
+inline constexpr double maxStoredCanvasSide = 65536;
+
+// Coordinates and lengths read from a file (positions, sizes, widths, radii): at most this far from
+// zero. Anything larger is damage, not a drawing.
+inline constexpr double maxStoredCoordinate = 1.0e6;
+
+// Bytes of one canvas file or clipboard payload.
+inline constexpr std::int64_t maxCanvasFileBytes = std::int64_t(1) << 30;
+
+// Elements in one file.
+inline constexpr int maxStoredElements = 100000;
+
+// Points of one drawn stroke in a file.
+inline constexpr int maxStoredStrokePoints = 1000000;
+
+// Rendering a canvas to a picture: at most this long a side and this many pixels.
+inline constexpr int maxRenderSide = 32768;
+inline constexpr std::int64_t maxRenderPixels = std::int64_t(200) * 1000 * 1000;
+
+} // namespace InputLimits
