@@ -1,0 +1,108 @@
+#include "Chromafold/ColorMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ColorMath {
+
+double srgbToLinear(double c) {
+    if (c <= 0.04045) {
+        return c / 12.92;
+    }
+    return std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double linearToSrgb(double c) {
+    const double x = c <= 0 ? 0 : c; // a NaN passes through
+    if (x <= 0.0031308) {
+        return 12.92 * x;
+    }
+    return 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+}
+
+Vec3 linearToOklab(double r, double g, double b) {
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+Vec3 oklabToLinear(Vec3 lab) {
+    const double l_ = lab.x + 0.3963377774 * lab.y + 0.2158037573 * lab.z;
+    const double m_ = lab.x - 0.1055613458 * lab.y - 0.0638541728 * lab.z;
+    const double s_ = lab.x - 0.0894841775 * lab.y - 1.2914855480 * lab.z;
+    const double l = l_ * l_ * l_;
+    const double m = m_ * m_ * m_;
+    const double s = s_ * s_ * s_;
+    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
+
+Vec3 oklab(const RGB& color) {
+    return linearToOklab(srgbToLinear(color.r), srgbToLinear(color.g), srgbToLinear(color.b));
+}
+
+Vec3 srgbFromOklab(Vec3 lab) {
+    const Vec3 linear = oklabToLinear(lab);
+    return {linearToSrgb(linear.x), linearToSrgb(linear.y), linearToSrgb(linear.z)};
+}
+
+namespace {
+
+double labF(double t) {
+    return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
+}
+
+double labFInverse(double f) {
+    const double cube = f * f * f;
+    return cube > 0.008856 ? cube : (f - 16.0 / 116.0) / 7.787;
+}
+
+} // namespace
+
+Vec3 lch(const RGB& color) {
+    const double r = srgbToLinear(color.r);
+    const double g = srgbToLinear(color.g);
+    const double b = srgbToLinear(color.b);
+    const double x = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
+    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    const double z = 0.0193339 * r + 0.1191920 * g + 0.9503041 * b;
+    const double fx = labF(x / d65White.x);
+    const double fy = labF(y / d65White.y);
+    const double fz = labF(z / d65White.z);
+    const double labA = 500 * (fx - fy);
+    const double labB = 200 * (fy - fz);
+    double h = std::atan2(labB, labA);
+    if (h < 0) {
+        h += 2 * std::numbers::pi;
+    }
+    return {116 * fy - 16, std::sqrt(labA * labA + labB * labB), h};
+}
+
+Vec3 srgbFromLch(Vec3 lch) {
+    const double a = lch.y * std::cos(lch.z);
+    const double b = lch.y * std::sin(lch.z);
+    const double fy = (lch.x + 16) / 116;
+    const double x = labFInverse(fy + a / 500) * d65White.x;
+    const double y = labFInverse(fy) * d65White.y;
+    const double z = labFInverse(fy - b / 200) * d65White.z;
+    const double lr = 3.2404542 * x - 1.5371385 * y - 0.4985314 * z;
+    const double lg = -0.9692660 * x + 1.8760108 * y + 0.0415560 * z;
+    const double lb = 0.0556434 * x - 0.2040259 * y + 1.0572252 * z;
+    return clamp01(Vec3{linearToSrgb(lr), linearToSrgb(lg), linearToSrgb(lb)});
+}
+
+double clamp01(double v) {
+    // max with the number second: a NaN turns into 0
+    return std::min(v > 0 ? v : 0.0, 1.0);
+}
+
+Vec3 clamp01(Vec3 v) {
+    return {clamp01(v.x), clamp01(v.y), clamp01(v.z)};
+}
+
+} // namespace ColorMath

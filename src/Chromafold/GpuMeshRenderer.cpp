@@ -1,0 +1,18 @@
+#include "Chromafold/GpuMeshRenderer.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<GpuMeshRendererProvider> installedProvider{nullptr};
+
+} // namespace
+
+void setGpuMeshRendererProvider(GpuMeshRendererProvider provider) {
+    installedProvider.store(provider);
+}
+
+GpuMeshRenderer* sharedGpuMeshRenderer() {
+    const GpuMeshRendererProvider provider = installedProvider.load();
+    return provider != nullptr ? provider() : nullptr;
+}

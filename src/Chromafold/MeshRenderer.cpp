@@ -1,0 +1,161 @@
+#include "Chromafold/MeshRenderer.h"
+
+#include "Chromafold/ColorMath.h"
+#include "Chromafold/EffectPasses.h"
+#include "Chromafold/GpuMeshRenderer.h"
+#include "Chromafold/LatticeTessellation.h"
+#include "Chromafold/Rasterizer.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace {
+
+bool allFinite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the effect's numbers can be run through its kernel: all finite, and for glass a pattern
+// that exists and a refraction that is defined.
+bool isRunnable(const MeshEffect& effect) {
+    return std::visit(
+        [](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, StudioEffects>) {
+                bool finite =
+                    allFinite({e.glow, e.grain, e.grainSize, e.vignette, e.saturation, e.chromaticAberration,
+                               e.patternSize, e.patternOpacity, e.patternThickness});
+                for (const BackdropGlow& glow : e.backdropGlows) {
+                    finite = finite && allFinite({glow.x, glow.y, glow.radius, glow.intensity});
+                }
+                return finite;
+            } else if constexpr (std::is_same_v<T, ChromaticAberration>) {
+                return allFinite({e.offset});
+            } else if constexpr (std::is_same_v<T, FilmGrain>) {
+                return allFinite({e.intensity, e.size});
+            } else if constexpr (std::is_same_v<T, ExposureContrast>) {
+                return allFinite({e.exposure, e.contrast});
+            } else if constexpr (std::is_same_v<T, ColorBalance>) {
+                return allFinite({e.cyanRed, e.magentaGreen, e.yellowBlue});
+            } else if constexpr (std::is_same_v<T, GlassEffect>) {
+                return allFinite({e.cells, e.distortion, e.angle, e.aberration, e.ior, e.fresnel, e.frost,
+                                  e.bevel, e.cornerRadius}) &&
+                       e.cells > 0 && e.ior > 0;
+            } else if constexpr (std::is_same_v<T, Watercolor>) {
+                return allFinite({e.edgeIntensity, e.colorBleed, e.paperTexture});
+            } else {
+                return allFinite({e.start.x, e.start.y, e.end.x, e.end.y, e.startBlur, e.endBlur, e.quality});
+            }
+        },
+        effect);
+}
+
+} // namespace
+
+namespace MeshRenderer {
+
+int subdivision(std::int64_t rows, std::int64_t cols) {
+    return LatticeTessellation::subdivision(rows, cols);
+}
+
+std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    if (!MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
+        return std::nullopt;
+    }
+    const std::optional<LatticeGrid> grid = LatticeTessellation::tessellate(document);
+    if (!grid) {
+        return std::nullopt;
+    }
+    MeshFrame frame(width, height);
+    if (frame.isEmpty()) {
+        return frame;
+    }
+    const bool oklab = document.blend == MeshBlend::oklab;
+    const BackdropEvaluator backdrop(document.backdrop, width, height);
+    // The oklab lattice mixes with the backdrop in Oklab, so the backdrop goes there first.
+    parallelRows(height, [&](std::int64_t first, std::int64_t end) {
+        for (std::int64_t y = first; y < end; ++y) {
+            for (std::int64_t x = 0; x < width; ++x) {
+                const Vec3 c = backdrop.colorAt(x, y);
+                frame.setPixel(x, y,
+                               oklab ? ColorMath::linearToOklab(ColorMath::srgbToLinear(c.x),
+                                                                ColorMath::srgbToLinear(c.y),
+                                                                ColorMath::srgbToLinear(c.z))
+                                     : c);
+            }
+        }
+    });
+    rasterizeLattice(*grid, frame);
+    if (oklab) {
+        return frame.mapped([](std::int64_t x, std::int64_t y, const MeshFrame& lab) {
+            return ColorMath::clamp01(ColorMath::srgbFromOklab(lab.pixel(x, y)));
+        });
+    }
+    parallelRows(height, [&](std::int64_t first, std::int64_t end) {
+        float* values = frame.data().data();
+        for (std::int64_t i = first * width * 3; i < end * width * 3; ++i) {
+            values[i] = float(ColorMath::clamp01(double(values[i])));
+        }
+    });
+    return frame;
+}
+
+MeshFrame apply(const MeshEffect& effect, const MeshFrame& frame) {
+    if (frame.isEmpty() || !isRunnable(effect)) {
+        return frame;
+    }
+    return std::visit(
+        [&](const auto& e) -> MeshFrame {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, StudioEffects>) {
+                return applyStudio(e, frame);
+            } else if constexpr (std::is_same_v<T, ChromaticAberration>) {
+                return applyChromaticAberration(e, frame);
+            } else if constexpr (std::is_same_v<T, FilmGrain>) {
+                return applyFilmGrain(e, frame);
+            } else if constexpr (std::is_same_v<T, ExposureContrast>) {
+                return applyExposureContrast(e, frame);
+            } else if constexpr (std::is_same_v<T, ColorBalance>) {
+                return applyColorBalance(e, frame);
+            } else if constexpr (std::is_same_v<T, GlassEffect>) {
+                return applyGlass(e, frame);
+            } else if constexpr (std::is_same_v<T, Watercolor>) {
+                return applyWatercolor(e, frame);
+            } else {
+                return applyProgressiveBlur(e, frame);
+            }
+        },
+        effect);
+}
+
+std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    std::optional<MeshFrame> frame = surface(document, width, height);
+    if (!frame) {
+        return std::nullopt;
+    }
+    for (const MeshEffect& effect : document.effects) {
+        *frame = MeshRenderer::apply(effect, *frame);
+    }
+    return frame;
+}
+
+QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0 || !MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
+        return {};
+    }
+    if (GpuMeshRenderer* gpu = sharedGpuMeshRenderer()) {
+        QImage image = gpu->renderImage(document, width, height);
+        if (!image.isNull()) {
+            return image;
+        }
+    }
+    const std::optional<MeshFrame> frame = render(document, width, height);
+    return frame ? frame->toImage() : QImage();
+}
+
+} // namespace MeshRenderer

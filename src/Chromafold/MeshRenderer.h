@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Chromafold/MeshDocument.h"
+#include "Chromafold/MeshFrame.h"
+
+#include <QImage>
+#include <cstdint>
+#include <optional>
+
+// Turns a MeshDocument into a picture. Stateless and re-entrant: any thread may call it, and each
+// call spreads its rows over all cores.
+namespace MeshRenderer {
+
+// The entry the program uses: the GPU renderer when one is installed and succeeds, else the CPU
+// path. A null image for a zero or too large size and for a document outside the model.
+QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height);
+
+// The CPU path to a frame, effects applied. An empty frame for a zero width or height; nothing
+// for a negative or too large size or a document outside the model.
+std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width, std::int64_t height);
+
+// Backdrop and lattice only, before any effect; the same results as render for sizes.
+std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t width, std::int64_t height);
+
+// One effect over a frame, giving a new frame of the same size. An effect with a parameter that
+// is not a finite number, or glass with no cells or a non-positive index of refraction, leaves
+// the frame as it is.
+MeshFrame apply(const MeshEffect& effect, const MeshFrame& frame);
+
+int subdivision(std::int64_t rows, std::int64_t cols);
+
+} // namespace MeshRenderer

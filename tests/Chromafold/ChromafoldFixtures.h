@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Chromafold/MeshDocument.h"
+
+#include <vector>
+
+// Documents shared by the renderer tests.
+
+// A rows x cols lattice spread evenly over the picture, colours from the palette in turn.
+inline MeshDocument evenLattice(std::int64_t rows, std::int64_t cols, MeshBlend blend,
+                                std::vector<RGB> palette) {
+    MeshDocument document;
+    document.rows = rows;
+    document.cols = cols;
+    document.blend = blend;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        for (std::int64_t c = 0; c < cols; ++c) {
+            document.nodes.push_back({double(c) / double(cols - 1), double(r) / double(rows - 1),
+                                      palette[std::size_t(r * cols + c) % palette.size()], std::nullopt});
+        }
+    }
+    return document;
+}
+
+// A colourful 3 x 3 gradient with a bent middle node: the picture the effect goldens start from.
+inline MeshDocument sampleDocument(MeshBlend blend = MeshBlend::oklab) {
+    MeshDocument document =
+        evenLattice(3, 3, blend,
+                    {RGB::fromHex("#1d3b8f"), RGB::fromHex("#5b2a86"), RGB::fromHex("#e0457b"),
+                     RGB::fromHex("#1b9aaa"), RGB::fromHex("#f2f2f2"), RGB::fromHex("#ff9f1c"),
+                     RGB::fromHex("#0b132b"), RGB::fromHex("#2ec4b6"), RGB::fromHex("#ffbf69")});
+    document.node(1, 1).x = 0.58;
+    document.node(1, 1).y = 0.42;
+    document.node(1, 1).handles = MeshHandles{{-0.2, 0.05}, {0.2, -0.05}, {0.05, -0.15}, {-0.05, 0.15}};
+    document.backdrop = SolidBackdrop{RGB::fromHex("#202020")};
+    return document;
+}
