@@ -1,4 +1,4 @@
-#include "Document/CanvasArrangement.h"
+#include "Document/ArrangementFrames.h"
 #include "GeometryPrinters.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +72,9 @@ TEST(LayoutFrames, ALaterRowStartsBelowThePreviousRowsLastFrame) {
 }
 
 TEST(ImageLayoutWords, ReadExactlyTheFourWords) {
-    for (ImageLayout layout : allImageLayouts()) {
-        EXPECT_EQ(imageLayoutFromRawValue(imageLayoutRawValue(layout)), layout);
+    for (ImageLayout layout : allCases<ImageLayout>()) {
+        EXPECT_EQ(enumFromRawValue<ImageLayout>(rawValue(layout)), layout);
     }
-    EXPECT_EQ(imageLayoutRawValue(ImageLayout::beforeAfter), QStringLiteral("beforeAfter"));
-    EXPECT_FALSE(imageLayoutFromRawValue(QStringLiteral("Grid")));
+    EXPECT_EQ(rawValue(ImageLayout::beforeAfter), QStringLiteral("beforeAfter"));
+    EXPECT_FALSE(enumFromRawValue<ImageLayout>(QStringLiteral("Grid")));
 }

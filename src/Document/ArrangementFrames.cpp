@@ -1,31 +1,7 @@
-#include "Document/CanvasArrangement.h"
+#include "Document/ArrangementFrames.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-
-namespace {
-
-constexpr std::array<const char*, 4> layoutWords{"grid", "row", "column", "beforeAfter"};
-
-} // namespace
-
-QString imageLayoutRawValue(ImageLayout layout) {
-    return QString::fromLatin1(layoutWords[static_cast<std::size_t>(layout)]);
-}
-
-std::optional<ImageLayout> imageLayoutFromRawValue(const QString& text) {
-    for (std::size_t i = 0; i < layoutWords.size(); ++i) {
-        if (text == QLatin1String(layoutWords[i])) {
-            return static_cast<ImageLayout>(i);
-        }
-    }
-    return std::nullopt;
-}
-
-QList<ImageLayout> allImageLayouts() {
-    return {ImageLayout::grid, ImageLayout::row, ImageLayout::column, ImageLayout::beforeAfter};
-}
 
 int imageLayoutColumns(ImageLayout layout, int count) {
     switch (layout) {
@@ -40,24 +16,10 @@ int imageLayoutColumns(ImageLayout layout, int count) {
     return count;
 }
 
-CanvasArrangement CanvasArrangement::fitted() {
+CanvasArrangement fittedArrangement() {
     CanvasArrangement arrangement;
-    arrangement.kind = Kind::fitted;
+    arrangement.kind.type = CanvasArrangement::Kind::Type::fitted;
     arrangement.trimsCanvas = true;
-    return arrangement;
-}
-
-CanvasArrangement CanvasArrangement::makeLayout(ImageLayout layout, bool labels) {
-    CanvasArrangement arrangement;
-    arrangement.kind = Kind::layout;
-    arrangement.layout = layout;
-    arrangement.labels = labels;
-    return arrangement;
-}
-
-CanvasArrangement CanvasArrangement::makeTidy() {
-    CanvasArrangement arrangement;
-    arrangement.kind = Kind::tidy;
     return arrangement;
 }
 
