@@ -1,0 +1,55 @@
+#include "App/CommandLineEntry.h"
+
+#include "CommandLine/CommandLine.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// In command-line mode standard error carries the command's own messages only: Qt's notes about
+// the environment (a missing runtime folder, a display to fall back from) stay out of it.
+QtMessageHandler qtMessageHandler = nullptr;
+
+void keepQtNotesOffStandardError(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtMessageHandler) {
+        qtMessageHandler(type, context, message);
+    }
+}
+
+} // namespace
+
+QStringList argumentWords(int argc, char** argv) {
+    QStringList words;
+    for (int index = 1; index < argc; ++index) {
+        words.append(QString::fromLocal8Bit(argv[index]));
+    }
+    return words;
+}
+
+std::optional<int> runCommandLineIfRequested(const char* programPath, const QStringList& words) {
+    if (words.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<QString> command = commandForWord(words.first());
+    if (!command) {
+        return std::nullopt;
+    }
+    // Fonts and painting work offscreen, so commands run without a display. A command that needs
+    // the display still falls back to offscreen when there is none, and reports that itself.
+    if (commandNeedsDisplay(*command)) {
+        QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+        if (platforms.isEmpty()) {
+            platforms = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "wayland;xcb";
+        }
+        qputenv("QT_QPA_PLATFORM", platforms + ";offscreen");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qtMessageHandler = qInstallMessageHandler(keepQtNotesOffStandardError);
+    // Qt sees only the program path: the command's words are ours, never Qt options.
+    int qtArgumentCount = 1;
+    char* qtArguments[] = {const_cast<char*>(programPath), nullptr};
+    QGuiApplication application(qtArgumentCount, qtArguments);
+    QGuiApplication::setApplicationName(QStringLiteral("Vistrola"));
+    return runCommandLine(words);
+}

@@ -1,0 +1,59 @@
+#include "CommandLine/CLIError.h"
+
+CLIError::CLIError(Kind kind, const QString& message)
+    : m_kind(kind), m_message(message), m_utf8(message.toUtf8()) {}
+
+CLIError CLIError::usage(const QString& message) {
+    return CLIError(Kind::usage, message);
+}
+
+CLIError CLIError::missingValue(const QString& option) {
+    return CLIError(Kind::missingValue, option + QStringLiteral(" needs a value."));
+}
+
+CLIError CLIError::badValue(const QString& subject, const QString& value, const QString& allowed) {
+    return CLIError(Kind::badValue, subject + QStringLiteral(": “") + value +
+                                        QStringLiteral("” is not one of ") + allowed + QLatin1Char('.'));
+}
+
+CLIError CLIError::unreadable(const QString& path) {
+    return CLIError(Kind::unreadable, QStringLiteral("Can’t read ") + path + QLatin1Char('.'));
+}
+
+CLIError CLIError::encodeFailed(const QString& formatTitle) {
+    return CLIError(Kind::encodeFailed,
+                    QStringLiteral("The canvas could not be encoded as ") + formatTitle + QLatin1Char('.'));
+}
+
+CLIError CLIError::renderFailed() {
+    return CLIError(Kind::renderFailed, QStringLiteral("The canvas could not be rendered."));
+}
+
+CLIError CLIError::captureCancelled() {
+    return CLIError(Kind::captureCancelled, QStringLiteral("Capture cancelled."));
+}
+
+CLIError CLIError::failure(const QString& description) {
+    return CLIError(Kind::failure, description);
+}
+
+int CLIError::exitStatus() const {
+    switch (m_kind) {
+    case Kind::usage:
+    case Kind::missingValue:
+    case Kind::badValue:
+        return 2;
+    case Kind::captureCancelled:
+        return 130;
+    case Kind::unreadable:
+    case Kind::encodeFailed:
+    case Kind::renderFailed:
+    case Kind::failure:
+        return 1;
+    }
+    return 1;
+}
+
+void commandNotAvailable(const QString& command) {
+    throw CLIError::failure(command + QStringLiteral(" is not available in this build."));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// The error of a command: carries the message shown after "vistrola: " and the exit status the
+// process ends with.
+class CLIError : public std::exception {
+public:
+    enum class Kind {
+        usage,            // a wrong use; the command's usage text follows the message
+        missingValue,     // an option without its value
+        badValue,         // a value outside what an option accepts
+        unreadable,       // an input file that cannot be read
+        encodeFailed,     // the picture could not be encoded
+        renderFailed,     // the canvas could not be rendered
+        captureCancelled, // the screenshot tool produced no picture
+        failure,          // any other failure, described by its own text
+    };
+
+    static CLIError usage(const QString& message);
+    static CLIError missingValue(const QString& option);
+    static CLIError badValue(const QString& subject, const QString& value, const QString& allowed);
+    static CLIError unreadable(const QString& path);
+    static CLIError encodeFailed(const QString& formatTitle);
+    static CLIError renderFailed();
+    static CLIError captureCancelled();
+    static CLIError failure(const QString& description);
+
+    Kind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+    int exitStatus() const;
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    CLIError(Kind kind, const QString& message);
+
+    Kind m_kind;
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The failure of a command that this build does not contain.
+[[noreturn]] void commandNotAvailable(const QString& command);

@@ -1,0 +1,6 @@
+#include "CommandLine/CLIError.h"
+#include "CommandLine/Commands.h"
+
+void runCompose(const ParsedArguments&) {
+    commandNotAvailable(QStringLiteral("compose"));
+}

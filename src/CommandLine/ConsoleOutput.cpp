@@ -1,0 +1,83 @@
+#include "CommandLine/ConsoleOutput.h"
+
+#include "CommandLine/CLIError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+void writeAll(int descriptor, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype remaining = bytes.size();
+    while (remaining > 0) {
+        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(remaining));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const QString stream = descriptor == STDOUT_FILENO ? QStringLiteral("standard output")
+                                                               : QStringLiteral("standard error");
+            throw CLIError::failure(QStringLiteral("Could not write to ") + stream + QStringLiteral(": ") +
+                                    QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+        }
+        data += written;
+        remaining -= written;
+    }
+}
+
+bool holdsOnlyFiniteNumbers(const QJsonValue& value) {
+    if (value.isDouble()) {
+        return std::isfinite(value.toDouble());
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::all_of(array.begin(), array.end(),
+                           [](const QJsonValue& item) { return holdsOnlyFiniteNumbers(item); });
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        return std::all_of(object.begin(), object.end(),
+                           [](const QJsonValue& item) { return holdsOnlyFiniteNumbers(item); });
+    }
+    return true;
+}
+
+} // namespace
+
+void printLine(const QString& text) {
+    writeAll(STDOUT_FILENO, (text + QLatin1Char('\n')).toUtf8());
+}
+
+void printErrorLine(const QString& text) {
+    writeAll(STDERR_FILENO, (text + QLatin1Char('\n')).toUtf8());
+}
+
+void printJSON(const QJsonValue& value) {
+    if (!value.isObject() && !value.isArray()) {
+        throw CLIError::failure(QStringLiteral("Only an object or an array can be written as JSON."));
+    }
+    // Qt would quietly write a non-finite number as null.
+    if (!holdsOnlyFiniteNumbers(value)) {
+        throw CLIError::failure(QStringLiteral("A number that is not finite cannot be written as JSON."));
+    }
+    // QJsonObject keeps its keys sorted and Qt never escapes "/".
+    const QJsonDocument document =
+        value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
+    QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    while (bytes.endsWith('\n')) {
+        bytes.chop(1);
+    }
+    writeAll(STDOUT_FILENO, bytes);
+    writeAll(STDOUT_FILENO, QByteArrayLiteral("\n"));
+}
+
+void writeStandardOutput(const QByteArray& bytes) {
+    writeAll(STDOUT_FILENO, bytes);
+}
