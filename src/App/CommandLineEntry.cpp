@@ -3,6 +3,8 @@
 #include "CommandLine/CommandLine.h"
 
 #include <QGuiApplication>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +15,21 @@ QtMessageHandler qtMessageHandler = nullptr;
 void keepQtNotesOffStandardError(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if ((type == QtCriticalMsg || type == QtFatalMsg) && qtMessageHandler) {
         qtMessageHandler(type, context, message);
+    }
+}
+
+// A standard descriptor closed by the caller would be handed to the next file Qt opens, and the
+// command's output would land in that file. Hold each closed one with /dev/null opened for reading
+// only, so that writing to it still fails as it should.
+void holdClosedStandardDescriptors() {
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) == -1) {
+            const int held = ::open("/dev/null", O_RDONLY);
+            if (held >= 0 && held != descriptor) {
+                ::dup2(held, descriptor);
+                ::close(held);
+            }
+        }
     }
 }
 
@@ -34,6 +51,7 @@ std::optional<int> runCommandLineIfRequested(const char* programPath, const QStr
     if (!command) {
         return std::nullopt;
     }
+    holdClosedStandardDescriptors();
     // Fonts and painting work offscreen, so commands run without a display. A command that needs
     // the display still falls back to offscreen when there is none, and reports that itself.
     if (commandNeedsDisplay(*command)) {

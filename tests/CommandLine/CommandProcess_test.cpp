@@ -3,6 +3,8 @@
 #include "Version.h"
 
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -187,6 +189,14 @@ TEST(CommandProcess, RunsOffscreenWhateverPlatformTheEnvironmentNames) {
     EXPECT_FALSE(capture.crashed);
     EXPECT_EQ(capture.status, 1);
     EXPECT_EQ(capture.err, notAvailable("capture"));
+}
+
+TEST(CommandProcess, NeverWritesIntoAFileQtOpenedInPlaceOfClosedStandardOutput) {
+    const ProcessResult run = runVistrola({"help"}, commandEnvironment(), [] { ::close(STDOUT_FILENO); });
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("vistrola: Could not write to standard output: ") +
+                           QString::fromLocal8Bit(std::strerror(EBADF)) + QStringLiteral(".\n"));
 }
 
 TEST(CommandProcess, EndsWithStatusOneWhenStandardOutputIsGone) {
