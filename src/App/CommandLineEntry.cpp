@@ -54,8 +54,10 @@ std::optional<int> runCommandLineIfRequested(const char* programPath, const QStr
     holdClosedStandardDescriptors();
     // Fonts and painting work offscreen, so commands run without a display. A command that needs
     // the display still falls back to offscreen when there is none, and reports that itself.
+    const bool hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const QByteArray chosenPlatform = qgetenv("QT_QPA_PLATFORM");
     if (commandNeedsDisplay(*command)) {
-        QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+        QByteArray platforms = chosenPlatform;
         if (platforms.isEmpty()) {
             platforms = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "wayland;xcb";
         }
@@ -69,5 +71,11 @@ std::optional<int> runCommandLineIfRequested(const char* programPath, const QStr
     char* qtArguments[] = {const_cast<char*>(programPath), nullptr};
     QGuiApplication application(qtArgumentCount, qtArguments);
     QGuiApplication::setApplicationName(QStringLiteral("Vistrola"));
+    // Programs the command starts (an image viewer for --open) must show on the user's display.
+    if (hadPlatform) {
+        qputenv("QT_QPA_PLATFORM", chosenPlatform);
+    } else {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
     return runCommandLine(words);
 }

@@ -115,5 +115,8 @@ std::optional<int> runCommandLine(const QStringList& words) {
     } catch (const std::exception& error) {
         reportError(QString::fromUtf8(error.what()));
         return 1;
+    } catch (...) {
+        reportError(QStringLiteral("The command failed."));
+        return 1;
     }
 }
