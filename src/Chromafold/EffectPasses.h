@@ -3,6 +3,8 @@
 #include "Chromafold/MeshDocument.h"
 #include "Chromafold/MeshFrame.h"
 
+#include <cmath>
+
 // The CPU kernels of the post effects. Each reads the source frame only and returns a new frame
 // of the same size; parameters are finite (MeshRenderer::apply checks them first).
 MeshFrame applyStudio(const StudioEffects& effect, const MeshFrame& source);
@@ -13,6 +15,11 @@ MeshFrame applyColorBalance(const ColorBalance& effect, const MeshFrame& source)
 MeshFrame applyGlass(const GlassEffect& effect, const MeshFrame& source);
 MeshFrame applyWatercolor(const Watercolor& effect, const MeshFrame& source);
 MeshFrame applyProgressiveBlur(const ProgressiveBlur& effect, const MeshFrame& source);
+
+// The two passes that leave their results unclamped still never hand on a NaN.
+inline Vec3 withoutNaN(Vec3 c) {
+    return {std::isnan(c.x) ? 0 : c.x, std::isnan(c.y) ? 0 : c.y, std::isnan(c.z) ? 0 : c.z};
+}
 
 // Where a pixel's centre lies in uv (y up).
 inline Vec2 pixelUV(std::int64_t x, std::int64_t y, const MeshFrame& frame) {

@@ -318,7 +318,17 @@ TEST(MeshRenderer, OklabOvershootIsClampedPerChannelInSrgb) {
 
 TEST(MeshRenderer, ImageMatchesTheFrameAndAllThreadsMatchOne) {
     MeshDocument document = sampleDocument(MeshBlend::lch);
-    document.effects = {ExposureContrast{0.3, 0.2}, ColorBalance{0.1, -0.1, 0.05}};
+    GlassEffect glass;
+    glass.aberration = 0.5;
+    glass.frost = 0.2;
+    document.effects = {StudioEffects{},
+                        ChromaticAberration{10},
+                        FilmGrain{0.5, 1},
+                        ExposureContrast{0.3, 0.2},
+                        ColorBalance{0.1, -0.1, 0.05},
+                        glass,
+                        Watercolor{0.3, 0.5, 0.5},
+                        ProgressiveBlur{{0, 0}, {1, 0}, 1, 5, 1}};
     const QImage image = MeshRenderer::renderImage(document, 97, 61);
     EXPECT_EQ(image, frameFrom(MeshRenderer::render(document, 97, 61)).toImage());
     QImage serial;
