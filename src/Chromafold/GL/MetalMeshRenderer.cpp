@@ -1,0 +1,474 @@
+#include "Chromafold/GL/MetalMeshRenderer.h"
+
+#include "Chromafold/GL/DelayedTaskQueue.h"
+#include "Chromafold/GL/GLFunctions.h"
+#include "Chromafold/GL/GLLog.h"
+#include "Chromafold/GL/MeshShaderSource.h"
+#include "Chromafold/LatticeTessellation.h"
+
+#include <QColorSpace>
+#include <QCoreApplication>
+
+namespace {
+
+void clearErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+bool noErrors(const char* where) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) {
+        return true;
+    }
+    clearErrors();
+    qCInfo(chromafoldGL) << "GL error" << Qt::hex << error << "in" << where;
+    return false;
+}
+
+GLuint compileShader(GLenum stage, std::string_view entry) {
+    const std::string text = meshShaderProgramText(entry);
+    const char* source = text.c_str();
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        qCInfo(chromafoldGL) << "shader" << QByteArray(entry.data(), qsizetype(entry.size())) << "does not compile:" << log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+MetalMeshRenderer* MetalMeshRenderer::shared() {
+    static MetalMeshRenderer* const instance = [] {
+        auto* renderer = new MetalMeshRenderer;
+        if (!renderer->start()) {
+            delete renderer;
+            return static_cast<MetalMeshRenderer*>(nullptr);
+        }
+        return renderer;
+    }();
+    return instance;
+}
+
+void MetalMeshRenderer::install() {
+    setGpuMeshRendererProvider([]() -> GpuMeshRenderer* { return MetalMeshRenderer::shared(); });
+}
+
+MetalMeshRenderer::MetalMeshRenderer() = default;
+
+MetalMeshRenderer::~MetalMeshRenderer() {
+    if (m_thread) {
+        m_thread->stop();
+    }
+}
+
+bool MetalMeshRenderer::start() {
+    m_purgeQueue = std::make_shared<DelayedTaskQueue>();
+    m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
+    if (!m_thread) {
+        return false;
+    }
+    const std::weak_ptr<GLContextThread> weakThread = m_thread;
+    const std::weak_ptr<DelayedTaskQueue> weakQueue = m_purgeQueue;
+    m_texturePool = TexturePool::make(
+        [this](int width, int height, MeshPixelFormat format) { return makeTexture(width, height, format); },
+        [weakQueue](std::chrono::milliseconds delay, std::function<void()> task) {
+            if (const auto queue = weakQueue.lock()) {
+                queue->schedule(delay, std::move(task));
+            }
+        });
+    if (QCoreApplication::instance() != nullptr) {
+        qAddPostRoutine([] {
+            if (MetalMeshRenderer* renderer = MetalMeshRenderer::shared()) {
+                renderer->purgeTexturePool();
+                renderer->m_thread->stop();
+            }
+        });
+    }
+    return true;
+}
+
+bool MetalMeshRenderer::setUpOnGLThread() {
+    m_fullscreenVertex = compileShader(GL_VERTEX_SHADER, "fullscreenVertex");
+    if (m_fullscreenVertex == 0) {
+        return false;
+    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+    glGenFramebuffers(1, &m_framebuffer);
+    glGenVertexArrays(1, &m_emptyVertexArray);
+    glGenVertexArrays(1, &m_meshVertexArray);
+    glGenBuffers(1, &m_uniformBuffer);
+    glGenSamplers(1, &m_linearClamp);
+    glSamplerParameteri(m_linearClamp, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_linearClamp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_linearClamp, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(m_linearClamp, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The pack program proves the source text compiles on this driver.
+    return noErrors("set-up") && pipeline("packFragment", MeshPixelFormat::rgba8Unorm) != 0;
+}
+
+// Pipelines
+
+unsigned int MetalMeshRenderer::pipeline(std::string_view fragment, MeshPixelFormat format) {
+    const std::string key = std::string(fragment) + "/" + std::to_string(int(format));
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto found = m_pipelines.find(key); found != m_pipelines.end()) {
+            return found->second;
+        }
+    }
+    return compileProgram(key, {}, fragment);
+}
+
+unsigned int MetalMeshRenderer::latticePipeline(bool oklab) {
+    const std::string_view fragment = oklab ? "meshFragmentOklab" : "meshFragmentPlain";
+    const std::string key = "mesh/" + std::string(fragment);
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto found = m_pipelines.find(key); found != m_pipelines.end()) {
+            return found->second;
+        }
+    }
+    return compileProgram(key, "meshVertex", fragment);
+}
+
+unsigned int MetalMeshRenderer::compileProgram(const std::string& key, std::string_view vertex,
+                                               std::string_view fragment) {
+    const GLuint vertexShader = vertex.empty() ? m_fullscreenVertex : compileShader(GL_VERTEX_SHADER, vertex);
+    const GLuint fragmentShader = vertexShader != 0 ? compileShader(GL_FRAGMENT_SHADER, fragment) : 0;
+    GLuint program = 0;
+    if (fragmentShader != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vertexShader);
+        glAttachShader(program, fragmentShader);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked == GL_TRUE) {
+            // Each entry has at most one parameter block; it is read from binding point 0.
+            GLint blocks = 0;
+            glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+            for (GLint i = 0; i < blocks; ++i) {
+                glUniformBlockBinding(program, GLuint(i), 0);
+            }
+        } else {
+            qCInfo(chromafoldGL) << "program" << key.c_str() << "does not link";
+            glDeleteProgram(program);
+            program = 0;
+        }
+        glDeleteShader(fragmentShader);
+    }
+    if (vertexShader != m_fullscreenVertex && vertexShader != 0) {
+        glDeleteShader(vertexShader);
+    }
+    if (program == 0 || !noErrors("compile")) {
+        return 0;
+    }
+    std::lock_guard lock(m_lock);
+    m_pipelines[key] = program;
+    return program;
+}
+
+// Textures
+
+MeshTextureRef MetalMeshRenderer::makeTexture(int width, int height, MeshPixelFormat format) {
+    if (width < 1 || height < 1 || width > m_maxTextureSize || height > m_maxTextureSize) {
+        return nullptr;
+    }
+    const bool wide = format == MeshPixelFormat::rgba16Unorm;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, wide ? GL_RGBA16 : GL_RGBA8, width, height, 0, GL_RGBA,
+                 wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!noErrors("texture")) {
+        glDeleteTextures(1, &name);
+        return nullptr;
+    }
+    // The last owner may let go on any thread; the GL texture is deleted on the GL thread.
+    const std::weak_ptr<GLContextThread> weakThread = m_thread;
+    return MeshTextureRef(new MeshTexture{name, width, height, format}, [weakThread](MeshTexture* texture) {
+        const GLuint name = texture->name;
+        delete texture;
+        if (const auto thread = weakThread.lock()) {
+            if (thread->isCurrentThread()) {
+                glDeleteTextures(1, &name);
+            } else {
+                thread->post([name] { glDeleteTextures(1, &name); });
+            }
+        }
+    });
+}
+
+MeshTextureRef MetalMeshRenderer::acquireTexture(int width, int height, MeshPixelFormat format) {
+    return m_texturePool->acquireTexture(width, height, format);
+}
+
+void MetalMeshRenderer::releaseTexture(MeshTextureRef texture) { m_texturePool->releaseTexture(std::move(texture)); }
+
+std::int64_t MetalMeshRenderer::pooledBytes() const { return m_texturePool->pooledBytes(); }
+
+void MetalMeshRenderer::purgeTexturePool() { m_texturePool->purgeTexturePool(); }
+
+MeshTextureRef MetalMeshRenderer::makeTargetTexture(int width, int height) {
+    MeshTextureRef texture;
+    m_thread->run([&] { texture = makeTexture(width, height, MeshPixelFormat::rgba8Unorm); });
+    return texture;
+}
+
+// Passes
+
+bool MetalMeshRenderer::bindTarget(const MeshTexture& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.name, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        qCInfo(chromafoldGL) << "framebuffer incomplete for a" << target.width << "x" << target.height << "texture";
+        return false;
+    }
+    glViewport(0, 0, target.width, target.height);
+    return true;
+}
+
+bool MetalMeshRenderer::drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,
+                                 const MeshTexture* source, const MeshTexture& target) {
+    if (!bindTarget(target)) {
+        return false;
+    }
+    glUseProgram(program);
+    if (!parameters.empty()) {
+        glBindBuffer(GL_UNIFORM_BUFFER, m_uniformBuffer);
+        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(parameters.size()), parameters.data(), GL_STREAM_DRAW);
+        glBindBufferBase(GL_UNIFORM_BUFFER, 0, m_uniformBuffer);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source != nullptr ? source->name : 0);
+    glBindSampler(0, m_linearClamp);
+    glBindVertexArray(m_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (m_passLog != nullptr) {
+        m_passLog->emplace_back(name);
+    }
+    return noErrors("pass");
+}
+
+bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTexture& target) {
+    const std::optional<LatticeGrid> grid = LatticeTessellation::tessellate(document);
+    if (!grid) {
+        return false;
+    }
+    const std::size_t count = grid->positions.size();
+    std::vector<float> positions;
+    std::vector<float> colors;
+    positions.reserve(count * 2);
+    colors.reserve(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        positions.insert(positions.end(), {float(grid->positions[i].x), float(grid->positions[i].y)});
+        const Vec3 c = grid->colors[i];
+        colors.insert(colors.end(), {float(c.x), float(c.y), float(c.z), 1.0f});
+    }
+    std::vector<GLuint> indices;
+    const auto W = GLuint(grid->width);
+    const auto H = GLuint(grid->height);
+    indices.reserve(std::size_t(W - 1) * (H - 1) * 6);
+    for (GLuint r = 0; r + 1 < H; ++r) {
+        for (GLuint c = 0; c + 1 < W; ++c) {
+            const GLuint i = r * W + c;
+            indices.insert(indices.end(), {i, i + 1, i + W + 1, i, i + W + 1, i + W});
+        }
+    }
+    const GLuint backdrop = pipeline("backdropFragment", target.format);
+    const GLuint lattice = latticePipeline(document.blend == MeshBlend::oklab);
+    if (backdrop == 0 || lattice == 0) {
+        return false;
+    }
+    const ParameterBlock backdropBlock =
+        MeshPasses::backdropParameters(document.backdrop, float(target.width), float(target.height));
+    if (!drawPass(backdrop, "surface", backdropBlock, nullptr, target)) {
+        return false;
+    }
+    GLuint buffers[3] = {};
+    glGenBuffers(3, buffers);
+    glBindVertexArray(m_meshVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(float)), positions.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colors.size() * sizeof(float)), colors.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(lattice);
+    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(3, buffers);
+    return noErrors("surface");
+}
+
+MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document, int width, int height,
+                                                    std::vector<MeshTextureRef>& taken,
+                                                    const std::vector<MeshTextureRef>& reuse,
+                                                    const MeshTextureRef& start) {
+    const auto takeTexture = [&]() -> MeshTextureRef {
+        const std::size_t index = taken.size();
+        MeshTextureRef texture;
+        if (index < reuse.size() && reuse[index] && reuse[index]->width == width && reuse[index]->height == height &&
+            reuse[index]->format == MeshPixelFormat::rgba16Unorm) {
+            texture = reuse[index];
+        } else {
+            texture = acquireTexture(width, height, MeshPixelFormat::rgba16Unorm);
+        }
+        if (texture) {
+            taken.push_back(texture);
+        }
+        return texture;
+    };
+    MeshTextureRef current = start;
+    if (!current) {
+        current = takeTexture();
+        if (!current || !encodeSurface(document, *current)) {
+            return nullptr;
+        }
+    }
+    MeshTextureRef spare;
+    for (const MeshEffect& effect : document.effects) {
+        for (const PassDescription& pass : MeshPasses::effectPass(effect, float(width), float(height))) {
+            MeshTextureRef destination = spare ? std::move(spare) : takeTexture();
+            if (!destination) {
+                return nullptr;
+            }
+            const GLuint program = pipeline(pass.fragment, MeshPixelFormat::rgba16Unorm);
+            if (program == 0 || !drawPass(program, pass.fragment, pass.parameters, current.get(), *destination)) {
+                return nullptr;
+            }
+            // The start texture is a cache of its owner: it is read, never written.
+            spare = current == start ? nullptr : std::move(current);
+            current = std::move(destination);
+        }
+    }
+    return current;
+}
+
+// Read-back
+
+bool MetalMeshRenderer::readPixels(const MeshTexture& texture, unsigned int type, void* pixels) {
+    if (!bindTarget(texture)) {
+        return false;
+    }
+    glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, type, pixels);
+    return noErrors("read-back");
+}
+
+QImage MetalMeshRenderer::packAndRead(const MeshTextureRef& result, std::vector<MeshTextureRef>& taken) {
+    MeshTextureRef output = acquireTexture(result->width, result->height, MeshPixelFormat::rgba8Unorm);
+    const GLuint pack = pipeline("packFragment", MeshPixelFormat::rgba8Unorm);
+    if (!output || pack == 0) {
+        return {};
+    }
+    taken.push_back(output);
+    QImage image(result->width, result->height, QImage::Format_RGBX8888);
+    if (image.isNull() || image.bytesPerLine() != qsizetype(result->width) * 4 ||
+        !drawPass(pack, "packFragment", {}, result.get(), *output) ||
+        !readPixels(*output, GL_UNSIGNED_BYTE, image.bits())) {
+        return {};
+    }
+    image.setColorSpace(QColorSpace::SRgb);
+    return image;
+}
+
+QImage MetalMeshRenderer::renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    if (width < 1 || height < 1 || width > m_maxTextureSize || height > m_maxTextureSize ||
+        !document.isWithinModel()) {
+        return {};
+    }
+    QImage image;
+    m_thread->run([&] {
+        clearErrors();
+        std::vector<MeshTextureRef> taken;
+        if (const MeshTextureRef result = encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
+            image = packAndRead(result, taken);
+        }
+        for (MeshTextureRef& texture : taken) {
+            releaseTexture(std::move(texture));
+        }
+    });
+    return image;
+}
+
+std::optional<MeshFrame> MetalMeshRenderer::render(const MeshDocument& document, std::int64_t width,
+                                                   std::int64_t height) {
+    if (width < 1 || height < 1 || width > m_maxTextureSize || height > m_maxTextureSize ||
+        !MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
+        return std::nullopt;
+    }
+    std::optional<MeshFrame> frame;
+    m_thread->run([&] {
+        clearErrors();
+        std::vector<MeshTextureRef> taken;
+        if (const MeshTextureRef result = encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
+            std::vector<std::uint16_t> pixels(std::size_t(width * height * 4));
+            if (readPixels(*result, GL_UNSIGNED_SHORT, pixels.data())) {
+                MeshFrame read(width, height);
+                float* values = read.data().data();
+                for (std::size_t i = 0, n = std::size_t(width * height); i < n; ++i) {
+                    for (std::size_t channel = 0; channel < 3; ++channel) {
+                        values[i * 3 + channel] = float(pixels[i * 4 + channel]) / 65535.0f;
+                    }
+                }
+                frame = std::move(read);
+            }
+        }
+        for (MeshTextureRef& texture : taken) {
+            releaseTexture(std::move(texture));
+        }
+    });
+    return frame;
+}
+
+QImage MetalMeshRenderer::readImage(const MeshTextureRef& texture) {
+    if (!texture) {
+        return {};
+    }
+    QImage image;
+    m_thread->run([&] {
+        clearErrors();
+        std::vector<MeshTextureRef> taken;
+        if (texture->format == MeshPixelFormat::rgba8Unorm) {
+            QImage read(texture->width, texture->height, QImage::Format_RGBX8888);
+            if (!read.isNull() && readPixels(*texture, GL_UNSIGNED_BYTE, read.bits())) {
+                read.setColorSpace(QColorSpace::SRgb);
+                image = std::move(read);
+            }
+        } else {
+            image = packAndRead(texture, taken);
+        }
+        for (MeshTextureRef& pooled : taken) {
+            releaseTexture(std::move(pooled));
+        }
+    });
+    return image;
+}

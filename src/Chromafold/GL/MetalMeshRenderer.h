@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Chromafold/GL/GLContextThread.h"
+#include "Chromafold/GL/MeshPasses.h"
+#include "Chromafold/GL/MeshTexture.h"
+#include "Chromafold/GL/TexturePool.h"
+#include "Chromafold/GpuMeshRenderer.h"
+#include "Chromafold/MeshFrame.h"
+
+#include <QImage>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DelayedTaskQueue;
+
+// The GPU back end of the gradient renderer, on OpenGL 3.3 (the name is the one the rest of the
+// program knows it by). It draws a document's surface (backdrop, then the tessellated lattice) into
+// a 16-bit texture, runs one full-screen pass per effect, packs the result into 8 bits and reads it
+// back: the same passes and maths as the CPU renderer, in 32-bit floats.
+//
+// One renderer exists per process, made on first use; it is absent where no OpenGL context can be
+// made, and MeshRenderer::renderImage then renders on the CPU. Every call is synchronous: its GL
+// work runs on the renderer's GL thread (see GLContextThread) while the caller waits, so any thread
+// may call, and several at once. A render that cannot run one of its passes gives nothing, never
+// a picture with stale contents, and the caller falls back to the CPU.
+class MetalMeshRenderer final : public GpuMeshRenderer {
+public:
+    class LiveSession;
+
+    // The process-wide renderer, or nullptr for the whole run when no context can be made.
+    static MetalMeshRenderer* shared();
+    // Makes MeshRenderer::renderImage try the shared renderer first. The program calls it once at
+    // start-up; warming the renderer up is a call of shared() off the main thread.
+    static void install();
+
+    // The document as an 8-bit sRGB image (RGBX8888); a null image on failure, for a size below 1
+    // or above the largest texture, and for a document outside the model.
+    QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) override;
+    // The same render read back as floats (16-bit channels over 65535); nothing on failure.
+    std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width, std::int64_t height);
+
+    // The bytes of the idle textures of the pool; the pool empties itself 2 s after the last render.
+    std::int64_t pooledBytes() const;
+    // Empties the pool at once (memory pressure). Pipelines stay compiled.
+    void purgeTexturePool();
+
+    // The context the renderer runs on.
+    const GLContextThread::Description& device() const { return m_thread->description(); }
+    int maxTextureSize() const { return m_maxTextureSize; }
+
+    // A texture the live session can render into and an on-screen surface can show: 8-bit, not
+    // pooled, deleted on the GL thread when the last reference goes. Nothing on failure.
+    MeshTextureRef makeTargetTexture(int width, int height);
+    // The pixels of a texture as an 8-bit image (alpha ignored); a null image on failure.
+    QImage readImage(const MeshTextureRef& texture);
+
+    ~MetalMeshRenderer() override;
+
+private:
+    friend class LiveSession;
+    MetalMeshRenderer();
+    bool start();
+    bool setUpOnGLThread();
+
+    // Everything below runs on the GL thread.
+
+    // Cached programs, keyed "<fragment>/<pixel format number>" and "mesh/<fragment>". A program
+    // that fails to compile is not cached, so the next call tries again.
+    unsigned int pipeline(std::string_view fragment, MeshPixelFormat format);
+    unsigned int latticePipeline(bool oklab);
+    unsigned int compileProgram(const std::string& key, std::string_view vertex, std::string_view fragment);
+
+    MeshTextureRef acquireTexture(int width, int height, MeshPixelFormat format);
+    void releaseTexture(MeshTextureRef texture);
+    MeshTextureRef makeTexture(int width, int height, MeshPixelFormat format);
+
+    // Encodes the surface (unless a start texture is given, which is then read but never written)
+    // and every effect pass, ping-ponging between at most two working textures. Textures come from
+    // the reuse list by position when they fit, else from the pool; each taken one is appended to
+    // taken. Returns the texture holding the result, or nothing when a pass cannot run.
+    MeshTextureRef encodeEffectChain(const MeshDocument& document, int width, int height,
+                                     std::vector<MeshTextureRef>& taken, const std::vector<MeshTextureRef>& reuse,
+                                     const MeshTextureRef& start);
+    bool encodeSurface(const MeshDocument& document, const MeshTexture& target);
+    // One full-screen pass into the target; false when it cannot run.
+    bool drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,
+                  const MeshTexture* source, const MeshTexture& target);
+    bool bindTarget(const MeshTexture& target);
+    bool readPixels(const MeshTexture& texture, unsigned int type, void* pixels);
+    QImage packAndRead(const MeshTextureRef& result, std::vector<MeshTextureRef>& taken);
+
+    std::shared_ptr<GLContextThread> m_thread;
+    std::shared_ptr<DelayedTaskQueue> m_purgeQueue;
+    std::shared_ptr<TexturePool> m_texturePool;
+    unsigned int m_fullscreenVertex = 0;
+    unsigned int m_framebuffer = 0;
+    unsigned int m_emptyVertexArray = 0;
+    unsigned int m_meshVertexArray = 0;
+    unsigned int m_uniformBuffer = 0;
+    unsigned int m_linearClamp = 0;
+    int m_maxTextureSize = 0;
+    // The fragment names of the passes encoded while set; the live session reports them.
+    std::vector<std::string>* m_passLog = nullptr;
+
+    std::mutex m_lock; // guards m_pipelines
+    std::map<std::string, unsigned int, std::less<>> m_pipelines;
+};
+
+// Renders a stream of documents into a target texture, fast enough to follow a slider: it keeps
+// the surface and the result of the longest run of leading effects that did not change since the
+// last frame, and renders only the effects after that run, then packs into the target. Not safe
+// for concurrent use: one serial caller at a time. Its textures never go back to the pool; they
+// are freed when the session drops them.
+class MetalMeshRenderer::LiveSession {
+public:
+    explicit LiveSession(MetalMeshRenderer& renderer);
+    ~LiveSession();
+    LiveSession(const LiveSession&) = delete;
+    LiveSession& operator=(const LiveSession&) = delete;
+
+    // Renders one frame at the target's size into the target (any format) and waits until the GPU
+    // has finished it; then presenting, when given, runs on the GL thread. False when a step fails:
+    // nothing is presented and the session forgets all it had cached.
+    bool render(const MeshDocument& document, const MeshTextureRef& target,
+                const std::function<void()>& presenting = {});
+    // Drops every cached texture and document; the next frame renders everything again.
+    void releaseResources();
+
+    // The fragment entries the last frame encoded, in order (the surface pass as "surface").
+    std::vector<std::string> lastFramePasses() const;
+
+private:
+    bool renderOnGLThread(const MeshDocument& document, const MeshTextureRef& target);
+    void forget();
+
+    MetalMeshRenderer& m_renderer;
+    std::vector<MeshTextureRef> m_textures;
+    std::optional<MeshDocument> m_surfaceDocument;
+    MeshTextureRef m_surfaceTexture;
+    std::vector<MeshTextureRef> m_prefixTextures;
+    std::optional<MeshDocument> m_previous;
+    std::optional<MeshDocument> m_prefix;
+    MeshTextureRef m_prefixTexture;
+    std::vector<std::string> m_lastFramePasses;
+};
