@@ -64,8 +64,8 @@ class GLContextThread::Context {
 public:
     ~Context() { destroy(); }
 
-    bool create(Description& description) {
-        if (qtPlatformHasOpenGL() && createWithQt()) {
+    bool create(Api api, Description& description) {
+        if (api == Api::automatic && qtPlatformHasOpenGL() && createWithQt()) {
             description.api = QStringLiteral("Qt");
         } else if (createWithEgl()) {
             description.api = QStringLiteral("EGL surfaceless");
@@ -92,7 +92,8 @@ public:
             destroy();
             return false;
         }
-        qCInfo(chromafoldGL) << "OpenGL through" << description.api << description.version << description.renderer;
+        qCInfo(chromafoldGL) << "OpenGL through" << description.api << description.version
+                             << description.renderer;
         return true;
     }
 
@@ -182,11 +183,12 @@ private:
     EGLContext m_eglContext = EGL_NO_CONTEXT;
 };
 
-std::shared_ptr<GLContextThread> GLContextThread::start(const std::function<bool()>& setUp) {
+std::shared_ptr<GLContextThread> GLContextThread::start(const std::function<bool()>& setUp, Api api) {
     std::shared_ptr<GLContextThread> thread(new GLContextThread);
     std::promise<bool> started;
     std::future<bool> result = started.get_future();
-    thread->m_thread = std::thread([raw = thread.get(), &setUp, &started] { raw->loop(setUp, &started); });
+    thread->m_thread =
+        std::thread([raw = thread.get(), &setUp, api, &started] { raw->loop(setUp, api, &started); });
     if (!result.get()) {
         thread->m_thread.join();
         return nullptr;
@@ -194,12 +196,14 @@ std::shared_ptr<GLContextThread> GLContextThread::start(const std::function<bool
     return thread;
 }
 
-GLContextThread::~GLContextThread() { stop(); }
+GLContextThread::~GLContextThread() {
+    stop();
+}
 
-void GLContextThread::loop(const std::function<bool()>& setUp, std::promise<bool>* started) {
+void GLContextThread::loop(const std::function<bool()>& setUp, Api api, std::promise<bool>* started) {
     m_threadId = std::this_thread::get_id();
     Context context;
-    if (!context.create(m_description) || !setUp()) {
+    if (!context.create(api, m_description) || !setUp()) {
         context.destroy();
         started->set_value(false);
         return;

@@ -27,10 +27,16 @@ public:
         bool coreProfile = false;
     };
 
+    enum class Api {
+        automatic,      // Qt's context where the platform has one, else EGL surfaceless
+        eglSurfaceless, // EGL surfaceless only
+    };
+
     // Starts the thread and makes the context current on it; nullptr when no context of at least
     // OpenGL 3.3 can be made. The job runs once on the new thread, right after the context is
     // current; its false also gives nullptr (the renderer compiles its shaders there).
-    static std::shared_ptr<GLContextThread> start(const std::function<bool()>& setUp);
+    static std::shared_ptr<GLContextThread> start(const std::function<bool()>& setUp,
+                                                  Api api = Api::automatic);
 
     ~GLContextThread();
     GLContextThread(const GLContextThread&) = delete;
@@ -59,7 +65,7 @@ private:
         std::function<void()> work;
         std::shared_ptr<std::promise<bool>> done; // absent for posted jobs
     };
-    void loop(const std::function<bool()>& setUp, std::promise<bool>* started);
+    void loop(const std::function<bool()>& setUp, Api api, std::promise<bool>* started);
     bool takeJob(Job& job);
 
     std::mutex m_mutex;

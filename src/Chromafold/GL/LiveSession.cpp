@@ -5,7 +5,8 @@ namespace {
 
 MeshDocument withEffects(const MeshDocument& document, std::size_t first, std::size_t end) {
     MeshDocument part = document;
-    part.effects.assign(document.effects.begin() + std::ptrdiff_t(first), document.effects.begin() + std::ptrdiff_t(end));
+    part.effects.assign(document.effects.begin() + std::ptrdiff_t(first),
+                        document.effects.begin() + std::ptrdiff_t(end));
     return part;
 }
 
@@ -33,7 +34,8 @@ bool MetalMeshRenderer::LiveSession::render(const MeshDocument& document, const 
     return ran && rendered;
 }
 
-bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& document, const MeshTextureRef& target) {
+bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& document,
+                                                      const MeshTextureRef& target) {
     while (glGetError() != GL_NO_ERROR) {
     }
     if (!target || !document.isWithinModel()) {
@@ -44,8 +46,8 @@ bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& docume
     const MeshDocument base = withEffects(document, 0, 0);
 
     // The surface, unless the cached one is of the same document at the same size.
-    if (!(m_surfaceDocument && *m_surfaceDocument == base && m_surfaceTexture && m_surfaceTexture->width == width &&
-          m_surfaceTexture->height == height)) {
+    if (!(m_surfaceDocument && *m_surfaceDocument == base && m_surfaceTexture &&
+          m_surfaceTexture->width == width && m_surfaceTexture->height == height)) {
         std::vector<MeshTextureRef> taken;
         MeshTextureRef surface = m_renderer.encodeEffectChain(base, width, height, taken, {}, nullptr);
         if (!surface) {
@@ -68,8 +70,8 @@ bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& docume
     if (!(m_prefix && *m_prefix == prefixDocument && m_prefixTexture && m_prefixTexture->width == width &&
           m_prefixTexture->height == height)) {
         std::vector<MeshTextureRef> taken;
-        MeshTextureRef result =
-            m_renderer.encodeEffectChain(prefixDocument, width, height, taken, m_prefixTextures, m_surfaceTexture);
+        MeshTextureRef result = m_renderer.encodeEffectChain(prefixDocument, width, height, taken,
+                                                             m_prefixTextures, m_surfaceTexture);
         if (!result) {
             return false;
         }

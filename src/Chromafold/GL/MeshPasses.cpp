@@ -9,7 +9,8 @@
 #include <numbers>
 #include <type_traits>
 
-static_assert(std::endian::native == std::endian::little, "parameter blocks are written in the host's byte order");
+static_assert(std::endian::native == std::endian::little,
+              "parameter blocks are written in the host's byte order");
 
 namespace {
 
@@ -28,8 +29,7 @@ public:
     ParameterBlock take() { return std::move(m_bytes); }
 
 private:
-    template <typename T>
-    void put(std::size_t offset, T value) {
+    template <typename T> void put(std::size_t offset, T value) {
         std::memcpy(m_bytes.data() + offset, &value, sizeof value);
     }
     ParameterBlock m_bytes;
@@ -51,8 +51,9 @@ bool isRunnable(const MeshEffect& effect) {
         [](const auto& e) {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, StudioEffects>) {
-                bool finite = allFinite({e.glow, e.grain, e.grainSize, e.vignette, e.saturation,
-                                         e.chromaticAberration, e.patternSize, e.patternOpacity, e.patternThickness});
+                bool finite =
+                    allFinite({e.glow, e.grain, e.grainSize, e.vignette, e.saturation, e.chromaticAberration,
+                               e.patternSize, e.patternOpacity, e.patternThickness});
                 for (const BackdropGlow& glow : e.backdropGlows) {
                     finite = finite && allFinite({glow.x, glow.y, glow.radius, glow.intensity});
                 }
@@ -66,8 +67,8 @@ bool isRunnable(const MeshEffect& effect) {
             } else if constexpr (std::is_same_v<T, ColorBalance>) {
                 return allFinite({e.cyanRed, e.magentaGreen, e.yellowBlue});
             } else if constexpr (std::is_same_v<T, GlassEffect>) {
-                return allFinite({e.cells, e.distortion, e.angle, e.aberration, e.ior, e.fresnel, e.frost, e.bevel,
-                                  e.cornerRadius}) &&
+                return allFinite({e.cells, e.distortion, e.angle, e.aberration, e.ior, e.fresnel, e.frost,
+                                  e.bevel, e.cornerRadius}) &&
                        e.cells > 0 && e.ior > 0;
             } else if constexpr (std::is_same_v<T, Watercolor>) {
                 return allFinite({e.edgeIntensity, e.colorBleed, e.paperTexture});
@@ -92,8 +93,9 @@ ParameterBlock glassParameters(const GlassEffect& glass, float width, float heig
     BlockWriter block(MeshPasses::glassParamsSize);
     block.putFloats(0, {width, height});
     block.putInt(8, glass.shape == GlassEffect::Shape::grid ? 1 : 0);
-    block.putFloats(12, {glass.cells, glass.distortion, glass.angle * std::numbers::pi / 180, glass.aberration,
-                         glass.edge, glass.ior, glass.fresnel, glass.frost, glass.bevel, glass.cornerRadius});
+    block.putFloats(12,
+                    {glass.cells, glass.distortion, glass.angle * std::numbers::pi / 180, glass.aberration,
+                     glass.edge, glass.ior, glass.fresnel, glass.frost, glass.bevel, glass.cornerRadius});
     return block.take();
 }
 
@@ -139,8 +141,8 @@ ParameterBlock backdropParameters(const MeshBackdrop& backdrop, float width, flo
 
 ParameterBlock studioParameters(const StudioEffects& studio, float width, float height) {
     BlockWriter block(studioParamsSize);
-    block.putFloats(0, {width, height, studio.glow, studio.grain, studio.grainSize, studio.vignette, studio.saturation,
-                        studio.chromaticAberration});
+    block.putFloats(0, {width, height, studio.glow, studio.grain, studio.grainSize, studio.vignette,
+                        studio.saturation, studio.chromaticAberration});
     block.putInt(32, std::int32_t(studio.patternType));
     block.putFloats(36, {studio.patternSize, studio.patternOpacity, studio.patternThickness});
     const RGB patternColor = RGB::fromHex(studio.patternColor);

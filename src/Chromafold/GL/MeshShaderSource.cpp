@@ -660,7 +660,9 @@ void main() { fragColor = progressiveBlurFragment(); }
 
 } // namespace
 
-const char* meshShaderSource() { return sourceText; }
+const char* meshShaderSource() {
+    return sourceText;
+}
 
 std::string meshShaderProgramText(std::string_view entry) {
     std::string text = "#version 330 core\n#define ENTRY_";

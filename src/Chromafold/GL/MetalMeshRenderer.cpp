@@ -37,7 +37,8 @@ GLuint compileShader(GLenum stage, std::string_view entry) {
     if (compiled != GL_TRUE) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        qCInfo(chromafoldGL) << "shader" << QByteArray(entry.data(), qsizetype(entry.size())) << "does not compile:" << log;
+        qCInfo(chromafoldGL) << "shader" << QByteArray(entry.data(), qsizetype(entry.size()))
+                             << "does not compile:" << log;
         glDeleteShader(shader);
         return 0;
     }
@@ -223,11 +224,17 @@ MeshTextureRef MetalMeshRenderer::acquireTexture(int width, int height, MeshPixe
     return m_texturePool->acquireTexture(width, height, format);
 }
 
-void MetalMeshRenderer::releaseTexture(MeshTextureRef texture) { m_texturePool->releaseTexture(std::move(texture)); }
+void MetalMeshRenderer::releaseTexture(MeshTextureRef texture) {
+    m_texturePool->releaseTexture(std::move(texture));
+}
 
-std::int64_t MetalMeshRenderer::pooledBytes() const { return m_texturePool->pooledBytes(); }
+std::int64_t MetalMeshRenderer::pooledBytes() const {
+    return m_texturePool->pooledBytes();
+}
 
-void MetalMeshRenderer::purgeTexturePool() { m_texturePool->purgeTexturePool(); }
+void MetalMeshRenderer::purgeTexturePool() {
+    m_texturePool->purgeTexturePool();
+}
 
 MeshTextureRef MetalMeshRenderer::makeTargetTexture(int width, int height) {
     MeshTextureRef texture;
@@ -241,15 +248,17 @@ bool MetalMeshRenderer::bindTarget(const MeshTexture& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.name, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        qCInfo(chromafoldGL) << "framebuffer incomplete for a" << target.width << "x" << target.height << "texture";
+        qCInfo(chromafoldGL) << "framebuffer incomplete for a" << target.width << "x" << target.height
+                             << "texture";
         return false;
     }
     glViewport(0, 0, target.width, target.height);
     return true;
 }
 
-bool MetalMeshRenderer::drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,
-                                 const MeshTexture* source, const MeshTexture& target) {
+bool MetalMeshRenderer::drawPass(unsigned int program, std::string_view name,
+                                 const ParameterBlock& parameters, const MeshTexture* source,
+                                 const MeshTexture& target) {
     if (!bindTarget(target)) {
         return false;
     }
@@ -311,7 +320,8 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
     glGenBuffers(3, buffers);
     glBindVertexArray(m_meshVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(float)), positions.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(float)), positions.data(),
+                 GL_STREAM_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
@@ -336,8 +346,8 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
     const auto takeTexture = [&]() -> MeshTextureRef {
         const std::size_t index = taken.size();
         MeshTextureRef texture;
-        if (index < reuse.size() && reuse[index] && reuse[index]->width == width && reuse[index]->height == height &&
-            reuse[index]->format == MeshPixelFormat::rgba16Unorm) {
+        if (index < reuse.size() && reuse[index] && reuse[index]->width == width &&
+            reuse[index]->height == height && reuse[index]->format == MeshPixelFormat::rgba16Unorm) {
             texture = reuse[index];
         } else {
             texture = acquireTexture(width, height, MeshPixelFormat::rgba16Unorm);
@@ -362,7 +372,8 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
                 return nullptr;
             }
             const GLuint program = pipeline(pass.fragment, MeshPixelFormat::rgba16Unorm);
-            if (program == 0 || !drawPass(program, pass.fragment, pass.parameters, current.get(), *destination)) {
+            if (program == 0 ||
+                !drawPass(program, pass.fragment, pass.parameters, current.get(), *destination)) {
                 return nullptr;
             }
             // The start texture is a cache of its owner: it is read, never written.
@@ -409,7 +420,8 @@ QImage MetalMeshRenderer::renderImage(const MeshDocument& document, std::int64_t
     m_thread->run([&] {
         clearErrors();
         std::vector<MeshTextureRef> taken;
-        if (const MeshTextureRef result = encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
+        if (const MeshTextureRef result =
+                encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
             image = packAndRead(result, taken);
         }
         for (MeshTextureRef& texture : taken) {
@@ -429,7 +441,8 @@ std::optional<MeshFrame> MetalMeshRenderer::render(const MeshDocument& document,
     m_thread->run([&] {
         clearErrors();
         std::vector<MeshTextureRef> taken;
-        if (const MeshTextureRef result = encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
+        if (const MeshTextureRef result =
+                encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
             std::vector<std::uint16_t> pixels(std::size_t(width * height * 4));
             if (readPixels(*result, GL_UNSIGNED_SHORT, pixels.data())) {
                 MeshFrame read(width, height);

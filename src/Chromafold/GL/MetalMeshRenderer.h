@@ -85,8 +85,8 @@ private:
     // the reuse list by position when they fit, else from the pool; each taken one is appended to
     // taken. Returns the texture holding the result, or nothing when a pass cannot run.
     MeshTextureRef encodeEffectChain(const MeshDocument& document, int width, int height,
-                                     std::vector<MeshTextureRef>& taken, const std::vector<MeshTextureRef>& reuse,
-                                     const MeshTextureRef& start);
+                                     std::vector<MeshTextureRef>& taken,
+                                     const std::vector<MeshTextureRef>& reuse, const MeshTextureRef& start);
     bool encodeSurface(const MeshDocument& document, const MeshTexture& target);
     // One full-screen pass into the target; false when it cannot run.
     bool drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,

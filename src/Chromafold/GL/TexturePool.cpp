@@ -12,9 +12,10 @@ TexturePool::TexturePool(Factory factory, Scheduler scheduler)
 MeshTextureRef TexturePool::acquireTexture(int width, int height, MeshPixelFormat format) {
     {
         std::lock_guard lock(m_lock);
-        const auto match = std::find_if(m_textures.begin(), m_textures.end(), [&](const MeshTextureRef& texture) {
-            return texture->width == width && texture->height == height && texture->format == format;
-        });
+        const auto match =
+            std::find_if(m_textures.begin(), m_textures.end(), [&](const MeshTextureRef& texture) {
+                return texture->width == width && texture->height == height && texture->format == format;
+            });
         if (match != m_textures.end()) {
             MeshTextureRef texture = std::move(*match);
             m_textures.erase(match);

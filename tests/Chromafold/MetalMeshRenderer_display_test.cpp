@@ -1,0 +1,232 @@
+// The OpenGL renderer against the CPU renderer, and its behaviour as a shared service. Runs on
+// Mesa's llvmpipe under the test's own Xvfb.
+#include "Chromafold/GL/GLContextThread.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/MeshRenderer.h"
+#include "support/GoldenImage.h"
+
+#include <QColorSpace>
+#include <QOpenGLContext>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 200;
+
+// A 3 x 3 lattice over the whole picture with a moved middle node and strong colours, so every
+// blend and every effect has edges and gradients to work on.
+MeshDocument lattice(MeshBlend blend, std::vector<MeshEffect> effects = {}) {
+    MeshDocument document;
+    document.rows = 3;
+    document.cols = 3;
+    document.blend = blend;
+    const char* const colours[] = {"#ff3366", "#ffcc00", "#33ccff", "#6633ff", "#ffffff",
+                                   "#00cc66", "#ff6600", "#222266", "#cc33cc"};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            MeshNode node;
+            node.x = c / 2.0;
+            node.y = r / 2.0;
+            node.color = RGB::fromHex(colours[r * 3 + c]);
+            // Handles along the lattice lines keep the border straight; the middle node's are turned.
+            node.handles = MeshHandles{{-0.12, 0}, {0.12, 0}, {0, -0.12}, {0, 0.12}};
+            document.nodes.push_back(node);
+        }
+    }
+    document.node(1, 1).x = 0.6;
+    document.node(1, 1).y = 0.4;
+    document.node(1, 1).handles = MeshHandles{{-0.1, 0.06}, {0.1, -0.06}, {0.06, -0.1}, {-0.06, 0.1}};
+    document.backdrop = SolidBackdrop{RGB{0.1, 0.1, 0.1}};
+    document.effects = std::move(effects);
+    return document;
+}
+
+// A lattice over the middle of a linear backdrop with more stops than the GPU takes.
+MeshDocument partialLattice() {
+    MeshDocument document = lattice(MeshBlend::rgb);
+    for (MeshNode& node : document.nodes) {
+        node.x = 0.2 + node.x * 0.6;
+        node.y = 0.25 + node.y * 0.5;
+    }
+    LinearBackdrop backdrop;
+    backdrop.angle = 35;
+    for (int i = 0; i < 10; ++i) {
+        backdrop.stops.push_back({0.05 + i * 0.1, RGB{i / 9.0, 0.3, 1 - i / 9.0}});
+    }
+    document.backdrop = backdrop;
+    return document;
+}
+
+QImage cpuImage(const MeshDocument& document, int w = width, int h = height) {
+    const std::optional<MeshFrame> frame = MeshRenderer::render(document, w, h);
+    return frame ? frame->toImage() : QImage();
+}
+
+MetalMeshRenderer& renderer() {
+    MetalMeshRenderer* shared = MetalMeshRenderer::shared();
+    if (shared == nullptr) {
+        throw std::runtime_error("no OpenGL renderer under Xvfb");
+    }
+    return *shared;
+}
+
+struct ExactCase {
+    const char* name;
+    MeshDocument document;
+    // Pixels allowed beyond 2 levels: the edge of a lattice that does not cover the picture, where
+    // the CPU rasteriser's tolerance and the GPU's edge rule disagree.
+    qsizetype edgePixels = 0;
+};
+
+std::vector<ExactCase> exactCases() {
+    GlassEffect flatGrid; // no bevel: zero normals, so the per-cell hash drops out
+    flatGrid.shape = GlassEffect::Shape::grid;
+    flatGrid.bevel = 0;
+    flatGrid.cells = 6;
+    flatGrid.distortion = 40;
+    flatGrid.frost = 0.5;
+    return {
+        {"oklab surface", lattice(MeshBlend::oklab)},
+        {"lch surface", lattice(MeshBlend::lch)},
+        {"rgb surface", lattice(MeshBlend::rgb)},
+        {"partial lattice on a linear backdrop", partialLattice(), 2 * (width + height)},
+        {"exposure and contrast", lattice(MeshBlend::oklab, {ExposureContrast{0.6, 0.4}})},
+        {"exposure only", lattice(MeshBlend::lch, {ExposureContrast{-0.5, 0}})},
+        {"colour balance", lattice(MeshBlend::rgb, {ColorBalance{0.3, -0.2, 0.15}})},
+        {"two passes in a row",
+         lattice(MeshBlend::oklab, {ColorBalance{0.1, 0, 0}, ExposureContrast{0.3, 0.2}})},
+    };
+}
+
+} // namespace
+
+TEST(MetalMeshRenderer, RendersOnOpenGL33) {
+    MetalMeshRenderer* shared = MetalMeshRenderer::shared();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared, MetalMeshRenderer::shared());
+    EXPECT_FALSE(shared->device().version.isEmpty());
+    EXPECT_GE(shared->maxTextureSize(), 4096);
+}
+
+TEST(MetalMeshRenderer, MatchesTheCpuRendererWithinTwoLevels) {
+    for (const ExactCase& test : exactCases()) {
+        SCOPED_TRACE(test.name);
+        const QImage gpu = renderer().renderImage(test.document, width, height);
+        const QImage cpu = cpuImage(test.document);
+        ASSERT_FALSE(gpu.isNull());
+        const ImageDifference difference = compareImages(gpu, cpu, 2);
+        ASSERT_TRUE(difference.sameSize);
+        EXPECT_LE(difference.differingPixels, test.edgePixels)
+            << "largest difference " << difference.largestChannelDifference;
+        if (test.edgePixels == 0) {
+            EXPECT_LE(difference.largestChannelDifference, 2);
+        }
+    }
+}
+
+TEST(MetalMeshRenderer, ImageIsTopRowFirstInSrgb) {
+    const QImage image = renderer().renderImage(lattice(MeshBlend::rgb), width, height);
+    ASSERT_EQ(image.format(), QImage::Format_RGBX8888);
+    EXPECT_EQ(image.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    // Node (0, 0) at the top-left is #ff3366; node (2, 0) at the bottom-left is #ff6600.
+    const auto near = [](QRgb actual, QRgb expected) {
+        return std::abs(qRed(actual) - qRed(expected)) <= 3 &&
+               std::abs(qGreen(actual) - qGreen(expected)) <= 3 &&
+               std::abs(qBlue(actual) - qBlue(expected)) <= 3;
+    };
+    EXPECT_TRUE(near(image.pixel(0, 0), qRgb(0xff, 0x33, 0x66))) << std::hex << image.pixel(0, 0);
+    EXPECT_TRUE(near(image.pixel(0, height - 1), qRgb(0xff, 0x66, 0x00)))
+        << std::hex << image.pixel(0, height - 1);
+}
+
+TEST(MetalMeshRenderer, SizesOutsideTheTexturesGiveNothing) {
+    const MeshDocument document = lattice(MeshBlend::oklab);
+    EXPECT_TRUE(renderer().renderImage(document, 0, 10).isNull());
+    EXPECT_TRUE(renderer().renderImage(document, 10, 0).isNull());
+    EXPECT_TRUE(renderer().renderImage(document, -5, 10).isNull());
+    EXPECT_TRUE(renderer().renderImage(document, renderer().maxTextureSize() + 1, 1).isNull());
+    EXPECT_FALSE(renderer().render(document, 0, 10));
+    MeshDocument broken = document;
+    broken.nodes.pop_back();
+    EXPECT_TRUE(renderer().renderImage(broken, 10, 10).isNull());
+}
+
+TEST(MetalMeshRenderer, RendersAgainAlikeAfterAPurge) {
+    const MeshDocument document =
+        lattice(MeshBlend::lch, {ExposureContrast{0.2, 0.1}, ColorBalance{0, 0.1, 0}});
+    const QImage first = renderer().renderImage(document, width, height);
+    EXPECT_GT(renderer().pooledBytes(), 0);
+    const QImage second = renderer().renderImage(document, width, height);
+    renderer().purgeTexturePool();
+    EXPECT_EQ(renderer().pooledBytes(), 0);
+    const QImage third = renderer().renderImage(document, width, height);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, third);
+}
+
+TEST(MetalMeshRenderer, FrameHoldsTheSamePictureAsFloats) {
+    const MeshDocument document = lattice(MeshBlend::oklab, {ExposureContrast{0.3, 0}});
+    const std::optional<MeshFrame> frame = renderer().render(document, width, height);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->data().size(), std::size_t(width * height * 3));
+    for (float value : frame->data()) {
+        ASSERT_GE(value, 0.0f);
+        ASSERT_LE(value, 1.0f);
+    }
+    const ImageDifference difference =
+        compareImages(frame->toImage(), renderer().renderImage(document, width, height), 1);
+    EXPECT_EQ(difference.differingPixels, 0);
+}
+
+TEST(MetalMeshRenderer, ThreadsRenderAtOnce) {
+    const MeshDocument document = lattice(MeshBlend::oklab, {ColorBalance{0.2, 0, 0}});
+    const QImage expected = renderer().renderImage(document, 96, 64);
+    std::atomic<int> matching = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) {
+                matching += renderer().renderImage(document, 96, 64) == expected ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(matching, 40);
+}
+
+TEST(MetalMeshRenderer, MeshRendererTriesTheGpuFirstAndFallsBack) {
+    MetalMeshRenderer::install();
+    const MeshDocument document = lattice(MeshBlend::lch, {ExposureContrast{0.4, 0}});
+    EXPECT_EQ(MeshRenderer::renderImage(document, width, height),
+              renderer().renderImage(document, width, height));
+    // Wider than any texture: the GPU gives nothing and the CPU renders it.
+    const int tooWide = renderer().maxTextureSize() + 8;
+    const QImage wide = MeshRenderer::renderImage(document, tooWide, 2);
+    ASSERT_FALSE(wide.isNull());
+    EXPECT_EQ(wide.width(), tooWide);
+    EXPECT_EQ(wide, cpuImage(document, tooWide, 2));
+    setGpuMeshRendererProvider(nullptr);
+}
+
+TEST(GLContextThread, MakesAnEglContextWithoutTheWindowSystem) {
+    bool current = false;
+    const std::shared_ptr<GLContextThread> thread =
+        GLContextThread::start([&] { return (current = true); }, GLContextThread::Api::eglSurfaceless);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(current);
+    EXPECT_EQ(thread->description().api, QStringLiteral("EGL surfaceless"));
+    EXPECT_TRUE(thread->description().coreProfile);
+    bool ran = false;
+    EXPECT_TRUE(thread->run([&] { ran = QOpenGLContext::currentContext() == nullptr; }));
+    EXPECT_TRUE(ran);
+    thread->stop();
+    EXPECT_FALSE(thread->run([] {}));
+}
+
+TEST(GLContextThread, FailedSetUpGivesNoThread) {
+    EXPECT_EQ(GLContextThread::start([] { return false; }), nullptr);
+}
