@@ -1,0 +1,136 @@
+// GPU (OpenGL) against CPU render times of the same documents at 1920x1080 and 3840x2160, each
+// render read back into an 8-bit image; and the live session's frame costs. Without a display the
+// renderer runs on EGL surfaceless (llvmpipe where there is no GPU).
+#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/MeshRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+MeshDocument lattice(std::vector<MeshEffect> effects) {
+    MeshDocument document;
+    document.rows = 4;
+    document.cols = 4;
+    document.blend = MeshBlend::lch;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            MeshNode node;
+            node.x = c / 3.0;
+            node.y = r / 3.0;
+            node.color = RGB{0.2 + 0.25 * c, 0.9 - 0.2 * r, 0.3 + 0.15 * ((r + c) % 3)};
+            node.handles = MeshHandles{{-0.1, 0.02}, {0.1, -0.02}, {0.02, -0.1}, {-0.02, 0.1}};
+            document.nodes.push_back(node);
+        }
+    }
+    document.backdrop = SolidBackdrop{RGB{0.1, 0.1, 0.12}};
+    document.effects = std::move(effects);
+    return document;
+}
+
+GlassEffect glassStrips() {
+    GlassEffect glass;
+    glass.angle = 20;
+    return glass;
+}
+
+struct NamedDocument {
+    const char* name;
+    MeshDocument document;
+};
+
+std::vector<NamedDocument> documents() {
+    return {
+        {"surface", lattice({})},
+        {"exposure+balance", lattice({ExposureContrast{0.2, 0.1}, ColorBalance{0.1, 0, -0.1}})},
+        {"studio", lattice({StudioEffects{}})},
+        {"chromaticAberration", lattice({ChromaticAberration{6}})},
+        {"filmGrain", lattice({FilmGrain{0.4, 1.5}})},
+        {"glassStrips", lattice({glassStrips()})},
+        {"watercolor", lattice({Watercolor{0.5, 1, 0.5}})},
+        {"progressiveBlur32", lattice({ProgressiveBlur{{0.5, 0}, {0.5, 1}, 0, 32, 1}})},
+    };
+}
+
+void gpuRender(benchmark::State& state, const MeshDocument& document, int width, int height) {
+    MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+    if (renderer == nullptr) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    renderer->renderImage(document, width, height); // compiles the passes' programs
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer->renderImage(document, width, height));
+    }
+}
+
+void cpuRender(benchmark::State& state, const MeshDocument& document, int width, int height) {
+    for (auto _ : state) {
+        const std::optional<MeshFrame> frame = MeshRenderer::render(document, width, height);
+        benchmark::DoNotOptimize(frame->toImage());
+    }
+}
+
+// One frame of a live session: nothing changed (pack only), the last effect changed (one pass and
+// the pack), the surface changed (everything).
+void liveFrame(benchmark::State& state, int change, int width, int height) {
+    MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+    if (renderer == nullptr) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    MetalMeshRenderer::LiveSession session(*renderer);
+    const MeshTextureRef target = renderer->makeTargetTexture(width, height);
+    MeshDocument document =
+        lattice({ExposureContrast{0.2, 0.1}, FilmGrain{0.3, 1.5}, ColorBalance{0.1, 0, 0}});
+    session.render(document, target);
+    session.render(document, target);
+    double step = 0;
+    for (auto _ : state) {
+        step += 0.001;
+        if (change == 1) {
+            document.effects.back() = ColorBalance{0.1 + step, 0, 0};
+        } else if (change == 2) {
+            document.nodes[5].x = 0.3 + step;
+        }
+        if (!session.render(document, target)) {
+            state.SkipWithError("frame failed");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<NamedDocument> all = documents();
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        for (const NamedDocument& entry : all) {
+            benchmark::RegisterBenchmark(("GPU/" + std::string(entry.name) + "/" + size).c_str(), gpuRender,
+                                         entry.document, width, height)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("CPU/" + std::string(entry.name) + "/" + size).c_str(), cpuRender,
+                                         entry.document, width, height)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+        const char* const changes[] = {"unchanged", "lastEffectChanged", "surfaceChanged"};
+        for (int change = 0; change < 3; ++change) {
+            benchmark::RegisterBenchmark(("Live/" + std::string(changes[change]) + "/" + size).c_str(),
+                                         liveFrame, change, width, height)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (MetalMeshRenderer* renderer = MetalMeshRenderer::shared()) {
+        std::printf("OpenGL through %s: %s, %s\n", qPrintable(renderer->device().api),
+                    qPrintable(renderer->device().version), qPrintable(renderer->device().renderer));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
