@@ -7,6 +7,7 @@
 
 #include <QColorSpace>
 #include <QOpenGLContext>
+#include <array>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -73,7 +74,7 @@ MetalMeshRenderer& renderer() {
 }
 
 struct ExactCase {
-    const char* name;
+    std::string name;
     MeshDocument document;
     // Pixels allowed beyond 2 levels: the edge of a lattice that does not cover the picture, where
     // the CPU rasteriser's tolerance and the GPU's edge rule disagree.
@@ -87,7 +88,18 @@ std::vector<ExactCase> exactCases() {
     flatGrid.cells = 6;
     flatGrid.distortion = 40;
     flatGrid.frost = 0.5;
-    return {
+    GlassEffect squareCells = flatGrid;
+    squareCells.cornerRadius = 0;
+    squareCells.frost = 1.5;
+    squareCells.aberration = 0.4;
+    // Without grain the studio pass's only hash is the dither of 1.5/255 at most.
+    StudioEffects studio;
+    studio.grain = 0;
+    studio.vignette = 0.6;
+    studio.saturation = 0.7;
+    studio.chromaticAberration = 0.5;
+    studio.backdropGlows = {{0.3, 0.7, 0.4, 0.8, "#ff00ff"}, {0.8, 0.2, 0.3, 1, "#00ffee"}};
+    std::vector<ExactCase> cases = {
         {"oklab surface", lattice(MeshBlend::oklab)},
         {"lch surface", lattice(MeshBlend::lch)},
         {"rgb surface", lattice(MeshBlend::rgb)},
@@ -97,7 +109,63 @@ std::vector<ExactCase> exactCases() {
         {"colour balance", lattice(MeshBlend::rgb, {ColorBalance{0.3, -0.2, 0.15}})},
         {"two passes in a row",
          lattice(MeshBlend::oklab, {ColorBalance{0.1, 0, 0}, ExposureContrast{0.3, 0.2}})},
+        {"chromatic aberration", lattice(MeshBlend::lch, {ChromaticAberration{8}})},
+        {"progressive blur along a line",
+         lattice(MeshBlend::lch, {ProgressiveBlur{{0.1, 0.9}, {0.9, 0.1}, 2, 40, 1}})},
+        {"progressive blur everywhere",
+         lattice(MeshBlend::rgb, {ProgressiveBlur{{0.5, 0.5}, {0.5, 0.5}, 100, 100, 2}})},
+        {"glass grid without bevel", lattice(MeshBlend::lch, {flatGrid})},
+        {"glass square cells with dispersion", lattice(MeshBlend::oklab, {squareCells})},
+        {"studio without grain", lattice(MeshBlend::lch, {studio})},
     };
+    for (int pattern = 1; pattern <= 12; ++pattern) {
+        StudioEffects patterned;
+        patterned.grain = 0;
+        patterned.patternType = StudioPattern(pattern);
+        patterned.patternOpacity = 0.6;
+        patterned.patternColor = "#102030";
+        cases.push_back({"studio pattern " + std::to_string(pattern), lattice(MeshBlend::rgb, {patterned})});
+    }
+    return cases;
+}
+
+// Passes whose hashes or noise lose their precision in 32-bit floats: the pictures agree only
+// statistically (the CPU hashes in 64-bit floats).
+std::vector<ExactCase> statisticalCases() {
+    GlassEffect strips;
+    strips.angle = 20;
+    GlassEffect dispersed = strips;
+    dispersed.aberration = 0.5;
+    dispersed.frost = 0.3;
+    GlassEffect bevelledGrid;
+    bevelledGrid.shape = GlassEffect::Shape::grid;
+    bevelledGrid.cells = 6;
+    return {
+        {"studio with grain", lattice(MeshBlend::lch, {StudioEffects{}})},
+        {"film grain", lattice(MeshBlend::lch, {FilmGrain{0.6, 1.5}})},
+        {"glass strips", lattice(MeshBlend::lch, {strips})},
+        {"glass strips with dispersion and frost", lattice(MeshBlend::oklab, {dispersed})},
+        {"glass grid with bevel", lattice(MeshBlend::rgb, {bevelledGrid})},
+        {"watercolour", lattice(MeshBlend::lch, {Watercolor{0.5, 1, 0.5}})},
+        {"strong watercolour", lattice(MeshBlend::rgb, {Watercolor{1.5, 3, 1}})},
+    };
+}
+
+// The mean of each colour channel, in 8-bit levels.
+std::array<double, 3> channelMeans(const QImage& image) {
+    std::array<double, 3> sums = {};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sums[0] += qRed(pixel);
+            sums[1] += qGreen(pixel);
+            sums[2] += qBlue(pixel);
+        }
+    }
+    for (double& sum : sums) {
+        sum /= double(image.width()) * image.height();
+    }
+    return sums;
 }
 
 } // namespace
@@ -123,6 +191,21 @@ TEST(MetalMeshRenderer, MatchesTheCpuRendererWithinTwoLevels) {
         if (test.edgePixels == 0) {
             EXPECT_LE(difference.largestChannelDifference, 2);
         }
+    }
+}
+
+TEST(MetalMeshRenderer, HashedPassesMatchTheCpuInMeanAndPsnr) {
+    for (const ExactCase& test : statisticalCases()) {
+        SCOPED_TRACE(test.name);
+        const QImage gpu = renderer().renderImage(test.document, width, height);
+        const QImage cpu = cpuImage(test.document);
+        ASSERT_FALSE(gpu.isNull());
+        const std::array<double, 3> gpuMeans = channelMeans(gpu);
+        const std::array<double, 3> cpuMeans = channelMeans(cpu);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(gpuMeans[channel], cpuMeans[channel], 1.0) << "channel " << channel;
+        }
+        EXPECT_GE(compareImages(gpu, cpu, 2).psnr, 35.0);
     }
 }
 
