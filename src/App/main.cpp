@@ -1,9 +1,12 @@
 #include "App/CommandLineEntry.h"
 #include "App/DesktopApplication.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
 
 // The command line is looked at before any Qt application object exists: a command word runs the
 // command and ends the process with its status; anything else starts the desktop application.
 int main(int argc, char* argv[]) {
+    // Gradients render on the GPU where an OpenGL context can be made, else on the CPU.
+    MetalMeshRenderer::install();
     if (const std::optional<int> status =
             runCommandLineIfRequested(argc > 0 ? argv[0] : "vistrola", argumentWords(argc, argv))) {
         return *status;
