@@ -6,6 +6,7 @@
 #include "support/GoldenImage.h"
 
 #include <QColorSpace>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <array>
 #include <gtest/gtest.h>
@@ -175,6 +176,9 @@ TEST(MetalMeshRenderer, RendersOnOpenGL33) {
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared, MetalMeshRenderer::shared());
     EXPECT_FALSE(shared->device().version.isEmpty());
+    // On a window system the context is Qt's, so on-screen widgets can share its textures.
+    EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    EXPECT_EQ(shared->device().api, QStringLiteral("Qt"));
     EXPECT_GE(shared->maxTextureSize(), 4096);
 }
 
