@@ -77,10 +77,17 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
     }
     const bool oklab = document.blend == MeshBlend::oklab;
     const BackdropEvaluator backdrop(document.backdrop, width, height);
-    // The oklab lattice mixes with the backdrop in Oklab, so the backdrop goes there first.
+    // The lattice draws over the backdrop without blending, so the backdrop is only evaluated
+    // where the lattice left a pixel uncovered: the same pixels as filling it first. With the
+    // oklab blend the frame holds Oklab until the conversion back below, the backdrop included.
+    std::vector<unsigned char> covered;
+    rasterizeLattice(*grid, frame, &covered);
     parallelRows(height, [&](std::int64_t first, std::int64_t end) {
         for (std::int64_t y = first; y < end; ++y) {
             for (std::int64_t x = 0; x < width; ++x) {
+                if (!covered.empty() && covered[std::size_t(y * width + x)] != 0) {
+                    continue;
+                }
                 const Vec3 c = backdrop.colorAt(x, y);
                 frame.setPixel(x, y,
                                oklab ? ColorMath::linearToOklab(ColorMath::srgbToLinear(c.x),
@@ -90,7 +97,6 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
             }
         }
     });
-    rasterizeLattice(*grid, frame);
     if (oklab) {
         return frame.mapped([](std::int64_t x, std::int64_t y, const MeshFrame& lab) {
             return ColorMath::clamp01(ColorMath::srgbFromOklab(lab.pixel(x, y)));

@@ -49,7 +49,8 @@ bool makeTriangle(const LatticeGrid& grid, std::int64_t a, std::int64_t b, std::
     return true;
 }
 
-void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow, MeshFrame& frame) {
+void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow, MeshFrame& frame,
+                  unsigned char* covered) {
     const double absoluteArea = std::abs(t.area);
     const double sign = t.area < 0 ? -1.0 : 1.0;
     const double tolerance = -0.001 * absoluteArea;
@@ -61,6 +62,9 @@ void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow
             const double e2 = sign * cross(t.p[0] - q, t.p[1] - q);
             if (e0 >= tolerance && e1 >= tolerance && e2 >= tolerance) {
                 frame.setPixel(px, py, (t.c[0] * e0 + t.c[1] * e1 + t.c[2] * e2) / absoluteArea);
+                if (covered != nullptr) {
+                    covered[py * frame.width() + px] = 1;
+                }
             }
         }
     }
@@ -68,9 +72,14 @@ void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow
 
 } // namespace
 
-void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame) {
+void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, std::vector<unsigned char>* covered) {
     if (frame.isEmpty() || grid.width < 2 || grid.height < 2) {
         return;
+    }
+    unsigned char* coverage = nullptr;
+    if (covered != nullptr) {
+        covered->assign(std::size_t(frame.width() * frame.height()), 0);
+        coverage = covered->data();
     }
     const double width = double(frame.width());
     const double height = double(frame.height());
@@ -94,7 +103,7 @@ void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame) {
     parallelRows(frame.height(), [&](std::int64_t first, std::int64_t end) {
         for (const Triangle& t : triangles) {
             if (t.box[3] >= first && t.box[2] < end) {
-                drawTriangle(t, first, end - 1, frame);
+                drawTriangle(t, first, end - 1, frame, coverage);
             }
         }
     });
