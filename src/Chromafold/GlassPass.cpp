@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -38,7 +39,15 @@ public:
     GlassKernel(const GlassEffect& effect, const MeshFrame& frame)
         : m_effect(effect), m_frame(frame), m_theta(effect.angle * std::numbers::pi / 180),
           m_width(double(frame.width())), m_height(double(frame.height())),
-          m_aspect(m_width / m_height), m_pixel{1 / m_width, 1 / m_height} {}
+          m_aspect(m_width / m_height), m_pixel{1 / m_width, 1 / m_height} {
+        // Dispersion weights depend only on the sample index: worked out once per pass.
+        const int count = effect.frost <= 0.01 ? 24 : (effect.frost < 1 ? 12 : 8);
+        for (int i = 0; i < count; ++i) {
+            const double t = double(i) / (count - 1);
+            m_dispersionWeights.push_back({std::exp(-4 * t * t), std::exp(-4 * (t - 0.5) * (t - 0.5)),
+                                           std::exp(-4 * (t - 1) * (t - 1))});
+        }
+    }
 
     Vec3 operator()(std::int64_t x, std::int64_t y) const {
         const Vec2 uv = pixelUV(x, y, m_frame);
@@ -148,14 +157,13 @@ private:
         } else {
             // Dispersion: red favours the short end of the offset, blue the long end.
             const double dispersion = e.aberration * 0.5;
-            const int count = e.frost <= 0.01 ? 24 : (e.frost < 1 ? 12 : 8);
+            const int count = int(m_dispersionWeights.size());
             Vec3 sum, weightSum;
             for (int i = 0; i < count; ++i) {
                 const double t = double(i) / (count - 1);
                 const double scale = 1 + (t - 0.5) * 2 * dispersion;
                 const Vec3 s = sampleWithFrost(uv + offset * scale);
-                const Vec3 w{std::exp(-4 * t * t), std::exp(-4 * (t - 0.5) * (t - 0.5)),
-                             std::exp(-4 * (t - 1) * (t - 1))};
+                const Vec3 w = m_dispersionWeights[std::size_t(i)];
                 sum += s * w;
                 weightSum += w;
             }
@@ -177,6 +185,7 @@ private:
     double m_height;
     double m_aspect;
     Vec2 m_pixel;
+    std::vector<Vec3> m_dispersionWeights;
 };
 
 } // namespace

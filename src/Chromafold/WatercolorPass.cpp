@@ -36,11 +36,28 @@ Vec2 normalize(Vec2 v) {
     return v / length(v);
 }
 
+// The bleed directions of each sample count (8 to 16), worked out once per pass: the same numbers
+// as computing them per pixel.
+struct BleedDirections {
+    BleedDirections() {
+        for (int count = 8; count <= 16; ++count) {
+            for (int i = 0; i < count; ++i) {
+                const double angle = i * 3.14159 * 2 / count;
+                circle[count - 8][i] = {std::cos(angle), std::sin(angle)};
+            }
+        }
+    }
+    const Vec2* of(int count) const { return circle[count - 8]; }
+
+    Vec2 circle[9][16];
+};
+
 } // namespace
 
 MeshFrame applyWatercolor(const Watercolor& effect, const MeshFrame& source) {
     const double width = double(source.width());
     const double height = double(source.height());
+    static const BleedDirections directions;
     return source.mapped([&](std::int64_t x, std::int64_t y, const MeshFrame& frame) {
         const Vec2 uv = pixelUV(x, y, frame);
         const Vec3 centre = frame.pixel(x, y);
@@ -62,12 +79,12 @@ MeshFrame applyWatercolor(const Watercolor& effect, const MeshFrame& source) {
         const Vec2 drift = turbulence * 2 * (1 - k) + (flow + turbulence * 0.3) * k;
 
         const int count = int(mix(8, 16, wet));
+        const Vec2* circle = directions.of(count);
         const double reach = effect.colorBleed * 0.02 * (0.8 + wet * 1.5);
         Vec3 bled;
         double total = 0;
         for (int i = 0; i < count; ++i) {
-            const double angle = i * 3.14159 * 2 / count;
-            const Vec2 dir = normalize(Vec2{std::cos(angle), std::sin(angle)} * 0.4 + drift * 0.6);
+            const Vec2 dir = normalize(circle[i] * 0.4 + drift * 0.6);
             for (int d = 1; d <= 3; ++d) {
                 const double w = 1 / (d * (1.5 - wet * 0.5));
                 bled += frame.sample(uv + dir * (d * reach)) * w;
