@@ -1,0 +1,137 @@
+#include "Capture/ExportFormat.h"
+#include "Document/PictureCodec.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage sample(int width, int height, double ratio, bool transparent = false) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(transparent ? Qt::transparent : QColor(30, 60, 200));
+    QPainter painter(&image);
+    painter.fillRect(QRect(width / 4, height / 4, width / 2, height / 2), QColor(240, 200, 20));
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QImage decoded(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).read();
+}
+
+class WritableFormatsOverride {
+public:
+    explicit WritableFormatsOverride(QList<ExportFormat> formats) { setWritableImageFormatsForTesting(formats); }
+    ~WritableFormatsOverride() { setWritableImageFormatsForTesting(std::nullopt); }
+};
+
+TEST(ExportFormat, NamesAndLookups) {
+    struct Row {
+        ExportFormat format;
+        const char *raw, *title, *extension;
+        bool lossy;
+    };
+    const Row rows[] = {{ExportFormat::png, "png", "PNG", "png", false},
+                        {ExportFormat::jpeg, "jpeg", "JPEG", "jpg", true},
+                        {ExportFormat::webp, "webp", "WebP", "webp", true},
+                        {ExportFormat::pdf, "pdf", "PDF", "pdf", false}};
+    ASSERT_EQ(allExportFormats().size(), 4);
+    for (int index = 0; index < 4; ++index) {
+        const Row& row = rows[index];
+        EXPECT_EQ(allExportFormats().at(index), row.format);
+        EXPECT_EQ(exportFormatRawValue(row.format), QLatin1String(row.raw));
+        EXPECT_EQ(exportFormatTitle(row.format), QLatin1String(row.title));
+        EXPECT_EQ(exportFormatFileExtension(row.format), QLatin1String(row.extension));
+        EXPECT_EQ(exportFormatIsLossy(row.format), row.lossy);
+        EXPECT_EQ(exportFormatFromRawValue(QLatin1String(row.raw)), row.format);
+        EXPECT_EQ(exportFormatFromFileExtension(QLatin1String(row.extension)), row.format);
+    }
+    EXPECT_EQ(exportFormatFromRawValue(QStringLiteral("jpg")), std::nullopt);
+    EXPECT_EQ(exportFormatFromRawValue(QStringLiteral("PNG")), std::nullopt);
+    EXPECT_EQ(exportFormatFromFileExtension(QStringLiteral("JPEG")), ExportFormat::jpeg);
+    EXPECT_EQ(exportFormatFromFileExtension(QStringLiteral("JPG")), ExportFormat::jpeg);
+    EXPECT_EQ(exportFormatFromFileExtension(QStringLiteral("Png")), ExportFormat::png);
+    for (const char* unknown : {"", "tiff", "heic", "jp"}) {
+        EXPECT_EQ(exportFormatFromFileExtension(QLatin1String(unknown)), std::nullopt) << unknown;
+    }
+}
+
+TEST(ExportFormat, WritableFormatsKeepTheirOrderAndAlwaysHoldPdf) {
+    EXPECT_EQ(writableExportFormats(), allExportFormats()) << "the image-formats plugins are installed";
+    const WritableFormatsOverride noWebp({ExportFormat::png, ExportFormat::jpeg});
+    EXPECT_EQ(writableExportFormats(), (QList<ExportFormat>{ExportFormat::png, ExportFormat::jpeg, ExportFormat::pdf}));
+    EXPECT_FALSE(exportFormatIsWritable(ExportFormat::webp));
+    EXPECT_EQ(encodeExport(sample(40, 20, 1), ExportFormat::webp, 0.9), std::nullopt);
+    const WritableFormatsOverride none({});
+    EXPECT_EQ(writableExportFormats(), QList<ExportFormat>{ExportFormat::pdf});
+}
+
+TEST(ExportFormat, PngIgnoresQualityAndRecordsTheExportScale) {
+    const QImage picture = sample(300, 200, 2);
+    const auto low = encodeExport(picture, ExportFormat::png, 0.1);
+    const auto high = encodeExport(picture, ExportFormat::png, 1.0);
+    ASSERT_TRUE(low && high);
+    EXPECT_EQ(*low, *high);
+    EXPECT_TRUE(low->startsWith("\x89PNG"));
+    // 144 dpi: read back as a picture of 150 × 100 points.
+    const QImage back = decodePicture(*low);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), QSize(300, 200));
+    EXPECT_EQ(back.devicePixelRatio(), 2.0);
+    EXPECT_EQ(back.pixel(150, 100), picture.pixel(150, 100));
+    EXPECT_EQ(decodePicture(*encodeExport(sample(30, 20, 1), ExportFormat::png, 0.9)).devicePixelRatio(), 1.0);
+    EXPECT_EQ(encodeExport(QImage(), ExportFormat::png, 0.9), std::nullopt);
+}
+
+TEST(ExportFormat, LossyFormatsClampTheQuality) {
+    const QImage picture = sample(120, 80, 1);
+    for (ExportFormat format : {ExportFormat::jpeg, ExportFormat::webp}) {
+        SCOPED_TRACE(exportFormatTitle(format).toStdString());
+        const auto over = encodeExport(picture, format, 1.7);
+        const auto top = encodeExport(picture, format, 1.0);
+        const auto under = encodeExport(picture, format, -0.3);
+        const auto bottom = encodeExport(picture, format, 0.0);
+        ASSERT_TRUE(over && top && under && bottom);
+        EXPECT_EQ(*over, *top);
+        EXPECT_EQ(*under, *bottom);
+        EXPECT_NE(*top, *bottom);
+        EXPECT_EQ(decoded(*top).size(), QSize(120, 80));
+    }
+    EXPECT_TRUE(encodeExport(picture, ExportFormat::webp, 0.5)->startsWith("RIFF"));
+}
+
+TEST(ExportFormat, JpegShowsTransparentPartsWhite) {
+    const auto bytes = encodeExport(sample(80, 80, 1, true), ExportFormat::jpeg, 1.0);
+    ASSERT_TRUE(bytes);
+    const QImage back = decoded(*bytes);
+    EXPECT_GT(qGray(back.pixel(2, 2)), 245);
+    EXPECT_GT(qRed(back.pixel(40, 40)), 200);
+}
+
+TEST(ExportFormat, PdfIsOnePageOfThePointSizeWithTheFullPictureStoredLosslessly) {
+    const QImage picture = sample(1000, 600, 2);
+    const auto bytes = encodeExport(picture, ExportFormat::pdf, 0.1);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(bytes->startsWith("%PDF-"));
+    EXPECT_EQ(bytes->count("/Type /Page\n") + bytes->count("/Type /Page\r") + bytes->count("/Type /Page "), 1)
+        << bytes->left(2000).toStdString();
+    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch match = mediaBox.match(QString::fromLatin1(*bytes));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_DOUBLE_EQ(match.captured(1).toDouble(), 500);
+    EXPECT_DOUBLE_EQ(match.captured(2).toDouble(), 300);
+    EXPECT_TRUE(bytes->contains("/Width 1000")) << "the picture keeps its pixels";
+    EXPECT_TRUE(bytes->contains("/Height 600"));
+    EXPECT_FALSE(bytes->contains("/DCTDecode")) << "no JPEG inside";
+    EXPECT_EQ(pdfPageData(picture, QSizeF(0, 10)), std::nullopt);
+    EXPECT_EQ(pdfPageData(QImage(), QSizeF(10, 10)), std::nullopt);
+}
+
+} // namespace
