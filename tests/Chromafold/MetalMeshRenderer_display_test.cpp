@@ -267,22 +267,47 @@ TEST(MetalMeshRenderer, FrameHoldsTheSamePictureAsFloats) {
     EXPECT_EQ(difference.differingPixels, 0);
 }
 
-TEST(MetalMeshRenderer, ThreadsRenderAtOnce) {
-    const MeshDocument document = lattice(MeshBlend::oklab, {ColorBalance{0.2, 0, 0}});
-    const QImage expected = renderer().renderImage(document, 96, 64);
-    std::atomic<int> matching = 0;
+TEST(MetalMeshRenderer, ThreadsRenderAtOnceFromColdPipelines) {
+    // Each test runs in a process of its own, so no program is compiled yet.
+    const MeshDocument document =
+        lattice(MeshBlend::oklab, {ColorBalance{0.2, 0, 0}, ChromaticAberration{4}});
+    std::vector<std::vector<QImage>> images(4);
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
+    for (std::vector<QImage>& rendered : images) {
         threads.emplace_back([&] {
             for (int i = 0; i < 10; ++i) {
-                matching += renderer().renderImage(document, 96, 64) == expected ? 1 : 0;
+                rendered.push_back(renderer().renderImage(document, 96, 64));
             }
         });
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(matching, 40);
+    const QImage expected = cpuImage(document, 96, 64);
+    for (const std::vector<QImage>& rendered : images) {
+        for (const QImage& image : rendered) {
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image, rendered.front());
+        }
+        EXPECT_EQ(compareImages(rendered.front(), expected, 2).differingPixels, 0);
+    }
+}
+
+TEST(MetalMeshRenderer, ChainPingPongsBetweenTwoTextures) {
+    renderer().purgeTexturePool();
+    const MeshDocument document =
+        lattice(MeshBlend::rgb, {ColorBalance{0.1, 0, 0}, ExposureContrast{0.1, 0}, ChromaticAberration{3}});
+    ASSERT_FALSE(renderer().renderImage(document, 100, 60).isNull());
+    // Afterwards the pool holds what the render took: two working textures and the 8-bit output.
+    EXPECT_EQ(renderer().pooledBytes(), 2 * 100 * 60 * 8 + 100 * 60 * 4);
+}
+
+TEST(MetalMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
+    ASSERT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
+    EXPECT_GT(renderer().pooledBytes(), 0);
+    std::this_thread::sleep_for(TexturePool::purgeDelay + std::chrono::milliseconds(500));
+    EXPECT_EQ(renderer().pooledBytes(), 0);
+    EXPECT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
 }
 
 TEST(MetalMeshRenderer, MeshRendererTriesTheGpuFirstAndFallsBack) {

@@ -412,8 +412,9 @@ QImage MetalMeshRenderer::packAndRead(const MeshTextureRef& result, std::vector<
 }
 
 QImage MetalMeshRenderer::renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    // The CPU renderer's pixel cap holds here too, so both paths refuse the same sizes.
     if (width < 1 || height < 1 || width > m_maxTextureSize || height > m_maxTextureSize ||
-        !document.isWithinModel()) {
+        !MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
         return {};
     }
     QImage image;

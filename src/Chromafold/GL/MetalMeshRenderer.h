@@ -39,8 +39,9 @@ public:
     // start-up; warming the renderer up is a call of shared() off the main thread.
     static void install();
 
-    // The document as an 8-bit sRGB image (RGBX8888); a null image on failure, for a size below 1
-    // or above the largest texture, and for a document outside the model.
+    // The document as an 8-bit sRGB image (RGBX8888); a null image on failure, for a size below 1,
+    // above the largest texture or above the CPU renderer's pixel cap, and for a document outside
+    // the model.
     QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) override;
     // The same render read back as floats (16-bit channels over 65535); nothing on failure.
     std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width, std::int64_t height);
