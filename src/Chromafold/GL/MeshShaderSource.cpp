@@ -223,12 +223,11 @@ vec4 studioFragment() {
     vec2 resolution = params.resolution;
     vec2 uv = fragUV(resolution);
     float aspect = resolution.x / max(resolution.y, 1.0);
-    vec3 colour;
-    if (params.chromaticAberration > 0.001) {
+    // Work the parameters switch off is written as loops, which llvmpipe skips (see glass).
+    vec3 colour = texel();
+    for (int i = 0; i < (params.chromaticAberration > 0.001 ? 1 : 0); ++i) {
         vec2 d = (uv - 0.5) * params.chromaticAberration * 0.02;
         colour = vec3(sampleUV(uv + d).r, sampleUV(uv).g, sampleUV(uv - d).b);
-    } else {
-        colour = texel();
     }
     float luma = dot(colour, vec3(0.2126, 0.7152, 0.0722));
     colour += colour * sstep(0.55, 1.0, luma) * params.glow * 0.6;
@@ -241,7 +240,7 @@ vec4 studioFragment() {
         float a = spot.w * (1.0 - sstep(0.0, spot.z, d));
         colour = mix(colour, params.glowColor[i].rgb, clamp(a * a, 0.0, 1.0));
     }
-    if (params.patternType != 0 && params.patternOpacity > 0.001) {
+    for (int i = 0; i < (params.patternType != 0 && params.patternOpacity > 0.001 ? 1 : 0); ++i) {
         colour = mix(colour, params.patternColor.rgb, patternMask(uv, aspect) * params.patternOpacity);
     }
     float g = max(params.grainSize, 0.5);
@@ -341,17 +340,22 @@ vec3 kawase(vec2 uv, float r) {
            0.15 * (sampleUV(uv - dx) + sampleUV(uv + dx) + sampleUV(uv - dy) + sampleUV(uv + dy));
 }
 
+// llvmpipe runs both sides of every branch, even one that all fragments of a group agree on, but it
+// skips a loop that no fragment enters. So work that the parameters switch on or off
+// (frost rounds, dispersion samples, the second shade of a strip edge) is written as loops.
+
 vec3 sampleWithFrost(vec2 uv) {
     float frost = params.frost;
-    if (frost < 0.01) {
-        return sampleUV(uv);
-    }
+    int rounds = frost < 0.01 ? 0 : (frost < 1.0 ? 3 : 4);
     float base = frost * 20.0;
-    if (frost < 1.0) {
-        return 0.2 * kawase(uv, 0.3 * base) + 0.3 * kawase(uv, 0.6 * base) + 0.5 * kawase(uv, base);
+    vec3 sum = vec3(0.0);
+    for (int r = 0; r < rounds; ++r) {
+        // 0.2, 0.3, 0.5 of the rounds at 0.3, 0.6, 1 base below 1; 0.1 ... 0.4 at quarters above
+        float fraction = rounds == 3 ? (r == 0 ? 0.3 : (r == 1 ? 0.6 : 1.0)) : float(r + 1) * 0.25;
+        float weight = rounds == 3 ? (r == 0 ? 0.2 : (r == 1 ? 0.3 : 0.5)) : float(r + 1) * 0.1;
+        sum += weight * kawase(uv, fraction * base);
     }
-    return 0.1 * kawase(uv, 0.25 * base) + 0.2 * kawase(uv, 0.5 * base) + 0.3 * kawase(uv, 0.75 * base) +
-           0.4 * kawase(uv, base);
+    return rounds == 0 ? sampleUV(uv) : sum;
 }
 
 vec3 glassShade(vec2 rho, vec2 uv, float aspect) {
@@ -364,24 +368,21 @@ vec3 glassShade(vec2 rho, vec2 uv, float aspect) {
     vec2 R = refract2D(I, n, 1.0 / params.ior);
     float boost = 1.0 + (1.0 - pattern.z) * 0.3;
     vec2 offset = (R - I) / params.resolution * params.distortion * 0.5 * boost;
-    vec3 colour;
-    if (params.aberration < 0.01) {
-        colour = sampleWithFrost(uv + offset);
-    } else {
-        float dispersion = params.aberration * 0.5;
-        int count = params.frost <= 0.01 ? 24 : (params.frost < 1.0 ? 12 : 8);
-        vec3 acc = vec3(0.0);
-        vec3 wsum = vec3(0.0);
-        for (int i = 0; i < count; ++i) {
-            float t = float(i) / float(count - 1);
-            float scale = 1.0 + (t - 0.5) * 2.0 * dispersion;
-            vec3 s = sampleWithFrost(uv + offset * scale);
-            vec3 w = vec3(exp(-4.0 * t * t), exp(-4.0 * (t - 0.5) * (t - 0.5)), exp(-4.0 * (t - 1.0) * (t - 1.0)));
-            acc += s * w;
-            wsum += w;
-        }
-        colour = acc / max(wsum, vec3(0.001));
+    // Without dispersion one sample at scale 1 with weight 1, which is the plain sample.
+    bool dispersed = params.aberration >= 0.01;
+    int count = !dispersed ? 1 : (params.frost <= 0.01 ? 24 : (params.frost < 1.0 ? 12 : 8));
+    float dispersion = params.aberration * 0.5;
+    vec3 acc = vec3(0.0);
+    vec3 wsum = vec3(0.0);
+    for (int i = 0; i < count; ++i) {
+        float t = dispersed ? float(i) / float(count - 1) : 0.5;
+        float scale = dispersed ? 1.0 + (t - 0.5) * 2.0 * dispersion : 1.0;
+        vec3 w = dispersed ? vec3(exp(-4.0 * t * t), exp(-4.0 * (t - 0.5) * (t - 0.5)), exp(-4.0 * (t - 1.0) * (t - 1.0)))
+                           : vec3(1.0);
+        acc += sampleWithFrost(uv + offset * scale) * w;
+        wsum += w;
     }
+    vec3 colour = dispersed ? acc / max(wsum, vec3(0.001)) : acc;
     if (params.fresnel > 0.01) {
         float F = fresnelSchlick(cosTheta, params.ior);
         colour = mix(colour, colour * 1.3 + 0.1, F * params.fresnel * 0.5);
@@ -396,18 +397,23 @@ vec4 glassFragment() {
     float theta = params.angle;
     vec2 c = uv - 0.5;
     vec2 rho = rotate2(vec2(c.x * aspect, c.y), theta);
+    // A pixel across a strip boundary blends the shades of both sides by coverage.
+    bool straddles = false;
+    float below = 0.0;
+    float b = 0.0;
     if (params.shape == 0) {
         float sp = rho.x * params.cells;
         float footprint = params.cells * (abs(aspect * cos(theta)) / resolution.x + abs(sin(theta)) / resolution.y);
-        float b = roundHalfAway(sp);
-        float below = 0.5 + (b - sp) / max(footprint, 1e-6);
-        if (below > 0.0 && below < 1.0) {
-            vec3 lo = glassShade(vec2((b - 0.001) / params.cells, rho.y), uv, aspect);
-            vec3 hi = glassShade(vec2((b + 0.001) / params.cells, rho.y), uv, aspect);
-            return vec4(clamp01(mix(hi, lo, below)), 1.0);
-        }
+        b = roundHalfAway(sp);
+        below = 0.5 + (b - sp) / max(footprint, 1e-6);
+        straddles = below > 0.0 && below < 1.0;
     }
-    return vec4(clamp01(glassShade(rho, uv, aspect)), 1.0);
+    vec3 colour = glassShade(straddles ? vec2((b - 0.001) / params.cells, rho.y) : rho, uv, aspect);
+    for (int i = 0; i < (straddles ? 1 : 0); ++i) {
+        vec3 hi = glassShade(vec2((b + 0.001) / params.cells, rho.y), uv, aspect);
+        colour = mix(hi, colour, below);
+    }
+    return vec4(clamp01(colour), 1.0);
 }
 
 void main() { fragColor = glassFragment(); }
@@ -607,7 +613,7 @@ vec4 watercolorFragment() {
     float edge = length(ex) + length(ey);
     vec3 colour = mix(centre, bled, 0.5 + 0.35 * wet);
     colour *= 1.0 - sstep(0.0, 0.8, edge * edgeIntensity * 4.0);
-    if (paperTexture > 0.01) {
+    for (int i = 0; i < (paperTexture > 0.01 ? 1 : 0); ++i) {
         float paper = fbm(uv * 60.0, 3) * 0.15 + 0.925;
         colour = mix(colour, colour * paper, paperTexture * 0.5);
     }
@@ -633,13 +639,11 @@ vec4 progressiveBlurFragment() {
         float t = clamp(dot(uv - a0, L) / lenSq, 0.0, 1.0);
         radius = mix(startBlur, endBlur, t);
     }
+    // Below half a pixel the texel stays as it is: no samples, and a weight sum of 1.
     vec3 colour = texel();
-    if (!(radius >= 0.5)) {
-        return vec4(colour, 1.0);
-    }
     float sigma = radius / 3.0;
     float stepSize = max(1.0, radius / 64.0);
-    int n = int(min(ceil(radius / stepSize) * quality, 64.0));
+    int n = radius >= 0.5 ? int(min(ceil(radius / stepSize) * quality, 64.0)) : 0;
     float wsum = 1.0;
     vec2 pixel = 1.0 / resolution;
     for (int i = 1; i <= n; ++i) {
