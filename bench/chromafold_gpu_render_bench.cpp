@@ -5,6 +5,7 @@
 #include "Chromafold/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -84,16 +85,23 @@ void liveFrame(benchmark::State& state, int change, int width, int height) {
     const MeshTextureRef target = renderer->makeTargetTexture(width, height);
     MeshDocument document =
         lattice({ExposureContrast{0.2, 0.1}, FilmGrain{0.3, 1.5}, ColorBalance{0.1, 0, 0}});
-    session.render(document, target);
-    session.render(document, target);
     double step = 0;
-    for (auto _ : state) {
+    const auto nextDocument = [&] {
         step += 0.001;
         if (change == 1) {
             document.effects.back() = ColorBalance{0.1 + step, 0, 0};
         } else if (change == 2) {
             document.nodes[5].x = 0.3 + step;
         }
+    };
+    // Three frames before timing: the second caches the leading effects, and the first change
+    // rebuilds them without the changed one, as the first frame of a slider drag does.
+    session.render(document, target);
+    session.render(document, target);
+    nextDocument();
+    session.render(document, target);
+    for (auto _ : state) {
+        nextDocument();
         if (!session.render(document, target)) {
             state.SkipWithError("frame failed");
             return;
@@ -126,9 +134,13 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
+    // The first use: the context, the vertex shader and the pack program.
+    const auto started = std::chrono::steady_clock::now();
     if (MetalMeshRenderer* renderer = MetalMeshRenderer::shared()) {
-        std::printf("OpenGL through %s: %s, %s\n", qPrintable(renderer->device().api),
-                    qPrintable(renderer->device().version), qPrintable(renderer->device().renderer));
+        const auto made = std::chrono::steady_clock::now();
+        std::printf("OpenGL through %s: %s, %s; made in %.0f ms\n", qPrintable(renderer->device().api),
+                    qPrintable(renderer->device().version), qPrintable(renderer->device().renderer),
+                    std::chrono::duration<double, std::milli>(made - started).count());
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,7 +9,8 @@ static void BM_ConvertToPremultiplied(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
-    state.counters["MP/s"] = benchmark::Counter(1920.0 * 1080 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MP/s"] =
+        benchmark::Counter(1920.0 * 1080 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ConvertToPremultiplied);
 
