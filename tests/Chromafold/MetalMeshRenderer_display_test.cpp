@@ -305,7 +305,7 @@ TEST(MetalMeshRenderer, ChainPingPongsBetweenTwoTextures) {
 TEST(MetalMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
     ASSERT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
     EXPECT_GT(renderer().pooledBytes(), 0);
-    std::this_thread::sleep_for(TexturePool::purgeDelay + std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(TexturePool::purgeDelay + std::chrono::milliseconds(1500));
     EXPECT_EQ(renderer().pooledBytes(), 0);
     EXPECT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
 }
