@@ -48,6 +48,7 @@ GLuint compileShader(GLenum stage, std::string_view entry) {
 } // namespace
 
 MetalMeshRenderer* MetalMeshRenderer::shared() {
+    // Made once and kept until the process ends; its GL thread stops with the application object.
     static MetalMeshRenderer* const instance = [] {
         auto* renderer = new MetalMeshRenderer;
         if (!renderer->start()) {
@@ -77,7 +78,6 @@ bool MetalMeshRenderer::start() {
     if (!m_thread) {
         return false;
     }
-    const std::weak_ptr<GLContextThread> weakThread = m_thread;
     const std::weak_ptr<DelayedTaskQueue> weakQueue = m_purgeQueue;
     m_texturePool = TexturePool::make(
         [this](int width, int height, MeshPixelFormat format) { return makeTexture(width, height, format); },
