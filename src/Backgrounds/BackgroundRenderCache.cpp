@@ -1,0 +1,209 @@
+#include "Backgrounds/BackgroundRenderCache.h"
+
+#include "Chromafold/GpuMeshRenderer.h"
+#include "Chromafold/MeshRenderer.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rounds halves away from zero and keeps at least 1; anything not finite counts as 1.
+int pixelSide(double v) {
+    if (!std::isfinite(v))
+        return 1;
+    return int(std::clamp(std::round(v), 1.0, double(1 << 30)));
+}
+
+template <typename T> void removeAll(std::vector<T>& list, const T& value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+} // namespace
+
+size_t qHash(const BackgroundRenderCache::Key& key, size_t seed) {
+    return qHashMulti(seed, key.id, key.width, key.height);
+}
+
+BackgroundRenderCache::BackgroundRenderCache(RenderFunction render) : m_render(std::move(render)) {
+    if (!m_render) {
+        m_render = [](const MeshDocument& document, int width, int height) {
+            return MeshRenderer::renderImage(document, width, height);
+        };
+    }
+    m_queue.setObjectName(QStringLiteral("vistrola.background-render"));
+    // Each render already spreads its rows over every core; a few at once keep the queue moving.
+    m_queue.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+}
+
+BackgroundRenderCache::~BackgroundRenderCache() {
+    m_queue.waitForDone();
+}
+
+BackgroundRenderCache& BackgroundRenderCache::shared() {
+    static BackgroundRenderCache* cache = new BackgroundRenderCache; // lives until the process ends
+    return *cache;
+}
+
+BackgroundRenderCache::Key BackgroundRenderCache::makeKey(const QString& id, double cap, QSizeF size) {
+    double w = size.width();
+    double h = size.height();
+    if (!std::isfinite(w) || w < 0)
+        w = 1;
+    if (!std::isfinite(h) || h < 0)
+        h = 1;
+    if (!std::isfinite(cap) || cap < 1)
+        cap = 1;
+    const double s = std::min(cap / std::max({w, h, 1.0}), 1.0);
+    return Key{id, pixelSide(w * s), pixelSide(h * s)};
+}
+
+void BackgroundRenderCache::touch(const Key& key) {
+    if (!m_order.empty() && m_order.back() == key)
+        return;
+    removeAll(m_order, key);
+    m_order.push_back(key);
+}
+
+QImage BackgroundRenderCache::cachedImage(const BackgroundPreset& preset, double cap, QSizeF size) {
+    const Key key = makeKey(preset.id, cap, size);
+    std::lock_guard lock(m_lock);
+    const auto it = m_images.constFind(key);
+    if (it == m_images.constEnd())
+        return {};
+    touch(key);
+    return *it;
+}
+
+QImage BackgroundRenderCache::render(const BackgroundPreset& preset, const Key& key) const {
+    QImage image = m_render(preset.document, key.width, key.height);
+    if (image.isNull() || image.width() != key.width || image.height() != key.height)
+        return {};
+    return image;
+}
+
+std::vector<BackgroundRenderCache::Completion> BackgroundRenderCache::store(const QImage& image,
+                                                                            const Key& key) {
+    std::lock_guard lock(m_lock);
+    m_images.insert(key, image);
+    removeAll(m_pending, key);
+    std::vector<Completion> completions = m_waiters.take(key);
+    removeAll(m_order, key);
+    m_order.push_back(key);
+    evict(true, largeBudget);
+    evict(false, smallBudget);
+    return completions;
+}
+
+std::vector<BackgroundRenderCache::Completion> BackgroundRenderCache::fail(const Key& key) {
+    std::lock_guard lock(m_lock);
+    removeAll(m_pending, key);
+    return m_waiters.take(key);
+}
+
+void BackgroundRenderCache::evict(bool large, qint64 budget) {
+    std::vector<Key> candidates;
+    qint64 total = 0;
+    for (const Key& key : m_order) {
+        if (key.isLarge() == large) {
+            candidates.push_back(key);
+            total += key.bytes();
+        }
+    }
+    for (size_t i = 0; total > budget && candidates.size() - i >= 2; ++i) {
+        const Key& oldest = candidates[i];
+        total -= oldest.bytes();
+        m_images.remove(oldest);
+        removeAll(m_order, oldest);
+    }
+}
+
+void BackgroundRenderCache::deliver(std::vector<Completion> completions, const QImage& image) {
+    if (completions.empty())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [completions = std::move(completions), image] {
+            for (const Completion& completion : completions)
+                completion(image);
+        },
+        Qt::QueuedConnection);
+}
+
+QImage BackgroundRenderCache::image(const BackgroundPreset& preset, double cap, QSizeF size) {
+    if (QImage hit = cachedImage(preset, cap, size); !hit.isNull())
+        return hit;
+    const Key key = makeKey(preset.id, cap, size);
+    const QImage image = render(preset, key);
+    if (image.isNull()) {
+        // Waiting requests keep waiting for their own render, which may still succeed.
+        return {};
+    }
+    deliver(store(image, key), image);
+    return image;
+}
+
+void BackgroundRenderCache::requestImage(const BackgroundPreset& preset, double cap, QSizeF size,
+                                         Completion completion) {
+    const Key key = makeKey(preset.id, cap, size);
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto it = m_images.constFind(key); it != m_images.constEnd()) {
+            touch(key);
+            deliver({std::move(completion)}, *it);
+            return;
+        }
+        m_waiters[key].push_back(std::move(completion));
+        if (std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end())
+            return;
+        m_pending.push_back(key);
+    }
+    m_queue.start([this, preset, key] {
+        const QImage image = render(preset, key);
+        deliver(image.isNull() ? fail(key) : store(image, key), image);
+    });
+}
+
+void BackgroundRenderCache::prefetch(const BackgroundPreset& preset, QSizeF size) {
+    const Key key = makeKey(preset.id, fullSizeCap, size);
+    {
+        std::lock_guard lock(m_lock);
+        if (m_images.contains(key) || std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end())
+            return;
+    }
+    requestImage(preset, fullSizeCap, size, [](const QImage&) {});
+}
+
+void BackgroundRenderCache::purge(const std::vector<std::pair<BackgroundPreset, QSizeF>>& keep) {
+    std::vector<Key> kept;
+    for (const auto& [preset, size] : keep)
+        kept.push_back(makeKey(preset.id, fullSizeCap, size));
+    auto isKept = [&](const Key& key) { return std::find(kept.begin(), kept.end(), key) != kept.end(); };
+    std::lock_guard lock(m_lock);
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        it = isKept(it.key()) ? std::next(it) : m_images.erase(it);
+    }
+    m_order.erase(
+        std::remove_if(m_order.begin(), m_order.end(), [&](const Key& key) { return !isKept(key); }),
+        m_order.end());
+}
+
+void BackgroundRenderCache::warmUp() {
+    QThreadPool::globalInstance()->start([] { sharedGpuMeshRenderer(); });
+}
+
+std::vector<BackgroundRenderCache::Key> BackgroundRenderCache::cachedKeys() const {
+    std::lock_guard lock(m_lock);
+    return m_order;
+}
+
+bool BackgroundRenderCache::isPending(const Key& key) const {
+    std::lock_guard lock(m_lock);
+    return std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end();
+}
+
+void BackgroundRenderCache::waitForRenders() {
+    m_queue.waitForDone();
+}
