@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Document/ArrowRender.h"
+#include "Document/CanvasElementKind.h"
+#include "Document/CanvasHandle.h"
+#include "Document/PointAttachment.h"
+#include "Document/StyleVocabulary.h"
+#include "Document/TextTraits.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QUuid>
+#include <optional>
+
+// One object on the canvas: a frame of `size` centred on `position`, turned by `rotation`
+// (radians, clockwise on screen) about that centre, with its content and every style field.
+// Every field exists on every element; a kind ignores those that do not apply to it.
+struct CanvasElement {
+    QUuid id;
+    CanvasElementKind kind;
+    QPointF position;
+    QSizeF size;
+    double rotation = 0;
+    QColor color = QColor(Qt::red);
+    double lineWidth = 6;
+    ArrowStyle arrowStyle = ArrowStyle::arc;
+    ArrowHeadStyle arrowHeadStyle = ArrowHeadStyle::single;
+    SurfaceMaterial material = SurfaceMaterial::solid;
+    bool arrowReversed = false;
+    double arrowBend = 0.25;
+    double arrowheadAngle = 30;
+    quint32 randomSeed = 1;
+    double opacity = 1;
+    double cornerRadius = 14;
+    double shadow = 20;
+    bool shadowEnabled = true;
+    double shadowOpacity = 0.34;
+    double shadowOffset = 0.45;
+    double borderWidth = 0;
+    QColor borderColor = QColor(Qt::white);
+    double fontSize = 30;
+    TextFontStyle textStyle = TextFontStyle::sticker;
+    std::optional<double> textWrapWidth;
+    ShapeFill fill = ShapeFill::stroke;
+    bool textHasBackdrop = false;
+    double blurRadius = 16;
+    RedactionMode redaction = RedactionMode::blur;
+    std::optional<QRectF> cropRect;
+    QPointF magnifierSource = QPointF(0.5, 0.5);
+    double magnifierZoom = 2;
+    MagnifierShape magnifierShape = MagnifierShape::circle;
+    bool isLocked = false;
+    bool isHidden = false;
+    std::optional<QSizeF> naturalSize;
+    std::optional<QUuid> anchoredTo;
+    std::optional<QPointF> anchorCenter;
+    std::optional<QSizeF> anchorSize;
+    std::optional<double> anchorRotation;
+    std::optional<QUuid> groupID;
+    std::optional<QPointF> calloutTarget;
+    CalloutStyle calloutStyle = CalloutStyle::leader;
+    std::optional<PointAttachment> calloutAttachment;
+    std::optional<PointAttachment> startAttachment;
+    std::optional<PointAttachment> endAttachment;
+    FramePreset framePreset = FramePreset::none;
+    QString frameURL = QStringLiteral("https://example.com");
+    TextTraits textTraits;
+
+    // A new element with every other field at its initial value and a random seed that is never 0.
+    CanvasElement(const QUuid& id, const CanvasElementKind& kind, QPointF position, QSizeF size);
+    CanvasElement() = default;
+
+    // Equal when every stored field is equal; colours compare by value or by their hex text.
+    bool operator==(const CanvasElement& other) const;
+
+    CanvasElementKind::Type type() const { return kind.type; }
+    bool isKind(CanvasElementKind::Type t) const { return kind.type == t; }
+
+    // Names and symbols.
+    QString kindTitle() const;
+    QString layerTitle() const;
+    QString symbolName() const;
+    bool acceptsColor() const;
+
+    // Geometry. Local points have their origin at the unrotated frame's top-left corner; unit
+    // points divide them by the frame's size.
+    QPointF localPoint(QPointF canvas) const;
+    QPointF canvasPoint(QPointF local) const;
+    QPointF unitPoint(QPointF local) const;
+    QPointF canvasPointOfUnit(QPointF unit) const;
+    QList<QPointF> corners() const;
+    QRectF bounds() const;
+    CanvasElement scaled(double factor) const;
+    // The centre at which the unit point `unit` lands on `canvas` with the current size and rotation.
+    QPointF positionPlacing(QPointF unit, QPointF canvas) const;
+    QPointF centerForPinnedPoint(QPointF unit, QPointF canvas) const { return positionPlacing(unit, canvas); }
+    // The bend a drag of the curve handle to `canvas` gives (arrows and lines).
+    std::optional<double> bend(QPointF canvas) const;
+    std::optional<QPointF> curveHandlePoint() const;
+    // The arrow description in unit points of the frame.
+    ArrowRender::Spec arrowSpec() const;
+    std::optional<QRectF> arrowShapeBounds() const;
+    // Refits an unrotated arrow's frame around its drawn shape, its ends staying put on the canvas.
+    void fitArrowFrame();
+    void normalizeArrowFrame() { fitArrowFrame(); }
+
+    // Hit testing and handles.
+    QPainterPath outlinePath() const;
+    bool hitTest(QPointF canvas, double tolerance) const;
+    std::optional<CanvasHandle> handle(QPointF canvas, double radius) const;
+    std::optional<CanvasHandle> rotateHandle(QPointF canvas, double radius) const;
+    std::optional<ResizeHandleKind> sideHandle(QPointF canvas, double radius) const;
+    bool textPointHitsHandle(double x, double y, double radius) const;
+    HandleLayout handleLayout() const;
+};
+
+// The smallest rectangle holding all the given rectangles; an empty list gives none.
+std::optional<QRectF> unitedRect(const QList<QRectF>& rects);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+// What an element is, with its content. End points and stroke points are unit points of the
+// element's unrotated frame, so moving, resizing and turning an element never rewrites them.
+// A picture is shared, never copied, when an element is copied.
+struct CanvasElementKind {
+    enum class Type {
+        image,
+        text,
+        emoji,
+        arrow,
+        line,
+        highlight,
+        draw,
+        counter,
+        rectangle,
+        ellipse,
+        blur,
+        magnifier
+    };
+
+    Type type = Type::rectangle;
+    QImage image;          // image
+    QString text;          // text, emoji
+    QPointF start, end;    // arrow, line
+    QList<QPointF> points; // highlight, draw
+    int number = 0;        // counter
+
+    static CanvasElementKind ofImage(const QImage& picture);
+    static CanvasElementKind ofText(const QString& text);
+    static CanvasElementKind ofEmoji(const QString& emoji);
+    static CanvasElementKind ofArrow(QPointF start, QPointF end);
+    static CanvasElementKind ofLine(QPointF start, QPointF end);
+    static CanvasElementKind ofHighlight(const QList<QPointF>& points);
+    static CanvasElementKind ofDraw(const QList<QPointF>& points);
+    static CanvasElementKind ofCounter(int number);
+    static CanvasElementKind of(Type contentless);
+
+    bool is(Type t) const { return type == t; }
+    bool hasEnds() const { return type == Type::arrow || type == Type::line; }
+    bool hasStroke() const { return type == Type::highlight || type == Type::draw; }
+
+    // Same case with equal content. Pictures are equal when they are the same picture or hold
+    // the same pixels at the same pixel size.
+    bool operator==(const CanvasElementKind& other) const;
+};
+
+// The size of a picture in points: its pixels divided by its device pixel ratio.
+QSizeF picturePointSize(const QImage& picture);
+// Pixel-for-pixel comparison of two pictures (identity first).
+bool samePicture(const QImage& a, const QImage& b);

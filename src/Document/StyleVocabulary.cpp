@@ -1,0 +1,45 @@
+#include "Document/StyleVocabulary.h"
+
+QString arrowHeadStyleTitle(ArrowHeadStyle style) {
+    switch (style) {
+    case ArrowHeadStyle::single:
+        return QStringLiteral("Filled head");
+    case ArrowHeadStyle::open:
+        return QStringLiteral("Open head");
+    case ArrowHeadStyle::doubleHead:
+        return QStringLiteral("Double headed");
+    case ArrowHeadStyle::tail:
+        return QStringLiteral("Dotted tail");
+    case ArrowHeadStyle::thick:
+        return QStringLiteral("Solid banner");
+    }
+    return {};
+}
+
+const QList<QColor>& annotationPalette() {
+    static const QList<QColor> palette{
+        QColor::fromRgbF(0.98f, 0.24f, 0.31f), QColor::fromRgbF(1.00f, 0.52f, 0.11f),
+        QColor::fromRgbF(1.00f, 0.80f, 0.11f), QColor::fromRgbF(0.24f, 0.78f, 0.42f),
+        QColor::fromRgbF(0.16f, 0.72f, 0.85f), QColor::fromRgbF(0.24f, 0.44f, 0.98f),
+        QColor::fromRgbF(0.62f, 0.35f, 0.94f), QColor::fromRgbF(1.00f, 1.00f, 1.00f),
+        QColor::fromRgbF(0.08f, 0.09f, 0.12f),
+    };
+    return palette;
+}
+
+const QList<QPair<QString, QStringList>>& emojiGroups() {
+    static const QList<QPair<QString, QStringList>> groups{
+        {QStringLiteral("Reaction"),
+         QString::fromUtf8(
+             "✨ 🔥 ✅ ❌ ⚠️ 💡 👀 ❤️ 🎉 ⚡️ 🤯 🙌 👍 👎 🤔 😍")
+             .split(QLatin1Char(' '))},
+        {QStringLiteral("Pointers"), QString::fromUtf8("👉 👈 👆 👇 ☝️ ✌️ 🫵 🖐️ ➡️ ⬅️ ⬆️ ⬇️ 🔺 "
+                                                       "🔻 ⭐️ 📍")
+                                         .split(QLatin1Char(' '))},
+        {QStringLiteral("Objects"),
+         QString::fromUtf8(
+             "🚀 🐛 🔒 🔑 📦 🧪 🛠️ 📈 📉 💰 ⏱️ 🎯 🧠 🗑️ 📌 🏆")
+             .split(QLatin1Char(' '))},
+    };
+    return groups;
+}
