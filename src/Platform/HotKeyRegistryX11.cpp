@@ -37,7 +37,6 @@ HotKeyRegistryX11::~HotKeyRegistryX11() {
     for (const HotKey& key : grabbedKeys()) {
         releaseKey(key);
     }
-    xcb_flush(m_connection);
 }
 
 quint16 HotKeyRegistryX11::xModifiers(Qt::KeyboardModifiers modifiers) {
@@ -87,10 +86,12 @@ HotKeyGrab HotKeyRegistryX11::grabKey(const HotKey& key) {
 
 void HotKeyRegistryX11::releaseKey(const HotKey& key) {
     const quint16 modifiers = xModifiers(key.modifiers);
+    xcb_void_cookie_t last{};
     for (const quint16 variant : lockVariants) {
-        xcb_ungrab_key(m_connection, xcb_keycode_t(key.keyCode), m_root, modifiers | variant);
+        last = xcb_ungrab_key_checked(m_connection, xcb_keycode_t(key.keyCode), m_root, modifiers | variant);
     }
-    xcb_flush(m_connection);
+    // Wait until the server has let go, so a program asking for the key next gets it.
+    std::free(xcb_request_check(m_connection, last));
 }
 
 bool HotKeyRegistryX11::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
