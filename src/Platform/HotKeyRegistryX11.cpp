@@ -28,12 +28,12 @@ HotKeyRegistryX11::HotKeyRegistryX11() {
 }
 
 HotKeyRegistryX11::~HotKeyRegistryX11() {
-    if (!m_connection) {
+    // After the application object is gone its X connection is closed, and the server has
+    // dropped our grabs with it.
+    if (!m_connection || !qGuiApp) {
         return;
     }
-    if (qGuiApp) {
-        qGuiApp->removeNativeEventFilter(this);
-    }
+    qGuiApp->removeNativeEventFilter(this);
     for (const HotKey& key : grabbedKeys()) {
         releaseKey(key);
     }
