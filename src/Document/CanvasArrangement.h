@@ -10,8 +10,7 @@
 
 enum class ImageLayout { grid, row, column, beforeAfter };
 
-template <>
-struct EnumTexts<ImageLayout> {
+template <> struct EnumTexts<ImageLayout> {
     static constexpr std::array<const char*, 4> raw{"grid", "row", "column", "beforeAfter"};
 };
 
@@ -24,7 +23,8 @@ struct CanvasArrangement {
         bool labels = false;                    // layout only
 
         bool operator==(const Kind& other) const {
-            return type == other.type && (type != Type::layout || (layout == other.layout && labels == other.labels));
+            return type == other.type &&
+                   (type != Type::layout || (layout == other.layout && labels == other.labels));
         }
     };
 

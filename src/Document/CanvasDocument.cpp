@@ -112,7 +112,7 @@ void CanvasDocument::setArrowHeadStyle(ArrowHeadStyle value) {
     Q_EMIT arrowHeadStyleChanged();
 }
 
-void CanvasDocument::setMaterial(SurfaceMaterial value) {
+void CanvasDocument::setMaterialValue(SurfaceMaterial value) {
     m_material = value;
     Q_EMIT materialChanged();
 }

@@ -8,6 +8,7 @@
 #include "Document/EditorTool.h"
 #include "Document/ToolStyleMemory.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -101,7 +102,8 @@ public:
     void setLineWidth(double value);
     void setArrowStyle(ArrowStyle value);
     void setArrowHeadStyle(ArrowHeadStyle value);
-    void setMaterial(SurfaceMaterial value);
+    // The material of new elements; `setMaterial` also restyles the selection.
+    void setMaterialValue(SurfaceMaterial value);
     void setArrowReversed(bool value);
     void setArrowBend(double value);
     void setArrowheadAngle(double value);
@@ -166,6 +168,157 @@ public:
     bool reapplyArrangementIfIntact();
     void requestFit();
     void renumberCounters();
+
+    // Editing one element (CanvasDocumentUpdates.cpp). The change runs on the element in place;
+    // arrows are refitted, followers and tied ends follow, and a plain move may put the element
+    // onto the picture under it. No undo step: the caller records one first.
+    void updateElement(const QUuid& id, const std::function<void(CanvasElement&)>& change);
+    void setElementCropFractions(const QUuid& id, double x, double y, double width, double height);
+    void setElementFrame(const QUuid& id, FramePreset preset, const std::optional<QString>& address);
+    void setElementCornerRadius(const QUuid& id, double radius);
+    void setElementShadowEnabled(const QUuid& id, bool on);
+    void setElementCentredPosition(const QUuid& id, QSizeF canvasSize, double y);
+    void placeElementInRect(const QUuid& id, const QRectF& rect);
+    void placeElement(const QUuid& id, const QRectF& rect) { placeElementInRect(id, rect); }
+    void removeCalloutTail(const QUuid& id);
+    void setCalloutStyle(const QUuid& id, std::optional<CalloutStyle> style);
+    void setElementRoundedTextStyle(const QUuid& id);
+    void moveElement(const QUuid& id, QPointF origin, QPointF translation);
+    void resizeElementKeepingAnchor(const QUuid& id, QSizeF size, QPointF unit, QPointF canvasPoint);
+    void setElementFrameRect(const QUuid& id, const QRectF& rect, QPointF start, QPointF end);
+    void setArrowBend(const QUuid& id, double bend);
+    void setElementRotationDegrees(const QUuid& id, double degrees);
+    void clearTextWrapWidth(const QUuid& id);
+    void setFramePreset(const QUuid& id, FramePreset preset);
+    void setElementFrameURL(const QUuid& id, const QString& address);
+    void setCounterValue(const QUuid& id, int value);
+    void toggleElementHidden(const QUuid& id);
+    void toggleElementLocked(const QUuid& id);
+    void resetElementRotation(const QUuid& id);
+
+    // The selection's style (CanvasDocumentStyle.cpp). Geometric changes skip an element whose host
+    // is selected too: the host's update carries it.
+    void updateSelectedElements(const std::function<void(CanvasElement&)>& change);
+    void setSelectedColor(const QColor& color);
+    void setSelectedColorFromPicker(const QColor& color) { setSelectedColor(color); }
+    void setSelectedOpacity(double value);
+    void setSelectedFontSize(double value);
+    void setSelectedTextStyle(TextFontStyle style);
+    void setSelectedTextBackdrop(bool on);
+    void setSelectedTextWrapping(bool on);
+    void setSelectedTextPadding(double value);
+    void updateSelectedTextTraits(const std::function<void(TextTraits&)>& change);
+    void setSelectedArrowStyle(ArrowStyle style);
+    void setSelectedArrowHeadStyle(ArrowHeadStyle style);
+    void setSelectedArrowReversed(bool on);
+    void setSelectedShapeFill(ShapeFill fill);
+    void setSelectedRedactionMode(RedactionMode mode);
+    void setSelectedMagnifierShape(MagnifierShape shape);
+    void setSelectedEmoji(const QString& emoji);
+    void setSelectedWidthKeepingAspect(double width);
+    void setSelectedShadowEnabled(bool on);
+    void setSelectedShadowOpacity(double value);
+    void setSelectedBorderColor(const QString& hex);
+    void setSelectedBorderColorValue(const QColor& color);
+    // Writes a number field (`&CanvasElement::cornerRadius`, ...) of every selected element.
+    void setSelectedValue(double CanvasElement::*field, double value);
+    void setSelectedImageStyleValue(double CanvasElement::*field, double value) {
+        setSelectedValue(field, value);
+    }
+    void setSelectedInspectorValue(double CanvasElement::*field, double value) {
+        setSelectedValue(field, value);
+    }
+    void setSelectedValueFromStyleBar(double CanvasElement::*field, double value) {
+        setSelectedValue(field, value);
+    }
+    void setSelectedRotation(double degrees);
+    // Keyboard and trackpad rotation: one "Rotate" step per quick run.
+    void rotateSelection(double degrees);
+    void resetSelectedRotation();
+    void setMaterial(SurfaceMaterial material);
+
+    // Text notes (CanvasDocumentText.cpp).
+    QUuid addText(const QString& text, QPointF point, bool beginEditing);
+    void setText(const QString& text, const QUuid& id);
+    void resizeText(const QUuid& id, std::optional<double> wrapWidth, std::optional<double> fontSize,
+                    QPointF fixedUnitPoint);
+    void resizeTextFromHandle(const QUuid& id, std::optional<double> wrapWidth,
+                              std::optional<double> fontSize, ResizeHandleKind handle);
+    void refitText(const QUuid& id);
+    void refitSelectedText();
+    void endTextEditing(bool deselect);
+
+    // Adding elements (CanvasDocumentAdding.cpp).
+    QUuid addEmoji(const std::optional<QString>& emoji, std::optional<QPointF> point, bool select);
+    QUuid addStep(QPointF point, bool select);
+    int nextStepNumber() const;
+    std::optional<CanvasElement> makeDrawnElement(EditorTool tool, QPointF start, QPointF end) const;
+    std::optional<QUuid> addDrawnElement(EditorTool tool, QPointF start, QPointF end,
+                                         const std::optional<QUuid>& hostID = std::nullopt);
+    std::optional<CanvasElement> makeHighlightElement(const QList<QPointF>& points) const;
+    std::optional<CanvasElement> makeDrawingElement(const QList<QPointF>& points) const;
+    std::optional<QUuid> addHighlight(const QList<QPointF>& points,
+                                      const std::optional<QUuid>& hostID = std::nullopt);
+    std::optional<QUuid> addDrawing(const QList<QPointF>& points,
+                                    const std::optional<QUuid>& hostID = std::nullopt);
+
+    // Followers of a host (CanvasDocumentAnchoring.cpp).
+    void anchorElement(const QUuid& id, const QUuid& hostID);
+    void refreshAnchor(const QUuid& id);
+    void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);
+    void rehostAfterMove(const QUuid& id);
+
+    // Ties of line ends and callout tips (CanvasDocumentAttachments.cpp).
+    struct SnapCandidate {
+        QPointF point;
+        std::optional<EdgeSnapTarget> target;
+    };
+    // The nearest side within the tolerance (default 8 screen points at the current zoom).
+    SnapCandidate snapCandidate(QPointF point, const std::optional<QUuid>& excluding = std::nullopt,
+                                std::optional<double> tolerance = std::nullopt) const;
+    std::optional<PointAttachment> attachmentAt(QPointF point, const QUuid& excluding) const;
+    void attachLineEnds(const QUuid& id);
+    void updateCalloutAttachment(const QUuid& id);
+    void reanchorAttachments(const CanvasElement& before, const CanvasElement& after);
+    bool attachmentHolds(const PointAttachment& attachment, QPointF point) const;
+    void detachMissingHosts();
+
+    // Move snapping (CanvasDocumentSnapping.cpp).
+    struct SnappedMove {
+        double dx = 0;
+        double dy = 0;
+        QList<CanvasGuide> guides;
+    };
+    SnappedMove snapMove(const QSet<QUuid>& moving, const QHash<QUuid, QPointF>& startPositions, double dx,
+                         double dy) const;
+    static std::optional<std::pair<double, double>>
+    nearestAlignment(const QList<double>& moving, const QList<double>& targets, double tolerance);
+
+    // Delete, duplicate and stacking (CanvasDocumentStacking.cpp).
+    void deleteSelection();
+    void duplicateSelection(double dx, double dy);
+    void moveSelectionOneStep(int step);
+    void bringSelectionToFront();
+    void sendSelectionToBack();
+
+    // Nudge, lock and alignment (CanvasDocumentAlignment.cpp).
+    enum class Alignment { left, centerX, right, top, centerY, bottom };
+    static QString alignmentTitle(Alignment alignment);
+    static QString alignmentSymbolName(Alignment alignment);
+    void nudgeSelection(double dx, double dy);
+    void offsetSelectedElements(double dx, double dy);
+    void toggleLockSelection();
+    void align(Alignment alignment);
+    void alignSelectedElements(Alignment alignment, const QRectF& reference);
+    QRectF paddedCanvasRect() const;
+
+    // Groups (CanvasDocumentGroups.cpp).
+    void enterGroup(const QUuid& groupID);
+    bool canGroup() const;
+    bool canUngroup() const;
+    void groupSelection();
+    void ungroupSelection();
+    void selectSameKind();
 
     // Undo history.
     void recordUndo(const QString& name);
@@ -232,6 +385,14 @@ private:
     std::optional<CanvasElement> topMatching(QPointF point, double tolerance,
                                              const std::function<bool(const CanvasElement&)>& filter) const;
     qint64 now() const { return m_clock(); }
+    void writeElement(int index, const CanvasElement& element);
+    // The selected ids in loop order, without followers whose selected host `changes` will carry.
+    QList<QUuid> selectionLoopIDs(const std::function<bool(const CanvasElement&)>& changes) const;
+    void updateSelectedGeometry(const std::function<bool(const CanvasElement&)>& changes,
+                                const std::function<void(CanvasElement&)>& change);
+    QUuid addBuiltElement(const CanvasElement& element, const QString& undoName,
+                          const std::optional<QUuid>& hostID);
+    bool visibleContentOverflows() const;
 
     QList<CanvasElement> m_elements;
     bool m_showsCanvasExpansionSuggestion = false;
@@ -281,4 +442,8 @@ private:
     QList<CanvasElement> m_clipboard;
     std::optional<qint64> m_lastNudgeAt;
     Clock m_clock;
+};
+
+template <> struct EnumTexts<CanvasDocument::Alignment> {
+    static constexpr std::array<const char*, 6> raw{"left", "centerX", "right", "top", "centerY", "bottom"};
 };

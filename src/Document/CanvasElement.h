@@ -115,6 +115,31 @@ struct CanvasElement {
     std::optional<ResizeHandleKind> sideHandle(QPointF canvas, double radius) const;
     bool textPointHitsHandle(double x, double y, double radius) const;
     HandleLayout handleLayout() const;
+
+    // Edits shared by the document's operations, the editor and the command line.
+    // Stores the crop (a unit rectangle of the picture) keeping the picture's display scale.
+    void applyCropRect(const QRectF& unitRect);
+    // Sets the callout style; a note without a tail target gets one below and left of it.
+    void applyCalloutStyle(std::optional<CalloutStyle> style);
+    // Changes the frame preset keeping the picture's size on the canvas.
+    void applyFramePreset(FramePreset preset);
+    // Stores a bend; a straight arrow bent by more than 0.02 becomes an arc.
+    void applyArrowBend(double bend);
+    // Places the element in a canvas rectangle; arrow and line ends become unit points of it.
+    void applyResizedFrame(const QRectF& frame, QPointF start, QPointF end);
+    // Frame, ends and rotation of an arrow or line from two canvas points (at least 8 × 8).
+    void placeLineEnds(QPointF start, QPointF end);
+    // The nearest point on the element's outline, its side and the distance to it.
+    struct EdgeHit {
+        QPointF point;
+        ResizeHandleKind edge = ResizeHandleKind::top;
+        double distance = 0;
+    };
+    EdgeHit nearestEdge(QPointF canvas) const;
+    // Copies every field but identity, content, frame, lock, visibility, group and line-end ties.
+    void copyAttributes(const CanvasElement& other);
+    // Highlights, drawings, blurs and magnifiers can follow a host.
+    bool canFollowHost() const;
 };
 
 // The smallest rectangle holding all the given rectangles; an empty list gives none.

@@ -53,9 +53,9 @@ bool preferenceBool(const QString& key, bool fallback) {
 
 CanvasSettings loadCanvasDefaults() {
     CanvasSettings settings;
-    settings.size =
-        QSizeF(std::clamp(preferenceDouble(widthKey, 1280), InputLimits::minCanvasSide, InputLimits::maxCanvasSide),
-               std::clamp(preferenceDouble(heightKey, 800), InputLimits::minCanvasSide, InputLimits::maxCanvasSide));
+    settings.size = QSizeF(
+        std::clamp(preferenceDouble(widthKey, 1280), InputLimits::minCanvasSide, InputLimits::maxCanvasSide),
+        std::clamp(preferenceDouble(heightKey, 800), InputLimits::minCanvasSide, InputLimits::maxCanvasSide));
     settings.padding = std::clamp(preferenceDouble(paddingKey, 56), 0.0, 200.0);
     settings.gap = std::clamp(preferenceDouble(gapKey, 28), 0.0, 160.0);
     if (const auto text = store().stringValue(backgroundKey)) {

@@ -65,7 +65,7 @@ void StyleSnapshot::applyToDocument(CanvasDocument& d) const {
     ArrowHeadStyle head = d.arrowHeadStyle();
     applyWord(arrowHeadStyle, head);
     d.setArrowHeadStyle(head);
-    d.setMaterial(materialOf(material));
+    d.setMaterialValue(materialOf(material));
     d.setArrowReversed(arrowReversed);
     d.setArrowBend(arrowBend);
     d.setArrowheadAngle(arrowheadAngle);

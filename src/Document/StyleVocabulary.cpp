@@ -33,9 +33,10 @@ const QList<QPair<QString, QStringList>>& emojiGroups() {
          QString::fromUtf8(
              "✨ 🔥 ✅ ❌ ⚠️ 💡 👀 ❤️ 🎉 ⚡️ 🤯 🙌 👍 👎 🤔 😍")
              .split(QLatin1Char(' '))},
-        {QStringLiteral("Pointers"), QString::fromUtf8("👉 👈 👆 👇 ☝️ ✌️ 🫵 🖐️ ➡️ ⬅️ ⬆️ ⬇️ 🔺 "
-                                                       "🔻 ⭐️ 📍")
-                                         .split(QLatin1Char(' '))},
+        {QStringLiteral("Pointers"),
+         QString::fromUtf8("👉 👈 👆 👇 ☝️ ✌️ 🫵 🖐️ ➡️ ⬅️ ⬆️ ⬇️ 🔺 "
+                           "🔻 ⭐️ 📍")
+             .split(QLatin1Char(' '))},
         {QStringLiteral("Objects"),
          QString::fromUtf8(
              "🚀 🐛 🔒 🔑 📦 🧪 🛠️ 📈 📉 💰 ⏱️ 🎯 🧠 🗑️ 📌 🏆")

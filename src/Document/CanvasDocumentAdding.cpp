@@ -1,0 +1,192 @@
+#include "Document/ArrowRender.h"
+#include "Document/CanvasDocument.h"
+
+#include <algorithm>
+
+namespace {
+
+using Type = CanvasElementKind::Type;
+
+// The rectangle spanned by the points, widened and heightened to `minimum` about its centre.
+QRectF spannedFrame(double left, double top, double right, double bottom, double minimum) {
+    QRectF frame(QPointF(left, top), QPointF(right, bottom));
+    if (frame.width() < minimum) {
+        const double grow = (minimum - frame.width()) / 2;
+        frame.adjust(-grow, 0, grow, 0);
+    }
+    if (frame.height() < minimum) {
+        const double grow = (minimum - frame.height()) / 2;
+        frame.adjust(0, -grow, 0, grow);
+    }
+    return frame;
+}
+
+QPointF unitIn(const QRectF& frame, QPointF p) {
+    return QPointF(frame.width() != 0 ? (p.x() - frame.left()) / frame.width() : 0.5,
+                   frame.height() != 0 ? (p.y() - frame.top()) / frame.height() : 0.5);
+}
+
+} // namespace
+
+QUuid CanvasDocument::addEmoji(const std::optional<QString>& emoji, std::optional<QPointF> point,
+                               bool select) {
+    recordUndo(QStringLiteral("Add Emoji"));
+    const QPointF centre(m_settings.size.width() * 0.5, m_settings.size.height() * 0.5);
+    CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofEmoji(emoji.value_or(m_emoji)),
+                    point.value_or(centre), QSizeF(m_emojiSize, m_emojiSize));
+    e.naturalSize = QSizeF(1, 1);
+    QList<CanvasElement> elements = m_elements;
+    elements.append(e);
+    setElements(elements);
+    if (select) {
+        setSelectedIDs({e.id});
+    }
+    return e.id;
+}
+
+int CanvasDocument::nextStepNumber() const {
+    const auto counters = std::count_if(m_elements.begin(), m_elements.end(),
+                                        [](const CanvasElement& e) { return e.isKind(Type::counter); });
+    return m_counterStart + int(counters);
+}
+
+QUuid CanvasDocument::addStep(QPointF point, bool select) {
+    recordUndo(QStringLiteral("Add Step"));
+    CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofCounter(nextStepNumber()), point,
+                    QSizeF(m_counterSize, m_counterSize));
+    e.color = m_annotationColor;
+    e.material = m_material;
+    e.naturalSize = QSizeF(1, 1);
+    QList<CanvasElement> elements = m_elements;
+    elements.append(e);
+    setElements(elements);
+    if (select) {
+        setSelectedIDs({e.id});
+    }
+    return e.id;
+}
+
+std::optional<CanvasElement> CanvasDocument::makeDrawnElement(EditorTool tool, QPointF start,
+                                                              QPointF end) const {
+    const double minimum = (tool == EditorTool::arrow || tool == EditorTool::line) ? 8 : 16;
+    const QRectF frame = spannedFrame(std::min(start.x(), end.x()), std::min(start.y(), end.y()),
+                                      std::max(start.x(), end.x()), std::max(start.y(), end.y()), minimum);
+    const QPointF s = unitIn(frame, start);
+    const QPointF u = unitIn(frame, end);
+    CanvasElementKind kind;
+    switch (tool) {
+    case EditorTool::arrow:
+        kind = CanvasElementKind::ofArrow(s, u);
+        break;
+    case EditorTool::line:
+        kind = CanvasElementKind::ofLine(s, u);
+        break;
+    case EditorTool::rectangle:
+        kind = CanvasElementKind::of(Type::rectangle);
+        break;
+    case EditorTool::ellipse:
+        kind = CanvasElementKind::of(Type::ellipse);
+        break;
+    case EditorTool::blur:
+        kind = CanvasElementKind::of(Type::blur);
+        break;
+    default:
+        return std::nullopt;
+    }
+    CanvasElement e(QUuid::createUuid(), kind, frame.center(), frame.size());
+    e.color = m_annotationColor;
+    e.lineWidth = m_lineWidth;
+    e.arrowStyle = m_arrowStyle;
+    e.arrowHeadStyle = m_arrowHeadStyle;
+    e.material = m_material;
+    e.arrowReversed = m_arrowReversed;
+    e.arrowheadAngle = m_arrowheadAngle;
+    e.arrowBend = (tool == EditorTool::arrow && m_arrowStyle != ArrowStyle::straight)
+                      ? suggestedArrowBend(start, end, m_settings.size, m_arrowBend)
+                      : m_arrowBend;
+    e.fill = m_shapeFill;
+    e.shadow = 0;
+    if (tool == EditorTool::blur) {
+        e.cornerRadius = 10;
+        e.blurRadius = m_redactionMode == RedactionMode::pixelate ? 36 : 18;
+        e.redaction = m_redactionMode;
+        e.color = Qt::black;
+    } else {
+        e.cornerRadius = 12;
+    }
+    e.normalizeArrowFrame();
+    return e;
+}
+
+std::optional<QUuid> CanvasDocument::addDrawnElement(EditorTool tool, QPointF start, QPointF end,
+                                                     const std::optional<QUuid>& hostID) {
+    const std::optional<CanvasElement> built = makeDrawnElement(tool, start, end);
+    if (!built) {
+        return std::nullopt;
+    }
+    return addBuiltElement(*built, QStringLiteral("Add ") + built->kindTitle(), hostID);
+}
+
+std::optional<CanvasElement> CanvasDocument::makeHighlightElement(const QList<QPointF>& points) const {
+    if (points.size() < 2) {
+        return std::nullopt;
+    }
+    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    for (QPointF p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const QRectF frame = spannedFrame(left, top, right, bottom, std::max(12.0, 3 * m_lineWidth));
+    QList<QPointF> units;
+    for (QPointF p : points) {
+        units.append(unitIn(frame, p));
+    }
+    CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofHighlight(units), frame.center(), frame.size());
+    e.color = m_annotationColor;
+    e.lineWidth = std::max(14.0, 2.6 * m_lineWidth);
+    e.opacity = 1;
+    e.shadow = 0;
+    return e;
+}
+
+std::optional<CanvasElement> CanvasDocument::makeDrawingElement(const QList<QPointF>& points) const {
+    std::optional<CanvasElement> e = makeHighlightElement(points);
+    if (e) {
+        e->kind.type = Type::draw;
+        e->lineWidth = m_lineWidth;
+    }
+    return e;
+}
+
+std::optional<QUuid> CanvasDocument::addHighlight(const QList<QPointF>& points,
+                                                  const std::optional<QUuid>& hostID) {
+    const std::optional<CanvasElement> built = makeHighlightElement(points);
+    if (!built) {
+        return std::nullopt;
+    }
+    return addBuiltElement(*built, QStringLiteral("Add Highlight"), hostID);
+}
+
+std::optional<QUuid> CanvasDocument::addDrawing(const QList<QPointF>& points,
+                                                const std::optional<QUuid>& hostID) {
+    const std::optional<CanvasElement> built = makeDrawingElement(points);
+    if (!built) {
+        return std::nullopt;
+    }
+    return addBuiltElement(*built, QStringLiteral("Add Drawing"), hostID);
+}
+
+QUuid CanvasDocument::addBuiltElement(const CanvasElement& element, const QString& undoName,
+                                      const std::optional<QUuid>& hostID) {
+    recordUndo(undoName);
+    QList<CanvasElement> elements = m_elements;
+    elements.append(element);
+    setElements(elements);
+    if (hostID) {
+        anchorElement(element.id, *hostID);
+    }
+    setSelectedIDs({element.id});
+    return element.id;
+}
