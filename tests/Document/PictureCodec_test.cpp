@@ -1,4 +1,5 @@
 #include "Document/PictureCodec.h"
+#include "PngFixtures.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -13,17 +14,6 @@ QByteArray encoded(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, format).write(image);
     return bytes;
-}
-
-quint32 crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
 }
 
 } // namespace
@@ -50,16 +40,7 @@ TEST(PictureCodec, AcceptsJpegRefusesNonPicturesAndHugeHeaders) {
     EXPECT_TRUE(decodePicture(QByteArray()).isNull());
 
     // A PNG header claiming 100000 x 100000 pixels is refused before any pixel is decoded.
-    QByteArray png = encodePng(image);
-    const int ihdr = png.indexOf("IHDR");
-    ASSERT_GT(ihdr, 0);
-    const char side[4] = {0x00, 0x01, static_cast<char>(0x86), static_cast<char>(0xA0)};
-    png.replace(ihdr + 4, 4, side, 4);
-    png.replace(ihdr + 8, 4, side, 4);
-    const quint32 crc = crc32(png.mid(ihdr, 4 + 13));
-    const char crcBytes[4] = {static_cast<char>(crc >> 24), static_cast<char>(crc >> 16),
-                              static_cast<char>(crc >> 8), static_cast<char>(crc)};
-    png.replace(ihdr + 17, 4, crcBytes, 4);
+    QByteArray png = pngClaimingSize(QSize(100000, 100000));
     QBuffer header(&png);
     header.open(QIODevice::ReadOnly);
     EXPECT_EQ(QImageReader(&header).size(), QSize(100000, 100000));

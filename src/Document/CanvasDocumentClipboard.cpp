@@ -1,0 +1,219 @@
+#include "Document/CanvasDocument.h"
+#include "Document/CanvasElementRecord.h"
+#include "Document/CanvasFileError.h"
+#include "Document/CanvasJson.h"
+#include "Platform/Clipboard.h"
+#include "Platform/InputLimits.h"
+#include "Platform/Preferences.h"
+
+#include <QHash>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+constexpr double pasteOffset = 26;
+
+CanvasDocument::CanvasRenderer& installedRenderer() {
+    static CanvasDocument::CanvasRenderer renderer;
+    return renderer;
+}
+
+// Our copied elements as clipboard bytes; empty when they cannot be stored.
+QByteArray elementsPayload(const QList<CanvasElement>& elements) {
+    try {
+        QJsonArray records;
+        for (const CanvasElement& element : elements) {
+            records.append(encodeCanvasElement(element));
+        }
+        QJsonObject root;
+        root.insert(QStringLiteral("version"), 1);
+        root.insert(QStringLiteral("elements"), records);
+        return canvasJsonBytes(root);
+    } catch (const CanvasFileError&) {
+        return {};
+    }
+}
+
+// Elements read back from clipboard bytes with the file reader's checks; none when unreadable.
+std::optional<QList<CanvasElement>> elementsFromPayload(const QByteArray& bytes) {
+    try {
+        const JsonObjectReader root(parseCanvasJson(bytes), QStringLiteral("the clipboard"));
+        if (root.integer("version", 0, 1) != 1) {
+            return std::nullopt;
+        }
+        const QJsonArray records = root.array("elements");
+        if (records.isEmpty() || records.size() > InputLimits::maxStoredElements) {
+            return std::nullopt;
+        }
+        QList<CanvasElement> elements;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            elements.append(decodeCanvasElement(records.at(i).toObject(), QStringLiteral("element %1").arg(i + 1)));
+        }
+        return elements;
+    } catch (const CanvasFileError&) {
+        return std::nullopt;
+    }
+}
+
+// Stands in until the rendering library installs the real canvas drawing: the background colour and
+// the pictures in their frames.
+QImage fallbackRender(const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
+    const bool transparent = settings.background == CanvasBackground::transparent;
+    const QSize pixels(static_cast<int>(std::lround(settings.size.width() * scale)),
+                       static_cast<int>(std::lround(settings.size.height() * scale)));
+    QImage image(pixels, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(transparent ? QColor(Qt::transparent) : settings.solidColor);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    for (const CanvasElement& element : elements) {
+        if (element.isHidden || !element.isKind(CanvasElementKind::Type::image)) {
+            continue;
+        }
+        painter.save();
+        painter.translate(element.position);
+        painter.rotate(element.rotation * 180 / M_PI);
+        painter.setOpacity(element.opacity);
+        QImage picture = element.kind.image;
+        picture.setDevicePixelRatio(1);
+        const QRectF frame(-element.size.width() / 2, -element.size.height() / 2, element.size.width(),
+                           element.size.height());
+        const QRectF crop = element.cropRect.value_or(QRectF(0, 0, 1, 1));
+        painter.drawImage(frame, picture,
+                          QRectF(crop.x() * picture.width(), crop.y() * picture.height(), crop.width() * picture.width(),
+                                 crop.height() * picture.height()));
+        painter.restore();
+    }
+    painter.end();
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+} // namespace
+
+std::optional<QString> CanvasDocument::renderLimitError(QSizeF canvas, double scale) {
+    if (!std::isfinite(scale) || scale <= 0) {
+        return QStringLiteral("The scale %1 is not a positive number.").arg(scale);
+    }
+    const double width = std::ceil(canvas.width() * scale);
+    const double height = std::ceil(canvas.height() * scale);
+    if (!(width >= 1) || !(height >= 1) || width > InputLimits::maxRenderSide || height > InputLimits::maxRenderSide ||
+        width * height > static_cast<double>(InputLimits::maxRenderPixels)) {
+        return QStringLiteral("The picture would be %1 \u00D7 %2 pixels, more than can be made (at most %3 pixels a side "
+                              "and %4 million in all).")
+            .arg(width)
+            .arg(height)
+            .arg(InputLimits::maxRenderSide)
+            .arg(InputLimits::maxRenderPixels / 1000000);
+    }
+    return std::nullopt;
+}
+
+void CanvasDocument::setCanvasRenderer(CanvasRenderer renderer) {
+    installedRenderer() = std::move(renderer);
+}
+
+void CanvasDocument::copySelection() {
+    if (!hasSelection()) {
+        return;
+    }
+    m_clipboard = selectedElements();
+    ClipboardContent content;
+    content.elements = elementsPayload(m_clipboard);
+    // Other programs get the topmost selected picture, else the topmost selected text.
+    for (auto it = m_clipboard.crbegin(); it != m_clipboard.crend(); ++it) {
+        if (it->isKind(CanvasElementKind::Type::image)) {
+            content.image = it->kind.image;
+            break;
+        }
+        if (it->isKind(CanvasElementKind::Type::text)) {
+            content.text = it->kind.text;
+            break;
+        }
+    }
+    Clipboard::shared().write(content);
+}
+
+void CanvasDocument::paste() {
+    const ClipboardContent content = Clipboard::shared().read();
+    if (!content.elements.isEmpty()) {
+        // Our own copy, from this program or another instance of it: all copied elements come back.
+        if (const std::optional<QList<CanvasElement>> elements = elementsFromPayload(content.elements)) {
+            pasteElements(*elements);
+            return;
+        }
+    }
+    if (!m_clipboard.isEmpty()) {
+        pasteElements(m_clipboard);
+    }
+}
+
+void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
+    if (copied.isEmpty()) {
+        return;
+    }
+    recordUndo(QStringLiteral("Paste"));
+    QHash<QUuid, QUuid> newIDs;
+    for (const CanvasElement& element : copied) {
+        newIDs.insert(element.id, QUuid::createUuid());
+    }
+    QList<CanvasElement> elements = m_elements;
+    QSet<QUuid> selection;
+    for (const CanvasElement& source : copied) {
+        CanvasElement copy = source;
+        copy.id = newIDs.value(source.id);
+        copy.position += QPointF(pasteOffset, pasteOffset);
+        copy.isLocked = false;
+        copy.isHidden = false;
+        copy.groupID.reset();
+        copy.startAttachment.reset();
+        copy.endAttachment.reset();
+        // A follower copied with its host follows the pasted host; one copied alone follows nothing,
+        // or the first move of the old host would pull it back onto the original.
+        if (copy.anchoredTo) {
+            if (newIDs.contains(*copy.anchoredTo)) {
+                copy.anchoredTo = newIDs.value(*copy.anchoredTo);
+            } else {
+                copy.anchoredTo.reset();
+                copy.anchorCenter.reset();
+                copy.anchorSize.reset();
+                copy.anchorRotation.reset();
+            }
+        }
+        if (copy.calloutAttachment && newIDs.contains(copy.calloutAttachment->hostID)) {
+            copy.calloutAttachment->hostID = newIDs.value(copy.calloutAttachment->hostID);
+            if (copy.calloutTarget) {
+                *copy.calloutTarget += QPointF(pasteOffset, pasteOffset);
+            }
+        }
+        elements.append(copy);
+        selection.insert(copy.id);
+    }
+    setElements(elements);
+    renumberCounters();
+    setSelectedIDs(selection);
+}
+
+QImage CanvasDocument::renderImage(std::optional<double> scale) {
+    const double s = scale.value_or(
+        std::min(std::max(Preferences::shared().doubleValue(QStringLiteral("vistrola.export.scale"), 2), 1.0), 4.0));
+    if (renderLimitError(m_settings.size, s)) {
+        return {};
+    }
+    const CanvasRenderer& renderer = installedRenderer();
+    return renderer ? renderer(m_elements, m_settings, s) : fallbackRender(m_elements, m_settings, s);
+}
+
+void CanvasDocument::copyCanvasImage() {
+    const QImage picture = renderImage();
+    if (picture.isNull()) {
+        return;
+    }
+    ClipboardContent content;
+    content.image = picture;
+    Clipboard::shared().write(content);
+}

@@ -1,0 +1,72 @@
+#include "Document/CanvasFile.h"
+#include "DocumentFixture.h"
+
+namespace {
+
+QImage tiny() {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+CanvasElement element(const CanvasElementKind& kind, QSizeF size = {40, 40}) {
+    return CanvasElement(QUuid::createUuid(), kind, QPointF(50, 50), size);
+}
+
+} // namespace
+
+using ApplyFileTest = DocumentTest;
+
+TEST_F(ApplyFileTest, ReplacesTheCanvasClearsHistoryAndAsksForAFit) {
+    const QUuid old = addRect();
+    document->setSelectedIDs({old});
+    document->recordUndo(QStringLiteral("Something"));
+    document->setPanOffset(QSizeF(10, 20));
+    document->setZoom(1.5);
+    const int fits = document->fitRequest();
+
+    CanvasFile file;
+    file.settings.size = QSizeF(640, 480);
+    file.elements = {element(CanvasElementKind::ofCounter(1), QSizeF(30, 30))};
+    file.counterSize = 80;
+    document->applyFile(file);
+
+    EXPECT_EQ(document->elements(), file.elements);
+    EXPECT_EQ(document->settings().size, QSizeF(640, 480));
+    // Loaded step markers keep their stored size although the document's marker size changed.
+    EXPECT_EQ(document->elements()[0].size, QSizeF(30, 30));
+    EXPECT_EQ(document->counterSize(), 80);
+    EXPECT_TRUE(document->selectedIDs().isEmpty());
+    EXPECT_FALSE(document->arrangement());
+    EXPECT_FALSE(document->canUndo());
+    EXPECT_FALSE(document->canRedo());
+    EXPECT_EQ(document->panOffset(), QSizeF(0, 0));
+    EXPECT_EQ(document->zoom(), 1.5);
+    EXPECT_EQ(document->fitRequest(), fits + 1);
+    EXPECT_TRUE(document->canvasFile() == CanvasFile::fromJsonData(document->canvasFile().jsonData()));
+}
+
+TEST_F(ApplyFileTest, FirstPairFlagIsDerivedOnlyWhenTheFileLacksIt) {
+    CanvasFile file;
+    file.elements = {element(CanvasElementKind::ofImage(tiny())), element(CanvasElementKind::ofImage(tiny()))};
+    document->applyFile(file);
+    EXPECT_TRUE(document->hasAutoArrangedFirstPair());
+
+    file.elements = {element(CanvasElementKind::ofImage(tiny())), element(CanvasElementKind::ofText(QStringLiteral("x")))};
+    document->applyFile(file);
+    EXPECT_FALSE(document->hasAutoArrangedFirstPair());
+
+    file.hasAutoArrangedFirstPair = true;
+    document->applyFile(file);
+    EXPECT_TRUE(document->hasAutoArrangedFirstPair());
+    EXPECT_EQ(document->canvasFile().hasAutoArrangedFirstPair, true);
+}
+
+TEST_F(ApplyFileTest, AnEmptyFileGivesAnEmptyCanvasWithItsSettings) {
+    addRect();
+    CanvasFile file;
+    file.settings.background = CanvasBackground::transparent;
+    document->applyFile(file);
+    EXPECT_TRUE(document->elements().isEmpty());
+    EXPECT_EQ(document->settings().background, CanvasBackground::transparent);
+}

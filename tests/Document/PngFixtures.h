@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Document/PictureCodec.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+// PNG bytes of a small picture whose header claims `claimed` pixels, with a correct checksum, so a
+// decoder believes the header and only a size check stops it.
+inline QByteArray pngClaimingSize(QSize claimed) {
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QByteArray png = encodePng(image);
+    const int ihdr = png.indexOf("IHDR");
+    const auto bigEndian = [](quint32 value) {
+        const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                               static_cast<char>(value >> 8), static_cast<char>(value)};
+        return QByteArray(bytes, 4);
+    };
+    png.replace(ihdr + 4, 4, bigEndian(static_cast<quint32>(claimed.width())));
+    png.replace(ihdr + 8, 4, bigEndian(static_cast<quint32>(claimed.height())));
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : png.mid(ihdr, 4 + 13)) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    png.replace(ihdr + 17, 4, bigEndian(~crc));
+    return png;
+}
