@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+struct CanvasFile;
+
 // The one open canvas: its elements in stacking order (first at the bottom), its settings, the
 // selection, the current tool and the style new elements take, the view, the state of running jobs
 // and the named undo history. Every editing operation of the program goes through it, on the main
@@ -336,6 +338,62 @@ public:
     const QList<Snapshot>& undoStack() const { return m_undoStack; }
     const QList<Snapshot>& redoStack() const { return m_redoStack; }
     std::optional<qint64> lastNudgeAt() const { return m_lastNudgeAt; }
+
+    // Canvas size and view, fit and trim, rebalance, capture placement, multi-image layouts, the
+    // canvas file and the clipboard: CanvasDocumentCanvasSize.cpp, CanvasDocumentFit.cpp,
+    // CanvasDocumentRebalance.cpp, CanvasDocumentLayout.cpp, CanvasDocumentFile.cpp,
+    // CanvasDocumentClipboard.cpp.
+    struct EdgeExtension {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+    };
+    void setCanvasSize(double width, double height);
+    QPointF canvasPoint(QPointF viewPoint, QSizeF viewSize) const;
+    void zoomAround(double zoom, QPointF viewPoint, QSizeF viewSize);
+    void clampPan(QSizeF viewSize);
+    std::optional<QRectF> contentBounds() const;
+    bool contentOverflowsCanvas() const;
+    void expandCanvas();
+    void growCanvasToContent();
+    void growCanvas(const EdgeExtension& edges);
+    void trimCanvas(bool recordsUndo, bool requestsFit);
+    void setAspectLock(std::optional<double> ratio);
+    void lockAspectRatioToPreset(const std::optional<CanvasPreset>& preset);
+    bool autoArrangeFirstPair();
+    void rebalance(bool trims);
+    bool rebalanceImage(const QUuid& id);
+    QList<CanvasElement> rebalanceTargets() const;
+    bool fitContentToPadding();
+    void arrange(ImageLayout layout, bool labels, bool trims);
+    void applyArrangement(CanvasArrangement arrangement);
+    QList<QUuid> addBeforeAfterDressing(const QList<QRectF>& frames, bool labels);
+    void tidyUp(bool trimsCanvas, bool recordsUndo);
+    void setSpacing(double gap);
+    void setGap(double gap);
+    void setPadding(double padding);
+    void fitToPadding();
+    bool matchesArrangement(const CanvasArrangement& arrangement) const;
+    bool isArrangementIntact() const;
+    bool hasArrangement() const;
+    bool hasLayoutArrangement() const;
+    void applyFile(const CanvasFile& file);
+    CanvasFile canvasFile() const;
+    void copySelection();
+    void paste();
+    // Appends copies of `elements` 26 points right of and below them, selected, as one "Paste" step.
+    void pasteElements(const QList<CanvasElement>& elements);
+    // The canvas drawn at `scale` (none: the export scale preference, 1...4); null when the scale is
+    // not positive or the picture would exceed the render limits (`renderLimitError` says why).
+    QImage renderImage(std::optional<double> scale = std::nullopt);
+    void copyCanvasImage();
+    static std::optional<QString> renderLimitError(QSizeF canvas, double scale);
+    // The drawing of a whole canvas belongs to the rendering library, which installs it at start-up;
+    // until then a stand-in draws the background colour and the pictures.
+    using CanvasRenderer =
+        std::function<QImage(const QList<CanvasElement>&, const CanvasSettings&, double scale)>;
+    static void setCanvasRenderer(CanvasRenderer renderer);
 
 Q_SIGNALS:
     void elementsChanged();

@@ -36,7 +36,8 @@ void CanvasDocument::setCanvasSize(double width, double height) {
 QPointF CanvasDocument::canvasPoint(QPointF viewPoint, QSizeF viewSize) const {
     const QSizeF canvas = m_settings.size;
     return QPointF((viewPoint.x() - viewSize.width() / 2 - m_panOffset.width()) / m_zoom + canvas.width() / 2,
-                   (viewPoint.y() - viewSize.height() / 2 - m_panOffset.height()) / m_zoom + canvas.height() / 2);
+                   (viewPoint.y() - viewSize.height() / 2 - m_panOffset.height()) / m_zoom +
+                       canvas.height() / 2);
 }
 
 void CanvasDocument::zoomAround(double zoom, QPointF viewPoint, QSizeF viewSize) {
@@ -86,10 +87,12 @@ bool CanvasDocument::contentOverflowsCanvas() const {
     }
     const QSizeF canvas = m_settings.size;
     // An axis already at the largest size never counts as overflowing.
-    if (canvas.width() < InputLimits::maxCanvasSide && (bounds->left() < 0 || bounds->right() > canvas.width())) {
+    if (canvas.width() < InputLimits::maxCanvasSide &&
+        (bounds->left() < 0 || bounds->right() > canvas.width())) {
         return true;
     }
-    return canvas.height() < InputLimits::maxCanvasSide && (bounds->top() < 0 || bounds->bottom() > canvas.height());
+    return canvas.height() < InputLimits::maxCanvasSide &&
+           (bounds->top() < 0 || bounds->bottom() > canvas.height());
 }
 
 void CanvasDocument::expandCanvas() {

@@ -48,7 +48,8 @@ std::optional<QList<CanvasElement>> elementsFromPayload(const QByteArray& bytes)
         }
         QList<CanvasElement> elements;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            elements.append(decodeCanvasElement(records.at(i).toObject(), QStringLiteral("element %1").arg(i + 1)));
+            elements.append(
+                decodeCanvasElement(records.at(i).toObject(), QStringLiteral("element %1").arg(i + 1)));
         }
         return elements;
     } catch (const CanvasFileError&) {
@@ -84,8 +85,8 @@ QImage fallbackRender(const QList<CanvasElement>& elements, const CanvasSettings
                            element.size.height());
         const QRectF crop = element.cropRect.value_or(QRectF(0, 0, 1, 1));
         painter.drawImage(frame, picture,
-                          QRectF(crop.x() * picture.width(), crop.y() * picture.height(), crop.width() * picture.width(),
-                                 crop.height() * picture.height()));
+                          QRectF(crop.x() * picture.width(), crop.y() * picture.height(),
+                                 crop.width() * picture.width(), crop.height() * picture.height()));
         painter.restore();
     }
     painter.end();
@@ -101,9 +102,11 @@ std::optional<QString> CanvasDocument::renderLimitError(QSizeF canvas, double sc
     }
     const double width = std::ceil(canvas.width() * scale);
     const double height = std::ceil(canvas.height() * scale);
-    if (!(width >= 1) || !(height >= 1) || width > InputLimits::maxRenderSide || height > InputLimits::maxRenderSide ||
+    if (!(width >= 1) || !(height >= 1) || width > InputLimits::maxRenderSide ||
+        height > InputLimits::maxRenderSide ||
         width * height > static_cast<double>(InputLimits::maxRenderPixels)) {
-        return QStringLiteral("The picture would be %1 \u00D7 %2 pixels, more than can be made (at most %3 pixels a side "
+        return QStringLiteral("The picture would be %1 \u00D7 %2 pixels, more than can be made (at most %3 "
+                              "pixels a side "
                               "and %4 million in all).")
             .arg(width)
             .arg(height)
@@ -199,8 +202,8 @@ void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
 }
 
 QImage CanvasDocument::renderImage(std::optional<double> scale) {
-    const double s = scale.value_or(
-        std::min(std::max(Preferences::shared().doubleValue(QStringLiteral("vistrola.export.scale"), 2), 1.0), 4.0));
+    const double s = scale.value_or(std::min(
+        std::max(Preferences::shared().doubleValue(QStringLiteral("vistrola.export.scale"), 2), 1.0), 4.0));
     if (renderLimitError(m_settings.size, s)) {
         return {};
     }

@@ -11,8 +11,9 @@ void CanvasDocument::applyFile(const CanvasFile& file) {
     setCounterSize(file.counterSize);
     setSettings(file.settings);
     setElements(file.elements);
-    const auto images = std::count_if(file.elements.begin(), file.elements.end(),
-                                      [](const CanvasElement& e) { return e.isKind(CanvasElementKind::Type::image); });
+    const auto images = std::count_if(file.elements.begin(), file.elements.end(), [](const CanvasElement& e) {
+        return e.isKind(CanvasElementKind::Type::image);
+    });
     m_hasAutoArrangedFirstPair = file.hasAutoArrangedFirstPair.value_or(images >= 2);
     setArrangement(std::nullopt);
     // Nothing may keep pointing into the canvas that was replaced.

@@ -26,7 +26,8 @@ void CanvasDocument::trimCanvas(bool recordsUndo, bool requestsFit) {
     if (recordsUndo) {
         recordUndo(QStringLiteral("Trim Canvas"));
     }
-    const CanvasFit::Fitted fitted = CanvasFit::fittedCanvas(content, m_settings.padding, m_settings.aspectLock);
+    const CanvasFit::Fitted fitted =
+        CanvasFit::fittedCanvas(content, m_settings.padding, m_settings.aspectLock);
     const QPointF shift = fitted.origin - content.topLeft();
     QList<CanvasElement> elements = m_elements;
     for (CanvasElement& element : elements) {
@@ -87,8 +88,9 @@ bool CanvasDocument::autoArrangeFirstPair() {
     if (m_hasAutoArrangedFirstPair) {
         return false;
     }
-    const auto images = std::count_if(m_elements.begin(), m_elements.end(),
-                                      [](const CanvasElement& e) { return e.isKind(CanvasElementKind::Type::image); });
+    const auto images = std::count_if(m_elements.begin(), m_elements.end(), [](const CanvasElement& e) {
+        return e.isKind(CanvasElementKind::Type::image);
+    });
     if (images != 2) {
         return false;
     }

@@ -87,7 +87,8 @@ void CanvasDocument::applyArrangement(CanvasArrangement arrangement) {
         setArrangement(arrangement);
         return;
     }
-    const ImageLayout layout = arrangement.kind.type == Type::tidy ? ImageLayout::grid : arrangement.kind.layout;
+    const ImageLayout layout =
+        arrangement.kind.type == Type::tidy ? ImageLayout::grid : arrangement.kind.layout;
     const bool labels = arrangement.kind.type == Type::layout && arrangement.kind.labels;
 
     QList<QUuid> targets;
@@ -108,7 +109,8 @@ void CanvasDocument::applyArrangement(CanvasArrangement arrangement) {
     const QSizeF canvas = arrangement.canvasSize.value_or(m_settings.size);
     arrangement.canvasSize = canvas;
     // A canvas too small for its padding keeps at least 40 points for the pictures.
-    const double padding = std::max(0.0, std::min(m_settings.padding, (std::min(canvas.width(), canvas.height()) - 40) / 2));
+    const double padding =
+        std::max(0.0, std::min(m_settings.padding, (std::min(canvas.width(), canvas.height()) - 40) / 2));
     QRectF area = QRectF(QPointF(0, 0), canvas).adjusted(padding, padding, -padding, -padding);
     if (layout == ImageLayout::beforeAfter && labels) {
         const double band = std::max(minCaptionFontSize, m_fontSize) * captionBandFactor;
@@ -167,11 +169,12 @@ QList<QUuid> CanvasDocument::addBeforeAfterDressing(const QList<QRectF>& frames,
 
     if (labels) {
         const double fontSize = std::max(minCaptionFontSize, m_fontSize);
-        for (const auto& [text, frame] : {std::pair{QStringLiteral("Before"), a}, std::pair{QStringLiteral("After"), b}}) {
+        for (const auto& [text, frame] :
+             {std::pair{QStringLiteral("Before"), a}, std::pair{QStringLiteral("After"), b}}) {
             const QSizeF size = captionBoxSize(text, fontSize, m_textStyle, m_textTraits);
-            CanvasElement caption(QUuid::createUuid(), CanvasElementKind::ofText(text),
-                                  QPointF(frame.center().x(), std::round(frame.top() - size.height() / 2 - captionLift)),
-                                  size);
+            CanvasElement caption(
+                QUuid::createUuid(), CanvasElementKind::ofText(text),
+                QPointF(frame.center().x(), std::round(frame.top() - size.height() / 2 - captionLift)), size);
             caption.color = QColor(Qt::white);
             caption.fontSize = fontSize;
             caption.textStyle = m_textStyle;

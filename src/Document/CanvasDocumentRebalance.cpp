@@ -5,7 +5,6 @@
 #include "Platform/Preferences.h"
 
 #include <QLineF>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +12,8 @@ namespace {
 
 // The background left around a subject, as a share of its longer side.
 double subjectMargin() {
-    const double margin = Preferences::shared().doubleValue(QStringLiteral("vistrola.capture.subjectMargin"), 0.1);
+    const double margin =
+        Preferences::shared().doubleValue(QStringLiteral("vistrola.capture.subjectMargin"), 0.1);
     return margin > 0 ? std::min(0.3, margin) : 0.0;
 }
 
@@ -75,8 +75,8 @@ bool CanvasDocument::rebalanceImage(const QUuid& id) {
     }
 
     const QSizeF pixels = pixelSize(source);
-    const QRectF viewPixels(view.x() * pixels.width(), view.y() * pixels.height(), view.width() * pixels.width(),
-                            view.height() * pixels.height());
+    const QRectF viewPixels(view.x() * pixels.width(), view.y() * pixels.height(),
+                            view.width() * pixels.width(), view.height() * pixels.height());
     const std::optional<QRectF> target =
         CanvasFit::subjectTarget(subject->rect, pixels.width(), pixels.height(), subjectMargin(), viewPixels);
     if (!target) {
@@ -106,7 +106,8 @@ bool CanvasDocument::rebalanceImage(const QUuid& id) {
     }
 
     // The content that stays does not move on the canvas.
-    const QPointF d = offset + QPointF(size.width() / 2, size.height() / 2) - QPointF(old.width() / 2, old.height() / 2);
+    const QPointF d =
+        offset + QPointF(size.width() / 2, size.height() / 2) - QPointF(old.width() / 2, old.height() / 2);
     const double c = std::cos(element.rotation);
     const double s = std::sin(element.rotation);
     element.position += QPointF(d.x() * c - d.y() * s, d.x() * s + d.y() * c);
@@ -136,7 +137,8 @@ void CanvasDocument::rebalance(bool trims) {
             changed = true;
         }
         for (qsizetype i = 0; i < m_elements.size() && i < keptElements.size(); ++i) {
-            if (m_elements[i].position != keptElements[i].position || m_elements[i].size != keptElements[i].size) {
+            if (m_elements[i].position != keptElements[i].position ||
+                m_elements[i].size != keptElements[i].size) {
                 changed = true;
             }
         }

@@ -12,8 +12,9 @@ namespace {
 
 using Type = CanvasElementKind::Type;
 
-constexpr std::array<const char*, 12> typeWords{"image", "text",    "emoji",     "arrow",   "line", "highlight",
-                                                "draw",  "counter", "rectangle", "ellipse", "blur", "magnifier"};
+constexpr std::array<const char*, 12> typeWords{"image",     "text",      "emoji", "arrow",
+                                                "line",      "highlight", "draw",  "counter",
+                                                "rectangle", "ellipse",   "blur",  "magnifier"};
 
 QString typeWord(Type type) {
     return QString::fromLatin1(typeWords[static_cast<std::size_t>(type)]);
@@ -116,7 +117,8 @@ std::optional<PointAttachment> attachmentFrom(const JsonObjectReader& reader, co
     if (!object) {
         return std::nullopt;
     }
-    const JsonObjectReader inner(*object, QStringLiteral("\"%1\" of %2").arg(QLatin1String(key), reader.where()));
+    const JsonObjectReader inner(*object,
+                                 QStringLiteral("\"%1\" of %2").arg(QLatin1String(key), reader.where()));
     return PointAttachment{inner.uuid("hostID"), inner.point("unit")};
 }
 
@@ -150,16 +152,14 @@ TextTraits textTraitsFrom(const JsonObjectReader& reader) {
 }
 
 // A required style word: the key must be there, an unknown word keeps the element's default.
-template <typename E>
-void readRequiredWord(const JsonObjectReader& reader, const char* key, E& field) {
+template <typename E> void readRequiredWord(const JsonObjectReader& reader, const char* key, E& field) {
     if (const auto value = enumFromRawValue<E>(reader.string(key))) {
         field = *value;
     }
 }
 
 // An optional style word: missing, null or unknown keeps the default.
-template <typename E>
-void readOptionalWord(const JsonObjectReader& reader, const char* key, E& field) {
+template <typename E> void readOptionalWord(const JsonObjectReader& reader, const char* key, E& field) {
     if (const auto text = reader.optionalString(key)) {
         if (const auto value = enumFromRawValue<E>(*text)) {
             field = *value;
@@ -183,7 +183,8 @@ QJsonObject colorRecord(const QColor& color) {
 }
 
 QColor colorFromRecord(const JsonObjectReader& reader, const char* key) {
-    const JsonObjectReader inner(reader.object(key), QStringLiteral("\"%1\" of %2").arg(QLatin1String(key), reader.where()));
+    const JsonObjectReader inner(reader.object(key),
+                                 QStringLiteral("\"%1\" of %2").arg(QLatin1String(key), reader.where()));
     QColor color = colorFromHex(inner.string("hex")).value_or(QColor(Qt::red));
     if (const auto alpha = inner.optionalNumber("alpha")) {
         color.setAlphaF(static_cast<float>(std::clamp(*alpha, 0.0, 1.0)));
@@ -287,7 +288,8 @@ CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& wher
     const JsonObjectReader r(record, where);
     const QUuid id = r.uuid("id");
     // The content comes right after the identifier, so a bad picture fails before anything else.
-    const CanvasElementKind kind = decodeKind(JsonObjectReader(r.object("kind"), QStringLiteral("the content of %1").arg(where)));
+    const CanvasElementKind kind =
+        decodeKind(JsonObjectReader(r.object("kind"), QStringLiteral("the content of %1").arg(where)));
     CanvasElement e(id, kind, r.point("position"), r.size("size"));
 
     e.rotation = r.number("rotation");
@@ -341,8 +343,8 @@ CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& wher
 
     // An element tied to itself would follow itself forever.
     const auto tiedToSelf = [&id](const std::optional<PointAttachment>& a) { return a && a->hostID == id; };
-    if ((e.anchoredTo && *e.anchoredTo == id) || tiedToSelf(e.calloutAttachment) || tiedToSelf(e.startAttachment) ||
-        tiedToSelf(e.endAttachment)) {
+    if ((e.anchoredTo && *e.anchoredTo == id) || tiedToSelf(e.calloutAttachment) ||
+        tiedToSelf(e.startAttachment) || tiedToSelf(e.endAttachment)) {
         r.fail(QStringLiteral("%1 is anchored or tied to itself").arg(where));
     }
     return e;

@@ -132,15 +132,19 @@ CanvasSettings decodeCanvasSettings(const QJsonObject& record) {
     const JsonObjectReader r(record, QStringLiteral("the canvas settings"));
     CanvasSettings s;
     s.size = r.size("size");
-    if (!(s.size.width() > 0) || !(s.size.height() > 0) || s.size.width() > InputLimits::maxStoredCanvasSide ||
+    if (!(s.size.width() > 0) || !(s.size.height() > 0) ||
+        s.size.width() > InputLimits::maxStoredCanvasSide ||
         s.size.height() > InputLimits::maxStoredCanvasSide) {
-        r.fail(QStringLiteral("the canvas size %1 \u00D7 %2 is out of range").arg(s.size.width()).arg(s.size.height()));
+        r.fail(QStringLiteral("the canvas size %1 \u00D7 %2 is out of range")
+                   .arg(s.size.width())
+                   .arg(s.size.height()));
     }
     // Padding and gap are held to what the editor lets the user set.
     s.padding = std::clamp(r.number("padding"), 0.0, maxPadding);
     s.gap = std::clamp(r.optionalNumber("gap").value_or(28), 0.0, maxGap);
     s.cornerRadius = std::max(0.0, r.optionalNumber("cornerRadius").value_or(0));
-    s.background = enumFromRawValue<CanvasBackground>(r.string("background")).value_or(CanvasBackground::preset);
+    s.background =
+        enumFromRawValue<CanvasBackground>(r.string("background")).value_or(CanvasBackground::preset);
     if (const auto preset = r.optionalString("preset")) {
         // Set directly: the file's adjustments belong to the file's preset.
         s.restorePresetID(*preset);

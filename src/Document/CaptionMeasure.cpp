@@ -14,7 +14,7 @@ QSizeF captionBoxSize(const QString& text, double fontSize, TextFontStyle style,
     const QString measured = text.isEmpty() ? QStringLiteral("Ag") : text;
     const double horizontal = textHorizontalInset(traits.padding, fontSize, style);
     const double vertical = textVerticalInset(traits.padding, fontSize, style);
-    const double width = std::max(metrics.horizontalAdvance(measured) + 2 * horizontal,
-                                  std::max(18.0, 1.2 * fontSize) + 20);
+    const double width =
+        std::max(metrics.horizontalAdvance(measured) + 2 * horizontal, std::max(18.0, 1.2 * fontSize) + 20);
     return QSizeF(std::ceil(width), std::ceil(metrics.height() + 2 * vertical));
 }

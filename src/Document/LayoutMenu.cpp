@@ -58,7 +58,7 @@ QList<LayoutMenuItem> LayoutMenu::items(CanvasDocument& document, const QString&
     }
     items.append(spacing);
     items.append(LayoutMenuItem{LayoutMenuItem::Role::divider, {}, {}, {}, true, {}, {}});
-    items.append(command(QStringLiteral("Tidy Up Screenshots") + tidyUpKeyHint, QStringLiteral("view-sort-ascending"),
-                         [doc] { doc->tidyUp(true, true); }));
+    items.append(command(QStringLiteral("Tidy Up Screenshots") + tidyUpKeyHint,
+                         QStringLiteral("view-sort-ascending"), [doc] { doc->tidyUp(true, true); }));
     return items;
 }

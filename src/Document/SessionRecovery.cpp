@@ -51,7 +51,8 @@ void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& so
     const QString path = folder + QLatin1Char('/') + fileName;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        throw CanvasFileError::unwritable(QStringLiteral("%1 could not be written (%2)").arg(path, out.errorString()));
+        throw CanvasFileError::unwritable(
+            QStringLiteral("%1 could not be written (%2)").arg(path, out.errorString()));
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 

@@ -108,7 +108,8 @@ TEST_F(ArrangementTest, BeforeAfterAddsADividerAndCaptionsAboveThePictures) {
 
     // The caption band is 67.2 points: the pictures are laid out below it.
     const QRectF area(50, 50 + 67.2, 900, 700 - 67.2);
-    const QList<QRectF> frames = layoutFrames({QSizeF(400, 300), QSizeF(400, 300)}, ImageLayout::beforeAfter, area, 20);
+    const QList<QRectF> frames =
+        layoutFrames({QSizeF(400, 300), QSizeF(400, 300)}, ImageLayout::beforeAfter, area, 20);
     EXPECT_EQ(framesOf({before, after}), frames);
 
     const CanvasElement divider = get(arrangement.dressing[0]);

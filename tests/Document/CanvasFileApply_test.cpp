@@ -48,11 +48,13 @@ TEST_F(ApplyFileTest, ReplacesTheCanvasClearsHistoryAndAsksForAFit) {
 
 TEST_F(ApplyFileTest, FirstPairFlagIsDerivedOnlyWhenTheFileLacksIt) {
     CanvasFile file;
-    file.elements = {element(CanvasElementKind::ofImage(tiny())), element(CanvasElementKind::ofImage(tiny()))};
+    file.elements = {element(CanvasElementKind::ofImage(tiny())),
+                     element(CanvasElementKind::ofImage(tiny()))};
     document->applyFile(file);
     EXPECT_TRUE(document->hasAutoArrangedFirstPair());
 
-    file.elements = {element(CanvasElementKind::ofImage(tiny())), element(CanvasElementKind::ofText(QStringLiteral("x")))};
+    file.elements = {element(CanvasElementKind::ofImage(tiny())),
+                     element(CanvasElementKind::ofText(QStringLiteral("x")))};
     document->applyFile(file);
     EXPECT_FALSE(document->hasAutoArrangedFirstPair());
 

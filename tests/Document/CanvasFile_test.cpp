@@ -23,7 +23,8 @@ QImage picture(QSize size, QColor color, double ratio = 1) {
     return image;
 }
 
-CanvasElement make(CanvasElementKind kind, QPointF position = QPointF(100, 80), QSizeF size = QSizeF(40, 30)) {
+CanvasElement make(CanvasElementKind kind, QPointF position = QPointF(100, 80),
+                   QSizeF size = QSizeF(40, 30)) {
     return CanvasElement(QUuid::createUuid(), kind, position, size);
 }
 
@@ -170,11 +171,14 @@ TEST(CanvasFile, EveryElementKindAndBackgroundKindSurvivesARoundTrip) {
         file.settings.showShadow = false;
         file.settings.snapToGuides = false;
         file.settings.setPresetID(QStringLiteral("colorflow:test"));
-        file.settings.backgroundAdjustments.values = {{QStringLiteral("hue"), 0.25}, {QStringLiteral("blur"), 3}};
-        file.settings.customImage = CustomBackgroundImage::fromData(QUrl(QStringLiteral("file:///pictures/b.png")),
-                                                                    pngBytes(QSize(5, 5)));
-        file.settings.savedGradient = SavedGradient{QUuid::createUuid(), QStringLiteral("Dusk"),
-                                                    {QStringLiteral("#FF0000"), QStringLiteral("#0000FF")}, 35};
+        file.settings.backgroundAdjustments.values = {{QStringLiteral("hue"), 0.25},
+                                                      {QStringLiteral("blur"), 3}};
+        file.settings.customImage = CustomBackgroundImage::fromData(
+            QUrl(QStringLiteral("file:///pictures/b.png")), pngBytes(QSize(5, 5)));
+        file.settings.savedGradient = SavedGradient{QUuid::createUuid(),
+                                                    QStringLiteral("Dusk"),
+                                                    {QStringLiteral("#FF0000"), QStringLiteral("#0000FF")},
+                                                    35};
         file.settings.blurredTone = BlurredBackdropTone::lighten;
         file.settings.aspectLock = 16.0 / 9;
 
@@ -185,7 +189,8 @@ TEST(CanvasFile, EveryElementKindAndBackgroundKindSurvivesARoundTrip) {
         EXPECT_EQ(back.elements[1].color.alpha(), 100);
         EXPECT_EQ(back.elements[0].borderColor.alpha(), 128);
         EXPECT_EQ(back.elements[0].kind.image.devicePixelRatio(), 2);
-        EXPECT_EQ(back.elements[0].kind.image.pixelColor(1, 1).rgba(), file.elements[0].kind.image.pixelColor(1, 1).rgba());
+        EXPECT_EQ(back.elements[0].kind.image.pixelColor(1, 1).rgba(),
+                  file.elements[0].kind.image.pixelColor(1, 1).rgba());
         EXPECT_EQ(back.jsonData(), file.jsonData());
     }
 }
@@ -270,8 +275,8 @@ TEST(CanvasFile, MalformedFilesEachGiveTheirError) {
         {"bytes that are no picture", withPng(QString::fromLatin1(QByteArray("hello").toBase64())),
          Kind::unreadableImage},
         {"oversized picture", withPng(QString::fromLatin1(huge.toBase64())), Kind::unreadableImage},
-        {"unknown element type", withFirstKind(root, QJsonObject{{QStringLiteral("type"), QStringLiteral("star")}}),
-         Kind::damaged},
+        {"unknown element type",
+         withFirstKind(root, QJsonObject{{QStringLiteral("type"), QStringLiteral("star")}}), Kind::damaged},
         {"arrow without end",
          withFirstKind(root, QJsonObject{{QStringLiteral("type"), QStringLiteral("arrow")},
                                          {QStringLiteral("start"), QJsonArray{0, 0}}}),
@@ -288,8 +293,9 @@ TEST(CanvasFile, MalformedFilesEachGiveTheirError) {
         ASSERT_TRUE(error) << c.name;
         EXPECT_EQ(error->kind(), c.kind) << c.name << ": " << error->message().toStdString();
     }
-    EXPECT_EQ(readError(newer)->message(),
-              QStringLiteral("This file was saved by a newer Vistrola (format 2) and can\u2019t be opened here."));
+    EXPECT_EQ(
+        readError(newer)->message(),
+        QStringLiteral("This file was saved by a newer Vistrola (format 2) and can\u2019t be opened here."));
     EXPECT_FALSE(readError(withSeed(0)));
     EXPECT_EQ(read(withSeed(0)).elements[0].randomSeed, 0u);
 
@@ -321,7 +327,8 @@ TEST(CanvasFile, MissingOrUnknownValuesWithDefaultsRead) {
     settings.insert(QStringLiteral("preset"), QJsonValue::Null);
     settings.remove(QStringLiteral("backgroundAdjustments"));
     settings.insert(QStringLiteral("background"), QStringLiteral("sepia"));
-    settings.insert(QStringLiteral("solidColor"), QJsonObject{{QStringLiteral("hex"), QStringLiteral(" 1c1f29 ")}});
+    settings.insert(QStringLiteral("solidColor"),
+                    QJsonObject{{QStringLiteral("hex"), QStringLiteral(" 1c1f29 ")}});
     settings.insert(QStringLiteral("cornerRadius"), 9);
     root.insert(QStringLiteral("settings"), settings);
     root.remove(QStringLiteral("hasAutoArrangedFirstPair"));

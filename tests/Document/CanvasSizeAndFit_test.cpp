@@ -61,7 +61,8 @@ TEST_F(CanvasSizeTest, ContentBoundsAndOverflowIgnoreHiddenElements) {
 TEST_F(CanvasSizeTest, ExpandGrowsAroundContentKeepingItStillOnScreen) {
     document->setCanvasSize(1000, 800);
     document->setZoom(2);
-    const QUuid id = addRect(QPointF(9.8, 400), QSizeF(40, 40), [](CanvasElement& e) { e.calloutTarget = QPointF(1, 1); });
+    const QUuid id =
+        addRect(QPointF(9.8, 400), QSizeF(40, 40), [](CanvasElement& e) { e.calloutTarget = QPointF(1, 1); });
     const QSizeF view(1200, 900);
     const QPointF onScreenBefore = QPointF(view.width() / 2, view.height() / 2) +
                                    QPointF(document->panOffset().width(), document->panOffset().height()) +
@@ -101,7 +102,8 @@ TEST_F(TrimTest, TrimFitsTheContentPlusPaddingHiddenElementsIncluded) {
     CanvasSettings settings = document->settings();
     settings.padding = 56;
     document->setSettings(settings);
-    const QUuid a = addRect(QPointF(500, 500), QSizeF(300, 100), [](CanvasElement& e) { e.calloutTarget = QPointF(0, 0); });
+    const QUuid a = addRect(QPointF(500, 500), QSizeF(300, 100),
+                            [](CanvasElement& e) { e.calloutTarget = QPointF(0, 0); });
     document->trimCanvas(true, true);
     EXPECT_EQ(document->settings().size, QSizeF(412, 212));
     EXPECT_EQ(get(a).bounds().topLeft(), QPointF(56, 56));

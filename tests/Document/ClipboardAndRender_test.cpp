@@ -14,7 +14,9 @@ protected:
         DocumentTest::TearDown();
     }
 
-    QList<CanvasElement> newest(int count) const { return document->elements().mid(document->elements().size() - count); }
+    QList<CanvasElement> newest(int count) const {
+        return document->elements().mid(document->elements().size() - count);
+    }
 
     FakeClipboard clipboard;
 };
@@ -58,8 +60,8 @@ TEST_F(ClipboardTest, FollowersKeepTheirHostOnlyWhenItWasCopiedToo) {
         e.anchorSize = QSizeF(0.2, 0.2);
         e.anchorRotation = 0;
     };
-    const QUuid mark = add(CanvasElementKind::ofHighlight({QPointF(0, 0.5), QPointF(1, 0.5)}), {100, 100}, {40, 10},
-                           follower);
+    const QUuid mark = add(CanvasElementKind::ofHighlight({QPointF(0, 0.5), QPointF(1, 0.5)}), {100, 100},
+                           {40, 10}, follower);
     document->setSelectedIDs({host, mark});
     document->copySelection();
     document->paste();
@@ -165,13 +167,14 @@ TEST_F(RenderTest, TheInstalledRendererDrawsAndSelectionStays) {
     const QUuid id = addRect();
     document->setSelectedIDs({id});
     double seenScale = 0;
-    CanvasDocument::setCanvasRenderer([&](const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
-        seenScale = scale;
-        EXPECT_EQ(elements.size(), 1);
-        QImage image((settings.size * scale).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        return image;
-    });
+    CanvasDocument::setCanvasRenderer(
+        [&](const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
+            seenScale = scale;
+            EXPECT_EQ(elements.size(), 1);
+            QImage image((settings.size * scale).toSize(), QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            return image;
+        });
     const QImage image = document->renderImage(3);
     CanvasDocument::setCanvasRenderer({});
     EXPECT_EQ(seenScale, 3);

@@ -17,8 +17,8 @@ using LayoutMenuTest = DocumentTest;
 
 TEST_F(LayoutMenuTest, ItemsInOrderWithTheKeyHint) {
     EXPECT_EQ(titles(LayoutMenu::items(*document, QStringLiteral(" (T)"))),
-              (QStringList{"Grid", "Row", "Column", "Before / After", "Before / After with Labels", "-", "Spacing", "-",
-                           "Tidy Up Screenshots (T)"}));
+              (QStringList{"Grid", "Row", "Column", "Before / After", "Before / After with Labels", "-",
+                           "Spacing", "-", "Tidy Up Screenshots (T)"}));
     EXPECT_EQ(LayoutMenu::items(*document, QString()).last().title, QStringLiteral("Tidy Up Screenshots"));
     const LayoutMenuItem spacing = LayoutMenu::items(*document, QString())[6];
     EXPECT_EQ(titles(spacing.children), (QStringList{"Tight", "Normal", "Roomy"}));

@@ -86,7 +86,8 @@ TEST_F(SessionRecoveryTest, AFailedWriteKeepsTheEarlierFileAndSource) {
 }
 
 TEST_F(SessionRecoveryTest, AnUnusableFileIsKeptAsideNotOverwritten) {
-    for (const QByteArray& bytes : {QByteArray("{ not json"), QByteArray(R"({"version":2,"whatever":true})")}) {
+    for (const QByteArray& bytes :
+         {QByteArray("{ not json"), QByteArray(R"({"version":2,"whatever":true})")}) {
         writeRaw(bytes);
         QString aside;
         EXPECT_FALSE(loadRecoveredSession(&aside));
