@@ -378,6 +378,13 @@ public:
     bool isArrangementIntact() const;
     bool hasArrangement() const;
     bool hasLayoutArrangement() const;
+    // Adding pictures (CanvasDocumentPlacement.cpp).
+    QPointF canvasCenter() const;
+    QUuid addImage(const QImage& picture, std::optional<QPointF> point = std::nullopt);
+    QUuid addImageAndFit(const QImage& picture);
+    // Adds each file that reads as a picture, in order, one "Add Image" step each; returns how many.
+    int importImageFiles(const QStringList& paths);
+    QUuid placeCapture(const QImage& picture);
     void applyFile(const CanvasFile& file);
     CanvasFile canvasFile() const;
     void copySelection();

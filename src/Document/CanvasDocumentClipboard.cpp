@@ -150,6 +150,13 @@ void CanvasDocument::paste() {
             return;
         }
     }
+    const QImage& picture = content.image;
+    if (!picture.isNull() && picture.width() <= InputLimits::maxPictureSide &&
+        picture.height() <= InputLimits::maxPictureSide &&
+        std::int64_t(picture.width()) * picture.height() <= InputLimits::maxPicturePixels) {
+        addImageAndFit(picture);
+        return;
+    }
     if (!m_clipboard.isEmpty()) {
         pasteElements(m_clipboard);
     }
