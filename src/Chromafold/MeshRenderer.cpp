@@ -20,8 +20,10 @@ bool allFinite(std::initializer_list<double> values) {
     return true;
 }
 
-// Whether the effect's numbers can be run through its kernel: all finite, and for glass a pattern
-// that exists and a refraction that is defined.
+} // namespace
+
+namespace MeshRenderer {
+
 bool isRunnable(const MeshEffect& effect) {
     return std::visit(
         [](const auto& e) {
@@ -55,9 +57,7 @@ bool isRunnable(const MeshEffect& effect) {
         effect);
 }
 
-} // namespace
 
-namespace MeshRenderer {
 
 int subdivision(std::int64_t rows, std::int64_t cols) {
     return LatticeTessellation::subdivision(rows, cols);

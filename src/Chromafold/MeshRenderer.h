@@ -29,4 +29,8 @@ MeshFrame apply(const MeshEffect& effect, const MeshFrame& frame);
 
 int subdivision(std::int64_t rows, std::int64_t cols);
 
+// Whether an effect's numbers can run through its pass: all finite, and for glass a pattern that
+// exists and a refraction that is defined. Both the CPU and the GPU renderer skip other effects.
+bool isRunnable(const MeshEffect& effect);
+
 } // namespace MeshRenderer

@@ -1,5 +1,6 @@
 #include "Chromafold/GL/MeshPasses.h"
 
+#include "Chromafold/MeshRenderer.h"
 #include "Chromafold/RGB.h"
 
 #include <bit>
@@ -34,50 +35,6 @@ private:
     }
     ParameterBlock m_bytes;
 };
-
-bool allFinite(std::initializer_list<double> values) {
-    for (double value : values) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The same rule as the CPU renderer's: an effect runs only on finite numbers, and glass needs a
-// pattern that exists and a refraction that is defined.
-bool isRunnable(const MeshEffect& effect) {
-    return std::visit(
-        [](const auto& e) {
-            using T = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<T, StudioEffects>) {
-                bool finite =
-                    allFinite({e.glow, e.grain, e.grainSize, e.vignette, e.saturation, e.chromaticAberration,
-                               e.patternSize, e.patternOpacity, e.patternThickness});
-                for (const BackdropGlow& glow : e.backdropGlows) {
-                    finite = finite && allFinite({glow.x, glow.y, glow.radius, glow.intensity});
-                }
-                return finite;
-            } else if constexpr (std::is_same_v<T, ChromaticAberration>) {
-                return allFinite({e.offset});
-            } else if constexpr (std::is_same_v<T, FilmGrain>) {
-                return allFinite({e.intensity, e.size});
-            } else if constexpr (std::is_same_v<T, ExposureContrast>) {
-                return allFinite({e.exposure, e.contrast});
-            } else if constexpr (std::is_same_v<T, ColorBalance>) {
-                return allFinite({e.cyanRed, e.magentaGreen, e.yellowBlue});
-            } else if constexpr (std::is_same_v<T, GlassEffect>) {
-                return allFinite({e.cells, e.distortion, e.angle, e.aberration, e.ior, e.fresnel, e.frost,
-                                  e.bevel, e.cornerRadius}) &&
-                       e.cells > 0 && e.ior > 0;
-            } else if constexpr (std::is_same_v<T, Watercolor>) {
-                return allFinite({e.edgeIntensity, e.colorBleed, e.paperTexture});
-            } else {
-                return allFinite({e.start.x, e.start.y, e.end.x, e.end.y, e.startBlur, e.endBlur, e.quality});
-            }
-        },
-        effect);
-}
 
 // resolution, _pad, a, b, c, d
 ParameterBlock effectParameters(float width, float height, std::initializer_list<double> a,
@@ -159,7 +116,7 @@ ParameterBlock studioParameters(const StudioEffects& studio, float width, float 
 }
 
 std::vector<PassDescription> effectPass(const MeshEffect& effect, float width, float height) {
-    if (!isRunnable(effect)) {
+    if (!MeshRenderer::isRunnable(effect)) {
         return {};
     }
     return std::visit(
