@@ -57,8 +57,6 @@ bool isRunnable(const MeshEffect& effect) {
         effect);
 }
 
-
-
 int subdivision(std::int64_t rows, std::int64_t cols) {
     return LatticeTessellation::subdivision(rows, cols);
 }
