@@ -1,5 +1,6 @@
 #include "App/CommandLineEntry.h"
 #include "App/DesktopApplication.h"
+#include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 
 // The command line is looked at before any Qt application object exists: a command word runs the
@@ -7,6 +8,8 @@
 int main(int argc, char* argv[]) {
     // Gradients render on the GPU where an OpenGL context can be made, else on the CPU.
     MetalMeshRenderer::install();
+    // New canvases and stored preset ids resolve against the shipped library.
+    installBackgroundLibrary();
     if (const std::optional<int> status =
             runCommandLineIfRequested(argc > 0 ? argv[0] : "vistrola", argumentWords(argc, argv))) {
         return *status;

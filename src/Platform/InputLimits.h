@@ -12,6 +12,8 @@ namespace InputLimits {
 inline constexpr int pictureAllocationLimitMiB = 512;
 inline constexpr int maxPictureSide = 32768;
 inline constexpr std::int64_t maxPicturePixels = std::int64_t(120) * 1000 * 1000;
+// Bytes of one picture file read from disk (background pictures).
+inline constexpr std::int64_t maxPictureFileBytes = std::int64_t(256) * 1024 * 1024;
 
 // A canvas size set explicitly (size fields, aspect lock, defaults) and the growth around content.
 inline constexpr double minCanvasSide = 200;

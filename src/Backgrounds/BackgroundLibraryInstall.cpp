@@ -1,0 +1,11 @@
+#include "Backgrounds/BackgroundLibraryInstall.h"
+
+#include "Backgrounds/BackgroundPreset.h"
+#include "Document/BackgroundPresetCatalog.h"
+
+void installBackgroundLibrary() {
+    installBackgroundPresetCatalog(BackgroundPresetCatalog{
+        [] { return BackgroundPreset::defaultPresetID(); },
+        [](const QString& id) { return BackgroundPreset::presetWithID(id) != nullptr; },
+    });
+}

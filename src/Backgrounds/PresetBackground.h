@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Backgrounds/BackgroundPreset.h"
+
+#include <QPainter>
+#include <QSize>
+#include <QSizeF>
+
+// Drawing a preset background on the spot, for renders that cannot wait (exports, off-screen
+// canvas renders). Pictures come from BackgroundRenderCache::shared().
+
+// The pixel size a preset is rendered at to fill a frame of `size` points with a picture of the
+// proportions of `renderSize`, at `pixelScale` device pixels per point: a whole multiple of
+// renderSize giving at least one pixel per device pixel, so zooming makes few distinct sizes; the
+// longer side is capped at 4096.
+QSize presetTargetPixelSize(QSizeF size, QSizeF renderSize, double pixelScale);
+
+// Draws the preset filling (0, 0, size), aspect-filled and clipped to that frame, rendered on the
+// calling thread when the cache misses. False, with nothing drawn, when the render failed.
+bool paintPresetBackground(QPainter& painter, const BackgroundPreset& preset, QSizeF size, QSizeF renderSize,
+                           double pixelScale);
