@@ -3,10 +3,6 @@
 #include <QStringList>
 #include <algorithm>
 
-double frameScale(double width) {
-    return std::clamp(width / 720, 0.45, 2.2);
-}
-
 QMarginsF frameInsets(const FrameChrome& chrome, double width) {
     const double s = frameScale(width);
     return {chrome.side * s, chrome.top * s, chrome.side * s, chrome.bottom * s};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Document/FrameGeometry.h" // frameScale
+
 #include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
@@ -12,9 +14,6 @@ struct FrameChrome {
     double side = 0;
     double bottom = 0;
 };
-
-// The scale every chrome measure follows: width / 720 clamped to 0.45...2.2.
-double frameScale(double width);
 
 // Chrome insets (left, top, right, bottom) of an element of the given outer width.
 QMarginsF frameInsets(const FrameChrome& chrome, double width);
