@@ -2,6 +2,7 @@
 #include "App/DesktopApplication.h"
 #include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Rendering/CanvasRendererInstall.h"
 
 // The command line is looked at before any Qt application object exists: a command word runs the
 // command and ends the process with its status; anything else starts the desktop application.
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
     MetalMeshRenderer::install();
     // New canvases and stored preset ids resolve against the shipped library.
     installBackgroundLibrary();
+    // Canvases render through the canvas painter, in the editor and on the command line alike.
+    installCanvasRenderer();
     if (const std::optional<int> status =
             runCommandLineIfRequested(argc > 0 ? argv[0] : "vistrola", argumentWords(argc, argv))) {
         return *status;

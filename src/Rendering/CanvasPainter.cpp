@@ -1,0 +1,138 @@
+#include "Rendering/CanvasPainter.h"
+
+#include "Rendering/Checkerboard.h"
+#include "Rendering/ContinuousCorners.h"
+#include "Rendering/PaintLayer.h"
+#include "Rendering/StandInPainters.h"
+
+namespace {
+
+using Type = CanvasElementKind::Type;
+
+const CanvasElement* elementWithID(const QList<CanvasElement>& elements, const std::optional<QUuid>& id) {
+    if (!id || id->isNull()) {
+        return nullptr;
+    }
+    for (const CanvasElement& element : elements) {
+        if (element.id == *id) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
+QImage glassBackdrop(const CanvasElement& element, const QList<CanvasElement>& elements, int index,
+                     const CanvasSettings& settings, const QImage& sourceImage, double pixelScale) {
+    if (element.material != SurfaceMaterial::liquidGlass) {
+        return {};
+    }
+    Q_UNUSED(elements);
+    Q_UNUSED(index);
+    Q_UNUSED(settings);
+    Q_UNUSED(sourceImage);
+    Q_UNUSED(pixelScale);
+    return {};
+}
+
+void paintCalloutTailOf(QPainter& painter, const CanvasElement& element, bool showShadow) {
+    if (element.isKind(Type::text) && element.calloutTarget) {
+        StandIn::paintCalloutTail(painter, element, showShadow);
+    }
+}
+
+} // namespace
+
+QImage backgroundSourceImage(const QList<CanvasElement>& elements) {
+    for (const CanvasElement& element : elements) {
+        if (element.isKind(Type::image)) {
+            return element.kind.image;
+        }
+    }
+    return {};
+}
+
+double painterPixelScale(const QPainter& painter) {
+    return transformPixelScale(painter.deviceTransform());
+}
+
+void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, const QImage& sourceImage,
+                           std::optional<QSizeF> renderSize, bool forExport) {
+    const QRectF area(QPointF(0, 0), settings.size);
+    switch (settings.background) {
+    case CanvasBackground::solid:
+        painter.fillRect(area, settings.solidColor);
+        break;
+    case CanvasBackground::transparent:
+        if (!forExport) {
+            Checkerboard::draw(painter, settings.size, Checkerboard::standardTile);
+        }
+        break;
+    case CanvasBackground::preset:
+    case CanvasBackground::image:
+    case CanvasBackground::blurred:
+    case CanvasBackground::saved:
+        StandIn::paintGalleryBackground(painter, settings, sourceImage, renderSize,
+                                        painterPixelScale(painter));
+        break;
+    }
+}
+
+CanvasContent CanvasContent::forDocument(const QList<CanvasElement>& elements,
+                                         const CanvasSettings& settings) {
+    CanvasContent content;
+    content.elements = elements;
+    content.settings = settings;
+    content.redactionElements = elements;
+    content.redactionSettings = settings;
+    content.backgroundRenderSize = settings.size;
+    content.forExport = true;
+    return content;
+}
+
+void paintCanvas(QPainter& painter, const CanvasContent& content) {
+    const CanvasSettings& settings = content.settings;
+    const QList<CanvasElement>& elements = content.elements;
+    const bool showShadow = settings.showShadow;
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
+    painter.setClipPath(continuousRoundedRect(QRectF(QPointF(0, 0), settings.size), settings.cornerRadius),
+                        Qt::IntersectClip);
+
+    const QImage sourceImage = backgroundSourceImage(elements);
+    paintCanvasBackground(painter, settings, sourceImage, content.backgroundRenderSize, content.forExport);
+
+    const double pixelScale = painterPixelScale(painter);
+    for (int index = 0; index < elements.size(); ++index) {
+        const CanvasElement& element = elements.at(index);
+        if (element.isHidden) {
+            continue;
+        }
+        if (element.isKind(Type::blur)) {
+            if (index < content.redactionElements.size()) {
+                StandIn::paintRedaction(painter, content.redactionElements.at(index),
+                                        content.redactionElements, index, content.redactionSettings,
+                                        content.zoom);
+            } else {
+                // A caller that broke the pairing still gets the area covered, from its own lists.
+                StandIn::paintRedaction(painter, element, elements, index, settings, 1);
+            }
+            continue;
+        }
+        if (element.isKind(Type::magnifier)) {
+            StandIn::paintMagnifier(painter, element, elementWithID(elements, element.anchoredTo), elements,
+                                    settings, showShadow);
+            continue;
+        }
+        paintCalloutTailOf(painter, element, showShadow);
+        if (content.suppressedTextID && element.id == *content.suppressedTextID) {
+            continue;
+        }
+        paintElement(painter, element, showShadow,
+                     glassBackdrop(element, elements, index, settings, sourceImage, pixelScale));
+    }
+    if (content.highlightPreview) {
+        paintElement(painter, *content.highlightPreview, false, QImage());
+    }
+    painter.restore();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Document/CanvasElement.h"
+#include "Document/CanvasSettings.h"
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QSizeF>
+#include <QUuid>
+#include <optional>
+
+// One painting path for the whole canvas: the editor paints it on screen at its zoom, and every
+// exported picture is painted by it into an image at the export scale. Everything is drawn in
+// canvas points; shadows, blurs and glass are made at the painter's own pixel density.
+
+// The first image element's picture (background source and glass backdrops), or null.
+QImage backgroundSourceImage(const QList<CanvasElement>& elements);
+
+// The canvas background only, in canvas points at (0, 0, settings.size): solid, transparent (clear when
+// `forExport`, else an 18-point checkerboard) or the gallery kinds through paintGalleryBackground.
+void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, const QImage& sourceImage,
+                           std::optional<QSizeF> renderSize, bool forExport);
+
+// One element drawn as its kind draws it, placed on the canvas (position, rotation, opacity applied),
+// in canvas points. `backdrop` is the liquid-glass backdrop (null when none).
+void paintElement(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop);
+
+// Device pixels per canvas point for the painter's target (device pixel ratio times the world scale).
+double painterPixelScale(const QPainter& painter);
+
+// What one painting of a canvas shows. `elements` and `settings` are in the painter's coordinates
+// (the editor hands copies scaled to its zoom); `redactionElements` and `redactionSettings` are the
+// document's own, unscaled, in the same order, and are what redactions re-draw beneath them.
+struct CanvasContent {
+    QList<CanvasElement> elements;
+    CanvasSettings settings;
+    // A text note whose glyphs an inline editor shows instead; its callout tail is still drawn.
+    std::optional<QUuid> suppressedTextID;
+    // Document points to painter points.
+    double zoom = 1;
+    // The stroke being drawn, on top of everything, without shadow.
+    std::optional<CanvasElement> highlightPreview;
+    QList<CanvasElement> redactionElements;
+    CanvasSettings redactionSettings;
+    // The size preset backgrounds are rendered at; none: the canvas size.
+    std::optional<QSizeF> backgroundRenderSize;
+    // A picture for export: a transparent background stays clear instead of showing a checkerboard.
+    bool forExport = false;
+
+    // The document's canvas as an export shows it: zoom 1, its own lists as the redaction pair.
+    static CanvasContent forDocument(const QList<CanvasElement>& elements, const CanvasSettings& settings);
+};
+
+// The background, then every element in z-order, then the preview, clipped to the canvas's rounded
+// shape, in the painter's current coordinates.
+void paintCanvas(QPainter& painter, const CanvasContent& content);

@@ -1,0 +1,47 @@
+#include "Rendering/CanvasRenderer.h"
+
+#include "Document/CanvasDocument.h"
+#include "Document/DocumentFonts.h"
+#include "Rendering/CanvasPainter.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// 96 dots per inch: text sizes are set for such a device (one pixel per canvas point at scale 1).
+constexpr int textDotsPerMeter = 3780;
+
+} // namespace
+
+CanvasRenderError::CanvasRenderError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
+    if (const std::optional<QString> error = CanvasDocument::renderLimitError(settings.size, scale)) {
+        throw CanvasRenderError(*error);
+    }
+    const QSize pixels(std::max(1, int(std::lround(settings.size.width() * scale))),
+                       std::max(1, int(std::lround(settings.size.height() * scale))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        throw CanvasRenderError(
+            QStringLiteral("There is not enough memory for a picture of %1 \u00D7 %2 pixels.")
+                .arg(pixels.width())
+                .arg(pixels.height()));
+    }
+    image.fill(Qt::transparent);
+    image.setDotsPerMeterX(textDotsPerMeter);
+    image.setDotsPerMeterY(textDotsPerMeter);
+    image.setDevicePixelRatio(scale);
+    registerDocumentFonts();
+    {
+        QPainter painter(&image);
+        paintCanvas(painter, CanvasContent::forDocument(elements, settings));
+    }
+    const bool opaque = settings.background != CanvasBackground::transparent && settings.cornerRadius <= 0;
+    if (opaque) {
+        image.convertTo(QImage::Format_RGB32);
+    }
+    return image;
+}

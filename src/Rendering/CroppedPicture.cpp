@@ -1,0 +1,32 @@
+#include "Rendering/CroppedPicture.h"
+
+QRectF croppedPixelRect(const CanvasElement& element) {
+    const QImage& picture = element.kind.image;
+    if (!element.isKind(CanvasElementKind::Type::image) || picture.isNull()) {
+        return {};
+    }
+    const QRectF whole(0, 0, picture.width(), picture.height());
+    if (!element.cropRect) {
+        return whole;
+    }
+    const QRectF unit = element.cropRect->normalized() & QRectF(0, 0, 1, 1);
+    const QRectF pixels(unit.x() * whole.width(), unit.y() * whole.height(), unit.width() * whole.width(),
+                        unit.height() * whole.height());
+    return pixels.width() > 0 && pixels.height() > 0 ? pixels : whole;
+}
+
+QImage croppedImage(const CanvasElement& element) {
+    const QRectF pixels = croppedPixelRect(element);
+    if (pixels.isEmpty()) {
+        return {};
+    }
+    const QImage& picture = element.kind.image;
+    const QRect whole = picture.rect();
+    const QRect part = pixels.toAlignedRect() & whole;
+    if (part == whole) {
+        return picture;
+    }
+    QImage cropped = picture.copy(part);
+    cropped.setDevicePixelRatio(picture.devicePixelRatio());
+    return cropped;
+}

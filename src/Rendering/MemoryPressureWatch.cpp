@@ -1,0 +1,89 @@
+#include "Rendering/MemoryPressureWatch.h"
+
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GpuMeshRenderer.h"
+#include "Document/CanvasDocument.h"
+#include "Rendering/ArrowRenderCache.h"
+#include "Rendering/HighlightPathCache.h"
+#include "Rendering/StandInPainters.h"
+
+#include <QGuiApplication>
+#include <malloc.h>
+
+MemoryPressureWatch& MemoryPressureWatch::shared() {
+    // Lives as long as the process.
+    static MemoryPressureWatch* const watch = new MemoryPressureWatch;
+    return *watch;
+}
+
+MemoryPressureWatch::MemoryPressureWatch(QObject* parent)
+    : QObject(parent), m_readPressure([] { return readMemoryPressure().level(); }) {
+    m_idleCleanup.setSingleShot(true);
+    m_idleCleanup.setInterval(idleDelay);
+    connect(&m_idleCleanup, &QTimer::timeout, this, &MemoryPressureWatch::runIdleCleanup);
+    m_poll.setInterval(pollInterval);
+    connect(&m_poll, &QTimer::timeout, this, &MemoryPressureWatch::checkPressure);
+}
+
+void MemoryPressureWatch::start(CanvasDocument* document) {
+    m_document = document;
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    m_poll.start();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive) {
+                        m_idleCleanup.stop();
+                    } else {
+                        scheduleIdleCleanup();
+                    }
+                });
+    }
+}
+
+void MemoryPressureWatch::scheduleIdleCleanup() {
+    m_idleCleanup.start();
+}
+
+void MemoryPressureWatch::runIdleCleanup() {
+    const bool active = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+                        QGuiApplication::applicationState() == Qt::ApplicationActive;
+    const bool hasElements = m_document && !m_document->elements().isEmpty();
+    if (active && hasElements) {
+        return;
+    }
+    purge(!hasElements);
+}
+
+void MemoryPressureWatch::checkPressure() {
+    const MemoryPressureLevel level = m_readPressure();
+    const bool risen = int(level) > int(m_lastLevel);
+    m_lastLevel = level;
+    if (risen) {
+        purge(level == MemoryPressureLevel::critical);
+    }
+}
+
+void MemoryPressureWatch::setPressureReader(std::function<MemoryPressureLevel()> reader) {
+    m_readPressure = std::move(reader);
+    m_lastLevel = MemoryPressureLevel::normal;
+}
+
+void MemoryPressureWatch::purge(bool total) {
+    std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
+    if (!total && m_document && m_document->settings().background == CanvasBackground::preset) {
+        keep.emplace_back(StandIn::canvasPreset(m_document->settings()), m_document->settings().size);
+    }
+    BackgroundRenderCache::shared().purge(keep);
+    ArrowRenderCache::shared().purge();
+    HighlightPathCache::shared().purge();
+    if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
+        gpu->purgeTexturePool();
+    }
+    // Hands the freed pages back to the system.
+    malloc_trim(0);
+}

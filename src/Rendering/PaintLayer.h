@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+#include <functional>
+
+class QPainter;
+
+// A soft black shadow under a piece of content. `radius` is the blur radius in the painter's
+// current units (the Gaussian's deviation is half of it); `offset` moves the shadow in the same
+// units, so a turned element's shadow turns with it.
+struct DropShadow {
+    double opacity = 0;
+    double radius = 0;
+    QPointF offset;
+
+    bool isVisible() const { return opacity > 0; }
+};
+
+// Device pixels per unit of a transform (the square root of its area scale).
+double transformPixelScale(const QTransform& transform);
+
+// Paints `content` as one group: its shadow first, then the content itself, the two together at
+// `opacity`. `bounds` holds everything the content draws, in the painter's current coordinates.
+// The group is made in an offscreen layer aligned to the device's pixels, at the device's density,
+// so that nothing is resampled; without shadow and at full opacity it is painted directly.
+void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
+                const std::function<void(QPainter&)>& content);

@@ -1,0 +1,101 @@
+#include "Rendering/StandInPainters.h"
+
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Document/FrameGeometry.h"
+#include "Document/TextMetrics.h"
+#include "Rendering/CalloutGeometry.h"
+#include "Rendering/ContinuousCorners.h"
+#include "Rendering/ElementPainter.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace StandIn {
+
+void paintLiquidGlass(QPainter& painter, QSizeF, const std::function<void(QPainter&)>& silhouette,
+                      const QImage&, const LiquidGlassStyle&) {
+    painter.save();
+    painter.setOpacity(painter.opacity() * 0.6);
+    silhouette(painter);
+    painter.restore();
+}
+
+void paintTextNote(QPainter& painter, const CanvasElement& note, const QImage&) {
+    const QRectF box(QPointF(0, 0), note.size);
+    painter.save();
+    if (note.textHasBackdrop) {
+        painter.fillPath(continuousRoundedRect(box, 0.32 * note.fontSize), QColor::fromRgbF(0, 0, 0, 0.72f));
+    }
+    painter.setFont(textFont(note.textStyle, note.fontSize, note.textTraits));
+    painter.setPen(note.color);
+    painter.drawText(box, Qt::AlignCenter, note.kind.text);
+    painter.restore();
+}
+
+void paintCalloutTail(QPainter& painter, const CanvasElement& note, bool) {
+    if (!note.calloutTarget) {
+        return;
+    }
+    const CalloutNoteBox box{note.position, note.size, note.rotation, note.fontSize};
+    const std::optional<QPointF> anchor = calloutAnchor(box, *note.calloutTarget);
+    if (!anchor) {
+        return;
+    }
+    painter.save();
+    painter.setPen(QPen(note.color, calloutLeaderWidth(note.fontSize), Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(*anchor, *note.calloutTarget);
+    painter.restore();
+}
+
+void paintFramedImage(QPainter& painter, const CanvasElement& element, const QImage& picture, bool) {
+    const QRectF box(QPointF(0, 0), element.size);
+    painter.fillPath(continuousRoundedRect(box, 10 * frameScale(box.width())), QColor(0x2B, 0x2D, 0x33));
+    painter.drawImage(framedContentRect(element.framePreset, element.size), picture, QRectF(picture.rect()));
+}
+
+void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const CanvasElement*,
+                    const QList<CanvasElement>&, const CanvasSettings&, bool) {
+    painter.save();
+    placeElement(painter, magnifier);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(QPointF(0, 0), magnifier.size));
+    painter.restore();
+}
+
+void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<CanvasElement>&, int,
+                    const CanvasSettings&, double zoom) {
+    if (item.isHidden) {
+        return;
+    }
+    painter.save();
+    painter.scale(zoom, zoom);
+    placeElement(painter, item);
+    const QRectF box(QPointF(0, 0), item.size);
+    painter.fillPath(
+        continuousRoundedRect(box, limitedCornerRadius(item.cornerRadius, box.width(), box.height())),
+        Qt::black);
+    painter.restore();
+}
+
+void paintGalleryBackground(QPainter& painter, const CanvasSettings& settings, const QImage&,
+                            std::optional<QSizeF> renderSize, double) {
+    const QRectF area(QPointF(0, 0), settings.size);
+    if (settings.background == CanvasBackground::preset) {
+        const QImage rendered = BackgroundRenderCache::shared().image(
+            canvasPreset(settings), BackgroundRenderCache::fullSizeCap, renderSize.value_or(settings.size));
+        if (!rendered.isNull()) {
+            painter.drawImage(area, rendered, QRectF(rendered.rect()));
+            return;
+        }
+    }
+    painter.fillRect(area, settings.solidColor);
+}
+
+BackgroundPreset canvasPreset(const CanvasSettings& settings) {
+    const BackgroundPreset* preset = BackgroundPreset::presetWithID(settings.presetID());
+    return preset != nullptr ? *preset : BackgroundPreset::defaultPreset();
+}
+
+} // namespace StandIn
