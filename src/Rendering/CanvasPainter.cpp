@@ -1,5 +1,6 @@
 #include "Rendering/CanvasPainter.h"
 
+#include "Backgrounds/GalleryBackground.h"
 #include "Rendering/Checkerboard.h"
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/PaintLayer.h"
@@ -71,8 +72,7 @@ void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, co
     case CanvasBackground::image:
     case CanvasBackground::blurred:
     case CanvasBackground::saved:
-        StandIn::paintGalleryBackground(painter, settings, sourceImage, renderSize,
-                                        painterPixelScale(painter));
+        paintGalleryBackground(painter, settings, sourceImage, renderSize, painterPixelScale(painter));
         break;
     }
 }

@@ -1,12 +1,13 @@
 #include "Rendering/MemoryPressureWatch.h"
 
 #include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/BlurredBackdropCache.h"
+#include "Backgrounds/GalleryBackground.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Document/CanvasDocument.h"
 #include "Rendering/ArrowRenderCache.h"
 #include "Rendering/HighlightPathCache.h"
-#include "Rendering/StandInPainters.h"
 
 #include <QGuiApplication>
 #include <malloc.h>
@@ -76,11 +77,12 @@ void MemoryPressureWatch::setPressureReader(std::function<MemoryPressureLevel()>
 void MemoryPressureWatch::purge(bool total) {
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!total && m_document && m_document->settings().background == CanvasBackground::preset) {
-        keep.emplace_back(StandIn::canvasPreset(m_document->settings()), m_document->settings().size);
+        keep.emplace_back(canvasPreset(m_document->settings()), m_document->settings().size);
     }
     BackgroundRenderCache::shared().purge(keep);
     ArrowRenderCache::shared().purge();
     HighlightPathCache::shared().purge();
+    BlurredBackdropCache::shared().purge();
     if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
         gpu->purgeTexturePool();
     }

@@ -1,6 +1,5 @@
 #include "Rendering/StandInPainters.h"
 
-#include "Backgrounds/BackgroundRenderCache.h"
 #include "Document/FrameGeometry.h"
 #include "Document/TextMetrics.h"
 #include "Rendering/CalloutGeometry.h"
@@ -77,25 +76,6 @@ void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<Ca
         continuousRoundedRect(box, limitedCornerRadius(item.cornerRadius, box.width(), box.height())),
         Qt::black);
     painter.restore();
-}
-
-void paintGalleryBackground(QPainter& painter, const CanvasSettings& settings, const QImage&,
-                            std::optional<QSizeF> renderSize, double) {
-    const QRectF area(QPointF(0, 0), settings.size);
-    if (settings.background == CanvasBackground::preset) {
-        const QImage rendered = BackgroundRenderCache::shared().image(
-            canvasPreset(settings), BackgroundRenderCache::fullSizeCap, renderSize.value_or(settings.size));
-        if (!rendered.isNull()) {
-            painter.drawImage(area, rendered, QRectF(rendered.rect()));
-            return;
-        }
-    }
-    painter.fillRect(area, settings.solidColor);
-}
-
-BackgroundPreset canvasPreset(const CanvasSettings& settings) {
-    const BackgroundPreset* preset = BackgroundPreset::presetWithID(settings.presetID());
-    return preset != nullptr ? *preset : BackgroundPreset::defaultPreset();
 }
 
 } // namespace StandIn

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Backgrounds/BackgroundPreset.h"
 #include "Document/CanvasElement.h"
 #include "Document/CanvasSettings.h"
 
@@ -30,9 +29,4 @@ void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const Can
                     const QList<CanvasElement>& elements, const CanvasSettings& settings, bool showShadow);
 void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<CanvasElement>& elements,
                     int index, const CanvasSettings& settings, double zoom);
-void paintGalleryBackground(QPainter& painter, const CanvasSettings& settings, const QImage& sourceImage,
-                            std::optional<QSizeF> renderSize, double pixelScale);
-// The preset a canvas shows (its adjustments left out).
-BackgroundPreset canvasPreset(const CanvasSettings& settings);
-
 } // namespace StandIn

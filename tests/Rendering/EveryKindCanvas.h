@@ -32,8 +32,6 @@ inline CanvasSettings settings() {
     s.cornerRadius = 18;
     s.background = CanvasBackground::preset;
     s.setPresetID(QStringLiteral("colorflow:c024"));
-    // No grain: the pictures stay small and compare exactly.
-    s.backgroundAdjustments.values.insert(QStringLiteral("0.intensity"), 0);
     return s;
 }
 

@@ -1,21 +1,22 @@
 #include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/BlurredBackdropCache.h"
+#include "Backgrounds/GalleryBackground.h"
 #include "Document/CanvasDocument.h"
 #include "Rendering/ArrowRenderCache.h"
 #include "Rendering/HighlightPathCache.h"
 #include "Rendering/MemoryPressureWatch.h"
-#include "Rendering/StandInPainters.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Fills every cache the purge empties: two preset renders (the canvas's and another), one arrow
-// and one highlight path.
+// Fills every cache the purge empties: two preset renders (the canvas's and another), one arrow,
+// one highlight path and one blurred backdrop.
 void fillCaches(const CanvasSettings& settings) {
     BackgroundRenderCache& backgrounds = BackgroundRenderCache::shared();
     backgrounds.purge({});
-    backgrounds.image(StandIn::canvasPreset(settings), BackgroundRenderCache::fullSizeCap, settings.size);
+    backgrounds.image(canvasPreset(settings), BackgroundRenderCache::fullSizeCap, settings.size);
     const BackgroundPreset& other = BackgroundPreset::all().back();
     backgrounds.image(other, BackgroundRenderCache::fullSizeCap, QSizeF(24, 16));
     ASSERT_EQ(backgrounds.cachedKeys().size(), 2u);
@@ -23,6 +24,12 @@ void fillCaches(const CanvasSettings& settings) {
                               {40, 40});
     ArrowRenderCache::shared().render(arrow, arrow.kind.start, arrow.kind.end, arrow.size);
     HighlightPathCache::shared().path({{0, 0}, {1, 1}}, QRectF(0, 0, 10, 10));
+    static const QImage screenshot = [] {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image;
+    }();
+    BlurredBackdropCache::shared().image(screenshot, BlurredBackdropTone::darken);
 }
 
 CanvasSettings presetCanvas() {
@@ -33,9 +40,10 @@ CanvasSettings presetCanvas() {
     return settings;
 }
 
-void expectGeometryCachesEmpty() {
+void expectCachesEmpty() {
     EXPECT_EQ(ArrowRenderCache::shared().count(), 0);
     EXPECT_EQ(HighlightPathCache::shared().count(), 0);
+    EXPECT_EQ(BlurredBackdropCache::shared().count(), 0);
 }
 
 TEST(MemoryPressureWatch, PartialPurgeKeepsOnlyTheOpenCanvasPreset) {
@@ -48,13 +56,13 @@ TEST(MemoryPressureWatch, PartialPurgeKeepsOnlyTheOpenCanvasPreset) {
     watch.purge(false);
     const std::vector<BackgroundRenderCache::Key> kept = BackgroundRenderCache::shared().cachedKeys();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept.front().id, StandIn::canvasPreset(document.settings()).id);
-    expectGeometryCachesEmpty();
+    EXPECT_EQ(kept.front().id, canvasPreset(document.settings()).id);
+    expectCachesEmpty();
 
     fillCaches(document.settings());
     watch.purge(true);
     EXPECT_TRUE(BackgroundRenderCache::shared().cachedKeys().empty());
-    expectGeometryCachesEmpty();
+    expectCachesEmpty();
 
     // Any other background kind keeps nothing.
     CanvasSettings solid = document.settings();
@@ -80,7 +88,7 @@ TEST(MemoryPressureWatch, PurgesWhenThePressureRises) {
     level = MemoryPressureLevel::warning;
     watch.checkPressure();
     EXPECT_EQ(BackgroundRenderCache::shared().cachedKeys().size(), 1u);
-    expectGeometryCachesEmpty();
+    expectCachesEmpty();
 
     // A lasting warning does not purge again; a critical shortage empties everything.
     fillCaches(document.settings());
