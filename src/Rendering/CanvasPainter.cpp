@@ -3,7 +3,9 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Rendering/Checkerboard.h"
 #include "Rendering/ContinuousCorners.h"
+#include "Rendering/MagnifierPainter.h"
 #include "Rendering/PaintLayer.h"
+#include "Rendering/RedactionPainter.h"
 #include "Rendering/StandInPainters.h"
 
 namespace {
@@ -110,18 +112,17 @@ void paintCanvas(QPainter& painter, const CanvasContent& content) {
         }
         if (element.isKind(Type::blur)) {
             if (index < content.redactionElements.size()) {
-                StandIn::paintRedaction(painter, content.redactionElements.at(index),
-                                        content.redactionElements, index, content.redactionSettings,
-                                        content.zoom);
+                paintRedaction(painter, content.redactionElements.at(index), content.redactionElements, index,
+                               content.redactionSettings, content.zoom);
             } else {
                 // A caller that broke the pairing still gets the area covered, from its own lists.
-                StandIn::paintRedaction(painter, element, elements, index, settings, 1);
+                paintRedaction(painter, element, elements, index, settings, 1);
             }
             continue;
         }
         if (element.isKind(Type::magnifier)) {
-            StandIn::paintMagnifier(painter, element, elementWithID(elements, element.anchoredTo), elements,
-                                    settings, showShadow);
+            paintMagnifier(painter, element, elementWithID(elements, element.anchoredTo), elements, settings,
+                           showShadow);
             continue;
         }
         paintCalloutTailOf(painter, element, showShadow);

@@ -7,6 +7,7 @@
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/CroppedPicture.h"
+#include "Rendering/FramedImagePainter.h"
 #include "Rendering/HighlightPathCache.h"
 #include "Rendering/PaintLayer.h"
 #include "Rendering/StandInPainters.h"
@@ -123,7 +124,7 @@ void paintImage(QPainter& painter, const CanvasElement& element, bool showShadow
             picture = element.kind.image;
         }
         paintGroup(painter, grown(box, 4), element.opacity, {},
-                   [&](QPainter& p) { StandIn::paintFramedImage(p, element, picture, showShadow); });
+                   [&](QPainter& p) { paintFramedImage(p, element, picture, showShadow); });
         return;
     }
     DropShadow shadow;

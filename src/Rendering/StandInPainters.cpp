@@ -1,10 +1,8 @@
 #include "Rendering/StandInPainters.h"
 
-#include "Document/FrameGeometry.h"
 #include "Document/TextMetrics.h"
 #include "Rendering/CalloutGeometry.h"
 #include "Rendering/ContinuousCorners.h"
-#include "Rendering/ElementPainter.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -44,37 +42,6 @@ void paintCalloutTail(QPainter& painter, const CanvasElement& note, bool) {
     painter.save();
     painter.setPen(QPen(note.color, calloutLeaderWidth(note.fontSize), Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(*anchor, *note.calloutTarget);
-    painter.restore();
-}
-
-void paintFramedImage(QPainter& painter, const CanvasElement& element, const QImage& picture, bool) {
-    const QRectF box(QPointF(0, 0), element.size);
-    painter.fillPath(continuousRoundedRect(box, 10 * frameScale(box.width())), QColor(0x2B, 0x2D, 0x33));
-    painter.drawImage(framedContentRect(element.framePreset, element.size), picture, QRectF(picture.rect()));
-}
-
-void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const CanvasElement*,
-                    const QList<CanvasElement>&, const CanvasSettings&, bool) {
-    painter.save();
-    placeElement(painter, magnifier);
-    painter.setPen(QPen(Qt::white, 3));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(QPointF(0, 0), magnifier.size));
-    painter.restore();
-}
-
-void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<CanvasElement>&, int,
-                    const CanvasSettings&, double zoom) {
-    if (item.isHidden) {
-        return;
-    }
-    painter.save();
-    painter.scale(zoom, zoom);
-    placeElement(painter, item);
-    const QRectF box(QPointF(0, 0), item.size);
-    painter.fillPath(
-        continuousRoundedRect(box, limitedCornerRadius(item.cornerRadius, box.width(), box.height())),
-        Qt::black);
     painter.restore();
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 // Simple drawings used where a fuller painter of the same thing is still to come. Each draws
-// something sound (a redaction always covers), so that pictures stay usable meanwhile.
+// something sound, so that pictures stay usable meanwhile.
 namespace StandIn {
 
 struct LiquidGlassStyle {
@@ -23,10 +23,4 @@ void paintLiquidGlass(QPainter& painter, QSizeF size, const std::function<void(Q
                       const QImage& backdrop, const LiquidGlassStyle& style);
 void paintTextNote(QPainter& painter, const CanvasElement& note, const QImage& backdrop);
 void paintCalloutTail(QPainter& painter, const CanvasElement& note, bool showShadow);
-void paintFramedImage(QPainter& painter, const CanvasElement& element, const QImage& picture,
-                      bool showShadow);
-void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const CanvasElement* host,
-                    const QList<CanvasElement>& elements, const CanvasSettings& settings, bool showShadow);
-void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<CanvasElement>& elements,
-                    int index, const CanvasSettings& settings, double zoom);
 } // namespace StandIn

@@ -125,7 +125,8 @@ inline QList<CanvasElement> elements(bool invertedSecret = false) {
     const RedactionMode modes[] = {RedactionMode::blur, RedactionMode::pixelate, RedactionMode::block};
     for (int i = 0; i < 3; ++i) {
         const QRectF box = redactionRects().at(i);
-        CanvasElement redaction = make(CanvasElementKind::of(Type::blur), box.center(), box.size());
+        CanvasElement redaction =
+            make(CanvasElementKind::of(Type::blur), box.center(), box.size(), Qt::black);
         redaction.redaction = modes[i];
         redaction.cornerRadius = redactionCornerRadius;
         list.append(redaction);
@@ -137,7 +138,8 @@ inline QList<CanvasElement> elements(bool invertedSecret = false) {
     shot.cornerRadius = 10;
     shot.borderWidth = 2;
     list.append(shot);
-    CanvasElement magnifier = make(CanvasElementKind::of(Type::magnifier), {430, 168}, {64, 64});
+    CanvasElement magnifier =
+        make(CanvasElementKind::of(Type::magnifier), {430, 168}, {64, 64}, QColor(255, 255, 255));
     magnifier.anchoredTo = shot.id;
     magnifier.magnifierSource = QPointF(0.85, 0.35);
     magnifier.magnifierZoom = 2;
