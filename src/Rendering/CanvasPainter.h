@@ -23,7 +23,8 @@ void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, co
                            std::optional<QSizeF> renderSize, bool forExport);
 
 // One element drawn as its kind draws it, placed on the canvas (position, rotation, opacity applied),
-// in canvas points. `backdrop` is the liquid-glass backdrop (null when none).
+// in canvas points. `backdrop` is the liquid-glass backdrop (null when none). A hidden element
+// draws nothing.
 void paintElement(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop);
 
 // Device pixels per canvas point for the painter's target (device pixel ratio times the world scale).

@@ -10,6 +10,7 @@
 #include "Rendering/FramedImagePainter.h"
 #include "Rendering/HighlightPathCache.h"
 #include "Rendering/PaintLayer.h"
+#include "Rendering/PainterFont.h"
 #include "Rendering/StandInPainters.h"
 
 #include <QFontMetricsF>
@@ -44,14 +45,6 @@ QPainterPath ellipseIn(const QRectF& rect) {
     QPainterPath path;
     path.addEllipse(rect);
     return path;
-}
-
-// A font whose em is `size` units of the painter's coordinates, whatever the device's resolution.
-QFont fontOfSize(const QPainter& painter, QFont font, double size) {
-    const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
-    font.setPointSizeF(std::max(0.01, size * 72.0 / std::max(1, dpi)));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
 }
 
 // Paints the element's content through the liquid-glass surface, its solid drawing being the
@@ -144,7 +137,7 @@ void paintEmoji(QPainter& painter, const CanvasElement& element, bool showShadow
     paintGroup(painter, grown(box, size * 0.3), element.opacity, shadow, [&](QPainter& p) {
         QFont font;
         font.setFamilies({emojiFontFamily()});
-        p.setFont(fontOfSize(p, font, size));
+        p.setFont(fontInPainterUnits(p, font, size));
         p.setPen(element.color);
         p.drawText(grown(box, size), Qt::AlignCenter, element.kind.text);
     });
@@ -249,11 +242,11 @@ void paintCounterNumber(QPainter& painter, const CanvasElement& element, const Q
         return;
     }
     const QString text = QString::number(element.kind.number);
-    font = fontOfSize(painter, font, size);
+    font = fontInPainterUnits(painter, font, size);
     // Long numbers shrink to fit the badge, down to 0.4 of the size.
     const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
     if (width > box.width() && width > 0) {
-        font = fontOfSize(painter, font, size * std::max(0.4, box.width() / width));
+        font = fontInPainterUnits(painter, font, size * std::max(0.4, box.width() / width));
     }
     painter.setFont(font);
     painter.setPen(Qt::white);
@@ -382,7 +375,7 @@ bool isPaintable(const CanvasElement& element) {
 }
 
 void paintElement(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop) {
-    if (!isPaintable(element)) {
+    if (element.isHidden || !isPaintable(element)) {
         return;
     }
     painter.save();

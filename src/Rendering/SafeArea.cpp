@@ -1,5 +1,9 @@
 #include "Rendering/SafeArea.h"
 
+#include "Document/CanvasSettings.h"
+#include "Document/DocumentFonts.h"
+#include "Rendering/PainterFont.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -27,6 +31,11 @@ std::optional<SafeArea::Zone> SafeArea::zoneForPreset(const QString& presetTitle
     return std::nullopt;
 }
 
+std::optional<SafeArea::Zone> SafeArea::zone(const QSizeF& canvasSize) {
+    const std::optional<CanvasPreset> preset = CanvasPreset::matching(canvasSize);
+    return preset ? zoneForPreset(preset->title, canvasSize) : std::nullopt;
+}
+
 void SafeArea::drawOverlay(QPainter& painter, const QSizeF& canvasSize, const Zone& zone, double zoom) {
     const double s = 1 / std::max(0.2, zoom);
     const QRectF z = zone.rect;
@@ -50,10 +59,11 @@ void SafeArea::drawOverlay(QPainter& painter, const QSizeF& canvasSize, const Zo
     const double half = 0.75 * s;
     painter.drawRect(z.adjusted(half, half, -half, -half));
 
-    QFont font(QStringLiteral("Quicksand"));
-    font.setPointSizeF(11 * s);
+    registerDocumentFonts();
+    QFont font(roundedFontFamily());
     font.setWeight(QFont::DemiBold);
-    const QFontMetricsF metrics(font);
+    font = fontInPainterUnits(painter, font, 11 * s);
+    const QFontMetricsF metrics(font, painter.device());
     const QSizeF text(metrics.horizontalAdvance(zone.title), metrics.height());
     const QSizeF label(text.width() + 14 * s, text.height() + 6 * s);
     const QRectF labelRect(z.left() + 60 * s - label.width() / 2, z.top() + 14 * s - label.height() / 2,

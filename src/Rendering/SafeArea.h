@@ -22,6 +22,9 @@ struct Zone {
 // presets without one. The size given, not the preset's nominal size, shapes the zone.
 std::optional<Zone> zoneForPreset(const QString& presetTitle, const QSizeF& canvasSize);
 
+// The zone of a canvas whose size matches a size preset within half a point; nothing for other sizes.
+std::optional<Zone> zone(const QSizeF& canvasSize);
+
 // The preference that switches the guides on.
 inline constexpr char preferenceKey[] = "vistrola.view.safeArea";
 
