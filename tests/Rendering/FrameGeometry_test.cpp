@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-const FrameChrome window{30, 0, 0};
-const FrameChrome browser{66, 0, 0};
-const FrameChrome phone{14, 14, 14};
-const FrameChrome laptop{16, 16, 40};
+const FramePreset window = FramePreset::macWindow;
+const FramePreset browser = FramePreset::browser;
+const FramePreset phone = FramePreset::iPhone;
+const FramePreset laptop = FramePreset::macBook;
 } // namespace
 
 TEST(FrameScale, FollowsTheWidthWithinLimits) {
@@ -20,23 +20,23 @@ TEST(FrameScale, FollowsTheWidthWithinLimits) {
 }
 
 TEST(FrameGeometry, OuterSizeAndContentRectAreInverses) {
-    const QSizeF browserOuter = frameSizeForContent(browser, {700, 400});
+    const QSizeF browserOuter = frameSize(browser, {700, 400});
     EXPECT_NEAR(browserOuter.width(), 700, 1e-9);
     EXPECT_NEAR(browserOuter.height(), 464.17, 0.01);
-    EXPECT_EQ(frameSizeForContent(phone, {692, 1000}), QSizeF(720, 1028));
-    const QSizeF laptopOuter = frameSizeForContent(laptop, {100, 100});
+    EXPECT_EQ(frameSize(phone, {692, 1000}), QSizeF(720, 1028));
+    const QSizeF laptopOuter = frameSize(laptop, {100, 100});
     EXPECT_NEAR(laptopOuter.width(), 114.4, 1e-9);
     EXPECT_NEAR(laptopOuter.height(), 125.2, 1e-9);
 
-    for (const FrameChrome& chrome : {window, browser, phone, laptop}) {
+    for (const FramePreset chrome : {window, browser, phone, laptop}) {
         for (const QSizeF content : {QSizeF(700, 400), QSizeF(100, 100), QSizeF(3000, 2000), QSizeF(1, 1)}) {
-            const QRectF back = framedContentRect(chrome, frameSizeForContent(chrome, content));
+            const QRectF back = framedContentRect(chrome, frameSize(chrome, content));
             EXPECT_NEAR(back.width(), content.width(), 1e-9);
             EXPECT_NEAR(back.height(), content.height(), 1e-9);
         }
     }
     EXPECT_EQ(framedContentRect(phone, {720, 1028}), QRectF(14, 14, 692, 1000));
-    EXPECT_EQ(framedContentRect(FrameChrome{}, {300, 200}), QRectF(0, 0, 300, 200));
+    EXPECT_EQ(framedContentRect(FramePreset::none, {300, 200}), QRectF(0, 0, 300, 200));
     // Smaller than its chrome: the content keeps a point each way.
     EXPECT_EQ(framedContentRect(laptop, {10, 10}).size(), QSizeF(1, 1));
 }
