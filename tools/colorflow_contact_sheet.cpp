@@ -2,8 +2,10 @@
 // each scene at 16:10 and at 1:1, and at 16:10 once more behind a stand-in screenshot.
 //
 //   build/tools/colorflow_contact_sheet [-o sheet.png] [--library file.json] [--only a011,c023]
-//                                       [--tile 240] [--columns 2]
+//                                       [--tile 240] [--columns 2] [--render 1280]
 //
+// Scenes are rendered at a canvas's size (--render: the width at 16:10; the square is as high) and
+// scaled down, since glass offsets, grain and blur radii are in pixels and look different small.
 // Without --library the shipped library compiled into the program is used; with it, a file fresh
 // from tools/colorflow_presets.py can be looked at without rebuilding.
 
@@ -88,7 +90,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption only("only", "Scene names to show, separated by commas.", "names");
     const QCommandLineOption tile("tile", "Width of a 16:10 tile in pixels.", "pixels", "240");
     const QCommandLineOption columns("columns", "Scenes per row.", "count", "2");
-    parser.addOptions({output, library, only, tile, columns});
+    const QCommandLineOption render("render", "Width the 16:10 picture is rendered at.", "pixels", "1280");
+    parser.addOptions({output, library, only, tile, columns, render});
     parser.process(app);
 
     std::vector<BackgroundPreset> presets = parser.isSet(library)
@@ -106,6 +109,12 @@ int main(int argc, char* argv[]) {
     const int wide = std::max(parser.value(tile).toInt(), 32);
     const int high = wide * 10 / 16;
     const int perRow = std::max(parser.value(columns).toInt(), 1);
+    const int renderWide = std::max(parser.value(render).toInt(), wide);
+    const int renderHigh = renderWide * 10 / 16;
+    auto renderScaled = [](const MeshDocument& document, QSize rendered, QSize shown) {
+        const QImage image = MeshRenderer::renderImage(document, rendered.width(), rendered.height());
+        return image.isNull() ? image : image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
     const int cellWidth = wide * 2 + high + gap * 2;
     const int cellHeight = high + labelHeight;
     const int rows = (int(presets.size()) + perRow - 1) / perRow;
@@ -122,8 +131,8 @@ int main(int argc, char* argv[]) {
         const BackgroundPreset& preset = presets[size_t(i)];
         const QPoint origin(gap + (i % perRow) * (cellWidth + gap * 2),
                             gap + (i / perRow) * (cellHeight + gap));
-        const QImage landscape = MeshRenderer::renderImage(preset.document, wide, high);
-        const QImage square = MeshRenderer::renderImage(preset.document, high, high);
+        const QImage landscape = renderScaled(preset.document, {renderWide, renderHigh}, {wide, high});
+        const QImage square = renderScaled(preset.document, {renderHigh, renderHigh}, {high, high});
         if (landscape.isNull() || square.isNull()) {
             ++failures;
             std::fprintf(stderr, "%s did not render\n", qPrintable(preset.id));

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Writes resources/ColorFlowPresets.json, the ColorFlow background library.
 
-Each scene is a colour field (a ramp, a bloom, a wave...) sampled onto a small lattice whose inner
-nodes are pushed around to make the colours flow. The tangent handles are chosen so that the
-colour changes at the same rate on both sides of every node, which keeps the lattice lines from
-showing as creases. Everything is seeded: running the script again gives the same file.
+Each scene is a colour field (a ramp, a bloom, a glowing band, four mixed corners) sampled onto
+a small lattice whose nodes are then pushed along a gentle wave to make the colours flow. The
+renderer mixes colour bilinearly between nodes, so two things keep the lattice lines from showing
+as creases: the tangent handles give the colour the same rate on both sides of every node, and
+wherever a field turns back (the middle of a bloom or a band) it has a flat core with a lattice
+line through it. Everything is seeded: running the script again gives the same file.
 
     python3 tools/colorflow_presets.py            # writes the file
     python3 tools/colorflow_presets.py --check    # fails when the file is not up to date
+
+Look at the result before committing it: build/tools/colorflow_contact_sheet draws every scene,
+and reads a library file fresh from here with --library.
 """
 
 import json
@@ -76,79 +81,118 @@ def distance(a, b):
     return math.dist(oklab(a), oklab(b))
 
 
-# --- colour fields: t in 0...1 for a point of the unit square ---------------------------------
+# --- colour fields ----------------------------------------------------------------------------
+# A field gives the colour of each point of the unit square, and the lattice lines on which its
+# colour turns back (a peak or a dip along a row or column). A lattice draws colour bilinearly
+# between nodes, so a turn between nodes would be cut off, and a turn at a node with wide
+# neighbours shows as a point: those lines get a node each, with close neighbours either side.
 
-def field_diagonal(angle):
+SPREAD = 0.07  # distance of the close neighbours of a turning line
+
+
+def eased(t):
+    t = min(1.0, max(0.0, t))
+    return t * t * (3 - 2 * t)
+
+
+class Field:
+    def __init__(self, colour, xs=(), ys=()):
+        self.colour = colour
+        self.xs = list(xs)  # columns on which rows turn
+        self.ys = list(ys)  # rows on which columns turn
+
+
+def field_diagonal(palette, angle=35):
+    """A ramp along a direction: never turns along a row or a column."""
     th = math.radians(angle)
     d = (math.cos(th), math.sin(th))
     k = 0.5 * abs(d[0]) + 0.5 * abs(d[1])
-    return lambda x, y: ((x - 0.5) * d[0] + (y - 0.5) * d[1] + k) / (2 * k)
+    return Field(lambda x, y: ramp(palette, ((x - 0.5) * d[0] + (y - 0.5) * d[1] + k) / (2 * k)))
 
 
-def field_radial(cx, cy, reach=0.85):
-    return lambda x, y: math.hypot(x - cx, y - cy) / reach
+def field_radial(palette, centre=(0.5, 0.5), reach=0.85, squash=1.0):
+    """A bloom from `centre` (which may lie outside the picture); `squash` below 1 widens it."""
+    cx, cy = centre
+    # A flat core as wide as the close neighbours: the centre node and its neighbours agree.
+    f = lambda x, y: ramp(palette, max(0.0, math.hypot((x - cx) * squash, y - cy) - SPREAD) / reach)
+    return Field(f, [cx] if 0.03 < cx < 0.97 else [], [cy] if 0.03 < cy < 0.97 else [])
 
 
-def field_wave(angle, amplitude, frequency, phase):
-    base = field_diagonal(angle)
-    return lambda x, y: base(x, y) + amplitude * math.sin(2 * math.pi * (frequency * (x + y) / 2) + phase)
+def field_band(palette, level=0.5, width=0.45, tilt=0.0):
+    """A glowing band across the picture at `level`, the palette running from its middle outwards;
+    `tilt` leans it (the turning row then runs through the middle of the picture)."""
+    return Field(lambda x, y: ramp(palette, max(0.0, abs(y - level - tilt * (x - 0.5)) - SPREAD) / width),
+                 ys=[level])
 
 
-def field_swirl(cx, cy, turns):
-    """Two slow waves crossing: soft folds of colour around (cx, cy), never more than about half
-    a cycle across the picture, so the lattice samples it finely enough."""
+def field_corners(corners, angle=0.0):
+    """Four colours (top-left, top-right, bottom-left, bottom-right) mixed over the square, the axes
+    of the mix turned by `angle` so that the colours meet in a flowing diagonal."""
+    labs = [oklab(hex_to_rgb(c)) for c in corners]
+    th = math.radians(angle)
+    cos_t, sin_t = math.cos(th), math.sin(th)
+    span = abs(cos_t) + abs(sin_t)
+
     def f(x, y):
-        u, v = x - cx, y - cy
-        return (0.5 + 0.32 * math.sin(math.pi * (0.9 * u + 0.5 * v) * (0.6 + turns))
-                + 0.22 * math.cos(math.pi * (0.4 * u - 1.0 * v) * (0.5 + turns)))
-    return f
+        u = eased(0.5 + ((x - 0.5) * cos_t + (y - 0.5) * sin_t) / span)
+        v = eased(0.5 + (-(x - 0.5) * sin_t + (y - 0.5) * cos_t) / span)
+        top = [a + (b - a) * u for a, b in zip(labs[0], labs[1])]
+        bottom = [a + (b - a) * u for a, b in zip(labs[2], labs[3])]
+        return from_oklab(tuple(a + (b - a) * v for a, b in zip(top, bottom)))
+    return Field(f)
 
 
-def field_two(c1, c2, reach=0.7):
+def field_washes(palette, seed, base=None):
+    """Patches of the palette's colours laid side by side, for painted looks: the colour turns at
+    many nodes, which a watercolour pass then bleeds together. `base` is the colour most nodes
+    keep, so that the washes float on a ground instead of making a quilt."""
+    rng = random.Random(seed)
+    colours = [hex_to_rgb(c) for c in palette]
+    cache = {}
+
     def f(x, y):
-        d1 = math.hypot(x - c1[0], y - c1[1]) / reach
-        d2 = math.hypot(x - c2[0], y - c2[1]) / reach
-        return min(1.0, d1) * 0.5 + (1 - min(1.0, d2)) * 0.5
-    return f
-
-
-def field_horizon(level, softness):
-    return lambda x, y: 0.5 + (y - level) / (2 * softness)
-
-
-FIELDS = {
-    "diagonal": lambda o: field_diagonal(o.get("angle", 35)),
-    "radial": lambda o: field_radial(*o.get("centre", (0.5, 0.5)), o.get("reach", 0.85)),
-    "wave": lambda o: field_wave(o.get("angle", 90), o.get("amplitude", 0.18), o.get("frequency", 1.2),
-                                 o.get("phase", 0.0)),
-    "swirl": lambda o: field_swirl(*o.get("centre", (0.5, 0.5)), o.get("turns", 0.8)),
-    "two": lambda o: field_two(o.get("from", (0.2, 0.2)), o.get("to", (0.8, 0.8)), o.get("reach", 0.7)),
-    "horizon": lambda o: field_horizon(o.get("level", 0.55), o.get("softness", 0.45)),
-}
+        key = (round(x, 4), round(y, 4))
+        if key not in cache:
+            if base is not None and rng.random() < 0.4:
+                cache[key] = hex_to_rgb(base)
+            else:
+                cache[key] = colours[rng.randrange(len(colours))]
+        return cache[key]
+    return Field(f)
 
 
 # --- lattice ----------------------------------------------------------------------------------
 
-def build_lattice(rows, cols, field, palette, rng, warp, accents):
+def lattice_lines(count, turns):
+    """`count` evenly spaced lines; each turning line comes with its close neighbours, and even
+    lines too close to those give way."""
+    wanted = sorted({round(v, 4) for t in turns for v in (t - SPREAD, t, t + SPREAD)
+                     if SPREAD * 0.5 < v < 1 - SPREAD * 0.5})
+    lines = [0.0, 1.0] + wanted
+    for i in range(1, count - 1):
+        v = i / (count - 1)
+        if all(abs(v - w) >= SPREAD * 0.9 for w in wanted):
+            lines.append(v)
+    return sorted(lines)
+
+
+def build_lattice(xs, ys, field, rng, warp):
     """Positions (row-major) with the border kept on the picture's edges, and node colours.
 
-    Colours are sampled from the field at the regular grid; the nodes are then pushed along a
-    smooth wave, so the colour bands bend with them instead of staying straight.
+    Colours are sampled from the field at the straight lattice; the nodes are then pushed along a
+    smooth wave, so the colour bands bend with them. The wave fades out towards the edges it
+    would push nodes across and its slope stays well below 1, so nodes never cross, however close.
     """
     phase = [rng.uniform(0, 2 * math.pi) for _ in range(4)]
-    freq = [rng.uniform(0.6, 1.3) for _ in range(2)]
+    freq = [rng.uniform(0.5, 1.1) for _ in range(2)]
+    amplitude = 0.05 * warp
     pos, colours = [], []
-    for r in range(rows):
-        for c in range(cols):
-            gx, gy = c / (cols - 1), r / (rows - 1)
-            colours.append(ramp(palette, field(gx, gy)))
-            dx = warp / (cols - 1) * 0.5 * math.sin(2 * math.pi * freq[0] * gy + phase[0]) * math.cos(phase[2] + gx)
-            dy = warp / (rows - 1) * 0.5 * math.sin(2 * math.pi * freq[1] * gx + phase[1]) * math.cos(phase[3] + gy)
-            x = gx + (dx if 0 < c < cols - 1 else 0.0)
-            y = gy + (dy if 0 < r < rows - 1 else 0.0)
-            pos.append((x, y))
-    for (r, c, colour) in accents:
-        colours[r * cols + c] = hex_to_rgb(colour)
+    for gy in ys:
+        for gx in xs:
+            colours.append(field.colour(gx, gy))
+            dx = amplitude * math.sin(2 * math.pi * freq[0] * gy + phase[0]) * math.cos(phase[2] + 2 * gx)
+            dy = amplitude * math.sin(2 * math.pi * freq[1] * gx + phase[1]) * math.cos(phase[3] + 2 * gy)
+            pos.append((gx + dx * math.sin(math.pi * gx), gy + dy * math.sin(math.pi * gy)))
     return pos, colours
 
 
@@ -255,10 +299,11 @@ def strips(cells=14, angle=0, distortion=40, frost=0.0, aberration=0.0, fresnel=
             "ior": ior}
 
 
-def grid(cells=7, angle=0, distortion=45, frost=0.0, bevel=0.18, corner=0.2, fresnel=0.45, aberration=0.0):
+def grid(cells=7, angle=0, distortion=45, frost=0.0, bevel=0.18, corner=0.2, fresnel=0.45, aberration=0.0,
+         ior=1.5):
     return {"type": "glassDistortion", "shape": "grid", "cells": cells, "angle": angle,
             "distortion": distortion, "frost": frost, "bevel": bevel, "cornerRadius": corner,
-            "fresnel": fresnel, "aberration": aberration, "ior": 1.5}
+            "fresnel": fresnel, "aberration": aberration, "ior": ior}
 
 
 def watercolor(edge=0.5, bleed=1.6, paper=0.35):
@@ -283,163 +328,161 @@ def blur(start=(0.5, 0.0), end=(0.5, 1.0), start_blur=0, end_blur=16):
 
 
 # --- the scenes -------------------------------------------------------------------------------
-# name, field and its options, palette (dark to light or along the flow), lattice, effects.
 
 SCENES = []
 
 
-def scene(name, field, palette, effects=(), rows=5, cols=5, warp=0.6, accents=(), blend="lch",
-          backdrop=True, **options):
-    SCENES.append(dict(name=name, field=field, options=options, palette=palette, effects=list(effects),
-                       rows=rows, cols=cols, warp=warp, accents=list(accents), blend=blend, backdrop=backdrop))
+def scene(name, field, effects=(), lines=5, warp=1.0, blend="lch"):
+    """One scene: its colour field, its effects, the number of even lattice lines across and
+    down (a pair for different counts) and how far the lattice is bent."""
+    across, down = lines if isinstance(lines, tuple) else (lines, lines)
+    SCENES.append(dict(name=name, field=field, effects=list(effects), across=across, down=down, warp=warp,
+                       blend=blend))
 
 
-# Featured, in the order the gallery shows them.
-scene("a011", "diagonal", ["#1b1446", "#3b2a8c", "#7a4fd6", "#e08ad8", "#ffc9a8"], angle=30,
-      effects=[strips(cells=12, angle=12, distortion=48, fresnel=0.5), grain(0.14, 1.3)])
-scene("a003", "radial", ["#fff1d6", "#ffb38a", "#ff6f7d", "#a33c8f", "#2c1b4f"], centre=(0.25, 0.2), reach=1.1,
-      effects=[grain(0.16, 1.4)])
-scene("a005", "wave", ["#173a5e", "#2f7a9a", "#7cc6c4", "#f1e9d2", "#f7b38f"], angle=80, amplitude=0.15,
-      effects=[watercolor(0.55, 1.7, 0.4)])
-scene("a007", "two", ["#0f2d3b", "#1d6f7a", "#48b3a3", "#b9e6c9", "#fdf6d8"], **{"from": (0.85, 0.15),
-      "to": (0.15, 0.9)}, effects=[grid(cells=6, distortion=50, bevel=0.2, corner=0.22), grain(0.12, 1.3)])
-scene("006", "horizon", ["#ffd9a0", "#ff9a76", "#d2577d", "#5a3473", "#1c1a3a"], level=0.45, softness=0.55,
-      effects=[grain(0.18, 1.5)])
-scene("023", "swirl", ["#0d1b2a", "#1b4965", "#5fa8d3", "#cae9ff", "#62b6cb"], centre=(0.55, 0.45), turns=0.6,
-      rows=5, cols=5, warp=0.55, effects=[grain(0.15, 1.3)])
-scene("a012", "diagonal", ["#04223a", "#0a5c6e", "#17a398", "#8fe3b8", "#f4ffd9"], angle=-25,
-      effects=[strips(cells=20, angle=90, distortion=36, frost=0.15, fresnel=0.4), grain(0.12, 1.3)])
-scene("a013", "radial", ["#fbe3e8", "#f3a6b8", "#c86b98", "#7a4a88", "#33335c"], centre=(0.7, 0.35),
-      effects=[watercolor(0.45, 2.0, 0.45)])
-scene("c025", "wave", ["#1f0f2e", "#4b1d52", "#9e2a5e", "#ef6f4d", "#ffc857"], angle=100, amplitude=0.2,
-      frequency=1.0, phase=0.8, effects=[grain(0.2, 1.5)])
-scene("c019", "radial", ["#e9f5ff", "#9ecbff", "#5a8dee", "#3a3fb8", "#1a1552"], centre=(0.5, 0.6), reach=0.95,
-      effects=[grid(cells=9, angle=45, distortion=40, bevel=0.16, corner=0.35, frost=0.1), grain(0.1, 1.2)])
-scene("c018", "two", ["#2f1b12", "#7b3f22", "#d27a3c", "#f4c27a", "#fff3d8"], **{"from": (0.1, 0.8),
-      "to": (0.85, 0.2)}, effects=[watercolor(0.7, 1.4, 0.5)])
-scene("001", "diagonal", ["#0b132b", "#1c2541", "#3a506b", "#5bc0be", "#c6f7e2"], angle=55,
-      effects=[grain(0.16, 1.4)])
-scene("015", "two", ["#14213d", "#2a2f6b", "#6b5bd2", "#e07bb5", "#ffc48a"], **{"from": (0.2, 0.75),
-      "to": (0.8, 0.25)}, effects=[grain(0.18, 1.4)])
-scene("041", "wave", ["#260c1a", "#5b1a3c", "#b13d6b", "#f48fb1", "#ffe0ec"], angle=60, amplitude=0.12,
-      effects=[strips(cells=9, angle=160, distortion=56, aberration=0.4, fresnel=0.55), grain(0.12, 1.3)])
-scene("011", "horizon", ["#cfe8ff", "#93c5fd", "#6d8ee8", "#3b3f99", "#171a48"], level=0.35, softness=0.7,
-      effects=[grain(0.15, 1.4)])
-scene("c023", "diagonal", ["#1e1b4b", "#4338ca", "#7c5cf0", "#f472b6", "#fdba74"], angle=40, warp=0.6,
-      effects=[grain(0.14, 1.4)])
+diagonal, bloom, band, corners, washes = field_diagonal, field_radial, field_band, field_corners, field_washes
 
-# The rest of the library: smooth flows.
-scene("002", "radial", ["#fdf0d5", "#f6bd60", "#e07a5f", "#81335a", "#2b193d"], centre=(0.8, 0.8), reach=1.2,
-      effects=[grain(0.16, 1.4)])
-scene("004", "swirl", ["#10002b", "#3c096c", "#7b2cbf", "#c77dff", "#e0aaff"], centre=(0.4, 0.5), turns=0.5,
-      rows=5, cols=5, effects=[grain(0.18, 1.5)])
-scene("008", "diagonal", ["#0a1f1c", "#134e4a", "#0f766e", "#5eead4", "#ecfeff"], angle=120,
-      effects=[grain(0.14, 1.3), blur(start=(0.5, 0.0), end=(0.5, 1.0), start_blur=0, end_blur=14)])
-scene("009", "horizon", ["#fef3c7", "#fcd34d", "#f59e0b", "#b45309", "#451a03"], level=0.6, softness=0.6,
-      effects=[grain(0.2, 1.6)])
-scene("012", "two", ["#1a1a2e", "#16213e", "#0f3460", "#e94560", "#ffb4a2"], **{"from": (0.15, 0.15),
-      "to": (0.9, 0.85)}, effects=[grain(0.16, 1.4)])
-scene("014", "wave", ["#e0fbfc", "#98c1d9", "#3d5a80", "#293241", "#ee6c4d"], angle=95, amplitude=0.16,
-      phase=2.0, effects=[grain(0.14, 1.3)])
-scene("017", "radial", ["#f0fff4", "#b7f0c8", "#5fc995", "#2b8a72", "#123c4a"], centre=(0.3, 0.35),
-      effects=[grain(0.14, 1.3)])
-scene("019", "diagonal", ["#2d0c1f", "#6d1a36", "#c0392b", "#f39c12", "#fde3a7"], angle=160,
-      effects=[grain(0.2, 1.5), exposure(-0.1, 0.08)])
-scene("020", "swirl", ["#03045e", "#0077b6", "#00b4d8", "#90e0ef", "#caf0f8"], centre=(0.6, 0.55), turns=0.9,
-      rows=5, cols=5, warp=0.5, effects=[grain(0.14, 1.3)])
-scene("022", "horizon", ["#fbe7c6", "#b4f8c8", "#a0e7e5", "#7a9cc6", "#3d3b6e"], level=0.5, softness=0.6,
-      blend="rgb", effects=[grain(0.14, 1.3)])
-scene("026", "two", ["#1b263b", "#415a77", "#778da9", "#c9cdd6", "#f4e9d8"], **{"from": (0.8, 0.8),
-      "to": (0.25, 0.2)}, effects=[grain(0.15, 1.4)])
-scene("028", "radial", ["#ffe5ec", "#ffc2d1", "#ff8fab", "#fb6f92", "#6a1b4d"], centre=(0.5, 0.4), reach=0.9,
-      effects=[grain(0.14, 1.3)])
-scene("030", "wave", ["#0b090a", "#161a1d", "#660708", "#ba181b", "#f5a25d"], angle=75, amplitude=0.14,
-      phase=1.2, effects=[grain(0.22, 1.6)])
-scene("033", "diagonal", ["#e3f2fd", "#bbdefb", "#90caf9", "#b39ddb", "#7e57c2"], angle=15,
-      effects=[grain(0.12, 1.3)])
-scene("035", "two", ["#0b2b26", "#1e5245", "#3f8a5f", "#a3c97a", "#f0f4d8"], **{"from": (0.85, 0.2),
-      "to": (0.2, 0.8)}, reach=0.65, effects=[grain(0.18, 1.4), balance(0.0, -0.04, 0.04)])
-scene("037", "radial", ["#fff8e7", "#ffd8a8", "#f4978e", "#8e5572", "#2e2a4f"], centre=(0.15, 0.85), reach=1.2,
-      effects=[grain(0.16, 1.4)])
-scene("039", "horizon", ["#231942", "#5e548e", "#9f86c0", "#be95c4", "#e0b1cb"], level=0.55, softness=0.65,
-      effects=[grain(0.16, 1.4), aberration(1.5)])
-scene("044", "swirl", ["#1d3557", "#345f8c", "#5c8fc2", "#a6c8e8", "#eef4fb"], centre=(0.5, 0.5), turns=0.4,
-      rows=4, cols=5, effects=[grain(0.14, 1.3)])
-scene("046", "diagonal", ["#212529", "#343a40", "#495057", "#adb5bd", "#f8f9fa"], angle=65, blend="rgb",
-      effects=[grain(0.2, 1.5)])
-scene("048", "wave", ["#2b2d42", "#4a4e6d", "#7d7aa8", "#c3b1e1", "#f2e8ff"], angle=110, amplitude=0.2,
-      phase=3.0, effects=[grain(0.16, 1.4)])
-scene("c014", "radial", ["#1a0b2e", "#3f1d63", "#7b3fa0", "#e36bae", "#ffd3e8"], centre=(0.8, 0.2), reach=1.1,
-      effects=[grain(0.16, 1.4)])
-scene("c016", "two", ["#0b2027", "#40798c", "#70a9a1", "#cfd7c7", "#f6f1d1"], **{"from": (0.2, 0.2),
-      "to": (0.75, 0.8)}, effects=[grain(0.14, 1.3)])
-scene("c020", "horizon", ["#03071e", "#370617", "#9d0208", "#e85d04", "#ffba08"], level=0.65, softness=0.5,
-      effects=[grain(0.2, 1.5)])
-scene("c021", "swirl", ["#240046", "#4a1486", "#7b3fc4", "#c77dff", "#f3d9ff"], centre=(0.35, 0.6), turns=0.7,
-      rows=5, cols=5, effects=[grain(0.16, 1.4)])
-scene("c024", "diagonal", ["#fefae0", "#e9edc9", "#ccd5ae", "#a3b18a", "#588157"], angle=-40,
-      effects=[grain(0.14, 1.3)])
-scene("c027", "radial", ["#00111c", "#002e4e", "#00619a", "#4aa3df", "#b9e3ff"], centre=(0.5, 1.0), reach=1.1,
-      effects=[grain(0.16, 1.4)])
+# Featured, in the order the gallery shows them. c023, the last smooth one, is the default.
+scene("a011", diagonal(["#1b1446", "#3b2a8c", "#7a4fd6", "#e08ad8", "#ffc9a8"], 30),
+      [strips(cells=12, angle=12, distortion=85, fresnel=0.75, ior=1.6), grain(0.1, 1.3)])
+scene("a003", bloom(["#fff1d6", "#ffb38a", "#ff6f7d", "#a33c8f", "#2c1b4f"], (0.22, 0.18), 1.15),
+      [grain(0.12, 1.4)], warp=1.2)
+scene("a005", bloom(["#f7ede2", "#a8dadc", "#5b9bb5", "#2f5f8a", "#1d3557"], (0.25, 0.8), 1.1, 0.8),
+      [watercolor(1.0, 2.2, 0.5)], warp=1.4)
+scene("a007", bloom(["#fdf6d8", "#b9e6c9", "#48b3a3", "#1d6f7a", "#0f2d3b"], (0.75, 0.2), 1.05),
+      [grid(cells=7, distortion=90, bevel=0.3, corner=0.05, fresnel=0.6), grain(0.08, 1.3)])
+scene("006", diagonal(["#ffd9a0", "#ff9a76", "#d2577d", "#5a3473", "#1c1a3a"], 95),
+      [grain(0.12, 1.4)], warp=1.4)
+scene("023", bloom(["#e3f6ff", "#8fd3f4", "#3a8fd9", "#1b4f9c", "#0b2545"], (0.72, 0.78), 1.1, 0.7),
+      [grain(0.1, 1.3)], warp=1.3)
+scene("a012", diagonal(["#04223a", "#0a5c6e", "#17a398", "#8fe3b8", "#f4ffd9"], -25),
+      [strips(cells=20, angle=90, distortion=70, frost=0.1, fresnel=0.6), grain(0.08, 1.3)])
+scene("a013", bloom(["#fbe3e8", "#f3a6b8", "#c86b98", "#7a4a88", "#33335c"], (0.7, 0.35), 0.95),
+      [watercolor(0.6, 1.8, 0.45)], warp=1.2)
+scene("c025", band(["#ffc857", "#ef6f4d", "#9e2a5e", "#4b1d52", "#1f0f2e"], 0.68, 0.6, 0.2),
+      [grain(0.12, 1.5)], warp=1.2)
+scene("c019", bloom(["#f1f8ff", "#9ecbff", "#5a8dee", "#3a3fb8", "#1a1552"], (0.5, 0.55), 0.95),
+      [grid(cells=6, distortion=100, bevel=0.35, corner=0.06, fresnel=0.7, frost=0.1), grain(0.08, 1.2)])
+scene("c018", washes(["#9c4a2f", "#d27a3c", "#f4c27a", "#8aa38b"], "c018", "#f3e3c3"),
+      [watercolor(0.9, 1.6, 0.6)], lines=4, warp=0.8)
+scene("001", diagonal(["#0b132b", "#1c2541", "#3a506b", "#5bc0be", "#c6f7e2"], 55), [grain(0.12, 1.4)],
+      warp=1.3)
+scene("015", corners(["#1a1446", "#c2418f", "#3d2c8d", "#ff9e6d"], 30), [grain(0.12, 1.4)], warp=1.2)
+scene("041", band(["#ffc4da", "#f48fb1", "#b13d6b", "#5b1a3c", "#260c1a"], 0.42, 0.65),
+      [strips(cells=9, angle=160, distortion=90, aberration=0.5, fresnel=0.8, ior=1.8), grain(0.08, 1.3)])
+scene("011", diagonal(["#dbeeff", "#93c5fd", "#6d8ee8", "#3b3f99", "#171a48"], 100), [grain(0.1, 1.4)],
+      warp=1.2)
+scene("c023", diagonal(["#1e1b4b", "#4338ca", "#7c5cf0", "#f472b6", "#fdba74"], 40), [grain(0.1, 1.4)],
+      warp=1.3)
+
+# Smooth flows.
+scene("002", bloom(["#fdf0d5", "#f6bd60", "#e07a5f", "#81335a", "#2b193d"], (0.85, 0.85), 1.25),
+      [grain(0.12, 1.4)], warp=1.2)
+scene("004", bloom(["#f3e4ff", "#c77dff", "#7b2cbf", "#3c096c", "#10002b"], (0.4, 0.45), 0.95, 0.75),
+      [grain(0.12, 1.5)], warp=1.2)
+scene("008", diagonal(["#0a1f1c", "#134e4a", "#0f766e", "#5eead4", "#ecfeff"], 120),
+      [grain(0.1, 1.3), blur(start=(0.5, 0.0), end=(0.5, 1.0), start_blur=0, end_blur=24)], warp=1.2)
+scene("009", diagonal(["#fff3c4", "#fcd34d", "#f59e0b", "#b45309", "#451a03"], 80), [grain(0.12, 1.5)],
+      warp=1.4)
+scene("012", corners(["#102a52", "#7a2e6b", "#2a4d9c", "#ff8a7a"], 15), [grain(0.12, 1.4)], warp=1.2)
+scene("014", band(["#e6e9ec", "#b8c7d3", "#7c8b99", "#3b4652", "#1e2022"], 0.5, 0.85), [grain(0.1, 1.3)],
+      warp=1.2)
+scene("017", bloom(["#f0fff4", "#b7f0c8", "#5fc995", "#2b8a72", "#123c4a"], (0.3, 0.35), 0.95),
+      [grain(0.1, 1.3)], warp=1.2)
+scene("019", diagonal(["#2d0c1f", "#6d1a36", "#c0392b", "#f39c12", "#fde3a7"], 160),
+      [grain(0.14, 1.5), exposure(-0.05, 0.08)], warp=1.2)
+scene("020", corners(["#03045e", "#0077b6", "#00b4d8", "#caf0f8"], -20), [grain(0.1, 1.3)], warp=1.4)
+scene("022", diagonal(["#b4f8c8", "#a0e7e5", "#9bb4e6", "#b9a4e4"], 90), [grain(0.08, 1.3)], warp=1.2,
+      blend="rgb")
+scene("026", corners(["#22262d", "#56606d", "#3a414b", "#e8e2d6"], 30), [grain(0.1, 1.4)], warp=1.2)
+scene("028", bloom(["#fff0f3", "#ffc2d1", "#ff8fab", "#e05780", "#8c1c4d"], (0.5, 0.35), 1.0),
+      [grain(0.1, 1.3)], warp=1.2)
+scene("030", band(["#ffba08", "#f48c06", "#d00000", "#6a040f", "#0b090a"], 0.78, 0.8), [grain(0.14, 1.6)],
+      warp=1.3)
+scene("033", diagonal(["#eef6ff", "#cfe3ff", "#b8c6f5", "#c3b1e1", "#a88bd6"], 15), [grain(0.08, 1.3)],
+      warp=1.2)
+scene("035", diagonal(["#0b2b26", "#1e5245", "#3f8a5f", "#a3c97a", "#f0f4d8"], 125),
+      [grain(0.12, 1.4), balance(0.0, -0.04, 0.04)], warp=1.5)
+scene("037", bloom(["#fff8e7", "#ffd8a8", "#f4978e", "#8e5572", "#2e2a4f"], (0.15, 0.85), 1.2),
+      [grain(0.12, 1.4)], warp=1.2)
+scene("039", band(["#f3e8ff", "#e0b1cb", "#9f86c0", "#5e548e", "#231942"], 0.45, 0.65, -0.15),
+      [grain(0.1, 1.4), aberration(1.5)], warp=1.2)
+scene("044", diagonal(["#eef4fb", "#a6c8e8", "#5c8fc2", "#345f8c", "#1d3557"], 70), [grain(0.1, 1.3)],
+      warp=1.3)
+scene("046", diagonal(["#16181b", "#2b2f35", "#4a5058", "#9aa1ab", "#e9ecef"], 65), [grain(0.14, 1.5)],
+      warp=1.2, blend="rgb")
+scene("048", corners(["#241e4e", "#b5446e", "#3a3f8f", "#ffb38a"], 45), [grain(0.1, 1.4)], warp=1.3)
+scene("c014", bloom(["#ffd3e8", "#e36bae", "#7b3fa0", "#3f1d63", "#1a0b2e"], (0.85, 0.15), 1.1),
+      [grain(0.12, 1.4)], warp=1.2)
+scene("c016", corners(["#153b44", "#5e8b7e", "#2f5d62", "#e4ecd1"], 20), [grain(0.1, 1.3)], warp=1.2)
+scene("c020", band(["#b8f5c8", "#4fd1a5", "#1f8a8a", "#123a5c", "#0a1128"], 0.35, 0.75, 0.3),
+      [grain(0.12, 1.5)], warp=1.4)
+scene("c021", bloom(["#e0fbfc", "#98f5e1", "#2ec4b6", "#1b6f8a", "#0b2c4a"], (0.35, 0.6), 0.9, 0.8),
+      [grain(0.12, 1.4)], warp=1.2)
+scene("c024", diagonal(["#fefae0", "#e9edc9", "#ccd5ae", "#a3b18a", "#588157"], -40), [grain(0.1, 1.3)],
+      warp=1.3)
+scene("c027", bloom(["#b9e3ff", "#4aa3df", "#00619a", "#002e4e", "#00111c"], (0.5, 1.1), 1.15),
+      [grain(0.12, 1.4)], warp=1.3)
 
 # Glass strips.
-scene("a001", "diagonal", ["#0f0c29", "#302b63", "#5c4fb5", "#24c6dc", "#b3fff0"], angle=20,
-      effects=[strips(cells=16, angle=0, distortion=42, fresnel=0.5), grain(0.12, 1.3)])
-scene("a004", "radial", ["#fff5e1", "#ffc996", "#ff8474", "#9f5f80", "#583d72"], centre=(0.7, 0.3),
-      effects=[strips(cells=10, angle=30, distortion=60, frost=0.2, fresnel=0.4), grain(0.12, 1.3)])
-scene("a008", "wave", ["#022c22", "#065f46", "#10b981", "#a7f3d0", "#ecfdf5"], angle=90, amplitude=0.18,
-      effects=[strips(cells=24, angle=90, distortion=30, fresnel=0.35), grain(0.12, 1.3)])
-scene("a014", "two", ["#2a0845", "#6441a5", "#c86dd7", "#ff9a8b", "#ffe29f"], **{"from": (0.15, 0.25),
-      "to": (0.85, 0.75)}, effects=[strips(cells=7, angle=135, distortion=70, aberration=0.5, fresnel=0.6),
-                                    grain(0.12, 1.3)])
-scene("c017", "horizon", ["#fdfcfb", "#e2d1c3", "#c49a8a", "#7a5c61", "#2d2a32"], level=0.5, softness=0.6,
-      effects=[strips(cells=18, angle=0, distortion=34, frost=0.35, fresnel=0.35), grain(0.14, 1.4)])
+scene("a001", diagonal(["#0f0c29", "#302b63", "#5c4fb5", "#24c6dc", "#b3fff0"], 20),
+      [strips(cells=16, angle=0, distortion=80, fresnel=0.7), grain(0.08, 1.3)])
+scene("a004", bloom(["#fff5e1", "#ffc996", "#ff8474", "#9f5f80", "#583d72"], (0.7, 0.3), 1.0),
+      [strips(cells=10, angle=30, distortion=90, frost=0.2, fresnel=0.6), grain(0.08, 1.3)])
+scene("a008", band(["#c7f5dd", "#a7f3d0", "#10b981", "#065f46", "#022c22"], 0.4, 0.6),
+      [strips(cells=24, angle=90, distortion=70, fresnel=0.55), grain(0.08, 1.3)])
+scene("a014", corners(["#3b1f1a", "#c0603a", "#6e2f23", "#f7c59f"], 30),
+      [strips(cells=7, angle=135, distortion=100, aberration=0.5, fresnel=0.8, ior=1.8), grain(0.08, 1.3)])
+scene("c017", diagonal(["#fdfcfb", "#e2d1c3", "#c49a8a", "#7a5c61", "#2d2a32"], 90),
+      [strips(cells=18, angle=0, distortion=60, frost=0.35, fresnel=0.5), grain(0.1, 1.4)])
 
 # Glass grids.
-scene("a002", "radial", ["#fefefe", "#c9d6ff", "#8ea6ff", "#5f5bd6", "#2b1f6b"], centre=(0.3, 0.3),
-      effects=[grid(cells=5, distortion=55, bevel=0.22, corner=0.25), grain(0.12, 1.3)])
-scene("a009", "swirl", ["#1f1300", "#6b3e00", "#d98e04", "#ffd166", "#fff3c4"], centre=(0.5, 0.5), turns=0.5,
-      rows=5, cols=5, effects=[grid(cells=8, angle=20, distortion=45, bevel=0.15, corner=0.15, frost=0.2),
-                               grain(0.12, 1.3)])
-scene("a015", "two", ["#051923", "#003554", "#006494", "#0582ca", "#d6f4ff"], **{"from": (0.8, 0.8),
-      "to": (0.2, 0.2)}, effects=[grid(cells=11, angle=0, distortion=35, bevel=0.12, corner=0.05,
-                                       aberration=0.3), grain(0.1, 1.2)])
-scene("c022", "diagonal", ["#3a0ca3", "#7209b7", "#b5179e", "#f72585", "#ffc6e0"], angle=140,
-      effects=[grid(cells=6, angle=45, distortion=60, bevel=0.25, corner=0.45, frost=0.15), grain(0.12, 1.3)])
+scene("a002", bloom(["#fefefe", "#c9d6ff", "#8ea6ff", "#5f5bd6", "#2b1f6b"], (0.3, 0.3), 1.0),
+      [grid(cells=5, distortion=100, bevel=0.3, corner=0.1, fresnel=0.7, ior=2.0), grain(0.08, 1.3)])
+scene("a009", bloom(["#fff3c4", "#ffd166", "#d98e04", "#6b3e00", "#1f1300"], (0.6, 0.4), 1.0),
+      [grid(cells=8, angle=20, distortion=90, bevel=0.25, corner=0.05, frost=0.2, fresnel=0.6), grain(0.08, 1.3)])
+scene("a015", diagonal(["#051923", "#003554", "#006494", "#0582ca", "#d6f4ff"], 60),
+      [grid(cells=11, distortion=80, bevel=0.2, corner=0.0, aberration=0.4, fresnel=0.6), grain(0.08, 1.2)])
+scene("c022", corners(["#3a0ca3", "#f72585", "#7209b7", "#ffc6e0"], 20),
+      [grid(cells=6, angle=45, distortion=100, bevel=0.3, corner=0.08, frost=0.15, fresnel=0.7), grain(0.08, 1.3)])
 
 # Watercolour.
-scene("a006", "diagonal", ["#f9f7f3", "#d8e2dc", "#ffcad4", "#f4acb7", "#9d8189"], angle=50, blend="rgb",
-      effects=[watercolor(0.5, 1.8, 0.5)])
-scene("a010", "swirl", ["#0b3954", "#087e8b", "#bfd7ea", "#ff5a5f", "#c81d25"], centre=(0.55, 0.5), turns=0.6,
-      rows=5, cols=5, effects=[watercolor(0.6, 1.5, 0.35)])
-scene("a016", "horizon", ["#fff8e1", "#ffe0b2", "#ffab91", "#ce93d8", "#7e57c2"], level=0.5, softness=0.6,
-      effects=[watercolor(0.4, 2.4, 0.45)])
-scene("c015", "radial", ["#e8f1f2", "#a3c4bc", "#6b9080", "#3c6e71", "#284b63"], centre=(0.35, 0.4),
-      effects=[watercolor(0.8, 1.2, 0.3)])
+scene("a006", diagonal(["#faf3ee", "#f4d6d2", "#e5989b", "#b5838d", "#6d6875"], 65),
+      [watercolor(1.0, 2.4, 0.6)], warp=1.6)
+scene("a010", bloom(["#fff1e6", "#ffb3a1", "#ff5a5f", "#087e8b", "#0b3954"], (0.3, 0.4), 1.0, 0.8),
+      [watercolor(0.6, 1.6, 0.45)], warp=1.4)
+scene("a016", bloom(["#fff8e1", "#ffe0b2", "#ffab91", "#ce93d8", "#7e57c2"], (0.4, 0.3), 1.1),
+      [watercolor(1.2, 2.4, 0.5)], warp=1.3)
+scene("c015", diagonal(["#e8f1f2", "#a3c4bc", "#6b9080", "#3c6e71", "#284b63"], 60),
+      [watercolor(1.5, 2.6, 0.55)], warp=1.5)
 
 
 # --- output -----------------------------------------------------------------------------------
 
 def build(spec):
     rng = random.Random(spec["name"])
-    field = FIELDS[spec["field"]](spec["options"])
-    rows, cols = spec["rows"], spec["cols"]
-    pos, colours = build_lattice(rows, cols, field, spec["palette"], rng, spec["warp"], spec["accents"])
-    out = {"name": spec["name"], "rows": rows, "cols": cols,
-           "interpolation": blend_for(rows, cols, colours, spec["blend"]),
-           "points": points(rows, cols, pos, colours), "effects": spec["effects"]}
-    if spec["backdrop"]:
-        # Only shows where the lattice would not reach; it continues the palette's ends.
-        out["background"] = {"angle": 180, "stops": [{"p": 0, "c": spec["palette"][0]},
-                                                     {"p": 1, "c": spec["palette"][-1]}]}
-    return out
+    field = spec["field"]
+    xs = lattice_lines(spec["across"], field.xs)
+    ys = lattice_lines(spec["down"], field.ys)
+    pos, colours = build_lattice(xs, ys, field, rng, spec["warp"])
+    rows, cols = len(ys), len(xs)
+    top, bottom = field.colour(0.5, 0.0), field.colour(0.5, 1.0)
+    return {"name": spec["name"], "rows": rows, "cols": cols,
+            "interpolation": blend_for(rows, cols, colours, spec["blend"]),
+            "points": points(rows, cols, pos, colours), "effects": spec["effects"],
+            # Only shows where the lattice would not reach: the field's own top and bottom.
+            "background": {"angle": 180, "stops": [{"p": 0, "c": rgb_to_hex(top)}, {"p": 1, "c": rgb_to_hex(bottom)}]}}
+
+
+def library_text(scenes):
+    names = [s["name"] for s in scenes]
+    if len(names) != len(set(names)):
+        sys.exit("scene names must be unique")
+    return json.dumps([build(s) for s in scenes], indent=1) + "\n"
 
 
 def main():
-    names = [s["name"] for s in SCENES]
-    if len(names) != len(set(names)):
-        sys.exit("scene names must be unique")
-    text = json.dumps([build(s) for s in SCENES], indent=1) + "\n"
+    text = library_text(SCENES)
     if "--check" in sys.argv:
         if OUTPUT.read_text() != text:
             sys.exit(f"{OUTPUT} is out of date: run {Path(__file__).name}")

@@ -1,6 +1,7 @@
 #include "Backgrounds/BackgroundControl.h"
 #include "Backgrounds/BackgroundLibrary.h"
 #include "Backgrounds/ColorFlowLibrary.h"
+#include "Chromafold/MeshRenderer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -68,8 +69,8 @@ TEST(ShippedLibrary, EveryScenesLoadsWithItsIdentifierAndTitle) {
         EXPECT_FALSE(seen.contains(preset.id)) << "scene names must be unique";
         seen.insert(preset.id);
         EXPECT_TRUE(preset.document.isWithinModel());
-        EXPECT_LE(preset.document.rows, 6);
-        EXPECT_LE(preset.document.cols, 6);
+        EXPECT_LE(preset.document.rows, 8);
+        EXPECT_LE(preset.document.cols, 8);
         EXPECT_EQ(preset.collection, BackgroundPreset::Collection::colorFlow);
         // The shipped values sit inside the sliders' ranges, so touching one slider does not
         // make the others jump.
@@ -82,6 +83,25 @@ TEST(ShippedLibrary, EveryScenesLoadsWithItsIdentifierAndTitle) {
     QFile file(ColorFlowLibrary::resourcePath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).array().size(), qsizetype(presets.size()));
+}
+
+TEST(ShippedLibrary, EverySceneRendersAPictureWithColourInIt) {
+    for (const BackgroundPreset& preset : ColorFlowLibrary::loadPresets()) {
+        SCOPED_TRACE(preset.id.toStdString());
+        const QImage image = MeshRenderer::renderImage(preset.document, 48, 30);
+        ASSERT_FALSE(image.isNull());
+        // Not one flat colour, and not black: the lattice drew.
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                lightest = std::max(lightest, qGray(image.pixel(x, y)));
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            }
+        }
+        EXPECT_GT(lightest - darkest, 20);
+        EXPECT_GT(lightest, 60);
+    }
 }
 
 TEST(ShippedLibrary, FeaturedListAndDefaultAndStyleGroups) {

@@ -199,3 +199,45 @@ TEST(GalleryBackgroundPreset, UnknownPresetsFallBackToTheDefaultWithTheAdjustmen
     EXPECT_EQ(shown.id, BackgroundPreset::defaultPresetID() + "|grain=0.3");
     EXPECT_EQ(shown.document.effects.back(), MeshEffect(FilmGrain{0.3, 1.5}));
 }
+
+TEST(GalleryBackgroundGolden, EveryKindDrawnSideBySide) {
+    // Top row: saved gradients at 0 and 45 degrees, a picture filling a wider canvas. Bottom row:
+    // the blurred screenshot darkened and lightened, and the neutral gradient of a kind with
+    // nothing to show.
+    const QSizeF tile(160, 100);
+    const QImage source = screenshot(480, 300);
+    std::vector<CanvasSettings> kinds;
+    for (double angle : {0.0, 45.0}) {
+        CanvasSettings saved = settingsOf(CanvasBackground::saved, tile);
+        saved.savedGradient = gradient({"#1E1B4B", "#7C5CF0", "#FDBA74"}, angle);
+        kinds.push_back(saved);
+    }
+    CanvasSettings picture = settingsOf(CanvasBackground::image, tile);
+    picture.customImage = customImage(screenshot(300, 300));
+    kinds.push_back(picture);
+    for (BlurredBackdropTone tone : {BlurredBackdropTone::darken, BlurredBackdropTone::lighten}) {
+        CanvasSettings blurred = settingsOf(CanvasBackground::blurred, tile);
+        blurred.blurredTone = tone;
+        kinds.push_back(blurred);
+    }
+    kinds.push_back(settingsOf(CanvasBackground::image, tile));
+
+    QImage sheet(480, 200, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::black);
+    QPainter painter(&sheet);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        painter.save();
+        painter.translate(double(i % 3) * tile.width(), double(i / 3) * tile.height());
+        painter.setClipRect(QRectF(QPointF(0, 0), tile));
+        paintGalleryBackground(painter, kinds[i], source, std::nullopt, 1);
+        painter.restore();
+    }
+    painter.end();
+    EXPECT_TRUE(matchesGolden(sheet, QStringLiteral("backgrounds/every_kind")));
+}
+
+TEST(GalleryBackgroundGolden, TheDefaultPresetOfANewCanvas) {
+    CanvasSettings settings = settingsOf(CanvasBackground::preset, QSizeF(160, 100));
+    settings.setPresetID(BackgroundPreset::defaultPresetID());
+    EXPECT_TRUE(matchesGolden(draw(settings, {}, 2), QStringLiteral("backgrounds/default_preset"), {2, 20}));
+}
