@@ -142,13 +142,19 @@ TEST(ImagePainting, FillsTheBoxClipsCornersAndDrawsTheBorderInside) {
     EXPECT_TRUE(looksLike(at(drawn(image), 60, 100), Qt::green));
 }
 
-TEST(ImagePainting, ShadowNeedsBothSwitchesAndTurnsWithTheImage) {
+// A square-cornered blue picture of 100 x 60 points in the middle, casting the given shadow.
+CanvasElement shadowedPicture(double radius, double offset, double opacity) {
     CanvasElement image = element(Type::image, QSizeF(100, 60));
     image.kind = CanvasElementKind::ofImage(picture({100, 60}, Qt::blue, Qt::blue));
     image.cornerRadius = 0;
-    image.shadow = 10;
-    image.shadowOffset = 1;
-    image.shadowOpacity = 0.8;
+    image.shadow = radius;
+    image.shadowOffset = offset;
+    image.shadowOpacity = opacity;
+    return image;
+}
+
+TEST(ImagePainting, ShadowNeedsBothSwitchesAndTurnsWithTheImage) {
+    const CanvasElement image = shadowedPicture(10, 1, 0.8);
     const double below = 100 + 30 + 4;
     const double above = 100 - 30 - 4;
     const QImage shadowed = drawn(image);
@@ -169,12 +175,7 @@ TEST(ImagePainting, ShadowNeedsBothSwitchesAndTurnsWithTheImage) {
 }
 
 TEST(ImagePainting, ShadowsAreMadeAtTheTargetDensity) {
-    CanvasElement image = element(Type::image, QSizeF(100, 60));
-    image.kind = CanvasElementKind::ofImage(picture({100, 60}, Qt::blue, Qt::blue));
-    image.cornerRadius = 0;
-    image.shadow = 12;
-    image.shadowOffset = 0.5;
-    image.shadowOpacity = 0.6;
+    const CanvasElement image = shadowedPicture(12, 0.5, 0.6);
     const QImage one = drawn(image, true, 1);
     const QImage three = drawn(image, true, 3);
     // The same shadow in points at either scale: the falloff below the image matches.
