@@ -1,4 +1,5 @@
 #include "Backgrounds/BackgroundPreset.h"
+#include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/BlurredBackdropCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PictureFill.h"
@@ -240,4 +241,16 @@ TEST(GalleryBackgroundGolden, TheDefaultPresetOfANewCanvas) {
     CanvasSettings settings = settingsOf(CanvasBackground::preset, QSizeF(160, 100));
     settings.setPresetID(BackgroundPreset::defaultPresetID());
     EXPECT_TRUE(matchesGolden(draw(settings, {}, 2), QStringLiteral("backgrounds/default_preset"), {2, 20}));
+}
+
+TEST(GalleryBackgroundPreset, AFailedRenderDrawsNothingAndIsNotKept) {
+    BackgroundPreset broken; // no lattice: the renderer gives no picture
+    broken.id = QStringLiteral("colorflow:broken");
+    QImage image(40, 25, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    EXPECT_FALSE(paintPresetBackground(painter, broken, QSizeF(40, 25), QSizeF(40, 25), 1));
+    painter.end();
+    EXPECT_EQ(qAlpha(image.pixel(20, 12)), 0);
+    EXPECT_TRUE(BackgroundRenderCache::shared().cachedImage(broken, 4096, QSizeF(40, 25)).isNull());
 }
