@@ -57,7 +57,6 @@ void ArrowRenderCache::purge() {
 }
 
 size_t qHash(const ArrowRenderCache::Key& key, size_t seed) {
-    return qHashMulti(seed, key.id, key.start.x(), key.start.y(), key.end.x(), key.end.y(), key.size.width(),
-                      key.size.height(), int(key.style), key.bend, key.arrowheadAngle, key.lineWidth,
-                      int(key.headStyle), key.reversed, key.seed);
+    return qHashMulti(seed, key.id, key.start, key.end, key.size, int(key.style), key.bend,
+                      key.arrowheadAngle, key.lineWidth, int(key.headStyle), key.reversed, key.seed);
 }

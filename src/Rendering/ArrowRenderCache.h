@@ -2,6 +2,7 @@
 
 #include "Document/ArrowRender.h"
 #include "Document/CanvasElement.h"
+#include "Rendering/ExactGeometry.h"
 
 #include <QHash>
 #include <QPointF>
@@ -16,9 +17,9 @@ class ArrowRenderCache {
 public:
     struct Key {
         QUuid id;
-        QPointF start;
-        QPointF end;
-        QSizeF size;
+        ExactPair start;
+        ExactPair end;
+        ExactPair size;
         ArrowStyle style = ArrowStyle::arc;
         double bend = 0;
         double arrowheadAngle = 0;

@@ -27,7 +27,7 @@ ElementRenderSignature::KindSignature kindSignature(const CanvasElementKind& kin
     case CanvasElementKind::Type::highlight:
     case CanvasElementKind::Type::draw:
         if (includesGeometry) {
-            signature.points = kind.points;
+            signature.points = exactPoints(kind.points);
         }
         break;
     case CanvasElementKind::Type::counter:
@@ -39,10 +39,6 @@ ElementRenderSignature::KindSignature kindSignature(const CanvasElementKind& kin
     return signature;
 }
 
-size_t hashPoint(QPointF point, size_t seed) {
-    return qHashMulti(seed, point.x(), point.y());
-}
-
 size_t hashColor(const QColor& color, size_t seed) {
     return qHashMulti(seed, color.rgba64().toArgb32(), int(color.spec()));
 }
@@ -51,8 +47,8 @@ size_t hashColor(const QColor& color, size_t seed) {
 
 ElementRenderSignature::ElementRenderSignature(const CanvasElement& element, bool includesGeometry)
     : id(element.id), kind(kindSignature(element.kind, includesGeometry)),
-      position(includesGeometry ? element.position : QPointF()),
-      size(includesGeometry ? element.size : QSizeF(0, 0)),
+      position(includesGeometry ? ExactPair(element.position) : ExactPair()),
+      size(includesGeometry ? ExactPair(element.size) : ExactPair()),
       rotationDegrees(includesGeometry ? element.rotation * degreesPerRadian : 0), color(element.color),
       lineWidth(element.lineWidth), arrowStyle(element.arrowStyle), arrowHeadStyle(element.arrowHeadStyle),
       arrowReversed(element.arrowReversed), arrowBend(element.arrowBend),
@@ -63,37 +59,27 @@ ElementRenderSignature::ElementRenderSignature(const CanvasElement& element, boo
       textStyle(element.textStyle), textWrapWidth(element.textWrapWidth), fill(element.fill),
       textHasBackdrop(element.textHasBackdrop), blurRadius(element.blurRadius), isHidden(element.isHidden),
       redaction(element.redaction),
-      cropRect(element.cropRect ? std::optional<QRectF>(element.cropRect->normalized()) : std::nullopt),
-      magnifierSource(includesGeometry ? element.magnifierSource : QPointF()),
+      cropRect(element.cropRect ? std::optional<ExactRect>(ExactRect(*element.cropRect)) : std::nullopt),
+      magnifierSource(includesGeometry ? ExactPair(element.magnifierSource) : ExactPair()),
       magnifierZoom(element.magnifierZoom), magnifierShape(element.magnifierShape),
-      calloutTarget(includesGeometry ? element.calloutTarget : std::nullopt),
+      calloutTarget(includesGeometry && element.calloutTarget
+                        ? std::optional<ExactPair>(*element.calloutTarget)
+                        : std::nullopt),
       calloutStyle(element.calloutStyle), framePreset(element.framePreset), frameURL(element.frameURL),
       textTraits(element.textTraits), material(element.material) {}
 
 size_t qHash(const ElementRenderSignature& s, size_t seed) {
-    size_t h = qHashMulti(seed, s.id, int(s.kind.type), s.kind.pictureKey, s.kind.text, s.kind.number);
-    h = hashPoint(s.kind.start, h);
-    h = hashPoint(s.kind.end, h);
-    for (const QPointF& point : s.kind.points) {
-        h = hashPoint(point, h);
-    }
-    h = hashPoint(s.position, h);
-    h = qHashMulti(h, s.size.width(), s.size.height(), s.rotationDegrees);
+    size_t h = qHashMulti(seed, s.id, int(s.kind.type), s.kind.pictureKey, s.kind.text, s.kind.number,
+                          s.kind.start, s.kind.end, s.kind.points, s.position, s.size, s.rotationDegrees);
     h = hashColor(s.color, h);
     h = qHashMulti(h, s.lineWidth, int(s.arrowStyle), int(s.arrowHeadStyle), s.arrowReversed, s.arrowBend,
                    s.arrowheadAngle, s.randomSeed, s.opacity, s.cornerRadius, s.shadow, s.shadowEnabled,
                    s.shadowOpacity, s.shadowOffset, s.borderWidth);
     h = hashColor(s.borderColor, h);
-    h = qHashMulti(h, s.fontSize, int(s.textStyle), s.textWrapWidth.has_value(), s.textWrapWidth.value_or(0),
-                   int(s.fill), s.textHasBackdrop, s.blurRadius, s.isHidden, int(s.redaction));
-    if (s.cropRect) {
-        h = qHashMulti(h, s.cropRect->x(), s.cropRect->y(), s.cropRect->width(), s.cropRect->height());
-    }
-    h = hashPoint(s.magnifierSource, h);
-    h = qHashMulti(h, s.magnifierZoom, int(s.magnifierShape), s.calloutTarget.has_value());
-    if (s.calloutTarget) {
-        h = hashPoint(*s.calloutTarget, h);
-    }
+    h = qHashMulti(h, s.fontSize, int(s.textStyle), s.textWrapWidth.value_or(0), int(s.fill),
+                   s.textHasBackdrop, s.blurRadius, s.isHidden, int(s.redaction),
+                   s.cropRect.value_or(ExactRect()), s.magnifierSource, s.magnifierZoom,
+                   int(s.magnifierShape), s.calloutTarget.value_or(ExactPair()));
     return qHashMulti(h, int(s.calloutStyle), int(s.framePreset), s.frameURL, s.textTraits.bold,
                       s.textTraits.italic, int(s.textTraits.alignment), s.textTraits.padding,
                       int(s.material));

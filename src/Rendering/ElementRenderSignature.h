@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Document/CanvasElement.h"
+#include "Rendering/ExactGeometry.h"
 
 #include <QColor>
 #include <QList>
@@ -13,8 +14,8 @@
 
 // Everything about an element that changes how it looks, as one comparable and hashable value.
 // Views compare it to skip elements that did not change; the glass backdrop cache keys what lies
-// beneath a glass element by the signatures of the elements below. Without geometry, moving,
-// resizing, turning or reshaping an element leaves the signature alone (the style bar uses that).
+// beneath a glass element by the signatures of the elements below. Numbers compare exactly. Without geometry,
+// moving, resizing, turning or reshaping an element leaves the signature alone (the style bar uses that).
 // Locking, grouping, anchoring and attachments never enter it.
 struct ElementRenderSignature {
     struct KindSignature {
@@ -22,8 +23,8 @@ struct ElementRenderSignature {
         // A picture by identity (its cache key), never by its pixels.
         qint64 pictureKey = 0;
         QString text;
-        QPointF start, end;
-        QList<QPointF> points;
+        ExactPair start, end;
+        QList<ExactPair> points;
         int number = 0;
 
         bool operator==(const KindSignature&) const = default;
@@ -31,8 +32,8 @@ struct ElementRenderSignature {
 
     QUuid id;
     KindSignature kind;
-    QPointF position;
-    QSizeF size;
+    ExactPair position;
+    ExactPair size;
     double rotationDegrees = 0;
     QColor color;
     double lineWidth = 0;
@@ -59,11 +60,11 @@ struct ElementRenderSignature {
     bool isHidden = false;
     RedactionMode redaction = RedactionMode::blur;
     // Normalised, so a rectangle and its mirrored form compare equal.
-    std::optional<QRectF> cropRect;
-    QPointF magnifierSource;
+    std::optional<ExactRect> cropRect;
+    ExactPair magnifierSource;
     double magnifierZoom = 0;
     MagnifierShape magnifierShape = MagnifierShape::circle;
-    std::optional<QPointF> calloutTarget;
+    std::optional<ExactPair> calloutTarget;
     CalloutStyle calloutStyle = CalloutStyle::leader;
     FramePreset framePreset = FramePreset::none;
     QString frameURL;

@@ -10,12 +10,13 @@ HighlightPathCache& HighlightPathCache::shared() {
 }
 
 QPainterPath HighlightPathCache::path(const QList<QPointF>& points, const QRectF& rect) {
-    Key key{points, rect.normalized()};
+    const QRectF normalized = rect.normalized();
+    Key key{exactPoints(points), ExactRect(normalized)};
     const auto found = m_cache.constFind(key);
     if (found != m_cache.constEnd()) {
         return found.value();
     }
-    QPainterPath built = highlightShapePath(points, key.rect);
+    QPainterPath built = highlightShapePath(points, normalized);
     if (m_cache.size() > limit) {
         m_cache = {};
     }
@@ -28,9 +29,5 @@ void HighlightPathCache::purge() {
 }
 
 size_t qHash(const HighlightPathCache::Key& key, size_t seed) {
-    size_t h = qHashMulti(seed, key.rect.x(), key.rect.y(), key.rect.width(), key.rect.height());
-    for (const QPointF& point : key.points) {
-        h = qHashMulti(h, point.x(), point.y());
-    }
-    return h;
+    return qHashMulti(seed, key.rect, key.points);
 }

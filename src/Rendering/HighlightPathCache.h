@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rendering/ExactGeometry.h"
+
 #include <QHash>
 #include <QList>
 #include <QPainterPath>
@@ -12,8 +14,8 @@
 class HighlightPathCache {
 public:
     struct Key {
-        QList<QPointF> points;
-        QRectF rect;
+        QList<ExactPair> points;
+        ExactRect rect;
 
         bool operator==(const Key&) const = default;
     };
