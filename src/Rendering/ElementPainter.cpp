@@ -116,7 +116,9 @@ void paintImage(QPainter& painter, const CanvasElement& element, bool showShadow
         if (picture.isNull()) {
             picture = element.kind.image;
         }
-        paintGroup(painter, grown(box, 4), element.opacity, {},
+        // Room for the frame's own shadow: its blur reaches 1.5 radii, moved down by 0.45 of one.
+        const double shadowReach = std::isfinite(element.shadow) ? 2 * std::abs(element.shadow) : 0;
+        paintGroup(painter, grown(box, 4 + shadowReach), element.opacity, {},
                    [&](QPainter& p) { paintFramedImage(p, element, picture, showShadow); });
         return;
     }

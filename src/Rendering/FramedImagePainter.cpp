@@ -5,6 +5,7 @@
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/FrameGeometry.h"
 #include "Rendering/MagnifierGeometry.h"
+#include "Rendering/PaintLayer.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -298,6 +299,11 @@ void paintFrameChrome(QPainter& painter, const CanvasElement& element, const QIm
 
 void paintFramedImage(QPainter& painter, const CanvasElement& element, const QImage& picture,
                       bool showShadow) {
-    Q_UNUSED(showShadow);
-    paintFrameChrome(painter, element, picture);
+    // The frame casts one shadow, of fixed strength and offset, whatever the image's own settings.
+    DropShadow shadow;
+    shadow.opacity = showShadow ? 0.34 : 0;
+    shadow.radius = element.shadow;
+    shadow.offset = QPointF(0, 0.45 * element.shadow);
+    paintGroup(painter, QRectF(QPointF(0, 0), element.size), 1, shadow,
+               [&](QPainter& p) { paintFrameChrome(p, element, picture); });
 }

@@ -8,6 +8,7 @@
 #include "Document/CanvasDocument.h"
 #include "Rendering/ArrowRenderCache.h"
 #include "Rendering/HighlightPathCache.h"
+#include "Rendering/RedactionRenderCache.h"
 
 #include <QGuiApplication>
 #include <malloc.h>
@@ -83,6 +84,7 @@ void MemoryPressureWatch::purge(bool total) {
     ArrowRenderCache::shared().purge();
     HighlightPathCache::shared().purge();
     BlurredBackdropCache::shared().purge();
+    RedactionRenderCache::shared().purge();
     if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
         gpu->purgeTexturePool();
     }

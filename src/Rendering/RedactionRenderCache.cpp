@@ -1,0 +1,30 @@
+#include "Rendering/RedactionRenderCache.h"
+
+RedactionRenderCache& RedactionRenderCache::shared() {
+    static RedactionRenderCache cache;
+    return cache;
+}
+
+std::optional<RedactionPicture> RedactionRenderCache::find(const RedactionPictureInputs& inputs) const {
+    for (const auto& [key, picture] : m_entries) {
+        if (key == inputs)
+            return picture;
+    }
+    return std::nullopt;
+}
+
+void RedactionRenderCache::insert(const RedactionPictureInputs& inputs, const RedactionPicture& picture) {
+    // An older picture of the same redaction at the same density is stale once the inputs changed.
+    m_entries.removeIf([&](const auto& entry) {
+        const RedactionPictureInputs& key = entry.first;
+        return key.item.id == inputs.item.id && key.pixelScale == inputs.pixelScale &&
+               key.clearTransparentBackground == inputs.clearTransparentBackground;
+    });
+    while (m_entries.size() >= capacity)
+        m_entries.removeFirst();
+    m_entries.append({inputs, picture});
+}
+
+void RedactionRenderCache::purge() {
+    m_entries.clear();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Document/CanvasElement.h"
+#include "Document/CanvasSettings.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QTransform>
+#include <optional>
+#include <utility>
+
+// What a blurred or pixelated redaction shows: a picture of what lies beneath it, and where it goes.
+struct RedactionPicture {
+    // Device pixels; null when nothing could be made (a pixelate redaction then shows black).
+    QImage image;
+    // Where the picture is drawn, in the coordinates `placement` maps to canvas points.
+    QRectF rect;
+    QTransform placement;
+    // Pixel blocks are enlarged without smoothing; a blur is drawn smoothly.
+    bool blocks = false;
+};
+
+// Everything a redaction picture is made from: equal inputs give the same picture.
+struct RedactionPictureInputs {
+    CanvasElement item;
+    // The elements drawn beneath the redaction, or its host picture's element.
+    QList<CanvasElement> sources;
+    CanvasSettings settings;
+    // The picture blurred backdrops of the canvas background derive from.
+    qint64 backgroundSourceKey = 0;
+    double pixelScale = 1;
+    bool clearTransparentBackground = true;
+
+    bool operator==(const RedactionPictureInputs& other) const = default;
+};
+
+// The last pictures made for the redactions on the canvas, so that repainting an unchanged canvas
+// (the editor does so on every pointer move) does not render and blur again. One picture is kept
+// per redaction and pixel density; a change of either input replaces it. Main thread only.
+class RedactionRenderCache {
+public:
+    static constexpr qsizetype capacity = 48;
+
+    static RedactionRenderCache& shared();
+
+    std::optional<RedactionPicture> find(const RedactionPictureInputs& inputs) const;
+    void insert(const RedactionPictureInputs& inputs, const RedactionPicture& picture);
+    // Empties the cache (memory-pressure purge); it refills on the next paint.
+    void purge();
+    qsizetype count() const { return m_entries.size(); }
+
+private:
+    QList<std::pair<RedactionPictureInputs, RedactionPicture>> m_entries;
+};
