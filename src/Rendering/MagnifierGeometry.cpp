@@ -1,5 +1,7 @@
 #include "Rendering/MagnifierGeometry.h"
 
+#include "Document/FrameGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -44,4 +46,19 @@ QRectF hostPictureRect(const QSizeF& pictureSize, const QRectF& contentRect) {
     const QSizeF size(pictureSize.width() * s, pictureSize.height() * s);
     return {contentRect.center().x() - size.width() / 2, contentRect.center().y() - size.height() / 2,
             size.width(), size.height()};
+}
+
+QRectF magnifierSourceRect(const CanvasElement& magnifier, const CanvasElement& host) {
+    const double zoom = effectiveMagnifierZoom(magnifier.magnifierZoom);
+    const QPointF centre = host.canvasPoint(QPointF(magnifier.magnifierSource.x() * host.size.width(),
+                                                    magnifier.magnifierSource.y() * host.size.height()));
+    const QSizeF size = magnifier.size / zoom;
+    return {centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()};
+}
+
+QPointF magnifierSourceUnitPoint(const CanvasElement& host, QPointF canvasPoint) {
+    const QPointF local = host.localPoint(canvasPoint);
+    const QRectF content = framedContentRect(host.framePreset, host.size);
+    return host.unitPoint(QPointF(std::clamp(local.x(), content.left(), content.right()),
+                                  std::clamp(local.y(), content.top(), content.bottom())));
 }

@@ -49,14 +49,6 @@ QRectF centredRect(QPointF centre, QSizeF size) {
     return {centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()};
 }
 
-// The source area on the canvas: a rectangle of the lens's size divided by the zoom, centred on the
-// host's point at the stored unit source. Axis-aligned; the outline turns with the host.
-QRectF sourceRect(const CanvasElement& magnifier, const CanvasElement& host, double zoom) {
-    const QPointF centre = host.canvasPoint(QPointF(magnifier.magnifierSource.x() * host.size.width(),
-                                                    magnifier.magnifierSource.y() * host.size.height()));
-    return centredRect(centre, magnifier.size / zoom);
-}
-
 // From canvas points to the lens's own coordinates (origin at its top-left, before its rotation):
 // the host's local point, moved so that the source centre lands on the lens centre, enlarged.
 QTransform canvasToLens(const CanvasElement& magnifier, const CanvasElement& host, double zoom) {
@@ -163,12 +155,12 @@ void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const Can
     if (magnifier.isHidden || !finite(magnifier) || magnifier.size.width() <= 0 ||
         magnifier.size.height() <= 0)
         return;
-    const double zoom =
-        effectiveMagnifierZoom(std::isfinite(magnifier.magnifierZoom) ? magnifier.magnifierZoom : 1);
+    const double zoom = effectiveMagnifierZoom(magnifier.magnifierZoom);
     const double lineWidth = magnifier.lineWidth;
     const QRectF lens = centredRect(magnifier.position, magnifier.size);
     const QImage picture = host != nullptr && finite(*host) ? croppedImage(*host) : QImage();
-    const double shadowReach = 1.5 * std::max(0.0, magnifier.shadow) + 0.4 * std::abs(magnifier.shadow);
+    const double shadowRadius = std::isfinite(magnifier.shadow) ? std::max(0.0, magnifier.shadow) : 0;
+    const double shadowReach = (1.5 + 0.4) * shadowRadius;
 
     if (picture.isNull()) {
         // No host, or a host without a picture: the bare lens outline.
@@ -180,7 +172,7 @@ void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const Can
         return;
     }
 
-    const QRectF source = sourceRect(magnifier, *host, zoom);
+    const QRectF source = magnifierSourceRect(magnifier, *host);
     QTransform hostTurn;
     hostTurn.translate(source.center().x(), source.center().y());
     hostTurn.rotateRadians(host->rotation);
@@ -202,8 +194,8 @@ void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const Can
         p.translate(-magnifier.size.width() / 2, -magnifier.size.height() / 2);
         DropShadow shadow;
         shadow.opacity = showShadow ? 0.35 : 0;
-        shadow.radius = magnifier.shadow;
-        shadow.offset = QPointF(0, 0.4 * magnifier.shadow);
+        shadow.radius = shadowRadius;
+        shadow.offset = QPointF(0, 0.4 * shadowRadius);
         paintGroup(p, QRectF(QPointF(0, 0), magnifier.size), 1, shadow, [&](QPainter& lensPainter) {
             paintLensContent(lensPainter, magnifier, *host, picture, elements, settings, sourceBounds, zoom);
         });
