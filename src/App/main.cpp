@@ -1,6 +1,7 @@
 #include "App/CommandLineEntry.h"
 #include "App/DesktopApplication.h"
 #include "Backgrounds/BackgroundLibraryInstall.h"
+#include "Chromafold/GL/GlLiquidGlassShader.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Rendering/CanvasRendererInstall.h"
 
@@ -9,6 +10,8 @@
 int main(int argc, char* argv[]) {
     // Gradients render on the GPU where an OpenGL context can be made, else on the CPU.
     MetalMeshRenderer::install();
+    // So does liquid glass, in the same context.
+    GlLiquidGlassShader::install();
     // New canvases and stored preset ids resolve against the shipped library.
     installBackgroundLibrary();
     // Canvases render through the canvas painter, in the editor and on the command line alike.

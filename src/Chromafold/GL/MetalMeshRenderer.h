@@ -53,6 +53,8 @@ public:
 
     // The context the renderer runs on.
     const GLContextThread::Description& device() const { return m_thread->description(); }
+    // Its thread, for other GPU work in the same context (the glass shader).
+    const std::shared_ptr<GLContextThread>& contextThread() const { return m_thread; }
     int maxTextureSize() const { return m_maxTextureSize; }
 
     // A texture the live session can render into and an on-screen surface can show: 8-bit, not
