@@ -45,13 +45,19 @@ QPainterPath canvasShape(const CanvasElement& item) {
         continuousRoundedRect(QRectF(0, 0, w, h), limitedCornerRadius(item.cornerRadius, w, h)));
 }
 
-// A transparent canvas shows clear in a picture with an alpha channel (an export) and as a
-// checkerboard on an opaque target (the editor's screen).
-bool targetKeepsTransparency(const QPainter& painter) {
+// The painter's target. A transparent canvas shows clear in a picture with an alpha channel (an
+// export) and as a checkerboard on an opaque target (the editor's screen).
+RedactionTarget targetOf(const QPainter& painter) {
+    RedactionTarget target;
+    target.pixelScale = painterPixelScale(painter);
     const QPaintDevice* device = painter.device();
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return false;
-    return static_cast<const QImage*>(device)->hasAlphaChannel();
+    target.clearTransparentBackground = device != nullptr && device->devType() == QInternal::Image &&
+                                        static_cast<const QImage*>(device)->hasAlphaChannel();
+    if (device != nullptr) {
+        target.dotsPerMeterX = int(std::lround(device->logicalDpiX() / 0.0254));
+        target.dotsPerMeterY = int(std::lround(device->logicalDpiY() / 0.0254));
+    }
+    return target;
 }
 
 // The density a working picture of `area` square points is made at: the target's, unless that
@@ -66,7 +72,7 @@ double workingScale(double pixelScale, double area) {
 // elements, drawn as the canvas draws them, at `scale` pixels per point.
 QImage renderBeneath(const QList<CanvasElement>& elements, const QList<int>& sources,
                      const CanvasSettings& settings, const QRectF& region, double scale,
-                     bool clearTransparent) {
+                     const RedactionTarget& target) {
     const QSize pixels(int(std::ceil(region.width() * scale - 1e-6)),
                        int(std::ceil(region.height() * scale - 1e-6)));
     if (pixels.isEmpty())
@@ -74,11 +80,14 @@ QImage renderBeneath(const QList<CanvasElement>& elements, const QList<int>& sou
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
+    // Text sizes follow the target's resolution.
+    image.setDotsPerMeterX(target.dotsPerMeterX);
+    image.setDotsPerMeterY(target.dotsPerMeterY);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(-region.topLeft());
     const QImage sourceImage = backgroundSourceImage(elements);
-    paintCanvasBackground(painter, settings, sourceImage, settings.size, clearTransparent);
+    paintCanvasBackground(painter, settings, sourceImage, settings.size, target.clearTransparentBackground);
     for (int index : sources)
         paintElement(painter, elements[index], settings.showShadow, QImage());
     painter.end();
@@ -94,8 +103,8 @@ double blurRadiusOf(const CanvasElement& item) {
 // Blur mode: the canvas beneath, blurred. The working picture stops at the canvas edge, where the
 // blur repeats the edge pixels, so the blurred copy is as opaque as the canvas right up to its edge.
 RedactionPicture blurredBeneath(const CanvasElement& item, const QList<CanvasElement>& elements,
-                                const QList<int>& sources, const CanvasSettings& settings, double pixelScale,
-                                bool clearTransparent) {
+                                const QList<int>& sources, const CanvasSettings& settings,
+                                const RedactionTarget& target) {
     const double deviation = blurDeviation(blurRadiusOf(item));
     const double margin = 3 * deviation + 1;
     const QRectF region = item.bounds()
@@ -103,8 +112,8 @@ RedactionPicture blurredBeneath(const CanvasElement& item, const QList<CanvasEle
                               .intersected(QRectF(QPointF(0, 0), settings.size));
     if (region.isEmpty())
         return {};
-    const double scale = workingScale(pixelScale, region.width() * region.height());
-    const QImage beneath = renderBeneath(elements, sources, settings, region, scale, clearTransparent);
+    const double scale = workingScale(target.pixelScale, region.width() * region.height());
+    const QImage beneath = renderBeneath(elements, sources, settings, region, scale, target);
     return {BoxBlur::blurred(beneath, deviation * scale), region, QTransform(), false};
 }
 
@@ -112,7 +121,7 @@ RedactionPicture blurredBeneath(const CanvasElement& item, const QList<CanvasEle
 // average of what the canvas shows in it (only its part inside the canvas counts).
 RedactionPicture pixelatedBeneath(const CanvasElement& item, const QList<CanvasElement>& elements,
                                   const QList<int>& sources, const CanvasSettings& settings,
-                                  double pixelScale, bool clearTransparent) {
+                                  const RedactionTarget& target) {
     const double block = blockSize(item);
     const QRectF bounds = item.bounds();
     const QRectF grid(
@@ -121,10 +130,10 @@ RedactionPicture pixelatedBeneath(const CanvasElement& item, const QList<CanvasE
     if (grid.isEmpty())
         return {};
     const double cells = (grid.width() / block) * (grid.height() / block);
-    int samples = std::max(1, int(std::ceil(block * pixelScale - 1e-6)));
+    int samples = std::max(1, int(std::ceil(block * target.pixelScale - 1e-6)));
     samples = std::max(1, std::min(samples, int(std::sqrt(workingPixelBudget / std::max(1.0, cells)))));
     const double scale = samples / block;
-    const QImage beneath = renderBeneath(elements, sources, settings, grid, scale, clearTransparent);
+    const QImage beneath = renderBeneath(elements, sources, settings, grid, scale, target);
     const QRectF canvas((QPointF(0, 0) - grid.topLeft()) * scale, settings.size * scale);
     const QRect valid(QPoint(int(std::floor(canvas.left())), int(std::floor(canvas.top()))),
                       QPoint(int(std::ceil(canvas.right())) - 1, int(std::ceil(canvas.bottom())) - 1));
@@ -228,20 +237,20 @@ Beneath whatLiesBeneath(const CanvasElement& item, const QList<CanvasElement>& e
 }
 
 RedactionPicture makePicture(const CanvasElement& item, const QList<CanvasElement>& elements,
-                             const Beneath& beneath, const CanvasSettings& settings, double pixelScale,
-                             bool clearTransparent) {
+                             const Beneath& beneath, const CanvasSettings& settings,
+                             const RedactionTarget& target) {
     if (item.redaction == RedactionMode::blur)
-        return blurredBeneath(item, elements, beneath.sources, settings, pixelScale, clearTransparent);
+        return blurredBeneath(item, elements, beneath.sources, settings, target);
     if (beneath.host != nullptr) {
-        RedactionPicture fromHost = pixelatedFromHost(item, *beneath.host, pixelScale);
+        RedactionPicture fromHost = pixelatedFromHost(item, *beneath.host, target.pixelScale);
         if (!fromHost.image.isNull())
             return fromHost;
     }
-    return pixelatedBeneath(item, elements, beneath.sources, settings, pixelScale, clearTransparent);
+    return pixelatedBeneath(item, elements, beneath.sources, settings, target);
 }
 
 RedactionPicture cachedPicture(const CanvasElement& item, const QList<CanvasElement>& elements, int index,
-                               const CanvasSettings& settings, double pixelScale, bool clearTransparent) {
+                               const CanvasSettings& settings, const RedactionTarget& target) {
     const Beneath beneath = whatLiesBeneath(item, elements, index);
     RedactionPictureInputs inputs;
     inputs.item = item;
@@ -251,14 +260,12 @@ RedactionPicture cachedPicture(const CanvasElement& item, const QList<CanvasElem
         inputs.sources.append(elements[i]);
     inputs.settings = settings;
     inputs.backgroundSourceKey = backgroundSourceImage(elements).cacheKey();
-    inputs.pixelScale = pixelScale;
-    inputs.clearTransparentBackground = clearTransparent;
+    inputs.target = target;
 
     RedactionRenderCache& cache = RedactionRenderCache::shared();
     if (std::optional<RedactionPicture> known = cache.find(inputs))
         return *known;
-    const RedactionPicture picture =
-        makePicture(item, elements, beneath, settings, pixelScale, clearTransparent);
+    const RedactionPicture picture = makePicture(item, elements, beneath, settings, target);
     cache.insert(inputs, picture);
     return picture;
 }
@@ -281,7 +288,9 @@ void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<Ca
     painter.setRenderHint(QPainter::Antialiasing);
     if (zoom > 0 && std::isfinite(zoom))
         painter.scale(zoom, zoom);
-    painter.setOpacity(painter.opacity() * std::clamp(item.opacity, 0.0, 1.0));
+    // An opacity that is not a number hides fully rather than not at all.
+    painter.setOpacity(painter.opacity() *
+                       (std::isfinite(item.opacity) ? std::clamp(item.opacity, 0.0, 1.0) : 1.0));
     const QPainterPath shape = canvasShape(item);
 
     if (item.redaction == RedactionMode::block) {
@@ -290,9 +299,8 @@ void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<Ca
         return;
     }
 
-    const bool keepsTransparency = targetKeepsTransparency(painter);
-    const RedactionPicture picture =
-        cachedPicture(item, elements, index, settings, painterPixelScale(painter), keepsTransparency);
+    const RedactionTarget target = targetOf(painter);
+    const RedactionPicture picture = cachedPicture(item, elements, index, settings, target);
     if (picture.image.isNull()) {
         // Nothing could be made of what lies beneath: a pixelation hides it in black, a blur over
         // nothing (outside the canvas) shows nothing.
@@ -304,7 +312,7 @@ void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<Ca
     painter.setClipPath(shape, Qt::IntersectClip);
     // Where the canvas keeps its transparency, what lies beneath is replaced, not covered: a copy
     // that is itself partly transparent must not let the sharp original show through.
-    if (keepsTransparency)
+    if (target.clearTransparentBackground)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !picture.blocks);
     painter.setTransform(picture.placement, true);

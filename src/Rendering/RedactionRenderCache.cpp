@@ -17,8 +17,7 @@ void RedactionRenderCache::insert(const RedactionPictureInputs& inputs, const Re
     // An older picture of the same redaction at the same density is stale once the inputs changed.
     m_entries.removeIf([&](const auto& entry) {
         const RedactionPictureInputs& key = entry.first;
-        return key.item.id == inputs.item.id && key.pixelScale == inputs.pixelScale &&
-               key.clearTransparentBackground == inputs.clearTransparentBackground;
+        return key.item.id == inputs.item.id && key.target == inputs.target;
     });
     while (m_entries.size() >= capacity)
         m_entries.removeFirst();

@@ -21,6 +21,18 @@ struct RedactionPicture {
     bool blocks = false;
 };
 
+// What the picture is made for: the target's density, whether a transparent canvas stays clear on
+// it (a picture with an alpha channel) or shows its checkerboard (an opaque screen), and its text
+// resolution.
+struct RedactionTarget {
+    double pixelScale = 1;
+    bool clearTransparentBackground = true;
+    int dotsPerMeterX = 3780;
+    int dotsPerMeterY = 3780;
+
+    bool operator==(const RedactionTarget& other) const = default;
+};
+
 // Everything a redaction picture is made from: equal inputs give the same picture.
 struct RedactionPictureInputs {
     CanvasElement item;
@@ -29,8 +41,7 @@ struct RedactionPictureInputs {
     CanvasSettings settings;
     // The picture blurred backdrops of the canvas background derive from.
     qint64 backgroundSourceKey = 0;
-    double pixelScale = 1;
-    bool clearTransparentBackground = true;
+    RedactionTarget target;
 
     bool operator==(const RedactionPictureInputs& other) const = default;
 };

@@ -8,6 +8,7 @@
 #include "support/GoldenImage.h"
 
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace OverlayProbes;
@@ -273,6 +274,8 @@ TEST(Redaction, HiddenOrOutsideTheListDrawsNothingAndOpacityFades) {
     CanvasElement faded = elements[0];
     faded.opacity = 0.5;
     EXPECT_NEAR(at(painted(faded, 0), 50, 40).alpha(), 128, 2);
+    faded.opacity = std::nan(""); // from a damaged file: hides fully rather than not at all
+    EXPECT_EQ(at(painted(faded, 0), 50, 40).alpha(), 255);
 
     // The editor paints at its zoom from the document's own lists.
     QImage zoomed = clearPicture(settings.size * 2, 1);
