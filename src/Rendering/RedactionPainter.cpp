@@ -6,6 +6,7 @@
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/CroppedPicture.h"
+#include "Rendering/GlassBackdropCache.h"
 #include "Rendering/MagnifierGeometry.h"
 #include "Rendering/RedactionRenderCache.h"
 
@@ -88,8 +89,11 @@ QImage renderBeneath(const QList<CanvasElement>& elements, const QList<int>& sou
     painter.translate(-region.topLeft());
     const QImage sourceImage = backgroundSourceImage(elements);
     paintCanvasBackground(painter, settings, sourceImage, settings.size, target.clearTransparentBackground);
-    for (int index : sources)
-        paintElement(painter, elements[index], settings.showShadow, QImage());
+    for (int index : sources) {
+        const QImage backdrop = GlassBackdropCache::shared().backdrop(elements[index], elements, index,
+                                                                      settings, sourceImage, scale);
+        paintElement(painter, elements[index], settings.showShadow, backdrop);
+    }
     painter.end();
     image.setDevicePixelRatio(1);
     return image;
@@ -256,8 +260,16 @@ RedactionPicture cachedPicture(const CanvasElement& item, const QList<CanvasElem
     inputs.item = item;
     if (beneath.host != nullptr)
         inputs.sources.append(*beneath.host);
-    for (int i : beneath.sources)
-        inputs.sources.append(elements[i]);
+    // Glass shows what lies beneath it in turn, so then every earlier element counts.
+    const bool throughGlass = std::any_of(beneath.sources.cbegin(), beneath.sources.cend(), [&](int i) {
+        return elements[i].material == SurfaceMaterial::liquidGlass;
+    });
+    if (throughGlass) {
+        inputs.sources += elements.mid(0, index);
+    } else {
+        for (int i : beneath.sources)
+            inputs.sources.append(elements[i]);
+    }
     inputs.settings = settings;
     inputs.backgroundSourceKey = backgroundSourceImage(elements).cacheKey();
     inputs.target = target;
