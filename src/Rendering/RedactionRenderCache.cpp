@@ -6,6 +6,7 @@ RedactionRenderCache& RedactionRenderCache::shared() {
 }
 
 std::optional<RedactionPicture> RedactionRenderCache::find(const RedactionPictureInputs& inputs) const {
+    const std::lock_guard<std::mutex> guard(m_lock);
     for (const auto& [key, picture] : m_entries) {
         if (key == inputs)
             return picture;
@@ -14,6 +15,7 @@ std::optional<RedactionPicture> RedactionRenderCache::find(const RedactionPictur
 }
 
 void RedactionRenderCache::insert(const RedactionPictureInputs& inputs, const RedactionPicture& picture) {
+    const std::lock_guard<std::mutex> guard(m_lock);
     // An older picture of the same redaction at the same density is stale once the inputs changed.
     m_entries.removeIf([&](const auto& entry) {
         const RedactionPictureInputs& key = entry.first;
@@ -25,5 +27,11 @@ void RedactionRenderCache::insert(const RedactionPictureInputs& inputs, const Re
 }
 
 void RedactionRenderCache::purge() {
+    const std::lock_guard<std::mutex> guard(m_lock);
     m_entries.clear();
+}
+
+qsizetype RedactionRenderCache::count() const {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    return m_entries.size();
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRectF>
 #include <QTransform>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -48,7 +49,7 @@ struct RedactionPictureInputs {
 
 // The last pictures made for the redactions on the canvas, so that repainting an unchanged canvas
 // (the editor does so on every pointer move) does not render and blur again. One picture is kept
-// per redaction and pixel density; a change of either input replaces it. Main thread only.
+// per redaction and target; a change of its inputs replaces it. Safe to use from any thread.
 class RedactionRenderCache {
 public:
     static constexpr qsizetype capacity = 48;
@@ -59,8 +60,9 @@ public:
     void insert(const RedactionPictureInputs& inputs, const RedactionPicture& picture);
     // Empties the cache (memory-pressure purge); it refills on the next paint.
     void purge();
-    qsizetype count() const { return m_entries.size(); }
+    qsizetype count() const;
 
 private:
+    mutable std::mutex m_lock;
     QList<std::pair<RedactionPictureInputs, RedactionPicture>> m_entries;
 };
