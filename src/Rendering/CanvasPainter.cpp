@@ -1,12 +1,13 @@
 #include "Rendering/CanvasPainter.h"
 
 #include "Backgrounds/GalleryBackground.h"
+#include "Rendering/CalloutTailPainter.h"
 #include "Rendering/Checkerboard.h"
 #include "Rendering/ContinuousCorners.h"
+#include "Rendering/GlassBackdropCache.h"
 #include "Rendering/MagnifierPainter.h"
 #include "Rendering/PaintLayer.h"
 #include "Rendering/RedactionPainter.h"
-#include "Rendering/StandInPainters.h"
 
 namespace {
 
@@ -29,17 +30,12 @@ QImage glassBackdrop(const CanvasElement& element, const QList<CanvasElement>& e
     if (element.material != SurfaceMaterial::liquidGlass) {
         return {};
     }
-    Q_UNUSED(elements);
-    Q_UNUSED(index);
-    Q_UNUSED(settings);
-    Q_UNUSED(sourceImage);
-    Q_UNUSED(pixelScale);
-    return {};
+    return GlassBackdropCache::shared().backdrop(element, elements, index, settings, sourceImage, pixelScale);
 }
 
 void paintCalloutTailOf(QPainter& painter, const CanvasElement& element, bool showShadow) {
     if (element.isKind(Type::text) && element.calloutTarget) {
-        StandIn::paintCalloutTail(painter, element, showShadow);
+        paintCalloutTail(painter, element, showShadow);
     }
 }
 
@@ -49,6 +45,17 @@ QImage backgroundSourceImage(const QList<CanvasElement>& elements) {
     for (const CanvasElement& element : elements) {
         if (element.isKind(Type::image)) {
             return element.kind.image;
+        }
+    }
+    return {};
+}
+
+QImage glassBackdropImage(const CanvasElement& element, const QList<CanvasElement>& elements,
+                          const CanvasSettings& settings, double pixelScale) {
+    for (int index = 0; index < elements.size(); ++index) {
+        if (elements.at(index).id == element.id) {
+            return glassBackdrop(element, elements, index, settings, backgroundSourceImage(elements),
+                                 pixelScale);
         }
     }
     return {};

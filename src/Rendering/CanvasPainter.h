@@ -27,6 +27,11 @@ void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, co
 // draws nothing.
 void paintElement(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop);
 
+// The liquid-glass backdrop of an element for callers that hold the element but not its place in
+// the list (the inline text editor): null unless it is glass and an element with its id is listed.
+QImage glassBackdropImage(const CanvasElement& element, const QList<CanvasElement>& elements,
+                          const CanvasSettings& settings, double pixelScale);
+
 // Device pixels per canvas point for the painter's target (device pixel ratio times the world scale).
 double painterPixelScale(const QPainter& painter);
 

@@ -9,9 +9,10 @@
 #include "Rendering/CroppedPicture.h"
 #include "Rendering/FramedImagePainter.h"
 #include "Rendering/HighlightPathCache.h"
+#include "Rendering/LiquidGlassSurface.h"
 #include "Rendering/PaintLayer.h"
 #include "Rendering/PainterFont.h"
-#include "Rendering/StandInPainters.h"
+#include "Rendering/TextNotePainter.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -51,11 +52,11 @@ QPainterPath ellipseIn(const QRectF& rect) {
 // silhouette the glass takes.
 void paintThroughGlass(QPainter& painter, const CanvasElement& element, const QImage& backdrop,
                        bool showShadow, double edge, const Content& silhouette) {
-    StandIn::LiquidGlassStyle style;
+    LiquidGlassStyle style;
     style.tint = element.color;
     style.edge = edge;
     style.showShadow = showShadow;
-    StandIn::paintLiquidGlass(painter, element.size, silhouette, backdrop, style);
+    paintLiquidGlass(painter, element.size, silhouette, backdrop, style);
 }
 
 bool isGlass(const CanvasElement& element) {
@@ -311,7 +312,7 @@ void paintText(QPainter& painter, const CanvasElement& element, const QImage& ba
     // Glyphs, rims and plates may reach past the box by about half the font size.
     const double reach = 0.6 * std::max(0.0, element.fontSize) + 12;
     paintGroup(painter, grown(box, reach), element.opacity, {},
-               [&](QPainter& p) { StandIn::paintTextNote(p, element, backdrop); });
+               [&](QPainter& p) { paintTextNote(p, element, backdrop); });
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Document/CanvasDocument.h"
 #include "Rendering/ArrowRenderCache.h"
+#include "Rendering/GlassBackdropCache.h"
 #include "Rendering/HighlightPathCache.h"
+#include "Rendering/NoteTextLayoutCache.h"
 #include "Rendering/RedactionRenderCache.h"
 
 #include <QGuiApplication>
@@ -83,7 +85,9 @@ void MemoryPressureWatch::purge(bool total) {
     BackgroundRenderCache::shared().purge(keep);
     ArrowRenderCache::shared().purge();
     HighlightPathCache::shared().purge();
+    NoteTextLayoutCache::shared().purge();
     BlurredBackdropCache::shared().purge();
+    GlassBackdropCache::shared().purge();
     RedactionRenderCache::shared().purge();
     if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
         gpu->purgeTexturePool();

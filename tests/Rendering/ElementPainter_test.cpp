@@ -235,7 +235,8 @@ TEST(CounterPainting, RingAndShadowOnlyWithoutGlass) {
     counter.material = SurfaceMaterial::liquidGlass;
     const QImage glass = drawn(counter);
     EXPECT_FALSE(looksLike(at(glass, 70 + ring / 2, 100), QColor(255, 255, 255), 30));
-    EXPECT_TRUE(looksLike(at(glass, 100, 134), Qt::white, 4));
+    // Without the badge's shadow only the glass pane's own, lighter one is left.
+    EXPECT_GT(at(glass, 100, 132).red(), at(solid, 100, 132).red() + 5);
 }
 
 TEST(StrokePainting, LinesArrowsAndDrawingsInTheElementColour) {

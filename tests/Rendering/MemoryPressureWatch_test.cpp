@@ -5,6 +5,7 @@
 #include "Rendering/ArrowRenderCache.h"
 #include "Rendering/HighlightPathCache.h"
 #include "Rendering/MemoryPressureWatch.h"
+#include "Rendering/NoteTextLayoutCache.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace {
 
 // Fills every cache the purge empties: two preset renders (the canvas's and another), one arrow,
-// one highlight path and one blurred backdrop.
+// one highlight path, one blurred backdrop and one note layout.
 void fillCaches(const CanvasSettings& settings) {
     BackgroundRenderCache& backgrounds = BackgroundRenderCache::shared();
     backgrounds.purge({});
@@ -30,6 +31,8 @@ void fillCaches(const CanvasSettings& settings) {
         return image;
     }();
     BlurredBackdropCache::shared().image(screenshot, BlurredBackdropTone::darken);
+    const CanvasElement note(QUuid::createUuid(), CanvasElementKind::ofText("Note"), {50, 50}, {80, 40});
+    NoteTextLayoutCache::shared().layout(note, note.kind.text, note.color);
 }
 
 CanvasSettings presetCanvas() {
@@ -44,6 +47,7 @@ void expectCachesEmpty() {
     EXPECT_EQ(ArrowRenderCache::shared().count(), 0);
     EXPECT_EQ(HighlightPathCache::shared().count(), 0);
     EXPECT_EQ(BlurredBackdropCache::shared().count(), 0);
+    EXPECT_EQ(NoteTextLayoutCache::shared().count(), 0);
 }
 
 TEST(MemoryPressureWatch, PartialPurgeKeepsOnlyTheOpenCanvasPreset) {
