@@ -2,10 +2,8 @@
 // (the preset background rendered too) and with warm caches, as an export repeated in the editor
 // sees it. Prints the peak resident memory of the process afterwards.
 #include "../tests/Rendering/EveryKindCanvas.h"
-#include "Backgrounds/BackgroundRenderCache.h"
-#include "Rendering/ArrowRenderCache.h"
 #include "Rendering/CanvasRenderer.h"
-#include "Rendering/HighlightPathCache.h"
+#include "Rendering/MemoryPressureWatch.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -14,10 +12,9 @@
 
 namespace {
 
+// Every render cache of the program, as a total memory-pressure purge leaves them.
 void emptyCaches() {
-    BackgroundRenderCache::shared().purge({});
-    ArrowRenderCache::shared().purge();
-    HighlightPathCache::shared().purge();
+    MemoryPressureWatch::shared().purge(true);
 }
 
 void renderEveryKind(benchmark::State& state, bool cold) {
