@@ -25,8 +25,9 @@ CLIError CLIError::encodeFailed(const QString& formatTitle) {
                     QStringLiteral("The canvas could not be encoded as ") + formatTitle + QLatin1Char('.'));
 }
 
-CLIError CLIError::renderFailed() {
-    return CLIError(Kind::renderFailed, QStringLiteral("The canvas could not be rendered."));
+CLIError CLIError::renderFailed(const QString& reason) {
+    const QString message = QStringLiteral("The canvas could not be rendered.");
+    return CLIError(Kind::renderFailed, reason.isEmpty() ? message : message + QLatin1Char(' ') + reason);
 }
 
 CLIError CLIError::captureCancelled() {

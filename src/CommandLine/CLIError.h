@@ -24,7 +24,8 @@ public:
     static CLIError badValue(const QString& subject, const QString& value, const QString& allowed);
     static CLIError unreadable(const QString& path);
     static CLIError encodeFailed(const QString& formatTitle);
-    static CLIError renderFailed();
+    // `reason`, when given, follows the message as a sentence of its own.
+    static CLIError renderFailed(const QString& reason = QString());
     static CLIError captureCancelled();
     static CLIError failure(const QString& description);
 

@@ -81,3 +81,28 @@ void printJSON(const QJsonValue& value) {
 void writeStandardOutput(const QByteArray& bytes) {
     writeAll(STDOUT_FILENO, bytes);
 }
+
+bool standardOutputIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
+QString printableText(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar character : text) {
+        const QChar::Category category = character.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format) {
+            result.append(character);
+        } else if (character.unicode() < 0x100) {
+            result.append(
+                QStringLiteral("\\x") +
+                QString::number(character.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        } else {
+            result.append(
+                QStringLiteral("\\u{") +
+                QString::number(character.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                QLatin1Char('}'));
+        }
+    }
+    return result;
+}

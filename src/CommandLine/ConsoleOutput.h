@@ -14,3 +14,9 @@ void printErrorLine(const QString& text);
 void printJSON(const QJsonValue& value);
 // Raw bytes to standard output, as they are (a picture written to "-").
 void writeStandardOutput(const QByteArray& bytes);
+// Whether standard output is a terminal, where picture bytes have no business.
+bool standardOutputIsTerminal();
+
+// Outside text (a file name) made safe to print: control and direction characters, which could
+// move the cursor or disguise the line, are written as \xNN or \u{NNNN}.
+QString printableText(const QString& text);

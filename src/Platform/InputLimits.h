@@ -40,4 +40,12 @@ inline constexpr int maxStoredStrokePoints = 1000000;
 inline constexpr int maxRenderSide = 32768;
 inline constexpr std::int64_t maxRenderPixels = std::int64_t(200) * 1000 * 1000;
 
+// Styles typed on the command line keep to the ranges the editor's controls offer.
+inline constexpr double minTextFontSize = 8;
+inline constexpr double maxTextFontSize = 400;
+inline constexpr double maxPictureCornerRadius = 120;
+
+// A capture delay asked for on the command line: longer is a typing slip, not a wait.
+inline constexpr int maxCaptureDelaySeconds = 3600;
+
 } // namespace InputLimits

@@ -1,7 +1,9 @@
 #include "CommandLine/UsageText.h"
 #include "QStringPrinting.h"
 #include "Version.h"
+#include "VistrolaProcess.h"
 
+#include <QDir>
 #include <QProcess>
 #include <cerrno>
 #include <cstring>
@@ -9,40 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct ProcessResult {
-    int status = -1;
-    bool crashed = false;
-    QString out;
-    QString err;
-};
-
-QProcessEnvironment commandEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The command line must need no display and choose its platform itself.
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return environment;
-}
-
-ProcessResult runVistrola(const QStringList& arguments,
-                          const QProcessEnvironment& environment = commandEnvironment(),
-                          const std::function<void()>& inChild = {}) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (inChild) {
-        process.setChildProcessModifier(inChild);
-    }
-    process.start(QStringLiteral(VISTROLA_BINARY), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << "vistrola did not finish";
-    ProcessResult run;
-    run.crashed = process.exitStatus() != QProcess::NormalExit;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QString usageLine(const char* command) {
     return usageText(QString::fromLatin1(command)) + QLatin1Char('\n');
@@ -120,6 +88,10 @@ QString notAvailable(const char* command) {
     return QStringLiteral("vistrola: %1 is not available in this build.\n").arg(QLatin1String(command));
 }
 
+QString unreadable(const char* file) {
+    return QStringLiteral("vistrola: Can’t read %1/%2.\n").arg(QDir::currentPath(), QLatin1String(file));
+}
+
 QString usageError(const char* message, const char* command) {
     return QStringLiteral("vistrola: ") + QString::fromUtf8(message) + QStringLiteral("\n\n") +
            usageLine(command);
@@ -158,10 +130,14 @@ TEST(CommandProcess, WritesTheExpectedStreamsAndStatus) {
         {{"render", "c.vistrola", "--delay", "1"}, 2, {}, usageError("Unknown option --delay.", "render")},
         {{"capture", "area", "--ids"}, 2, {}, usageError("Unknown option --ids.", "capture")},
         {{"compose", "--", "x"}, 2, {}, usageError("Unknown option --.", "compose")},
+        // The picture commands check their values after the names.
+        {{"capture", "area", "--delay", "abc", "--raw"},
+         2,
+         {},
+         "vistrola: --delay: “abc” is not one of a number.\n"},
+        {{"compose", "no-such.png", "-o", "out.png"}, 1, {}, unreadable("no-such.png")},
+        {{"render", "no-such.vistrola"}, 1, {}, unreadable("no-such.vistrola")},
         // Commands this build does not have yet fail after the checks.
-        {{"capture", "area", "--delay", "1", "--raw"}, 1, {}, notAvailable("capture")},
-        {{"compose", "a.png", "-o", "out.png"}, 1, {}, notAvailable("compose")},
-        {{"render", "c.vistrola"}, 1, {}, notAvailable("render")},
         {{"backgrounds", "--foo", "1"}, 1, {}, notAvailable("backgrounds")},
         {{"features", "--json"}, 1, {}, notAvailable("features")},
     };
@@ -170,7 +146,7 @@ TEST(CommandProcess, WritesTheExpectedStreamsAndStatus) {
         const ProcessResult run = runVistrola(test.arguments);
         EXPECT_FALSE(run.crashed);
         EXPECT_EQ(run.status, test.status);
-        EXPECT_EQ(run.out, test.out);
+        EXPECT_EQ(run.outText(), test.out);
         EXPECT_EQ(run.err, test.err);
     }
 }
@@ -181,14 +157,17 @@ TEST(CommandProcess, RunsOffscreenWhateverPlatformTheEnvironmentNames) {
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     const ProcessResult version = runVistrola({"version"}, environment);
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, QStringLiteral(VISTROLA_VERSION "\n"));
+    EXPECT_EQ(version.outText(), QStringLiteral(VISTROLA_VERSION "\n"));
     EXPECT_EQ(version.err, QString());
 
     // capture wants the display, but without one it still reaches its own answer.
     const ProcessResult capture = runVistrola({"capture", "screen"}, commandEnvironment());
     EXPECT_FALSE(capture.crashed);
     EXPECT_EQ(capture.status, 1);
-    EXPECT_EQ(capture.err, notAvailable("capture"));
+    EXPECT_EQ(
+        capture.err,
+        QStringLiteral(
+            "vistrola: There is no display to capture (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"));
 }
 
 TEST(CommandProcess, NeverWritesIntoAFileQtOpenedInPlaceOfClosedStandardOutput) {

@@ -1,0 +1,203 @@
+#include "CommandLine/CommandOutput.h"
+
+#include "Capture/AtomicFileWrite.h"
+#include "Capture/CapturePreferences.h"
+#include "CommandLine/CLIError.h"
+#include "CommandLine/ConsoleOutput.h"
+#include "CommandLine/DesktopHandOff.h"
+#include "CommandLine/OptionReaders.h"
+#include "Document/CanvasDocument.h"
+#include "Document/CanvasFile.h"
+#include "Document/CanvasFileError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr double defaultQuality = 0.9;
+constexpr double minScale = 1;
+constexpr double maxScale = 4;
+
+QString joined(const QList<ExportFormat>& formats, QString (*text)(ExportFormat)) {
+    QStringList words;
+    for (ExportFormat format : formats) {
+        words.append(text(format));
+    }
+    return words.join(QStringLiteral(", "));
+}
+
+// The extension after the last dot of the file name; none for "out" or a name that only starts
+// with a dot.
+QString pathExtension(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+QString withHomeExpanded(const QString& path) {
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) {
+        return QDir::homePath() + path.mid(1);
+    }
+    return path;
+}
+
+// The same file however it is written: symbolic links and "." or ".." resolved where they exist.
+QString resolvedPath(const QString& absolutePath) {
+    const QFileInfo info(absolutePath);
+    if (info.exists()) {
+        return info.canonicalFilePath();
+    }
+    const QFileInfo folder(info.absolutePath());
+    const QString folderPath =
+        folder.exists() ? folder.canonicalFilePath() : QDir::cleanPath(info.absolutePath());
+    return folderPath + QLatin1Char('/') + info.fileName();
+}
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
+    throw CLIError::failure(QStringLiteral("Could not write ") + printableText(path) + QStringLiteral(": ") +
+                            reason + QLatin1Char('.'));
+}
+
+} // namespace
+
+ExportFormat resolveOutputFormat(const ParsedArguments& arguments, const std::optional<QString>& output) {
+    if (output && *output != QLatin1String("-")) {
+        if (const std::optional<ExportFormat> format =
+                exportFormatFromFileExtension(pathExtension(*output))) {
+            return *format;
+        }
+    }
+    const std::optional<QString> text = stringOption(QStringLiteral("format"), arguments);
+    if (!text) {
+        return ExportFormat::png;
+    }
+    std::optional<ExportFormat> format = exportFormatFromFileExtension(*text);
+    if (!format) {
+        format = exportFormatFromRawValue(text->toLower());
+    }
+    const QList<ExportFormat> writable = writableExportFormats();
+    if (!format) {
+        throw CLIError::badValue(QStringLiteral("--format"), *text,
+                                 joined(writable, exportFormatFileExtension));
+    }
+    if (!writable.contains(*format)) {
+        throw CLIError::usage(QStringLiteral("This computer cannot write ") + exportFormatTitle(*format) +
+                              QStringLiteral(". Available: ") + joined(writable, exportFormatTitle) +
+                              QLatin1Char('.'));
+    }
+    return *format;
+}
+
+CommandOutput readCommandOutput(const ParsedArguments& arguments, const QString& baseName, bool forCanvas) {
+    CommandOutput output;
+    const std::optional<QString> target = stringOption(QStringLiteral("output"), arguments);
+    output.format = resolveOutputFormat(arguments, target);
+    output.quality = doubleOption(QStringLiteral("quality"), arguments).value_or(defaultQuality);
+    if (forCanvas) {
+        const std::optional<double> scale = doubleOption(QStringLiteral("scale"), arguments);
+        output.scale = std::clamp(scale.value_or(exportScalePreference()), minScale, maxScale);
+        if (const std::optional<QString> save = stringOption(QStringLiteral("save"), arguments)) {
+            // As given: relative to the current folder, no "~", no extension added.
+            output.savePath = QFileInfo(*save).absoluteFilePath();
+        }
+    }
+    output.copy = arguments.flags.contains(QStringLiteral("copy"));
+    output.open = arguments.flags.contains(QStringLiteral("open"));
+    output.quiet = arguments.flags.contains(QStringLiteral("quiet"));
+
+    if (target && *target != QLatin1String("-")) {
+        QString path = QFileInfo(withHomeExpanded(*target)).absoluteFilePath();
+        if (QFileInfo(path).isDir()) {
+            path =
+                QDir(path).filePath(baseName + QLatin1Char('.') + exportFormatFileExtension(output.format));
+        }
+        output.path = path;
+    }
+
+    if (!output.path && standardOutputIsTerminal()) {
+        throw CLIError::usage(QStringLiteral(
+            "Picture bytes are not written to a terminal. Name a file with -o, or send standard "
+            "output to a file or a pipe."));
+    }
+    if (output.path && output.savePath && resolvedPath(*output.path) == resolvedPath(*output.savePath)) {
+        throw CLIError::usage(QStringLiteral("--save and --output name the same file, ") +
+                              printableText(*output.path) +
+                              QStringLiteral("; give the canvas file a name of its own."));
+    }
+    if (output.copy) {
+        if (const std::optional<QString> reason = clipboardUnavailableReason()) {
+            throw CLIError::failure(QStringLiteral("--copy cannot work here: ") + *reason + QLatin1Char('.'));
+        }
+    }
+    if (output.open && output.path) {
+        if (const std::optional<QString> reason = openerUnavailableReason()) {
+            throw CLIError::failure(QStringLiteral("--open cannot work here: ") + *reason + QLatin1Char('.'));
+        }
+    }
+    return output;
+}
+
+void exportComposedCanvas(CanvasDocument& document, const CommandOutput& output) {
+    if (output.savePath) {
+        QByteArray bytes;
+        try {
+            bytes = document.canvasFile().jsonData();
+        } catch (const CanvasFileError& error) {
+            throw CLIError::failure(error.message());
+        }
+        if (const std::optional<QString> error = writeFileAtomically(*output.savePath, bytes)) {
+            cannotWrite(*output.savePath, *error);
+        }
+        if (!output.quiet) {
+            printErrorLine(QStringLiteral("Saved ") + printableText(QFileInfo(*output.savePath).fileName()));
+        }
+    }
+    // Canvas files may hold sides far beyond what can be drawn; those are refused with the reason.
+    if (const std::optional<QString> tooLarge =
+            CanvasDocument::renderLimitError(document.settings().size, output.scale)) {
+        throw CLIError::renderFailed(*tooLarge);
+    }
+    const QImage picture = document.renderImage(output.scale);
+    if (picture.isNull()) {
+        throw CLIError::renderFailed();
+    }
+    writeCommandOutput(picture, output);
+}
+
+void writeCommandOutput(const QImage& picture, const CommandOutput& output) {
+    const std::optional<QByteArray> bytes = encodeExport(picture, output.format, output.quality);
+    if (!bytes) {
+        throw CLIError::encodeFailed(exportFormatTitle(output.format));
+    }
+    if (output.copy) {
+        const std::optional<QByteArray> png =
+            output.format == ExportFormat::png ? bytes : encodeExport(picture, ExportFormat::png, 1);
+        const std::optional<QString> error =
+            png ? copyPictureToClipboard(*png)
+                : std::optional<QString>(QStringLiteral("it could not be encoded"));
+        if (error) {
+            throw CLIError::failure(QStringLiteral("The picture could not be copied: ") + *error +
+                                    QLatin1Char('.'));
+        }
+    }
+    if (!output.path) {
+        writeStandardOutput(*bytes);
+        return;
+    }
+    if (const std::optional<QString> error = writeFileAtomically(*output.path, *bytes)) {
+        cannotWrite(*output.path, *error);
+    }
+    if (output.open) {
+        if (const std::optional<QString> error = openWithDefaultProgram(*output.path)) {
+            throw CLIError::failure(QStringLiteral("Could not open ") + printableText(*output.path) +
+                                    QStringLiteral(": ") + *error + QLatin1Char('.'));
+        }
+    }
+    if (!output.quiet) {
+        printErrorLine(QStringLiteral("Wrote ") + printableText(*output.path) + QStringLiteral(" — ") +
+                       QStringLiteral("%1×%2 ").arg(picture.width()).arg(picture.height()) +
+                       exportFormatTitle(output.format));
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Input files of the commands. Paths are taken as given: relative to the current folder, with no
+// "~" expanded (a "-" is a file named "-").
+
+// The whole file, or CLIError::unreadable naming its absolute path. Files larger than a canvas file
+// may be are refused.
+QByteArray readInputFile(const QString& path);
+
+// A picture file decoded under the picture limits, with its point size from its resolution; throws
+// CLIError::unreadable when it is no picture or too large.
+QImage readPictureFile(const QString& path);

@@ -1,0 +1,137 @@
+#include "QStringPrinting.h"
+#include "VistrolaProcess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Real screenshots of this test's own X server with maim, slop and xdotool, the selections made
+// by xdotool playing the user.
+
+namespace {
+
+const QColor windowColor(250, 20, 140);
+
+class Swatch : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), windowColor); }
+};
+
+class CaptureOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        swatch.setGeometry(100, 120, 400, 300);
+        swatch.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch));
+        QTest::qWait(200);
+    }
+
+    QString path(const QString& name) const { return work.filePath(name); }
+
+    // Starts the command, and while it runs keeps playing `user` (mouse and keys through
+    // xdotool), since the selection tool only listens once it has grabbed the pointer.
+    ProcessResult captureWhile(const QStringList& arguments, const QList<QStringList>& user) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(work.path());
+        process.start(QStringLiteral(VISTROLA_BINARY), QStringList{"capture"} + arguments);
+        EXPECT_TRUE(process.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+            QTest::qWait(250);
+            for (const QStringList& step : user) {
+                QProcess::execute(QStringLiteral("xdotool"), step);
+            }
+        }
+        if (process.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(process.waitForFinished(5000)) << "capture did not finish";
+        }
+        ProcessResult result;
+        result.status = process.exitCode();
+        result.crashed = process.exitStatus() != QProcess::NormalExit;
+        result.out = process.readAllStandardOutput();
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QTemporaryDir work;
+    Swatch swatch;
+};
+
+TEST_F(CaptureOnDisplay, TakesTheWholeScreen) {
+    const ProcessResult raw = captureWhile({"screen", "--raw", "-o", "s.png", "--quiet"}, {});
+    ASSERT_EQ(raw.status, 0) << raw.err.toStdString();
+    const QImage screen(path(QStringLiteral("s.png")));
+    EXPECT_EQ(screen.size(), QSize(1920, 1080));
+    EXPECT_EQ(screen.pixelColor(300, 270), windowColor);
+
+    // Mounted on a canvas: the shot shrinks into the default canvas, then the canvas hugs it.
+    const ProcessResult mounted = captureWhile({"screen", "-s", "1", "-o", "c.png"}, {});
+    ASSERT_EQ(mounted.status, 0) << mounted.err.toStdString();
+    EXPECT_TRUE(mounted.err.startsWith(QStringLiteral("Wrote ") + path(QStringLiteral("c.png")) +
+                                       QStringLiteral(" — ")));
+    const QImage canvas(path(QStringLiteral("c.png")));
+    EXPECT_EQ(canvas.width(), 720 + 2 * 56);
+    EXPECT_EQ(canvas.height(), 405 + 2 * 56);
+}
+
+TEST_F(CaptureOnDisplay, TakesTheWindowTheUserClicks) {
+    const ProcessResult result =
+        captureWhile({"window", "--raw", "-o", "w.png"}, {{"mousemove", "300", "270"}, {"click", "1"}});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QImage window(path(QStringLiteral("w.png")));
+    EXPECT_EQ(window.size(), QSize(400, 300));
+    EXPECT_EQ(window.pixelColor(200, 150), windowColor);
+}
+
+TEST_F(CaptureOnDisplay, TakesTheAreaTheUserDrags) {
+    const ProcessResult result = captureWhile({"area", "--raw", "-o", "-"}, {{"mousemove", "150", "160"},
+                                                                             {"mousedown", "1"},
+                                                                             {"mousemove", "250", "230"},
+                                                                             {"mousemove", "350", "310"},
+                                                                             {"mouseup", "1"}});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QImage area = result.picture();
+    EXPECT_NEAR(area.width(), 200, 2);
+    EXPECT_NEAR(area.height(), 150, 2);
+    EXPECT_EQ(area.pixelColor(area.width() / 2, area.height() / 2), windowColor);
+}
+
+TEST_F(CaptureOnDisplay, EscapeCancelsTheSelection) {
+    const QString temporary = QDir::tempPath();
+    const QStringList before = QDir(temporary).entryList({QStringLiteral("vistrola-capture-*")}, QDir::Dirs);
+    const ProcessResult result = captureWhile({"area", "-o", "x.png"}, {{"key", "Escape"}});
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err, QStringLiteral("vistrola: Capture cancelled.\n"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
+    EXPECT_EQ(QDir(temporary).entryList({QStringLiteral("vistrola-capture-*")}, QDir::Dirs), before);
+}
+
+TEST_F(CaptureOnDisplay, CopiesThePictureToTheClipboardThatOutlivesTheCommand) {
+    QImage picture(240, 160, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("a.png"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const ProcessResult composed = runVistrola(runIn(
+        work.path(), {"compose", "a.png", "-s", "1", "--copy", "-o", "out.jpg", "--quiet"}, environment));
+    ASSERT_EQ(composed.status, 0) << composed.err.toStdString();
+
+    QProcess paste;
+    paste.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-target", "image/png", "-out"});
+    ASSERT_TRUE(paste.waitForFinished(10000));
+    const QImage copied = QImage::fromData(paste.readAllStandardOutput(), "PNG");
+    EXPECT_EQ(copied.size(), QImage(path(QStringLiteral("out.jpg"))).size());
+    EXPECT_EQ(copied.size(), QSize(352, 272));
+}
+
+} // namespace

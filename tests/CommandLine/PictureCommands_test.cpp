@@ -1,0 +1,393 @@
+#include "CommandLine/UsageText.h"
+#include "QStringPrinting.h"
+#include "VistrolaProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// Solid pictures in colours no background or frame uses, so each can be found in the output.
+struct Fixture {
+    const char* name;
+    int width;
+    int height;
+    QColor color;
+};
+const Fixture fixtures[] = {
+    {"a.png", 240, 160, QColor(255, 0, 0)},
+    {"b.png", 160, 240, QColor(0, 255, 0)},
+    {"c.png", 200, 200, QColor(0, 0, 255)},
+    {"d.png", 300, 120, QColor(255, 0, 255)},
+};
+
+bool containsColor(const QImage& image, const QColor& color) {
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (std::abs(qRed(line[x]) - color.red()) <= 8 &&
+                std::abs(qGreen(line[x]) - color.green()) <= 8 &&
+                std::abs(qBlue(line[x]) - color.blue()) <= 8 && qAlpha(line[x]) == 255) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class PictureCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        for (const Fixture& fixture : fixtures) {
+            QImage image(fixture.width, fixture.height, QImage::Format_RGB32);
+            image.fill(fixture.color);
+            ASSERT_TRUE(image.save(path(fixture.name)));
+        }
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    ProcessResult run(const QStringList& arguments,
+                      const QProcessEnvironment& environment = commandEnvironment()) {
+        return runVistrola(runIn(folder.path(), arguments, environment));
+    }
+
+    // Runs a command that must succeed and reads the picture it wrote to `output`.
+    QImage written(const QStringList& arguments, const QString& output = QStringLiteral("out.png")) {
+        QFile::remove(path(output));
+        const ProcessResult result = run(arguments + QStringList{"--quiet", "-o", output});
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_EQ(result.err, QString());
+        return QImage(path(output));
+    }
+
+    QJsonObject savedCanvas(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                              : QJsonObject();
+    }
+
+    QString usageError(const QString& message, const char* command) const {
+        return QStringLiteral("vistrola: ") + message + QStringLiteral("\n\n") +
+               usageText(QString::fromLatin1(command)) + QLatin1Char('\n');
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(PictureCommands, ComposeOnePictureOnACanvasTrimmedToItPlusThePadding) {
+    // 240 × 160 points plus 56 on every side, at the export scale.
+    const QImage one = written({"compose", "a.png", "-s", "1"});
+    EXPECT_EQ(one.size(), QSize(352, 272));
+    EXPECT_TRUE(containsColor(one, fixtures[0].color));
+    EXPECT_FALSE(one.hasAlphaChannel() && qAlpha(one.pixel(0, 0)) < 255); // the default preset is opaque
+
+    const QImage twice = written({"compose", "a.png"});
+    EXPECT_EQ(twice.size(), QSize(704, 544));
+    EXPECT_NEAR(twice.dotsPerMeterX(), 144 / 0.0254, 1); // PNG resolution: 72 dpi × the scale
+
+    // A given size stays unless --fit asks for the trim anyway.
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--size", "600x400"}).size(), QSize(600, 400));
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--size", "600x400", "--fit"}).size(), QSize(352, 272));
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--canvas", "twitter"}).size(), QSize(1600, 900));
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--padding", "20"}).size(), QSize(280, 200));
+}
+
+TEST_F(PictureCommands, ComposeTwoAndFourPicturesInEachLayout) {
+    const QStringList two{"a.png", "b.png"};
+    const QStringList four{"a.png", "b.png", "c.png", "d.png"};
+    const QImage single = written({"compose", "a.png", "-s", "1", "-b", "none"});
+    for (const QStringList& pictures : {two, four}) {
+        for (const char* layout : {"", "grid", "row", "column", "before-after"}) {
+            SCOPED_TRACE(pictures.join(' ').toStdString() + " " + layout);
+            QStringList arguments = QStringList{"compose"} + pictures + QStringList{"-s", "1", "-b", "none"};
+            if (*layout) {
+                arguments += QStringList{"--layout", layout, "--labels"};
+            }
+            const QImage composed = written(arguments);
+            ASSERT_FALSE(composed.isNull());
+            EXPECT_GT(composed.width() * composed.height(), single.width() * single.height());
+            for (qsizetype index = 0; index < pictures.size(); ++index) {
+                EXPECT_TRUE(containsColor(composed, fixtures[index].color))
+                    << pictures.at(index).toStdString();
+            }
+        }
+    }
+    // A row is wider and a column taller than the other.
+    const QImage row = written({"compose", "a.png", "c.png", "-s", "1", "--layout", "row"});
+    const QImage column = written({"compose", "a.png", "c.png", "-s", "1", "--layout", "column"});
+    EXPECT_GT(row.width(), column.width());
+    EXPECT_GT(column.height(), row.height());
+}
+
+TEST_F(PictureCommands, ComposeWithBackgroundsFramesNotesAndCrops) {
+    const QImage plain = written({"compose", "a.png", "-s", "1"});
+    const QImage clear = written({"compose", "a.png", "-s", "1", "--background", " Clear "});
+    ASSERT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
+    EXPECT_TRUE(containsColor(clear, fixtures[0].color));
+    for (const char* background : {"random", "colorflow:a011", "A011"}) {
+        const QImage preset = written({"compose", "a.png", "-s", "1", "-b", background});
+        EXPECT_EQ(preset.size(), plain.size()) << background;
+        EXPECT_EQ(qAlpha(preset.pixel(0, 0)), 255) << background;
+    }
+    // A frame is drawn inside the picture's box; the canvas file keeps it with its address.
+    written({"compose", "a.png", "b.png", "-s", "1", "--frame", "Safari", "--url", "example.com", "--save",
+             "f.vistrola"});
+    const QJsonArray framed =
+        savedCanvas(QStringLiteral("f.vistrola")).value(QStringLiteral("elements")).toArray();
+    ASSERT_EQ(framed.size(), 2);
+    for (const QJsonValue& element : framed) {
+        EXPECT_EQ(element[QStringLiteral("framePreset")].toString(), QStringLiteral("browser"));
+        EXPECT_EQ(element[QStringLiteral("frameURL")].toString(), QStringLiteral("example.com"));
+    }
+    // A note at the top adds its line above the picture.
+    EXPECT_GT(written({"compose", "a.png", "-s", "1", "--text", "Hello", "--text-style", "rounded"}).height(),
+              plain.height());
+    // The left half of the picture, at the same scale: 120 points wide.
+    const QImage cropped = written({"compose", "a.png", "-s", "1", "--crop", "0,0,0.5,1"});
+    EXPECT_EQ(cropped.size(), QSize(232, 272));
+    EXPECT_TRUE(containsColor(cropped, fixtures[0].color));
+}
+
+TEST_F(PictureCommands, WriteEachFormatToFilesFoldersAndStandardOutput) {
+    struct Case {
+        QStringList arguments;
+        QString file; // empty: standard output
+        QByteArray magic;
+        QString title;
+    };
+    QDir(folder.path()).mkdir(QStringLiteral("shots"));
+    const Case cases[] = {
+        {{"-o", "out.png"}, "out.png", "\x89PNG", "PNG"},
+        {{"-o", "out.jpg", "--quality", "2"}, "out.jpg", "\xFF\xD8\xFF", "JPEG"},
+        {{"-o", "out.webp", "--quality", "0.5"}, "out.webp", "RIFF", "WebP"},
+        {{"-o", "out.pdf"}, "out.pdf", "%PDF", "PDF"},
+        {{"-o", "out", "--format", "jpg"}, "out", "\xFF\xD8\xFF", "JPEG"},
+        {{"-o", "out.txt"}, "out.txt", "\x89PNG", "PNG"},
+        {{"-o", "shots", "-f", "webp"}, "shots/vistrola.webp", "RIFF", "WebP"},
+        {{}, {}, "\x89PNG", {}},
+        {{"-o", "-", "-f", "pdf"}, {}, "%PDF", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arguments.join(' ').toStdString());
+        const ProcessResult result = run(QStringList{"compose", "a.png", "-s", "1"} + test.arguments);
+        EXPECT_EQ(result.status, 0);
+        if (test.file.isEmpty()) {
+            EXPECT_TRUE(result.out.startsWith(test.magic));
+            EXPECT_EQ(result.err, QString());
+            continue;
+        }
+        EXPECT_TRUE(result.out.isEmpty());
+        const QString written = QFileInfo(path(test.file)).absoluteFilePath();
+        EXPECT_EQ(result.err, QStringLiteral("Wrote %1 — 352×272 %2\n").arg(written, test.title));
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(test.magic));
+    }
+}
+
+TEST_F(PictureCommands, RenderASavedCanvasAsComposeDrewIt) {
+    const ProcessResult saved = run({"compose", "a.png", "c.png", "--size", "900x700", "-s", "1", "--text",
+                                     "Saved", "--save", "c.vistrola", "-o", "composed.png"});
+    ASSERT_EQ(saved.status, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.err,
+              QStringLiteral("Saved c.vistrola\nWrote %1 — 900×700 PNG\n").arg(path("composed.png")));
+    EXPECT_EQ(savedCanvas(QStringLiteral("c.vistrola")).value(QStringLiteral("version")).toInt(), 1);
+
+    const QImage composed(path("composed.png"));
+    const QImage rendered = written({"render", "c.vistrola", "-s", "1"});
+    EXPECT_EQ(rendered, composed);
+    // Note options do nothing here: the file has its note already.
+    EXPECT_EQ(written({"render", "c.vistrola", "-s", "1", "--text", "Another", "--crop", "0,0,0.5,0.5"}),
+              composed);
+    EXPECT_EQ(written({"render", "c.vistrola", "-s", "1", "--canvas", "Twitter"}).size(), QSize(1600, 900));
+    EXPECT_EQ(written({"render", "c.vistrola", "-s", "2", "--padding", "0"}).size(), QSize(1800, 1400));
+
+    // The file's size stays; --fit trims it to the picture plus the padding.
+    ASSERT_EQ(run({"compose", "a.png", "--size", "900x700", "--save", "one.vistrola", "-o", "-"}).status, 0);
+    EXPECT_EQ(written({"render", "one.vistrola", "-s", "1"}).size(), QSize(900, 700));
+    EXPECT_EQ(written({"render", "one.vistrola", "-s", "1", "--fit"}).size(), QSize(352, 272));
+}
+
+TEST_F(PictureCommands, ReportEveryMistakeWithItsMessageAndStatus) {
+    QFile text(path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    QFile newer(path("newer.vistrola"));
+    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
+    newer.write(R"({"version": 2, "settings": {}, "elements": []})");
+    newer.close();
+
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString err;
+    };
+    const QString canRead = QStringLiteral("vistrola: Can’t read %1.\n");
+    const Case cases[] = {
+        {{"compose"},
+         2,
+         usageError("compose needs at least one image. Try: vistrola compose shot.png -o out.png",
+                    "compose")},
+        {{"compose", "a.png", "missing.png", "-o", "out.png"}, 1, canRead.arg(path("missing.png"))},
+        {{"compose", "-", "-o", "out.png"}, 1, canRead.arg(path("-"))},
+        {{"compose", "~/a.png", "-o", "out.png"}, 1, canRead.arg(path("~/a.png"))},
+        {{"compose", "notes.txt", "-o", "out.png"}, 1, canRead.arg(path("notes.txt"))},
+        {{"compose", "a.png", "--canvas", "Tweet", "-o", "out.png"},
+         2,
+         "vistrola: --canvas: “Tweet” is not one of Landscape, Wide, Square, Portrait, Story, Twitter.\n"},
+        {{"compose", "a.png", "--size", "1600", "-o", "out.png"},
+         2,
+         "vistrola: --size: “1600” is not one of WIDTHxHEIGHT, e.g. 1600x900.\n"},
+        {{"compose", "a.png", "-b", "nope", "-o", "out.png"},
+         2,
+         usageError(
+             "Unknown background “nope”.\nPass a ColorFlow preset id (vistrola backgrounds --ids), none, or "
+             "random.",
+             "compose")},
+        {{"compose", "a.png", "--crop", "0,0,0,1", "-o", "out.png"},
+         2,
+         "vistrola: --crop: “0,0,0,1” is not one of four fractions of the picture, x,y,width,height — e.g. "
+         "0,0,0.5,1.\n"},
+        {{"compose", "a.png", "--frame", "tablet", "-o", "out.png"},
+         2,
+         "vistrola: --frame: “tablet” is not one of none, macos, browser, iphone, macbook.\n"},
+        {{"compose", "a.png", "b.png", "--layout", "diagonal", "-o", "out.png"},
+         2,
+         "vistrola: --layout: “diagonal” is not one of grid, row, column, beforeAfter.\n"},
+        {{"compose", "a.png", "--text", "hi", "--text-style", "bogus", "-o", "out.png"},
+         2,
+         "vistrola: --text-style: “bogus” is not one of sticker, rounded, handwriting, monospace.\n"},
+        {{"compose", "a.png", "--radius", "nan", "-o", "out.png"},
+         2,
+         "vistrola: --radius: “nan” is not one of a number.\n"},
+        {{"compose", "a.png", "--format", "tiff"},
+         2,
+         "vistrola: --format: “tiff” is not one of png, jpg, webp, pdf.\n"},
+        {{"compose", "a.png", "-s", "inf", "-o", "out.png"},
+         2,
+         "vistrola: --scale: “inf” is not one of a number.\n"},
+        {{"compose", "a.png", "--save", "same.png", "-o", "same.png"},
+         2,
+         usageError(QStringLiteral(
+                        "--save and --output name the same file, %1; give the canvas file a name of its own.")
+                        .arg(path("same.png")),
+                    "compose")},
+        {{"compose", "a.png", "--copy", "-o", "out.png"},
+         1,
+         "vistrola: --copy cannot work here: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+         "set).\n"},
+        {{"render"},
+         2,
+         usageError("render needs a .vistrola file. Try: vistrola render canvas.vistrola -o out.png",
+                    "render")},
+        {{"render", "missing.vistrola", "-o", "out.png"}, 1, canRead.arg(path("missing.vistrola"))},
+        {{"render", "newer.vistrola", "-o", "out.png"},
+         1,
+         "vistrola: This file was saved by a newer Vistrola (format 2) and can’t be opened here.\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arguments.join(' ').toStdString());
+        const ProcessResult result = run(test.arguments);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.status, test.status);
+        EXPECT_EQ(result.err, test.err);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(path("out.png")));
+        EXPECT_FALSE(QFile::exists(path("same.png")));
+    }
+
+    // Decoder and file-system failures speak for themselves; nothing is left behind.
+    const ProcessResult notJson = run({"render", "notes.txt", "-o", "out.png"});
+    EXPECT_EQ(notJson.status, 1);
+    EXPECT_TRUE(notJson.err.startsWith(QStringLiteral("vistrola: "))) << notJson.err.toStdString();
+    const ProcessResult noFolder = run({"compose", "a.png", "-o", "no/such/folder/out.png"});
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_TRUE(noFolder.err.startsWith(
+        QStringLiteral("vistrola: Could not write %1: ").arg(path("no/such/folder/out.png"))))
+        << noFolder.err.toStdString();
+}
+
+TEST_F(PictureCommands, RefuseToRenderACanvasFileTooLargeToDraw) {
+    ASSERT_EQ(run({"compose", "a.png", "--save", "big.vistrola", "-o", "small.png"}).status, 0);
+    QFile file(path("big.vistrola"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject canvas = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject settings = canvas.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("size"), QJsonArray{60000, 60000});
+    canvas.insert(QStringLiteral("settings"), settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(canvas).toJson());
+    file.close();
+
+    const ProcessResult result = run({"render", "big.vistrola", "-o", "out.png"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.startsWith(QStringLiteral("vistrola: The canvas could not be rendered. ")))
+        << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+TEST_F(PictureCommands, OpenTheWrittenFileWithTheDesktopsOpener) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("bin")));
+    writeScript(path(QStringLiteral("bin/xdg-open")), "#!/bin/sh\necho \"$@\" > \"$OPENED_LOG\"\n");
+    QProcessEnvironment environment = commandEnvironment();
+    environment.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")));
+    environment.insert(QStringLiteral("OPENED_LOG"), path(QStringLiteral("opened.txt")));
+
+    // Nothing is opened when the picture goes to standard output.
+    EXPECT_EQ(run({"compose", "a.png", "--open", "-o", "-"}, environment).status, 0);
+    EXPECT_EQ(run({"compose", "a.png", "--open", "-o", "out.png", "--quiet"}, environment).status, 0);
+    QFile opened(path(QStringLiteral("opened.txt")));
+    for (int attempt = 0; attempt < 50 && !opened.exists(); ++attempt) {
+        QThread::msleep(100); // the opener runs on its own, after the command
+    }
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()), path(QStringLiteral("out.png")) + QLatin1Char('\n'));
+
+    environment.insert(QStringLiteral("PATH"), path(QStringLiteral("no-such-folder")));
+    QFile::remove(path(QStringLiteral("out.png")));
+    const ProcessResult missing = run({"compose", "a.png", "--open", "-o", "out.png"}, environment);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              QStringLiteral("vistrola: --open cannot work here: xdg-open is not installed (install the "
+                             "package “xdg-utils”).\n"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.png"))));
+}
+
+TEST_F(PictureCommands, NeverWritePictureBytesToATerminal) {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const int screen = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(screen, 0);
+    for (const QStringList& arguments :
+         {QStringList{"compose", "a.png"}, QStringList{"compose", "a.png", "-o", "-"}}) {
+        VistrolaRun atTerminal = runIn(folder.path(), arguments);
+        atTerminal.inChild = [screen] { ::dup2(screen, STDOUT_FILENO); };
+        const ProcessResult result = runVistrola(atTerminal);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  usageError("Picture bytes are not written to a terminal. Name a file with -o, or send "
+                             "standard output to a file or a pipe.",
+                             "compose"));
+    }
+    ::close(screen);
+    ::close(terminal);
+}
+
+} // namespace
