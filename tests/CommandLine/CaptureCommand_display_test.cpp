@@ -40,6 +40,9 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // Its own temporary folder, which other tests running beside this one never touch.
+        QDir(work.path()).mkdir(QStringLiteral("tmp"));
+        environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work.path());
         process.start(QStringLiteral(VISTROLA_BINARY), QStringList{"capture"} + arguments);
@@ -107,13 +110,13 @@ TEST_F(CaptureOnDisplay, TakesTheAreaTheUserDrags) {
 }
 
 TEST_F(CaptureOnDisplay, EscapeCancelsTheSelection) {
-    const QString temporary = QDir::tempPath();
-    const QStringList before = QDir(temporary).entryList({QStringLiteral("vistrola-capture-*")}, QDir::Dirs);
     const ProcessResult result = captureWhile({"area", "-o", "x.png"}, {{"key", "Escape"}});
     EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.err, QStringLiteral("vistrola: Capture cancelled.\n"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
-    EXPECT_EQ(QDir(temporary).entryList({QStringLiteral("vistrola-capture-*")}, QDir::Dirs), before);
+    // Nothing of the shot is left in the temporary folder.
+    EXPECT_EQ(QDir(path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(CaptureOnDisplay, CopiesThePictureToTheClipboardThatOutlivesTheCommand) {
