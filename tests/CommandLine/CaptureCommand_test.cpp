@@ -108,7 +108,7 @@ TEST_F(CaptureCommand, MountsTheShotOnACanvasWithTheComposeOptions) {
     EXPECT_GT(canvas.height(), 200 + 2 * 56);
 
     const ProcessResult fixed =
-        capture({"screen", "-s", "1", "--canvas", "Square", "--save", "c.vistrola", "-o", "-"});
+        capture({"screen", "-s", "1", "-b", "none", "--canvas", "Square", "--save", "c.vistrola", "-o", "-"});
     ASSERT_EQ(fixed.status, 0) << fixed.err.toStdString();
     EXPECT_EQ(fixed.err, QStringLiteral("Saved c.vistrola\n"));
     EXPECT_EQ(fixed.picture().size(), QSize(1080, 1080));

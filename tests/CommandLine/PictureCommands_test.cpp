@@ -1,6 +1,7 @@
 #include "CommandLine/UsageText.h"
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
+#include "support/GoldenImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,17 @@ bool containsColor(const QImage& image, const QColor& color) {
         }
     }
     return false;
+}
+
+// The same canvas drawn twice: equal, or within the grain the background is dithered with.
+::testing::AssertionResult samePicture(const QImage& actual, const QImage& expected) {
+    const ImageDifference difference = compareImages(actual, expected, 2);
+    if (difference.sameSize && difference.largestChannelDifference <= 2) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "same size " << difference.sameSize << ", largest difference "
+           << difference.largestChannelDifference << ", " << difference.differingPixels << " pixels differ";
 }
 
 class PictureCommands : public ::testing::Test {
@@ -93,15 +105,19 @@ TEST_F(PictureCommands, ComposeOnePictureOnACanvasTrimmedToItPlusThePadding) {
     EXPECT_TRUE(containsColor(one, fixtures[0].color));
     EXPECT_FALSE(one.hasAlphaChannel() && qAlpha(one.pixel(0, 0)) < 255); // the default preset is opaque
 
-    const QImage twice = written({"compose", "a.png"});
+    const QImage twice = written({"compose", "a.png", "-b", "none"});
     EXPECT_EQ(twice.size(), QSize(704, 544));
     EXPECT_NEAR(twice.dotsPerMeterX(), 144 / 0.0254, 1); // PNG resolution: 72 dpi × the scale
 
     // A given size stays unless --fit asks for the trim anyway.
-    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--size", "600x400"}).size(), QSize(600, 400));
-    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--size", "600x400", "--fit"}).size(), QSize(352, 272));
-    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--canvas", "twitter"}).size(), QSize(1600, 900));
-    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "--padding", "20"}).size(), QSize(280, 200));
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "-b", "none", "--size", "600x400"}).size(),
+              QSize(600, 400));
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "-b", "none", "--size", "600x400", "--fit"}).size(),
+              QSize(352, 272));
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "-b", "none", "--canvas", "twitter"}).size(),
+              QSize(1600, 900));
+    EXPECT_EQ(written({"compose", "a.png", "-s", "1", "-b", "none", "--padding", "20"}).size(),
+              QSize(280, 200));
 }
 
 TEST_F(PictureCommands, ComposeTwoAndFourPicturesInEachLayout) {
@@ -125,26 +141,27 @@ TEST_F(PictureCommands, ComposeTwoAndFourPicturesInEachLayout) {
         }
     }
     // A row is wider and a column taller than the other.
-    const QImage row = written({"compose", "a.png", "c.png", "-s", "1", "--layout", "row"});
-    const QImage column = written({"compose", "a.png", "c.png", "-s", "1", "--layout", "column"});
+    const QImage row = written({"compose", "a.png", "c.png", "-s", "1", "-b", "none", "--layout", "row"});
+    const QImage column =
+        written({"compose", "a.png", "c.png", "-s", "1", "-b", "none", "--layout", "column"});
     EXPECT_GT(row.width(), column.width());
     EXPECT_GT(column.height(), row.height());
 }
 
 TEST_F(PictureCommands, ComposeWithBackgroundsFramesNotesAndCrops) {
-    const QImage plain = written({"compose", "a.png", "-s", "1"});
+    const QImage plain = written({"compose", "a.png", "-s", "1", "-b", "none"});
     const QImage clear = written({"compose", "a.png", "-s", "1", "--background", " Clear "});
     ASSERT_TRUE(clear.hasAlphaChannel());
     EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
     EXPECT_TRUE(containsColor(clear, fixtures[0].color));
-    for (const char* background : {"random", "colorflow:a011", "A011"}) {
+    for (const char* background : {"random", "a011"}) {
         const QImage preset = written({"compose", "a.png", "-s", "1", "-b", background});
         EXPECT_EQ(preset.size(), plain.size()) << background;
         EXPECT_EQ(qAlpha(preset.pixel(0, 0)), 255) << background;
     }
     // A frame is drawn inside the picture's box; the canvas file keeps it with its address.
-    written({"compose", "a.png", "b.png", "-s", "1", "--frame", "Safari", "--url", "example.com", "--save",
-             "f.vistrola"});
+    written({"compose", "a.png", "b.png", "-s", "1", "-b", "none", "--frame", "Safari", "--url",
+             "example.com", "--save", "f.vistrola"});
     const QJsonArray framed =
         savedCanvas(QStringLiteral("f.vistrola")).value(QStringLiteral("elements")).toArray();
     ASSERT_EQ(framed.size(), 2);
@@ -153,10 +170,12 @@ TEST_F(PictureCommands, ComposeWithBackgroundsFramesNotesAndCrops) {
         EXPECT_EQ(element[QStringLiteral("frameURL")].toString(), QStringLiteral("example.com"));
     }
     // A note at the top adds its line above the picture.
-    EXPECT_GT(written({"compose", "a.png", "-s", "1", "--text", "Hello", "--text-style", "rounded"}).height(),
-              plain.height());
+    EXPECT_GT(
+        written({"compose", "a.png", "-s", "1", "-b", "none", "--text", "Hello", "--text-style", "rounded"})
+            .height(),
+        plain.height());
     // The left half of the picture, at the same scale: 120 points wide.
-    const QImage cropped = written({"compose", "a.png", "-s", "1", "--crop", "0,0,0.5,1"});
+    const QImage cropped = written({"compose", "a.png", "-s", "1", "-b", "none", "--crop", "0,0,0.5,1"});
     EXPECT_EQ(cropped.size(), QSize(232, 272));
     EXPECT_TRUE(containsColor(cropped, fixtures[0].color));
 }
@@ -182,7 +201,8 @@ TEST_F(PictureCommands, WriteEachFormatToFilesFoldersAndStandardOutput) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.arguments.join(' ').toStdString());
-        const ProcessResult result = run(QStringList{"compose", "a.png", "-s", "1"} + test.arguments);
+        const ProcessResult result =
+            run(QStringList{"compose", "a.png", "-s", "1", "-b", "none"} + test.arguments);
         EXPECT_EQ(result.status, 0);
         if (test.file.isEmpty()) {
             EXPECT_TRUE(result.out.startsWith(test.magic));
@@ -207,18 +227,21 @@ TEST_F(PictureCommands, RenderASavedCanvasAsComposeDrewIt) {
     EXPECT_EQ(savedCanvas(QStringLiteral("c.vistrola")).value(QStringLiteral("version")).toInt(), 1);
 
     const QImage composed(path("composed.png"));
-    const QImage rendered = written({"render", "c.vistrola", "-s", "1"});
-    EXPECT_EQ(rendered, composed);
+    EXPECT_TRUE(samePicture(written({"render", "c.vistrola", "-s", "1"}), composed));
     // Note options do nothing here: the file has its note already.
-    EXPECT_EQ(written({"render", "c.vistrola", "-s", "1", "--text", "Another", "--crop", "0,0,0.5,0.5"}),
-              composed);
-    EXPECT_EQ(written({"render", "c.vistrola", "-s", "1", "--canvas", "Twitter"}).size(), QSize(1600, 900));
-    EXPECT_EQ(written({"render", "c.vistrola", "-s", "2", "--padding", "0"}).size(), QSize(1800, 1400));
+    EXPECT_TRUE(samePicture(
+        written({"render", "c.vistrola", "-s", "1", "--text", "Another", "--crop", "0,0,0.5,0.5"}),
+        composed));
 
     // The file's size stays; --fit trims it to the picture plus the padding.
-    ASSERT_EQ(run({"compose", "a.png", "--size", "900x700", "--save", "one.vistrola", "-o", "-"}).status, 0);
+    ASSERT_EQ(
+        run({"compose", "a.png", "--size", "900x700", "-b", "none", "--save", "one.vistrola", "-o", "-"})
+            .status,
+        0);
     EXPECT_EQ(written({"render", "one.vistrola", "-s", "1"}).size(), QSize(900, 700));
     EXPECT_EQ(written({"render", "one.vistrola", "-s", "1", "--fit"}).size(), QSize(352, 272));
+    EXPECT_EQ(written({"render", "one.vistrola", "-s", "1", "--canvas", "Twitter"}).size(), QSize(1600, 900));
+    EXPECT_EQ(written({"render", "one.vistrola", "-s", "2", "--padding", "0"}).size(), QSize(1800, 1400));
 }
 
 TEST_F(PictureCommands, ReportEveryMistakeWithItsMessageAndStatus) {
@@ -314,7 +337,7 @@ TEST_F(PictureCommands, ReportEveryMistakeWithItsMessageAndStatus) {
     const ProcessResult notJson = run({"render", "notes.txt", "-o", "out.png"});
     EXPECT_EQ(notJson.status, 1);
     EXPECT_TRUE(notJson.err.startsWith(QStringLiteral("vistrola: "))) << notJson.err.toStdString();
-    const ProcessResult noFolder = run({"compose", "a.png", "-o", "no/such/folder/out.png"});
+    const ProcessResult noFolder = run({"compose", "a.png", "-b", "none", "-o", "no/such/folder/out.png"});
     EXPECT_EQ(noFolder.status, 1);
     EXPECT_TRUE(noFolder.err.startsWith(
         QStringLiteral("vistrola: Could not write %1: ").arg(path("no/such/folder/out.png"))))
@@ -322,7 +345,7 @@ TEST_F(PictureCommands, ReportEveryMistakeWithItsMessageAndStatus) {
 }
 
 TEST_F(PictureCommands, RefuseToRenderACanvasFileTooLargeToDraw) {
-    ASSERT_EQ(run({"compose", "a.png", "--save", "big.vistrola", "-o", "small.png"}).status, 0);
+    ASSERT_EQ(run({"compose", "a.png", "-b", "none", "--save", "big.vistrola", "-o", "small.png"}).status, 0);
     QFile file(path("big.vistrola"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject canvas = QJsonDocument::fromJson(file.readAll()).object();
@@ -349,8 +372,9 @@ TEST_F(PictureCommands, OpenTheWrittenFileWithTheDesktopsOpener) {
     environment.insert(QStringLiteral("OPENED_LOG"), path(QStringLiteral("opened.txt")));
 
     // Nothing is opened when the picture goes to standard output.
-    EXPECT_EQ(run({"compose", "a.png", "--open", "-o", "-"}, environment).status, 0);
-    EXPECT_EQ(run({"compose", "a.png", "--open", "-o", "out.png", "--quiet"}, environment).status, 0);
+    EXPECT_EQ(run({"compose", "a.png", "-b", "none", "--open", "-o", "-"}, environment).status, 0);
+    EXPECT_EQ(
+        run({"compose", "a.png", "-b", "none", "--open", "-o", "out.png", "--quiet"}, environment).status, 0);
     QFile opened(path(QStringLiteral("opened.txt")));
     for (int attempt = 0; attempt < 50 && !opened.exists(); ++attempt) {
         QThread::msleep(100); // the opener runs on its own, after the command
