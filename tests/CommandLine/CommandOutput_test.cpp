@@ -131,6 +131,26 @@ TEST(CommandOutput, ClampTheScaleGivenOrPreferred) {
               QStringLiteral("--quality: “high” is not one of a number."));
 }
 
+TEST(CommandOutput, WriteNothingWhenThePictureCannotBeEncoded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CommandOutput output;
+    output.format = ExportFormat::jpeg;
+    output.path = folder.filePath(QStringLiteral("out.jpg"));
+    const CLIError::Kind kind = [&] {
+        try {
+            writeCommandOutput(QImage(), output);
+        } catch (const CLIError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("The canvas could not be encoded as JPEG."));
+            EXPECT_EQ(error.exitStatus(), 1);
+            return error.kind();
+        }
+        return CLIError::Kind::usage;
+    }();
+    EXPECT_EQ(kind, CLIError::Kind::encodeFailed);
+    EXPECT_FALSE(QFile::exists(*output.path));
+}
+
 TEST(CommandOutput, PrintOutsideTextWithoutItsControlCharacters) {
     EXPECT_EQ(printableText(QStringLiteral("/tmp/shot 1.png")), QStringLiteral("/tmp/shot 1.png"));
     EXPECT_EQ(printableText(QStringLiteral("a\x1b[2Jb\nc")), QStringLiteral("a\\x1B[2Jb\\x0Ac"));
