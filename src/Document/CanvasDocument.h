@@ -455,9 +455,10 @@ private:
     QList<QUuid> selectionLoopIDs(const std::function<bool(const CanvasElement&)>& changes) const;
     void updateSelectedGeometry(const std::function<bool(const CanvasElement&)>& changes,
                                 const std::function<void(CanvasElement&)>& change);
+    // Records the step, puts the element on top, anchors it to the host when one is given and,
+    // when asked, makes it the whole selection.
     QUuid addBuiltElement(const CanvasElement& element, const QString& undoName,
-                          const std::optional<QUuid>& hostID);
-    bool visibleContentOverflows() const;
+                          const std::optional<QUuid>& hostID, bool select = true);
 
     QList<CanvasElement> m_elements;
     bool m_showsCanvasExpansionSuggestion = false;

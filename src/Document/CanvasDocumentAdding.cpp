@@ -7,41 +7,14 @@ namespace {
 
 using Type = CanvasElementKind::Type;
 
-// The rectangle spanned by the points, widened and heightened to `minimum` about its centre.
-QRectF spannedFrame(double left, double top, double right, double bottom, double minimum) {
-    QRectF frame(QPointF(left, top), QPointF(right, bottom));
-    if (frame.width() < minimum) {
-        const double grow = (minimum - frame.width()) / 2;
-        frame.adjust(-grow, 0, grow, 0);
-    }
-    if (frame.height() < minimum) {
-        const double grow = (minimum - frame.height()) / 2;
-        frame.adjust(0, -grow, 0, grow);
-    }
-    return frame;
-}
-
-QPointF unitIn(const QRectF& frame, QPointF p) {
-    return QPointF(frame.width() != 0 ? (p.x() - frame.left()) / frame.width() : 0.5,
-                   frame.height() != 0 ? (p.y() - frame.top()) / frame.height() : 0.5);
-}
-
 } // namespace
 
 QUuid CanvasDocument::addEmoji(const std::optional<QString>& emoji, std::optional<QPointF> point,
                                bool select) {
-    recordUndo(QStringLiteral("Add Emoji"));
-    const QPointF centre(m_settings.size.width() * 0.5, m_settings.size.height() * 0.5);
     CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofEmoji(emoji.value_or(m_emoji)),
-                    point.value_or(centre), QSizeF(m_emojiSize, m_emojiSize));
+                    point.value_or(canvasCenter()), QSizeF(m_emojiSize, m_emojiSize));
     e.naturalSize = QSizeF(1, 1);
-    QList<CanvasElement> elements = m_elements;
-    elements.append(e);
-    setElements(elements);
-    if (select) {
-        setSelectedIDs({e.id});
-    }
-    return e.id;
+    return addBuiltElement(e, QStringLiteral("Add Emoji"), std::nullopt, select);
 }
 
 int CanvasDocument::nextStepNumber() const {
@@ -51,28 +24,20 @@ int CanvasDocument::nextStepNumber() const {
 }
 
 QUuid CanvasDocument::addStep(QPointF point, bool select) {
-    recordUndo(QStringLiteral("Add Step"));
     CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofCounter(nextStepNumber()), point,
                     QSizeF(m_counterSize, m_counterSize));
     e.color = m_annotationColor;
     e.material = m_material;
     e.naturalSize = QSizeF(1, 1);
-    QList<CanvasElement> elements = m_elements;
-    elements.append(e);
-    setElements(elements);
-    if (select) {
-        setSelectedIDs({e.id});
-    }
-    return e.id;
+    return addBuiltElement(e, QStringLiteral("Add Step"), std::nullopt, select);
 }
 
 std::optional<CanvasElement> CanvasDocument::makeDrawnElement(EditorTool tool, QPointF start,
                                                               QPointF end) const {
     const double minimum = (tool == EditorTool::arrow || tool == EditorTool::line) ? 8 : 16;
-    const QRectF frame = spannedFrame(std::min(start.x(), end.x()), std::min(start.y(), end.y()),
-                                      std::max(start.x(), end.x()), std::max(start.y(), end.y()), minimum);
-    const QPointF s = unitIn(frame, start);
-    const QPointF u = unitIn(frame, end);
+    const QRectF frame = grownToMinimum(*pointsBounds({start, end}), minimum);
+    const QPointF s = unitPointIn(frame, start);
+    const QPointF u = unitPointIn(frame, end);
     CanvasElementKind kind;
     switch (tool) {
     case EditorTool::arrow:
@@ -131,17 +96,10 @@ std::optional<CanvasElement> CanvasDocument::makeHighlightElement(const QList<QP
     if (points.size() < 2) {
         return std::nullopt;
     }
-    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
-    for (QPointF p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    const QRectF frame = spannedFrame(left, top, right, bottom, std::max(12.0, 3 * m_lineWidth));
+    const QRectF frame = grownToMinimum(*pointsBounds(points), std::max(12.0, 3 * m_lineWidth));
     QList<QPointF> units;
     for (QPointF p : points) {
-        units.append(unitIn(frame, p));
+        units.append(unitPointIn(frame, p));
     }
     CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofHighlight(units), frame.center(), frame.size());
     e.color = m_annotationColor;
@@ -179,7 +137,7 @@ std::optional<QUuid> CanvasDocument::addDrawing(const QList<QPointF>& points,
 }
 
 QUuid CanvasDocument::addBuiltElement(const CanvasElement& element, const QString& undoName,
-                                      const std::optional<QUuid>& hostID) {
+                                      const std::optional<QUuid>& hostID, bool select) {
     recordUndo(undoName);
     QList<CanvasElement> elements = m_elements;
     elements.append(element);
@@ -187,6 +145,8 @@ QUuid CanvasDocument::addBuiltElement(const CanvasElement& element, const QStrin
     if (hostID) {
         anchorElement(element.id, *hostID);
     }
-    setSelectedIDs({element.id});
+    if (select) {
+        setSelectedIDs({element.id});
+    }
     return element.id;
 }

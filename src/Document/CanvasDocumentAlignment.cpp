@@ -55,7 +55,7 @@ void CanvasDocument::nudgeSelection(double dx, double dy) {
     }
     m_lastNudgeAt = time;
     offsetSelectedElements(dx, dy);
-    setShowsCanvasExpansionSuggestion(visibleContentOverflows());
+    setShowsCanvasExpansionSuggestion(contentOverflowsCanvas());
 }
 
 void CanvasDocument::offsetSelectedElements(double dx, double dy) {
@@ -123,22 +123,4 @@ void CanvasDocument::alignSelectedElements(Alignment alignment, const QRectF& r)
                                    break;
                                }
                            });
-}
-
-bool CanvasDocument::visibleContentOverflows() const {
-    QList<QRectF> boxes;
-    for (const CanvasElement& e : m_elements) {
-        if (!e.isHidden) {
-            boxes.append(e.bounds());
-        }
-    }
-    const std::optional<QRectF> content = unitedRect(boxes);
-    if (!content) {
-        return false;
-    }
-    const QSizeF canvas = m_settings.size;
-    // A side already at the largest canvas size cannot grow, so it never counts.
-    const bool wide = canvas.width() < 8000 && (content->left() < 0 || content->right() > canvas.width());
-    const bool tall = canvas.height() < 8000 && (content->top() < 0 || content->bottom() > canvas.height());
-    return wide || tall;
 }

@@ -157,6 +157,11 @@ void CanvasDocument::paste() {
         addImageAndFit(picture);
         return;
     }
+    // Text from another program becomes a note; white space alone is text too.
+    if (content.text && !content.text->isEmpty()) {
+        addText(*content.text, canvasCenter(), false);
+        return;
+    }
     if (!m_clipboard.isEmpty()) {
         pasteElements(m_clipboard);
     }

@@ -1,6 +1,6 @@
 #include "Document/ArrangementFrames.h"
 #include "Document/CanvasDocument.h"
-#include "Document/CaptionMeasure.h"
+#include "Document/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +171,7 @@ QList<QUuid> CanvasDocument::addBeforeAfterDressing(const QList<QRectF>& frames,
         const double fontSize = std::max(minCaptionFontSize, m_fontSize);
         for (const auto& [text, frame] :
              {std::pair{QStringLiteral("Before"), a}, std::pair{QStringLiteral("After"), b}}) {
-            const QSizeF size = captionBoxSize(text, fontSize, m_textStyle, m_textTraits);
+            const QSizeF size = textBoxSize(text, fontSize, m_textStyle, m_textTraits, std::nullopt);
             CanvasElement caption(
                 QUuid::createUuid(), CanvasElementKind::ofText(text),
                 QPointF(frame.center().x(), std::round(frame.top() - size.height() / 2 - captionLift)), size);

@@ -24,7 +24,6 @@ QPointF CanvasDocument::canvasCenter() const {
 }
 
 QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> point) {
-    recordUndo(QStringLiteral("Add Image"));
     const QSizeF measured = measuredSize(picture);
     const double w = measured.width();
     const double h = measured.height();
@@ -44,11 +43,7 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
     element.cornerRadius = 14;
     element.shadow = 24;
     element.naturalSize = measured;
-    QList<CanvasElement> elements = m_elements;
-    elements.append(element);
-    setElements(elements);
-    setSelectedIDs({element.id});
-    return element.id;
+    return addBuiltElement(element, QStringLiteral("Add Image"), std::nullopt);
 }
 
 QUuid CanvasDocument::addImageAndFit(const QImage& picture) {

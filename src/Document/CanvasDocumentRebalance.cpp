@@ -116,6 +116,12 @@ bool CanvasDocument::rebalanceImage(const QUuid& id) {
     QList<CanvasElement> elements = m_elements;
     elements[*index] = element;
     setElements(elements);
+    // The content did not move, so the annotations on it stay put; only their records follow the frame.
+    for (const CanvasElement& follower : elements) {
+        if (follower.anchoredTo == id) {
+            refreshAnchor(follower.id);
+        }
+    }
     return true;
 }
 

@@ -144,3 +144,10 @@ struct CanvasElement {
 
 // The smallest rectangle holding all the given rectangles; an empty list gives none.
 std::optional<QRectF> unitedRect(const QList<QRectF>& rects);
+// The smallest axis-aligned rectangle holding all the given points; an empty list gives none.
+std::optional<QRectF> pointsBounds(const QList<QPointF>& points);
+// `frame` widened and heightened to at least `minimum` about its centre, each side on its own.
+QRectF grownToMinimum(QRectF frame, double minimum);
+// A point as fractions of a frame's width and height from its top-left corner; a side of no
+// length gives 0.5.
+QPointF unitPointIn(const QRectF& frame, QPointF point);

@@ -50,28 +50,17 @@ void CanvasElement::applyResizedFrame(const QRectF& frame, QPointF start, QPoint
     position = frame.center();
     size = frame.size();
     if (kind.hasEnds()) {
-        auto unit = [&](QPointF p) {
-            return QPointF(frame.width() != 0 ? (p.x() - frame.left()) / frame.width() : 0.5,
-                           frame.height() != 0 ? (p.y() - frame.top()) / frame.height() : 0.5);
-        };
-        kind.start = unit(start);
-        kind.end = unit(end);
+        kind.start = unitPointIn(frame, start);
+        kind.end = unitPointIn(frame, end);
     }
 }
 
 void CanvasElement::placeLineEnds(QPointF start, QPointF end) {
-    QRectF frame = QRectF(start, end).normalized();
-    if (frame.width() < 8) {
-        frame.adjust(-(8 - frame.width()) / 2, 0, (8 - frame.width()) / 2, 0);
-    }
-    if (frame.height() < 8) {
-        frame.adjust(0, -(8 - frame.height()) / 2, 0, (8 - frame.height()) / 2);
-    }
+    const QRectF frame = grownToMinimum(*pointsBounds({start, end}), 8);
     position = frame.center();
     size = frame.size();
-    kind.start =
-        QPointF((start.x() - frame.left()) / frame.width(), (start.y() - frame.top()) / frame.height());
-    kind.end = QPointF((end.x() - frame.left()) / frame.width(), (end.y() - frame.top()) / frame.height());
+    kind.start = unitPointIn(frame, start);
+    kind.end = unitPointIn(frame, end);
     rotation = 0;
     normalizeArrowFrame();
 }

@@ -18,18 +18,43 @@ QPointF half(QSizeF size) {
 } // namespace
 
 std::optional<QRectF> unitedRect(const QList<QRectF>& rects) {
-    if (rects.isEmpty()) {
+    QList<QPointF> corners;
+    for (const QRectF& r : rects) {
+        corners.append(r.topLeft());
+        corners.append(r.bottomRight());
+    }
+    return pointsBounds(corners);
+}
+
+std::optional<QRectF> pointsBounds(const QList<QPointF>& points) {
+    if (points.isEmpty()) {
         return std::nullopt;
     }
-    double left = rects.first().left(), top = rects.first().top();
-    double right = rects.first().right(), bottom = rects.first().bottom();
-    for (const QRectF& r : rects) {
-        left = std::min(left, r.left());
-        top = std::min(top, r.top());
-        right = std::max(right, r.right());
-        bottom = std::max(bottom, r.bottom());
+    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+    for (QPointF p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QRectF grownToMinimum(QRectF frame, double minimum) {
+    if (frame.width() < minimum) {
+        const double grow = (minimum - frame.width()) / 2;
+        frame.adjust(-grow, 0, grow, 0);
+    }
+    if (frame.height() < minimum) {
+        const double grow = (minimum - frame.height()) / 2;
+        frame.adjust(0, -grow, 0, grow);
+    }
+    return frame;
+}
+
+QPointF unitPointIn(const QRectF& frame, QPointF point) {
+    return QPointF(frame.width() > 0 ? (point.x() - frame.left()) / frame.width() : 0.5,
+                   frame.height() > 0 ? (point.y() - frame.top()) / frame.height() : 0.5);
 }
 
 QPointF CanvasElement::localPoint(QPointF canvas) const {
@@ -41,8 +66,7 @@ QPointF CanvasElement::canvasPoint(QPointF local) const {
 }
 
 QPointF CanvasElement::unitPoint(QPointF local) const {
-    return QPointF(size.width() > 0 ? local.x() / size.width() : 0.5,
-                   size.height() > 0 ? local.y() / size.height() : 0.5);
+    return unitPointIn(QRectF(QPointF(0, 0), size), local);
 }
 
 QPointF CanvasElement::canvasPointOfUnit(QPointF unit) const {
@@ -56,15 +80,7 @@ QList<QPointF> CanvasElement::corners() const {
 }
 
 QRectF CanvasElement::bounds() const {
-    const QList<QPointF> points = corners();
-    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
-    for (QPointF p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return *pointsBounds(corners());
 }
 
 CanvasElement CanvasElement::scaled(double s) const {

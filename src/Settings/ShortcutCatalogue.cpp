@@ -1,5 +1,6 @@
 #include "Settings/ShortcutCatalogue.h"
 
+#include "Document/EditorTool.h"
 #include "Settings/MacVirtualKeys.h"
 
 namespace {
@@ -10,12 +11,6 @@ constexpr Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModif
 constexpr Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
 constexpr Qt::KeyboardModifiers ctrlAltShift = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
 
-struct ToolEntry {
-    const char* raw;
-    const char16_t* title;
-    const char16_t* hint;
-};
-
 struct ActionEntry {
     ShortcutAction action;
     const char* raw;
@@ -23,9 +18,9 @@ struct ActionEntry {
     int macVirtualKey; // the default key's position, in the codes of the table in MacVirtualKeys
     Qt::KeyboardModifiers modifiers;
     ShortcutGroup group;
-    const char16_t* title;  // tool commands: the tool's title
-    const char16_t* detail; // tool commands: the tool's hint; null: no detail
-    bool isTool = false;
+    const char16_t* title;  // tool commands: none, the tool's own title serves
+    const char16_t* detail; // null: no detail; tool commands: none, made from the tool's hint
+    std::optional<EditorTool> tool = std::nullopt;
 };
 
 // The capture keys take Ctrl+Alt+Shift: Ctrl+Shift+W closes tabs and windows in browsers and
@@ -38,30 +33,30 @@ const ActionEntry entries[] = {
      ShortcutGroup::capture, u"Capture window", u"Click the window to grab. Lands on a canvas of its own."},
     {ShortcutAction::captureScreen, "captureScreen", "vistrola.capture.screen", 20, ctrlAltShift,
      ShortcutGroup::capture, u"Capture screen", u"Grabs the whole display, onto a canvas of its own."},
-    {ShortcutAction::toolSelect, "toolSelect", "vistrola.tool.select", 9, none, ShortcutGroup::tools,
-     u"Select", u"Select — click an object, drag to move, ⇧-click to add", true},
-    {ShortcutAction::toolArrow, "toolArrow", "vistrola.tool.arrow", 0, none, ShortcutGroup::tools, u"Arrow",
-     u"Arrow — drag on the canvas", true},
-    {ShortcutAction::toolLine, "toolLine", "vistrola.tool.line", 37, none, ShortcutGroup::tools, u"Line",
-     u"Line — drag on the canvas", true},
+    {ShortcutAction::toolSelect, "toolSelect", "vistrola.tool.select", 9, none, ShortcutGroup::tools, nullptr,
+     nullptr, EditorTool::select},
+    {ShortcutAction::toolArrow, "toolArrow", "vistrola.tool.arrow", 0, none, ShortcutGroup::tools, nullptr,
+     nullptr, EditorTool::arrow},
+    {ShortcutAction::toolLine, "toolLine", "vistrola.tool.line", 37, none, ShortcutGroup::tools, nullptr,
+     nullptr, EditorTool::line},
     {ShortcutAction::toolRectangle, "toolRectangle", "vistrola.tool.rectangle", 15, none,
-     ShortcutGroup::tools, u"Rectangle", u"Rectangle — drag on the canvas", true},
+     ShortcutGroup::tools, nullptr, nullptr, EditorTool::rectangle},
     {ShortcutAction::toolEllipse, "toolEllipse", "vistrola.tool.ellipse", 14, none, ShortcutGroup::tools,
-     u"Ellipse", u"Ellipse — drag on the canvas", true},
-    {ShortcutAction::toolDraw, "toolDraw", "vistrola.tool.draw", 2, none, ShortcutGroup::tools, u"Draw",
-     u"Drag to draw a freehand stroke", true},
+     nullptr, nullptr, EditorTool::ellipse},
+    {ShortcutAction::toolDraw, "toolDraw", "vistrola.tool.draw", 2, none, ShortcutGroup::tools, nullptr,
+     nullptr, EditorTool::draw},
     {ShortcutAction::toolHighlight, "toolHighlight", "vistrola.tool.highlight", 46, none,
-     ShortcutGroup::tools, u"Highlight", u"Drag horizontally over what you want highlighted", true},
-    {ShortcutAction::toolText, "toolText", "vistrola.tool.text", 17, none, ShortcutGroup::tools, u"Text",
-     u"Click where the note goes, then type", true},
+     ShortcutGroup::tools, nullptr, nullptr, EditorTool::highlight},
+    {ShortcutAction::toolText, "toolText", "vistrola.tool.text", 17, none, ShortcutGroup::tools, nullptr,
+     nullptr, EditorTool::text},
     {ShortcutAction::toolCounter, "toolCounter", "vistrola.tool.counter", 8, none, ShortcutGroup::tools,
-     u"Step", u"Click to drop step markers — keep clicking to chain them", true},
-    {ShortcutAction::toolBlur, "toolBlur", "vistrola.tool.blur", 35, none, ShortcutGroup::tools, u"Blur",
-     u"Blur — drag on the canvas", true},
-    {ShortcutAction::toolEmoji, "toolEmoji", "vistrola.tool.emoji", 31, none, ShortcutGroup::tools, u"Emoji",
-     u"Click to stamp the emoji — keep clicking to chain them", true},
+     nullptr, nullptr, EditorTool::counter},
+    {ShortcutAction::toolBlur, "toolBlur", "vistrola.tool.blur", 35, none, ShortcutGroup::tools, nullptr,
+     nullptr, EditorTool::blur},
+    {ShortcutAction::toolEmoji, "toolEmoji", "vistrola.tool.emoji", 31, none, ShortcutGroup::tools, nullptr,
+     nullptr, EditorTool::emoji},
     {ShortcutAction::toolMagnifier, "toolMagnifier", "vistrola.tool.magnifier", 6, none, ShortcutGroup::tools,
-     u"Magnifier", u"Drag over the detail on a screenshot to blow it up", true},
+     nullptr, nullptr, EditorTool::magnifier},
     {ShortcutAction::cropImage, "cropImage", "vistrola.tool.crop", 40, none, ShortcutGroup::tools,
      u"Crop the image",
      u"With a screenshot selected: drag the corners, Return keeps it, Esc backs out. Nothing is thrown away "
@@ -130,10 +125,6 @@ static_assert(std::size(entries) == shortcutActionCount);
 const ActionEntry& entry(ShortcutAction action) {
     return entries[int(action)];
 }
-
-// The raw values of the editor tools that the twelve tool commands arm, in command order.
-const char* const toolRawValues[] = {"select",    "arrow", "line",    "rectangle", "ellipse", "draw",
-                                     "highlight", "text",  "counter", "blur",      "emoji",   "magnifier"};
 
 struct GroupEntry {
     const char* raw;
@@ -262,26 +253,27 @@ const ShortcutName& shortcutName(ShortcutAction action) {
 }
 
 QString title(ShortcutAction action) {
-    return QString::fromUtf16(entry(action).title);
+    const ActionEntry& e = entry(action);
+    return e.tool ? editorToolTitle(*e.tool) : QString::fromUtf16(e.title);
 }
 
 std::optional<QString> detail(ShortcutAction action) {
     const ActionEntry& e = entry(action);
+    if (e.tool) {
+        return toolDetail(editorToolTitle(*e.tool), editorToolHint(*e.tool));
+    }
     if (!e.detail) {
         return std::nullopt;
-    }
-    if (e.isTool) {
-        return toolDetail(QString::fromUtf16(e.title), QString::fromUtf16(e.detail));
     }
     return QString::fromUtf16(e.detail);
 }
 
 std::optional<QString> toolRawValue(ShortcutAction action) {
-    const int index = int(action) - int(ShortcutAction::toolSelect);
-    if (index < 0 || index >= int(std::size(toolRawValues))) {
+    const std::optional<EditorTool> tool = entry(action).tool;
+    if (!tool) {
         return std::nullopt;
     }
-    return QString::fromLatin1(toolRawValues[index]);
+    return rawValue(*tool);
 }
 
 bool isBareKey(ShortcutAction action) {

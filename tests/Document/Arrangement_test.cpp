@@ -1,4 +1,5 @@
 #include "Document/ArrangementFrames.h"
+#include "Document/TextMetrics.h"
 #include "DocumentFixture.h"
 #include "GeometryPrinters.h"
 
@@ -124,6 +125,8 @@ TEST_F(ArrangementTest, BeforeAfterAddsADividerAndCaptionsAboveThePictures) {
     EXPECT_EQ(beforeCaption.kind.text, QStringLiteral("Before"));
     EXPECT_EQ(afterCaption.kind.text, QStringLiteral("After"));
     EXPECT_EQ(beforeCaption.fontSize, 42);
+    EXPECT_EQ(beforeCaption.size, textBoxSize(QStringLiteral("Before"), 42, document->textStyle(),
+                                              document->textTraits(), std::nullopt));
     EXPECT_EQ(beforeCaption.position.x(), frames[0].center().x());
     EXPECT_NEAR(beforeCaption.bounds().bottom(), frames[0].top() - 8, 0.5);
     EXPECT_FALSE(document->selectedIDs().contains(arrangement.dressing[1]));

@@ -143,6 +143,22 @@ TEST_F(DocumentTest, TenQuickNudgesFoldIntoOneMove) {
     EXPECT_EQ(get(a).position, QPointF(100, 100));
 }
 
+TEST_F(DocumentTest, NudgingPastTheEdgeSuggestsGrowingTheCanvas) {
+    const QUuid a = addRect({100, 100}, {80, 60});
+    addRect({-500, -500}, {80, 60}, [](CanvasElement& e) { e.isHidden = true; });
+    document->selectOnly(a);
+    document->nudgeSelection(-70, 0);
+    EXPECT_TRUE(document->showsCanvasExpansionSuggestion());
+    document->nudgeSelection(70, 0);
+    EXPECT_FALSE(document->showsCanvasExpansionSuggestion()) << "a hidden element outside does not count";
+
+    CanvasSettings settings = document->settings();
+    settings.size.setWidth(8000);
+    document->setSettings(settings);
+    document->nudgeSelection(-70, 0);
+    EXPECT_FALSE(document->showsCanvasExpansionSuggestion()) << "a side at the largest size cannot grow";
+}
+
 TEST_F(DocumentTest, NudgingMovesAFollowerOnceWithItsHost) {
     const QUuid picture = add(CanvasElementKind::ofImage(QImage()), {300, 300}, {400, 300});
     const QUuid mark = add(CanvasElementKind::ofHighlight({{0, 0.5}, {1, 0.5}}), {300, 300}, {40, 20});

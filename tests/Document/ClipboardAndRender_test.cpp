@@ -1,3 +1,4 @@
+#include "Document/TextMetrics.h"
 #include "DocumentFixture.h"
 #include "GeometryPrinters.h"
 #include "Platform/Clipboard.h"
@@ -73,6 +74,32 @@ TEST_F(ClipboardTest, FollowersKeepTheirHostOnlyWhenItWasCopiedToo) {
     document->paste();
     EXPECT_FALSE(newest(1)[0].anchoredTo);
     EXPECT_FALSE(newest(1)[0].anchorCenter);
+}
+
+TEST_F(ClipboardTest, TextFromAnotherProgramBecomesANoteAtTheCentre) {
+    const QUuid arrow = add(CanvasElementKind::ofArrow(QPointF(0, 0), QPointF(1, 1)));
+    document->setSelectedIDs({arrow});
+    document->copySelection();
+    clipboard.write(ClipboardContent{QImage(), QStringLiteral("Hello there"), QByteArray()});
+    document->paste();
+    ASSERT_EQ(document->elements().size(), 2) << "the text wins over the copied arrow";
+    const CanvasElement note = newest(1)[0];
+    EXPECT_EQ(note.kind.text, QStringLiteral("Hello there"));
+    EXPECT_EQ(note.position, document->canvasCenter());
+    EXPECT_EQ(note.size, textBoxSize(QStringLiteral("Hello there"), document->fontSize(),
+                                     document->textStyle(), document->textTraits(), std::nullopt));
+    EXPECT_EQ(document->selectedIDs(), QSet<QUuid>{note.id});
+    EXPECT_FALSE(document->editingTextID());
+    EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Add Text"));
+
+    // White space alone is text; an empty string leaves the copied elements to paste.
+    clipboard.write(ClipboardContent{QImage(), QStringLiteral("  "), QByteArray()});
+    document->paste();
+    EXPECT_EQ(newest(1)[0].kind.text, QStringLiteral("  "));
+    clipboard.write(ClipboardContent{QImage(), QString(), QByteArray()});
+    document->paste();
+    EXPECT_TRUE(newest(1)[0].isKind(CanvasElementKind::Type::arrow));
+    EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Paste"));
 }
 
 TEST_F(ClipboardTest, StepMarkersAreNumberedAgain) {

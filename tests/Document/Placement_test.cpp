@@ -53,6 +53,23 @@ TEST_F(PlacementTest, AddedPicturesAreShrunkIntoTheBoxAndCascade) {
     EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Add Image"));
 }
 
+TEST_F(PlacementTest, TheCascadeCountsOnlyPicturesAndHasNoBound) {
+    document->addEmoji(std::nullopt, std::nullopt, false);
+    document->addStep(QPointF(10, 10), false);
+    addRect();
+    for (int i = 0; i < 10; ++i) {
+        document->addImage(plain(QSize(100, 100)));
+    }
+    EXPECT_EQ(get(document->addImage(plain(QSize(100, 100)))).position, QPointF(640 + 260, 400 + 260));
+}
+
+TEST_F(PlacementTest, ACanvasSmallerThanItsPaddingGivesTheSmallestFrame) {
+    CanvasSettings settings = document->settings();
+    settings.size = QSizeF(100, 100);
+    document->setSettings(settings);
+    EXPECT_EQ(get(document->addImage(plain(QSize(300, 200)))).size, QSizeF(120, 80));
+}
+
 TEST_F(PlacementTest, ACaptureOnAnEmptyCanvasEntersAtItsOwnSizeAndTheCanvasHugsIt) {
     Preferences::shared().setValue(QStringLiteral("vistrola.capture.rebalance"), false);
     const QUuid id = document->placeCapture(plain(QSize(3000, 2000)));

@@ -57,6 +57,25 @@ TEST_F(RebalanceTest, AMissingSideIsPaintedInWithTheBackground) {
     EXPECT_EQ(e.position, QPointF(310, 250));
 }
 
+TEST_F(RebalanceTest, AnnotationsOnAReframedPictureStayPutAndKeepFollowingIt) {
+    const QUuid id = addScreenshot(QRect(100, 100, 600, 300));
+    const QUuid mark =
+        add(CanvasElementKind::ofHighlight({QPointF(0, 0.5), QPointF(1, 0.5)}), {300, 200}, {100, 20});
+    document->anchorElement(mark, id);
+    const CanvasElement before = get(mark);
+    ASSERT_TRUE(document->rebalanceImage(id));
+    EXPECT_EQ(get(mark).position, before.position);
+    EXPECT_EQ(get(mark).size, before.size);
+
+    // The record describes the new frame, so the next move of the picture carries the mark along
+    // by exactly as much.
+    document->moveElement(id, get(id).position, {30, -10});
+    EXPECT_NEAR(get(mark).position.x(), 330, 1e-9);
+    EXPECT_NEAR(get(mark).position.y(), 190, 1e-9);
+    EXPECT_NEAR(get(mark).size.width(), 100, 1e-9);
+    EXPECT_NEAR(get(mark).size.height(), 20, 1e-9);
+}
+
 TEST_F(RebalanceTest, MarginPreferenceIsHeldToItsRange) {
     Preferences::shared().setValue(QStringLiteral("vistrola.capture.subjectMargin"), 0.5);
     const QUuid wide = addScreenshot(QRect(200, 200, 400, 100));
