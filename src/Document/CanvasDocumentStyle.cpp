@@ -204,17 +204,8 @@ void CanvasDocument::setMaterial(SurfaceMaterial material) {
                                                         : QStringLiteral("Use Solid Material"));
     setMaterialValue(material);
     updateSelectedElements([&](CanvasElement& e) {
-        switch (e.type()) {
-        case Type::text:
-        case Type::arrow:
-        case Type::line:
-        case Type::counter:
-        case Type::rectangle:
-        case Type::ellipse:
+        if (e.kind.takesMaterial()) {
             e.material = material;
-            break;
-        default:
-            break;
         }
     });
     if (material != SurfaceMaterial::liquidGlass) {

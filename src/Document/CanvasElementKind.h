@@ -45,6 +45,11 @@ struct CanvasElementKind {
     bool is(Type t) const { return type == t; }
     bool hasEnds() const { return type == Type::arrow || type == Type::line; }
     bool hasStroke() const { return type == Type::highlight || type == Type::draw; }
+    // The kinds drawn in a surface material (solid or liquid glass).
+    bool takesMaterial() const {
+        return type == Type::text || type == Type::arrow || type == Type::line || type == Type::counter ||
+               type == Type::rectangle || type == Type::ellipse;
+    }
 
     // Same case with equal content. Pictures are equal when they are the same picture or hold
     // the same pixels at the same pixel size.

@@ -59,7 +59,11 @@ QPainterPath calloutBubblePath(const CalloutNoteBox& note, const QPointF& target
     if (distance > 1 && !QRectF(0, 0, w, h).contains(t)) {
         const double halfBase = std::max(6.0, 0.32 * note.fontSize);
         const QPointF n = QPointF(-d.y() / distance, d.x() / distance) * halfBase;
-        const QPointF base = c + 0.35 * d;
+        // The base lies 35 % of the way to the target, but never past halfway to the box edge, so
+        // that the wedge always grows out of the box (a far target would otherwise leave a gap).
+        const double toEdge = std::min(d.x() != 0 ? (w / 2) / std::abs(d.x()) : 1.0,
+                                       d.y() != 0 ? (h / 2) / std::abs(d.y()) : 1.0);
+        const QPointF base = c + std::min(0.35, 0.5 * toEdge) * d;
         QPointF first = base + n;
         QPointF last = base - n;
         // The box runs clockwise on screen (positive area with y down); the wedge must too.

@@ -24,7 +24,8 @@ double calloutLeaderWidth(double fontSize);
 
 // The speech bubble in canvas points: the rounded note box and, when the target lies outside the
 // box and more than a point from the centre, a wedge toward the target, wound like the box so
-// that both fill as one area.
+// that both fill as one area. The wedge's base lies 35 % of the way from the centre to the
+// target, or halfway to the box edge when that is nearer, so it always starts inside the box.
 QPainterPath calloutBubblePath(const CalloutNoteBox& note, const QPointF& target);
 
 // The target a note gets when a callout style is first chosen: below and left of its centre.

@@ -1,16 +1,13 @@
 #include "Rendering/CalloutTailPainter.h"
 
 #include "Rendering/CalloutGeometry.h"
-#include "Rendering/RasterLayer.h"
+#include "Rendering/PaintLayer.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
 
 namespace {
 
-constexpr double shadowRadius = 4;
-constexpr QPointF shadowOffset(0, 2);
-constexpr double shadowOpacity = 0.35;
 constexpr double bubbleOpacity = 0.72;
 
 } // namespace
@@ -24,7 +21,7 @@ void paintCalloutTail(QPainter& painter, const CanvasElement& note, bool showSha
     QPainterPath shape;
     QPainterPath dot;
     QColor fill;
-    bool castsShadow = false;
+    DropShadow shadow;
     if (note.calloutStyle == CalloutStyle::bubble) {
         shape = calloutBubblePath(box, target);
         fill = QColor::fromRgbF(0, 0, 0, bubbleOpacity);
@@ -46,32 +43,16 @@ void paintCalloutTail(QPainter& painter, const CanvasElement& note, bool showSha
         // opposite directions, so one path would cut their overlap out.
         dot.addEllipse(target, 1.5 * lineWidth, 1.5 * lineWidth);
         fill = note.color;
-        castsShadow = showShadow;
+        if (showShadow) {
+            shadow = DropShadow{0.35, 4, QPointF(0, 2)};
+        }
     }
     if (shape.isEmpty()) {
         return;
     }
-    const double sigma = blurSigma(shadowRadius);
-    const double margin = castsShadow ? 3 * sigma + shadowOffset.y() : 1;
-    RasterLayer layer(
-        painter, shape.boundingRect().united(dot.boundingRect()).adjusted(-margin, -margin, margin, margin),
-        int(std::ceil(3 * sigma * painterDeviceScale(painter))));
-    if (layer.isNull()) {
-        return;
-    }
-    QPainter content;
-    layer.beginPainting(content);
-    content.fillPath(shape, fill);
-    content.fillPath(dot, fill);
-    content.end();
-    painter.save();
-    painter.setOpacity(painter.opacity() * note.opacity);
-    if (castsShadow) {
-        layer.composite(
-            painter,
-            layerShadow(layer.image(), QColor::fromRgbF(0, 0, 0, shadowOpacity), sigma * layer.pixelScale()),
-            shadowOffset);
-    }
-    layer.composite(painter);
-    painter.restore();
+    const QRectF bounds = shape.boundingRect().united(dot.boundingRect()).adjusted(-1, -1, 1, 1);
+    paintGroup(painter, bounds, note.opacity, shadow, [&](QPainter& p) {
+        p.fillPath(shape, fill);
+        p.fillPath(dot, fill);
+    });
 }

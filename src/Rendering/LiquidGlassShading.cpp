@@ -93,10 +93,8 @@ QImage shadeLiquidGlassOnCpu(const LiquidGlassShaderInput& in) {
                     }
                 }
                 // The backdrop, pulled in at the rim and frosted by four more reads around it.
-                const float sx =
-                    (px + nx * 0.5f * in.refraction) * in.backdropScale[0] + in.backdropOffset[0];
-                const float sy =
-                    (py + ny * 0.5f * in.refraction) * in.backdropScale[1] + in.backdropOffset[1];
+                const float sx = (px + nx * in.refraction) * in.backdropScale[0] + in.backdropOffset[0];
+                const float sy = (py + ny * in.refraction) * in.backdropScale[1] + in.backdropOffset[1];
                 const float fx = frost * in.backdropScale[0];
                 const float fy = frost * in.backdropScale[1];
                 const Rgba centre = backdrop.sample(sx, sy);
@@ -129,8 +127,8 @@ QImage shadeLiquidGlassOnCpu(const LiquidGlassShaderInput& in) {
                 }
                 const float rim = std::min(1.0f, 2 * length);
                 const float shine =
-                    std::clamp(band * rim * in.highlight * (0.6f + 2.4f * facing), 0.0f, 1.0f);
-                const float shade = std::clamp(band * rim * in.highlight * away, 0.0f, 1.0f);
+                    std::clamp(band * rim * in.highlight * (1.0f + 4.0f * facing), 0.0f, 1.0f);
+                const float shade = std::clamp(band * rim * in.highlight * 1.5f * away, 0.0f, 1.0f);
                 for (int c = 0; c < 3; ++c) {
                     color[c] *= 1 - shade;
                 }

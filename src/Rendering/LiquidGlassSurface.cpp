@@ -1,6 +1,7 @@
 #include "Rendering/LiquidGlassSurface.h"
 
 #include "Backgrounds/BoxBlur.h"
+#include "Rendering/CanvasPainter.h"
 #include "Rendering/LiquidGlassShading.h"
 #include "Rendering/RasterLayer.h"
 
@@ -82,7 +83,7 @@ void paintLiquidGlass(QPainter& painter, QSizeF size, const std::function<void(Q
     // shadow's blur and drop, and for the shader's reach.
     const double margin = std::max(8.0, 0.25 * std::min(size.width(), size.height())) + 3.5 * edge;
     const QRectF area = QRectF(QPointF(), size).adjusted(-margin, -margin, margin, margin);
-    RasterLayer layer(painter, area, int(std::ceil(margin * painterDeviceScale(painter))));
+    RasterLayer layer(painter, area, int(std::ceil(margin * painterPixelScale(painter))));
     if (layer.isNull()) {
         return;
     }
@@ -96,7 +97,8 @@ void paintLiquidGlass(QPainter& painter, QSizeF size, const std::function<void(Q
 
     QImage glass;
     if (!backdrop.isNull()) {
-        const QImage blurredShape = BoxBlur::blurred(shape, blurSigma(edge) * scale);
+        // Blurred by the edge softness as a radius (the Gaussian's deviation is half of it).
+        const QImage blurredShape = BoxBlur::blurred(shape, edge / 2 * scale);
         glass = shadeLiquidGlass(shaderInput(layer, blurredShape, backdrop, size, style));
     }
     if (glass.isNull()) {
@@ -108,8 +110,7 @@ void paintLiquidGlass(QPainter& painter, QSizeF size, const std::function<void(Q
     maskWith(glass, shape);
     if (style.showShadow) {
         // The shape casts the shadow, whatever the glass lets through.
-        layer.addShadow(shape,
-                        SoftShadow{QColor::fromRgbF(0, 0, 0, shadowOpacity), 1.1 * edge, {0, 0.6 * edge}});
+        layer.addShadow(shape, DropShadow{shadowOpacity, 1.1 * edge, {0, 0.6 * edge}});
     }
     layer.add(glass);
     layer.composite(painter);

@@ -29,6 +29,8 @@ QRectF visibleDeviceRect(const QPainter& painter) {
     return visible;
 }
 
+} // namespace
+
 QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     QImage shadow = layer;
     shadow.detach();
@@ -40,8 +42,6 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     blurred.setDevicePixelRatio(layer.devicePixelRatio());
     return blurred;
 }
-
-} // namespace
 
 double transformPixelScale(const QTransform& transform) {
     return std::sqrt(std::abs(transform.m11() * transform.m22() - transform.m12() * transform.m21()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -17,6 +18,10 @@ struct DropShadow {
 
     bool isVisible() const { return opacity > 0; }
 };
+
+// The shadow a layer casts: its alpha in black at `opacity`, blurred with standard deviation `sigma`
+// (in the layer's pixels).
+QImage shadowOf(const QImage& layer, double opacity, double sigma);
 
 // Device pixels per unit of a transform (the square root of its area scale).
 double transformPixelScale(const QTransform& transform);

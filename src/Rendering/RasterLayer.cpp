@@ -1,10 +1,9 @@
 #include "Rendering/RasterLayer.h"
 
-#include "Backgrounds/BoxBlur.h"
-
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -26,12 +25,13 @@ std::optional<QSizeF> devicePixelSize(const QPaintDevice* device) {
     return std::nullopt;
 }
 
-} // namespace
-
-double painterDeviceScale(const QPainter& painter) {
-    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+// Device pixels per local point of the painter's current transform and device.
+double deviceScale(const QPainter& painter) {
+    const double scale = transformPixelScale(painter.deviceTransform());
     return std::isfinite(scale) && scale > 0 ? scale : 1;
 }
+
+} // namespace
 
 RasterLayer::RasterLayer(const QPainter& target, const QRectF& localBounds, int deviceMargin) {
     const QTransform toDevice = target.deviceTransform();
@@ -48,18 +48,20 @@ RasterLayer::RasterLayer(const QPainter& target, const QRectF& localBounds, int 
         }
         const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
                            QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
-        if (device.isEmpty() || pixels.isEmpty() ||
-            double(pixels.width()) * pixels.height() > largestLayerPixels) {
+        if (device.isEmpty() || pixels.isEmpty()) {
+            return; // nothing of it can be seen
+        }
+        if (double(pixels.width()) * pixels.height() > largestLayerPixels) {
             m_axisAligned = false; // too large on the device: make it in local coordinates instead
         } else {
             m_deviceOrigin = pixels.topLeft();
             m_localToLayer = toDevice * QTransform::fromTranslate(-pixels.left(), -pixels.top());
-            m_pixelScale = painterDeviceScale(target);
+            m_pixelScale = deviceScale(target);
             m_image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
         }
     }
     if (!m_axisAligned) {
-        double scale = painterDeviceScale(target);
+        double scale = deviceScale(target);
         const double area = bounds.width() * bounds.height();
         if (area * scale * scale > largestLayerPixels) {
             scale = std::sqrt(largestLayerPixels / area);
@@ -90,37 +92,31 @@ void RasterLayer::beginPainting(QPainter& painter, QImage& picture) const {
     painter.setTransform(m_localToLayer);
 }
 
-void RasterLayer::composite(QPainter& target, const QImage& picture, const QPointF& localOffset) const {
-    if (picture.isNull()) {
+void RasterLayer::composite(QPainter& target) const {
+    if (m_image.isNull()) {
         return;
     }
     target.save();
     if (m_axisAligned) {
-        const QTransform toDevice = target.deviceTransform();
-        const QPointF deviceOffset = toDevice.map(localOffset) - toDevice.map(QPointF());
         const double ratio = target.device() != nullptr ? target.device()->devicePixelRatioF() : 1;
         target.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-        target.drawImage(m_deviceOrigin + deviceOffset, picture);
+        target.drawImage(m_deviceOrigin, m_image);
     } else {
         target.setRenderHint(QPainter::SmoothPixmapTransform);
-        target.drawImage(QRectF(m_localBounds.topLeft() + localOffset,
-                                QSizeF(picture.width(), picture.height()) / m_pixelScale),
-                         picture);
+        target.drawImage(
+            QRectF(m_localBounds.topLeft(), QSizeF(m_image.width(), m_image.height()) / m_pixelScale),
+            m_image);
     }
     target.restore();
 }
 
-double SoftShadow::reach() const {
-    return 3 * blurSigma(radius) + std::max(std::abs(offset.x()), std::abs(offset.y()));
-}
-
-void RasterLayer::addShadow(const QImage& caster, const SoftShadow& shadow) {
-    if (m_image.isNull() || caster.isNull()) {
+void RasterLayer::addShadow(const QImage& caster, const DropShadow& shadow) {
+    if (m_image.isNull() || caster.isNull() || !shadow.isVisible()) {
         return;
     }
     const QPointF drop = m_localToLayer.map(shadow.offset) - m_localToLayer.map(QPointF());
     QPainter painter(&m_image);
-    painter.drawImage(drop, layerShadow(caster, shadow.color, blurSigma(shadow.radius) * m_pixelScale));
+    painter.drawImage(drop, shadowOf(caster, shadow.opacity, shadow.radius / 2 * m_pixelScale));
 }
 
 void RasterLayer::add(const QImage& content) {
@@ -129,16 +125,4 @@ void RasterLayer::add(const QImage& content) {
     }
     QPainter painter(&m_image);
     painter.drawImage(0, 0, content);
-}
-
-QImage layerShadow(const QImage& layer, const QColor& color, double sigmaPixels) {
-    if (layer.isNull()) {
-        return {};
-    }
-    QImage shadow = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&shadow);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(shadow.rect(), color);
-    painter.end();
-    return BoxBlur::blurred(shadow, sigmaPixels);
 }

@@ -4,7 +4,7 @@
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/LiquidGlassSurface.h"
 #include "Rendering/NoteTextLayoutCache.h"
-#include "Rendering/RasterLayer.h"
+#include "Rendering/PaintLayer.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -67,48 +67,27 @@ void paintTextNote(QPainter& painter, const CanvasElement& note, const QImage& b
         NoteTextLayoutCache::shared().layout(note, note.kind.text, note.color);
     const TextNoteLayoutBoxes boxes = textNoteBoxes(note);
     const double fontSize = note.fontSize;
-    const bool glass = note.material == SurfaceMaterial::liquidGlass;
-    const bool plate = note.textHasBackdrop && !isBubbleNote(note);
-    // A note without a plate casts a soft shadow (the glass casts its own).
-    std::optional<SoftShadow> shadow;
-    if (!note.textHasBackdrop && !glass) {
-        shadow = SoftShadow{QColor::fromRgbF(0, 0, 0, 0.35f), 4, QPointF(0, 2)};
-    }
-    const double overdraw = overdrawFactor * fontSize + textRim(note.textStyle, fontSize);
-    const double reach = shadow ? shadow->reach() : 0;
-    const double margin = overdraw + reach + 1;
-    const QRectF bounds =
-        QRectF(QPointF(), note.size).united(boxes.padded).adjusted(-margin, -margin, margin, margin);
-    RasterLayer layer(painter, bounds, int(std::ceil(reach * painterDeviceScale(painter))));
-    if (layer.isNull()) {
-        return;
-    }
-    QPainter content;
-    layer.beginPainting(content);
-    if (plate) {
-        content.fillPath(continuousRoundedRect(boxes.padded, plateCornerFactor * fontSize),
+    const auto glyphs = [&](QPainter& p) { paintGlyphs(p, note, *layout, boxes.text.topLeft()); };
+    if (note.textHasBackdrop && !isBubbleNote(note)) {
+        painter.fillPath(continuousRoundedRect(boxes.padded, plateCornerFactor * fontSize),
                          QColor::fromRgbF(0, 0, 0, plateOpacity));
     }
-    if (glass) {
+    if (note.material == SurfaceMaterial::liquidGlass) {
+        // The glass casts its own shadow, unless the note sits on its plate.
         const LiquidGlassStyle style{note.color, std::max(0.35, 0.04 * fontSize), !note.textHasBackdrop};
-        paintLiquidGlass(
-            content, note.size,
-            [&](QPainter& shape) { paintGlyphs(shape, note, *layout, boxes.text.topLeft()); }, backdrop,
-            style);
-        content.end();
-        layer.composite(painter);
+        paintLiquidGlass(painter, note.size, glyphs, backdrop, style);
         return;
     }
-    content.end();
-    // The glyphs go on their own layer so that the soft shadow is theirs alone.
-    QImage glyphs = layer.blankImage();
-    QPainter glyphPainter;
-    layer.beginPainting(glyphPainter, glyphs);
-    paintGlyphs(glyphPainter, note, *layout, boxes.text.topLeft());
-    glyphPainter.end();
-    if (shadow) {
-        layer.addShadow(glyphs, *shadow);
+    // A note without a plate always casts a soft shadow, whatever the canvas's shadow switch.
+    DropShadow shadow;
+    if (!note.textHasBackdrop) {
+        shadow = DropShadow{0.35, 4, QPointF(0, 2)};
     }
-    layer.add(glyphs);
-    layer.composite(painter);
+    const double overdraw = overdrawFactor * fontSize + textRim(note.textStyle, fontSize);
+    // Rim and glyphs fade as one piece, so the rim never shows through the glyphs.
+    const double fade = painter.opacity();
+    painter.save();
+    painter.setOpacity(1);
+    paintGroup(painter, boxes.text.adjusted(-overdraw, -overdraw, overdraw, overdraw), fade, shadow, glyphs);
+    painter.restore();
 }

@@ -71,10 +71,21 @@ TEST(CalloutBubble, BoxAndWedgeFillAsOneArea) {
 TEST(CalloutBubble, SmallNotesKeepTheMinimumWedgeAndCornerLimits) {
     // Font 10: half base 6, so the wedge base is 12 points wide whatever the font.
     const CalloutNoteBox small{{0, 0}, {100, 40}, 0, 10};
-    const QPainterPath bubble = calloutBubblePath(small, {0, 200});
-    // The base at y = 0.35 * 200 = 70 lies outside the box; its ends are 6 either side.
-    EXPECT_TRUE(bubble.contains(QPointF(5.9, 70.5)));
-    EXPECT_FALSE(bubble.contains(QPointF(6.5, 70.5)));
+    const QPointF nearTarget(0, 28);
+    const QPainterPath near = calloutBubblePath(small, nearTarget);
+    // The base at y = 0.35 * 28 = 9.8 lies well inside the box; at y = 24 the wedge is
+    // 6 * (28 - 24) / (28 - 9.8) = 1.32 either side.
+    EXPECT_TRUE(near.contains(QPointF(1.25, 24)));
+    EXPECT_FALSE(near.contains(QPointF(1.4, 24)));
+    // A far target would put the base outside the box (0.35 * 200 = 70), leaving the wedge apart
+    // from it: the base stays halfway to the edge (y = 10) and the wedge leaves the box whole, at
+    // y = 30 still 6 * 170 / 190 = 5.37 either side.
+    const QPainterPath far = calloutBubblePath(small, {0, 200});
+    EXPECT_TRUE(far.contains(QPointF(5.3, 30)));
+    EXPECT_FALSE(far.contains(QPointF(5.45, 30)));
+    for (double y = 19; y < 199; y += 2) {
+        EXPECT_TRUE(far.contains(QPointF(0, y))) << "no gap between box and wedge at y = " << y;
+    }
 
     // A 4 x 4 box rounds its corners by 2 points at most.
     const CalloutNoteBox tiny{{0, 0}, {4, 4}, 0, 40};

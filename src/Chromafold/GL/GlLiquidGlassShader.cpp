@@ -47,7 +47,7 @@ void main() {
             n /= l;
         }
     }
-    vec2 s = (p + n * 0.5 * refraction) * backdropScale + backdropOffset;
+    vec2 s = (p + n * refraction) * backdropScale + backdropOffset;
     vec2 f = 0.35 * edge * backdropScale;
     vec4 color = 0.4 * backdropAt(s) + 0.15 * (backdropAt(s + vec2(-f.x, -f.y)) + backdropAt(s + vec2(f.x, -f.y)) +
                                                backdropAt(s + vec2(-f.x, f.y)) + backdropAt(s + vec2(f.x, f.y)));
@@ -66,8 +66,8 @@ void main() {
         away = max(0.0, -toward);
     }
     float rim = min(1.0, 2.0 * l);
-    float shine = clamp(band * rim * highlight * (0.6 + 2.4 * facing), 0.0, 1.0);
-    float shade = clamp(band * rim * highlight * away, 0.0, 1.0);
+    float shine = clamp(band * rim * highlight * (1.0 + 4.0 * facing), 0.0, 1.0);
+    float shade = clamp(band * rim * highlight * 1.5 * away, 0.0, 1.0);
     color.rgb *= 1.0 - shade;
     color = color * (1.0 - shine) + vec4(shine);
     color = clamp(color, 0.0, 1.0);
