@@ -143,7 +143,8 @@ QString exportFolderPath() {
 }
 
 double exportScalePreference() {
-    return std::clamp(store().doubleValue(QStringLiteral("vistrola.export.scale"), 2.0), 1.0, 4.0);
+    return std::clamp(store().doubleValue(QStringLiteral("vistrola.export.scale"), 2.0), minimumExportScale,
+                      maximumExportScale);
 }
 
 double subjectMarginPreference() {

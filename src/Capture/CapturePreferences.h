@@ -44,7 +44,10 @@ ExportFolder exportFolderPreference();
 // Where captures and quick exports go: an existing custom folder, else the chosen folder, else the
 // Desktop, else the home folder.
 QString exportFolderPath();
-// 1 to 4, 2 by default.
+// The export scales a picture can be rendered at, in pixels per canvas point.
+constexpr double minimumExportScale = 1;
+constexpr double maximumExportScale = 4;
+// minimumExportScale to maximumExportScale, 2 by default.
 double exportScalePreference();
 // 0 to 0.3, 0.1 by default.
 double subjectMarginPreference();

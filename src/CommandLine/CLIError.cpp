@@ -54,7 +54,3 @@ int CLIError::exitStatus() const {
     }
     return 1;
 }
-
-void commandNotAvailable(const QString& command) {
-    throw CLIError::failure(command + QStringLiteral(" is not available in this build."));
-}

@@ -41,6 +41,3 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
-
-// The failure of a command that this build does not contain.
-[[noreturn]] void commandNotAvailable(const QString& command);

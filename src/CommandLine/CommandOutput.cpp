@@ -17,8 +17,6 @@
 namespace {
 
 constexpr double defaultQuality = 0.9;
-constexpr double minScale = 1;
-constexpr double maxScale = 4;
 
 QString joined(const QList<ExportFormat>& formats, QString (*text)(ExportFormat)) {
     QStringList words;
@@ -97,7 +95,8 @@ CommandOutput readCommandOutput(const ParsedArguments& arguments, const QString&
     output.quality = doubleOption(QStringLiteral("quality"), arguments).value_or(defaultQuality);
     if (forCanvas) {
         const std::optional<double> scale = doubleOption(QStringLiteral("scale"), arguments);
-        output.scale = std::clamp(scale.value_or(exportScalePreference()), minScale, maxScale);
+        output.scale =
+            std::clamp(scale.value_or(exportScalePreference()), minimumExportScale, maximumExportScale);
         if (const std::optional<QString> save = stringOption(QStringLiteral("save"), arguments)) {
             // As given: relative to the current folder, no "~", no extension added.
             output.savePath = QFileInfo(*save).absoluteFilePath();

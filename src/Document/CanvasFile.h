@@ -14,6 +14,8 @@
 // recovery file and the command line.
 struct CanvasFile {
     static constexpr long long currentVersion = 1;
+    // The file name extension of canvas files, without the dot.
+    static constexpr const char* fileExtension = "vistrola";
 
     long long version = currentVersion;
     CanvasSettings settings;

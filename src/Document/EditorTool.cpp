@@ -92,3 +92,38 @@ QString editorToolShortcutAction(EditorTool tool) {
     name[0] = name[0].toUpper();
     return QStringLiteral("tool") + name;
 }
+
+std::optional<CanvasElementKind::Type> editorToolElementType(EditorTool tool) {
+    using Type = CanvasElementKind::Type;
+    switch (tool) {
+    case EditorTool::select:
+        return std::nullopt;
+    case EditorTool::arrow:
+        return Type::arrow;
+    case EditorTool::line:
+        return Type::line;
+    case EditorTool::rectangle:
+        return Type::rectangle;
+    case EditorTool::ellipse:
+        return Type::ellipse;
+    case EditorTool::highlight:
+        return Type::highlight;
+    case EditorTool::draw:
+        return Type::draw;
+    case EditorTool::text:
+        return Type::text;
+    case EditorTool::counter:
+        return Type::counter;
+    case EditorTool::blur:
+        return Type::blur;
+    case EditorTool::emoji:
+        return Type::emoji;
+    case EditorTool::magnifier:
+        return Type::magnifier;
+    }
+    return std::nullopt;
+}
+
+bool editorToolPlacesByClick(EditorTool tool) {
+    return tool == EditorTool::text || tool == EditorTool::counter || tool == EditorTool::emoji;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Document/CanvasElementKind.h"
 #include "Document/RawValueEnum.h"
 
 #include <QString>
+#include <optional>
 
 // The editor's tools, in toolbar order.
 enum class EditorTool {
@@ -32,3 +34,7 @@ QString editorToolHint(EditorTool tool);
 QString editorToolSymbolName(EditorTool tool);
 // The name of the shortcut command that selects the tool ("toolArrow" for the arrow).
 QString editorToolShortcutAction(EditorTool tool);
+// The kind of element the tool makes; none for select.
+std::optional<CanvasElementKind::Type> editorToolElementType(EditorTool tool);
+// Text, step and emoji are placed with a click; the other drawing tools span a drag.
+bool editorToolPlacesByClick(EditorTool tool);

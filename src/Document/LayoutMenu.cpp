@@ -8,6 +8,20 @@ const QList<LayoutSpacing>& layoutSpacings() {
     return spacings;
 }
 
+QString imageLayoutTitle(ImageLayout layout) {
+    switch (layout) {
+    case ImageLayout::grid:
+        return QStringLiteral("Grid");
+    case ImageLayout::row:
+        return QStringLiteral("Row");
+    case ImageLayout::column:
+        return QStringLiteral("Column");
+    case ImageLayout::beforeAfter:
+        return QStringLiteral("Before / After");
+    }
+    return {};
+}
+
 QList<LayoutMenuItem> LayoutMenu::items(CanvasDocument& document, const QString& tidyUpKeyHint) {
     CanvasDocument* doc = &document;
     const auto command = [](QString title, QString icon, std::function<void()> action) {
@@ -21,19 +35,19 @@ QList<LayoutMenuItem> LayoutMenu::items(CanvasDocument& document, const QString&
     for (ImageLayout layout : allCases<ImageLayout>()) {
         switch (layout) {
         case ImageLayout::grid:
-            items.append(command(QStringLiteral("Grid"), QStringLiteral("view-grid"),
+            items.append(command(imageLayoutTitle(layout), QStringLiteral("view-grid"),
                                  [doc] { doc->arrange(ImageLayout::grid, false, true); }));
             break;
         case ImageLayout::row:
-            items.append(command(QStringLiteral("Row"), QStringLiteral("view-split-left-right"),
+            items.append(command(imageLayoutTitle(layout), QStringLiteral("view-split-left-right"),
                                  [doc] { doc->arrange(ImageLayout::row, false, true); }));
             break;
         case ImageLayout::column:
-            items.append(command(QStringLiteral("Column"), QStringLiteral("view-split-top-bottom"),
+            items.append(command(imageLayoutTitle(layout), QStringLiteral("view-split-top-bottom"),
                                  [doc] { doc->arrange(ImageLayout::column, false, true); }));
             break;
         case ImageLayout::beforeAfter:
-            items.append(command(QStringLiteral("Before / After"), QStringLiteral("object-flip-horizontal"),
+            items.append(command(imageLayoutTitle(layout), QStringLiteral("object-flip-horizontal"),
                                  [doc] { doc->arrange(ImageLayout::beforeAfter, false, true); }));
             items.append(command(QStringLiteral("Before / After with Labels"), QStringLiteral("insert-text"),
                                  [doc] { doc->arrange(ImageLayout::beforeAfter, true, true); }));

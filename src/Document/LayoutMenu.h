@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Document/CanvasArrangement.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -12,6 +14,9 @@ struct LayoutSpacing {
     double gap = 0;
 };
 const QList<LayoutSpacing>& layoutSpacings();
+
+// "Grid", "Row", "Column", "Before / After".
+QString imageLayoutTitle(ImageLayout layout);
 
 // The "Layout" pull-down of the style bar as data: its button and its items, each calling the
 // document directly. The widget that shows it belongs to the editor.

@@ -16,6 +16,40 @@ QString arrowHeadStyleTitle(ArrowHeadStyle style) {
     return {};
 }
 
+namespace {
+
+// A title per case, in declaration order.
+template <typename E, std::size_t N> QString titleOf(E value, const std::array<const char*, N>& titles) {
+    static_assert(N == EnumTexts<E>::raw.size());
+    return QString::fromUtf8(titles[static_cast<std::size_t>(value)]);
+}
+
+} // namespace
+
+QString arrowStyleTitle(ArrowStyle style) {
+    return titleOf(style, std::array{"Straight", "Arc", "Hand-drawn"});
+}
+
+QString surfaceMaterialTitle(SurfaceMaterial material) {
+    return titleOf(material, std::array{"Solid", "Liquid glass"});
+}
+
+QString shapeFillTitle(ShapeFill fill) {
+    return titleOf(fill, std::array{"Outline", "Filled", "Both"});
+}
+
+QString textFontStyleTitle(TextFontStyle style) {
+    return titleOf(style, std::array{"Sticker", "Rounded", "Handwriting", "Monospace"});
+}
+
+QString redactionModeTitle(RedactionMode mode) {
+    return titleOf(mode, std::array{"Blur", "Pixelate", "Solid block"});
+}
+
+QString magnifierShapeTitle(MagnifierShape shape) {
+    return titleOf(shape, std::array{"Round lens", "Rounded lens"});
+}
+
 const QList<QColor>& annotationPalette() {
     static const QList<QColor> palette{
         QColor::fromRgbF(0.98f, 0.24f, 0.31f), QColor::fromRgbF(1.00f, 0.52f, 0.11f),

@@ -53,8 +53,14 @@ template <> struct EnumTexts<FramePreset> {
     static constexpr std::array<const char*, 5> raw{"none", "macWindow", "browser", "iPhone", "macBook"};
 };
 
-// The title the style bar and the features list show for a head style.
+// The titles the style bar and the features list show for each choice.
 QString arrowHeadStyleTitle(ArrowHeadStyle style);
+QString arrowStyleTitle(ArrowStyle style);
+QString surfaceMaterialTitle(SurfaceMaterial material);
+QString shapeFillTitle(ShapeFill fill);
+QString textFontStyleTitle(TextFontStyle style);
+QString redactionModeTitle(RedactionMode mode);
+QString magnifierShapeTitle(MagnifierShape shape);
 
 // The nine annotation colours of the style bar, in order; a new document draws with the first.
 const QList<QColor>& annotationPalette();

@@ -84,10 +84,6 @@ struct ProcessCase {
     QString err;
 };
 
-QString notAvailable(const char* command) {
-    return QStringLiteral("vistrola: %1 is not available in this build.\n").arg(QLatin1String(command));
-}
-
 QString unreadable(const char* file) {
     return QStringLiteral("vistrola: Can’t read %1/%2.\n").arg(QDir::currentPath(), QLatin1String(file));
 }
@@ -137,9 +133,6 @@ TEST(CommandProcess, WritesTheExpectedStreamsAndStatus) {
          "vistrola: --delay: “abc” is not one of a number.\n"},
         {{"compose", "no-such.png", "-o", "out.png"}, 1, {}, unreadable("no-such.png")},
         {{"render", "no-such.vistrola"}, 1, {}, unreadable("no-such.vistrola")},
-        // Commands this build does not have yet fail after the checks.
-        {{"backgrounds", "--foo", "1"}, 1, {}, notAvailable("backgrounds")},
-        {{"features", "--json"}, 1, {}, notAvailable("features")},
     };
     for (const ProcessCase& test : cases) {
         SCOPED_TRACE(test.arguments.join(' ').toStdString());
@@ -189,7 +182,9 @@ TEST(CommandProcess, EndsWithStatusOneWhenStandardOutputIsGone) {
         }
     };
     for (const QStringList& arguments :
-         {QStringList{"help"}, QStringList{"--version"}, QStringList{"compose", "-h"}}) {
+         {QStringList{"help"}, QStringList{"--version"}, QStringList{"compose", "-h"},
+          QStringList{"backgrounds"}, QStringList{"backgrounds", "--json"}, QStringList{"features"},
+          QStringList{"features", "--json"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const ProcessResult run = runVistrola(arguments, commandEnvironment(), closedPipe);
         EXPECT_FALSE(run.crashed);
