@@ -1,6 +1,7 @@
 #include "CommandLine/FeatureManifest.h"
 
 #include "Backgrounds/BackgroundPreset.h"
+#include "Backgrounds/ColorFlowLibrary.h"
 #include "Capture/CapturePreferences.h"
 #include "Capture/ExportFormat.h"
 #include "CommandLine/BackgroundCollections.h"
@@ -22,8 +23,11 @@
 
 namespace {
 
-// Where the gradient library is described.
-const QString gradientLibraryAddress = QStringLiteral("https://example.org/vistrola/colorflow");
+// The gradient library is Vistrola's own, shipped inside the program: its address is the resource
+// it is read from, not a web page.
+QString gradientLibraryAddress() {
+    return QStringLiteral("qrc") + ColorFlowLibrary::resourcePath;
+}
 
 QString idKey() {
     return QStringLiteral("id");
@@ -117,7 +121,7 @@ QJsonObject backgroundsEntry() {
         const std::vector<BackgroundPreset> presets = BackgroundPreset::presetsInCollection(collection);
         const QString title = backgroundCollectionTitle(collection);
         sources.append(QJsonObject{{QStringLiteral("name"), title},
-                                   {QStringLiteral("url"), gradientLibraryAddress},
+                                   {QStringLiteral("url"), gradientLibraryAddress()},
                                    {QStringLiteral("count"), qint64(presets.size())}});
         QJsonArray swatches;
         for (std::size_t index = 0; index < std::min<std::size_t>(6, presets.size()); ++index) {

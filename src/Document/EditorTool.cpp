@@ -39,7 +39,7 @@ QString editorToolTitle(EditorTool tool) {
 QString editorToolHint(EditorTool tool) {
     switch (tool) {
     case EditorTool::select:
-        return QStringLiteral("Select — click an object, drag to move, ⇧-click to add");
+        return QStringLiteral("Select — click an object, drag to move, Shift-click to add");
     case EditorTool::highlight:
         return QStringLiteral("Drag horizontally over what you want highlighted");
     case EditorTool::draw:

@@ -134,7 +134,7 @@ TEST(ShortcutCatalogue, ToolCommandsArmTheirToolsAndTakeTitleAndDetailFromIt) {
         const char* title;
         const char* detail;
     } tools[] = {
-        {ShortcutAction::toolSelect, "select", "Select", "Click an object, drag to move, ⇧-click to add"},
+        {ShortcutAction::toolSelect, "select", "Select", "Click an object, drag to move, Shift-click to add"},
         {ShortcutAction::toolArrow, "arrow", "Arrow", "Drag on the canvas"},
         {ShortcutAction::toolLine, "line", "Line", "Drag on the canvas"},
         {ShortcutAction::toolRectangle, "rectangle", "Rectangle", "Drag on the canvas"},
