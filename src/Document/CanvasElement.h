@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 #include <QUuid>
 #include <optional>
 
@@ -151,3 +152,6 @@ QRectF grownToMinimum(QRectF frame, double minimum);
 // A point as fractions of a frame's width and height from its top-left corner; a side of no
 // length gives 0.5.
 QPointF unitPointIn(const QRectF& frame, QPointF point);
+// From a frame's local points (origin at the unrotated top-left corner) to the canvas, for a frame
+// of `size` centred on `position` and turned by `rotation` radians.
+QTransform localToCanvasTransform(QPointF position, QSizeF size, double rotation);

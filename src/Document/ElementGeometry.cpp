@@ -57,6 +57,14 @@ QPointF unitPointIn(const QRectF& frame, QPointF point) {
                    frame.height() > 0 ? (point.y() - frame.top()) / frame.height() : 0.5);
 }
 
+QTransform localToCanvasTransform(QPointF position, QSizeF size, double rotation) {
+    QTransform transform;
+    transform.translate(position.x(), position.y());
+    transform.rotateRadians(rotation);
+    transform.translate(-size.width() / 2, -size.height() / 2);
+    return transform;
+}
+
 QPointF CanvasElement::localPoint(QPointF canvas) const {
     return rotated(canvas - position, -rotation) + half(size);
 }

@@ -1,5 +1,6 @@
 #include "Rendering/CalloutGeometry.h"
 
+#include "Document/CanvasElement.h"
 #include "Rendering/ContinuousCorners.h"
 
 #include <QTransform>
@@ -11,11 +12,7 @@ namespace {
 
 // From the note's local frame (origin at the unrotated box's top-left corner) to the canvas.
 QTransform localToCanvas(const CalloutNoteBox& note) {
-    QTransform transform;
-    transform.translate(note.position.x(), note.position.y());
-    transform.rotateRadians(note.rotation);
-    transform.translate(-note.size.width() / 2, -note.size.height() / 2);
-    return transform;
+    return localToCanvasTransform(note.position, note.size, note.rotation);
 }
 
 double signedArea(const QPointF& a, const QPointF& b, const QPointF& c) {

@@ -31,11 +31,7 @@ double blockSize(const CanvasElement& item) {
 }
 
 QTransform placement(const CanvasElement& element) {
-    QTransform transform;
-    transform.translate(element.position.x(), element.position.y());
-    transform.rotateRadians(element.rotation);
-    transform.translate(-element.size.width() / 2, -element.size.height() / 2);
-    return transform;
+    return localToCanvasTransform(element.position, element.size, element.rotation);
 }
 
 // The element's rounded shape in canvas points.

@@ -2,6 +2,7 @@
 
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
+#include "Chromafold/GL/GLShaderCompile.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 
 #include <array>
@@ -75,27 +76,6 @@ void main() {
 }
 )";
 
-void clearErrors() {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-}
-
-GLuint compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        qCInfo(chromafoldGL) << "glass shader does not compile:" << log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint uploadTexture(const QImage& picture) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -137,8 +117,9 @@ bool GlLiquidGlassShader::setUp() {
         return m_program != 0;
     }
     m_setUpTried = true;
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = vertex != 0 ? compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
+    const GLuint vertex = compileGLShader(GL_VERTEX_SHADER, vertexSource, "glass vertex");
+    const GLuint fragment =
+        vertex != 0 ? compileGLShader(GL_FRAGMENT_SHADER, fragmentSource, "glass fragment") : 0;
     if (fragment != 0) {
         const GLuint program = glCreateProgram();
         glAttachShader(program, vertex);
@@ -183,7 +164,7 @@ QImage GlLiquidGlassShader::shade(const LiquidGlassShaderInput& input) {
 
 bool GlLiquidGlassShader::shadeOnGLThread(const LiquidGlassShaderInput& in, const QImage& layer,
                                           const QImage& backdrop, QImage& result) {
-    clearErrors();
+    clearGLErrors();
     if (!setUp()) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "Chromafold/GL/GLFunctions.h"
+#include "Chromafold/GL/GLShaderCompile.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 
 namespace {
@@ -36,8 +37,7 @@ bool MetalMeshRenderer::LiveSession::render(const MeshDocument& document, const 
 
 bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& document,
                                                       const MeshTextureRef& target) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearGLErrors();
     if (!target || !document.isWithinModel()) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "Chromafold/GL/DelayedTaskQueue.h"
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
+#include "Chromafold/GL/GLShaderCompile.h"
 #include "Chromafold/GL/MeshShaderSource.h"
 #include "Chromafold/LatticeTessellation.h"
 
@@ -11,38 +12,19 @@
 
 namespace {
 
-void clearErrors() {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-}
-
 bool noErrors(const char* where) {
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) {
         return true;
     }
-    clearErrors();
+    clearGLErrors();
     qCInfo(chromafoldGL) << "GL error" << Qt::hex << error << "in" << where;
     return false;
 }
 
 GLuint compileShader(GLenum stage, std::string_view entry) {
     const std::string text = meshShaderProgramText(entry);
-    const char* source = text.c_str();
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        qCInfo(chromafoldGL) << "shader" << QByteArray(entry.data(), qsizetype(entry.size()))
-                             << "does not compile:" << log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    return compileGLShader(stage, text.c_str(), QByteArray(entry.data(), qsizetype(entry.size())));
 }
 
 } // namespace
@@ -419,7 +401,7 @@ QImage MetalMeshRenderer::renderImage(const MeshDocument& document, std::int64_t
     }
     QImage image;
     m_thread->run([&] {
-        clearErrors();
+        clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (const MeshTextureRef result =
                 encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
@@ -440,7 +422,7 @@ std::optional<MeshFrame> MetalMeshRenderer::render(const MeshDocument& document,
     }
     std::optional<MeshFrame> frame;
     m_thread->run([&] {
-        clearErrors();
+        clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (const MeshTextureRef result =
                 encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
@@ -469,7 +451,7 @@ QImage MetalMeshRenderer::readImage(const MeshTextureRef& texture) {
     }
     QImage image;
     m_thread->run([&] {
-        clearErrors();
+        clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (texture->format == MeshPixelFormat::rgba8Unorm) {
             QImage read(texture->width, texture->height, QImage::Format_RGBX8888);

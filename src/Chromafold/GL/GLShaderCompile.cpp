@@ -1,0 +1,24 @@
+#include "Chromafold/GL/GLShaderCompile.h"
+
+#include "Chromafold/GL/GLLog.h"
+
+void clearGLErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+GLuint compileGLShader(GLenum stage, const char* source, const QByteArray& name) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        qCInfo(chromafoldGL) << "shader" << name << "does not compile:" << log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}

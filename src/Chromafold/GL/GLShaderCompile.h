@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Chromafold/GL/GLFunctions.h"
+
+#include <QByteArray>
+
+// Drops every error the GL has recorded, so that the next check sees only the work after it.
+void clearGLErrors();
+
+// Compiles one shader stage; 0 when the driver refuses it, with its log under the GL category.
+GLuint compileGLShader(GLenum stage, const char* source, const QByteArray& name);
