@@ -3,6 +3,7 @@
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
 #include "Chromafold/GL/GLShaderCompile.h"
+#include "Chromafold/GL/GLTexture.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 
 #include <array>
@@ -77,19 +78,10 @@ void main() {
 )";
 
 GLuint uploadTexture(const QImage& picture) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Premultiplied ARGB32 is one 32-bit word per pixel, which BGRA with reversed bytes reads.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, picture.constBits());
-    return name;
+    return createGLTexture(GL_RGBA8, picture.width(), picture.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                           picture.constBits());
 }
 
 } // namespace
@@ -169,13 +161,8 @@ bool GlLiquidGlassShader::shadeOnGLThread(const LiquidGlassShaderInput& in, cons
         return false;
     }
     const std::array<GLuint, 2> textures{uploadTexture(layer), uploadTexture(backdrop)};
-    GLuint target = 0;
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, result.width(), result.height(), 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    const GLuint target = createGLTexture(GL_RGBA8, result.width(), result.height(), GL_BGRA,
+                                          GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
 
     bool ok = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);

@@ -4,6 +4,7 @@
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
 #include "Chromafold/GL/GLShaderCompile.h"
+#include "Chromafold/GL/GLTexture.h"
 #include "Chromafold/GL/MeshShaderSource.h"
 #include "Chromafold/LatticeTessellation.h"
 
@@ -172,17 +173,8 @@ MeshTextureRef MetalMeshRenderer::makeTexture(int width, int height, MeshPixelFo
         return nullptr;
     }
     const bool wide = format == MeshPixelFormat::rgba16Unorm;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, wide ? GL_RGBA16 : GL_RGBA8, width, height, 0, GL_RGBA,
-                 wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    GLuint name = createGLTexture(wide ? GL_RGBA16 : GL_RGBA8, width, height, GL_RGBA,
+                                  wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, nullptr);
     if (!noErrors("texture")) {
         glDeleteTextures(1, &name);
         return nullptr;
