@@ -240,10 +240,8 @@ void CanvasDocument::setFileURL(const std::optional<QUrl>& value) {
 // Lookups.
 
 std::optional<CanvasElement> CanvasDocument::element(const QUuid& id) const {
-    for (const CanvasElement& e : m_elements) {
-        if (e.id == id) {
-            return e;
-        }
+    if (const CanvasElement* found = findElement(m_elements, id)) {
+        return *found;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 CanvasElement::CanvasElement(const QUuid& id, const CanvasElementKind& kind, QPointF position, QSizeF size)
     : id(id), kind(kind), position(position), size(size),
@@ -131,4 +132,13 @@ bool CanvasElement::acceptsColor() const {
     default:
         return true;
     }
+}
+
+const CanvasElement* findElement(const QList<CanvasElement>& elements, const std::optional<QUuid>& id) {
+    if (!id || id->isNull()) {
+        return nullptr;
+    }
+    const auto found = std::find_if(elements.cbegin(), elements.cend(),
+                                    [&](const CanvasElement& element) { return element.id == *id; });
+    return found != elements.cend() ? &*found : nullptr;
 }

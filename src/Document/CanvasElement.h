@@ -143,6 +143,8 @@ struct CanvasElement {
     bool canFollowHost() const;
 };
 
+// The listed element with `id`, or null (also for no id or a null one).
+const CanvasElement* findElement(const QList<CanvasElement>& elements, const std::optional<QUuid>& id);
 // The smallest rectangle holding all the given rectangles; an empty list gives none.
 std::optional<QRectF> unitedRect(const QList<QRectF>& rects);
 // The smallest axis-aligned rectangle holding all the given points; an empty list gives none.

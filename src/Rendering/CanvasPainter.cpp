@@ -13,30 +13,12 @@ namespace {
 
 using Type = CanvasElementKind::Type;
 
-const CanvasElement* elementWithID(const QList<CanvasElement>& elements, const std::optional<QUuid>& id) {
-    if (!id || id->isNull()) {
-        return nullptr;
-    }
-    for (const CanvasElement& element : elements) {
-        if (element.id == *id) {
-            return &element;
-        }
-    }
-    return nullptr;
-}
-
 QImage glassBackdrop(const CanvasElement& element, const QList<CanvasElement>& elements, int index,
                      const CanvasSettings& settings, const QImage& sourceImage, double pixelScale) {
     if (element.material != SurfaceMaterial::liquidGlass) {
         return {};
     }
     return GlassBackdropCache::shared().backdrop(element, elements, index, settings, sourceImage, pixelScale);
-}
-
-void paintCalloutTailOf(QPainter& painter, const CanvasElement& element, bool showShadow) {
-    if (element.isKind(Type::text) && element.calloutTarget) {
-        paintCalloutTail(painter, element, showShadow);
-    }
 }
 
 } // namespace
@@ -86,6 +68,26 @@ void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, co
     }
 }
 
+void paintCanvasBeneath(QPainter& painter, const QList<CanvasElement>& elements, const QList<int>& indices,
+                        const CanvasSettings& settings, const QImage& sourceImage, bool forExport,
+                        const std::function<QImage(int index)>& glassBackdrop) {
+    paintCanvasBackground(painter, settings, sourceImage, std::nullopt, forExport);
+    const bool showShadow = settings.showShadow;
+    for (const int index : indices) {
+        const CanvasElement& element = elements.at(index);
+        if (element.isKind(Type::blur)) {
+            paintRedaction(painter, element, elements, index, settings, 1);
+        } else if (element.isKind(Type::magnifier)) {
+            paintMagnifier(painter, element, findElement(elements, element.anchoredTo), elements, settings,
+                           showShadow);
+        } else {
+            paintCalloutTail(painter, element, showShadow);
+            paintElement(painter, element, showShadow,
+                         element.material == SurfaceMaterial::liquidGlass ? glassBackdrop(index) : QImage());
+        }
+    }
+}
+
 CanvasContent CanvasContent::forDocument(const QList<CanvasElement>& elements,
                                          const CanvasSettings& settings) {
     CanvasContent content;
@@ -128,11 +130,11 @@ void paintCanvas(QPainter& painter, const CanvasContent& content) {
             continue;
         }
         if (element.isKind(Type::magnifier)) {
-            paintMagnifier(painter, element, elementWithID(elements, element.anchoredTo), elements, settings,
+            paintMagnifier(painter, element, findElement(elements, element.anchoredTo), elements, settings,
                            showShadow);
             continue;
         }
-        paintCalloutTailOf(painter, element, showShadow);
+        paintCalloutTail(painter, element, showShadow);
         if (content.suppressedTextID && element.id == *content.suppressedTextID) {
             continue;
         }

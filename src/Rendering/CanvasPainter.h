@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSizeF>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 // One painting path for the whole canvas: the editor paints it on screen at its zoom, and every
@@ -26,6 +27,15 @@ void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, co
 // in canvas points. `backdrop` is the liquid-glass backdrop (null when none). A hidden element
 // draws nothing.
 void paintElement(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop);
+
+// What the canvas shows beneath part of it (for glass and redactions): the background (clear when
+// `forExport` and transparent), then the elements at `indices` (ascending places in `elements`),
+// each as the canvas draws it: a redaction over what lies beneath it, a magnifier with its host's
+// picture, anything else with its callout tail and, when glass, over `glassBackdrop(index)`.
+// `elements` and `settings` are the document's own; the painter works in canvas points.
+void paintCanvasBeneath(QPainter& painter, const QList<CanvasElement>& elements, const QList<int>& indices,
+                        const CanvasSettings& settings, const QImage& sourceImage, bool forExport,
+                        const std::function<QImage(int index)>& glassBackdrop);
 
 // The liquid-glass backdrop of an element for callers that hold the element but not its place in
 // the list (the inline text editor): null unless it is glass and an element with its id is listed.

@@ -4,10 +4,7 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Document/HexColor.h"
 #include "Rendering/CalloutGeometry.h"
-#include "Rendering/CalloutTailPainter.h"
 #include "Rendering/CanvasPainter.h"
-#include "Rendering/MagnifierPainter.h"
-#include "Rendering/RedactionPainter.h"
 
 #include <QPainter>
 #include <QSet>
@@ -25,18 +22,6 @@ constexpr double degreesPerRadian = 57.29577951308232;
 bool isGlass(const CanvasElement& element) {
     return element.material == SurfaceMaterial::liquidGlass && element.kind.takesMaterial() &&
            element.size.width() > 0 && element.size.height() > 0;
-}
-
-const CanvasElement* elementWithID(const QList<CanvasElement>& elements, const std::optional<QUuid>& id) {
-    if (!id) {
-        return nullptr;
-    }
-    for (const CanvasElement& element : elements) {
-        if (element.id == *id) {
-            return &element;
-        }
-    }
-    return nullptr;
 }
 
 // What an element covers on the canvas, its callout tail included.
@@ -73,7 +58,7 @@ std::vector<ElementRenderSignature> signaturesOf(const QList<CanvasElement>& ele
         const CanvasElement& element = elements.at(i);
         signatures.emplace_back(element, true);
         if (element.isKind(Type::magnifier)) {
-            if (const CanvasElement* host = elementWithID(elements, element.anchoredTo)) {
+            if (const CanvasElement* host = findElement(elements, element.anchoredTo)) {
                 signatures.emplace_back(*host, true);
             }
         }
@@ -245,23 +230,11 @@ QImage GlassBackdropCache::renderRegion(const RegionKey& key, const QList<Canvas
                            QPainter::TextAntialiasing);
     painter.translate(-key.rect.topLeft());
     painter.setClipRect(key.rect);
-    // What lies beneath is drawn as the canvas draws it, redactions and magnifiers included, so
-    // that glass never shows what a redaction hides.
-    paintCanvasBackground(painter, settings, sourceImage, std::nullopt, true);
-    const bool showShadow = settings.showShadow;
-    for (const int i : elementsBeneath(elements, index, key.rect)) {
-        const CanvasElement& element = elements.at(i);
-        if (element.isKind(Type::blur)) {
-            paintRedaction(painter, element, elements, i, settings, 1);
-        } else if (element.isKind(Type::magnifier)) {
-            paintMagnifier(painter, element, elementWithID(elements, element.anchoredTo), elements, settings,
-                           showShadow);
-        } else {
-            paintCalloutTail(painter, element, showShadow);
-            paintElement(painter, element, showShadow,
-                         backdrop(element, elements, i, settings, sourceImage, pixelScale));
-        }
-    }
+    // Redactions and magnifiers beneath are drawn too, so that glass never shows what a redaction
+    // hides.
+    paintCanvasBeneath(
+        painter, elements, elementsBeneath(elements, index, key.rect), settings, sourceImage, true,
+        [&](int i) { return backdrop(elements.at(i), elements, i, settings, sourceImage, pixelScale); });
     painter.end();
     image.setDevicePixelRatio(1);
     return image;

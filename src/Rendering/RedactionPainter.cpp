@@ -84,12 +84,11 @@ QImage renderBeneath(const QList<CanvasElement>& elements, const QList<int>& sou
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(-region.topLeft());
     const QImage sourceImage = backgroundSourceImage(elements);
-    paintCanvasBackground(painter, settings, sourceImage, settings.size, target.clearTransparentBackground);
-    for (int index : sources) {
-        const QImage backdrop = GlassBackdropCache::shared().backdrop(elements[index], elements, index,
-                                                                      settings, sourceImage, scale);
-        paintElement(painter, elements[index], settings.showShadow, backdrop);
-    }
+    paintCanvasBeneath(painter, elements, sources, settings, sourceImage, target.clearTransparentBackground,
+                       [&](int index) {
+                           return GlassBackdropCache::shared().backdrop(elements[index], elements, index,
+                                                                        settings, sourceImage, scale);
+                       });
     painter.end();
     image.setDevicePixelRatio(1);
     return image;
@@ -148,12 +147,8 @@ QPointF unitPointIn(const CanvasElement& host, QPointF canvas) {
 // The image element a pixelate redaction is anchored to, when the redaction lies wholly on its
 // picture (not on a frame's chrome).
 const CanvasElement* pictureHost(const CanvasElement& item, const QList<CanvasElement>& elements) {
-    if (!item.anchoredTo)
-        return nullptr;
-    const auto found = std::find_if(elements.cbegin(), elements.cend(), [&](const CanvasElement& element) {
-        return element.id == *item.anchoredTo;
-    });
-    if (found == elements.cend() || !found->isKind(CanvasElementKind::Type::image) || found->isHidden)
+    const CanvasElement* found = findElement(elements, item.anchoredTo);
+    if (found == nullptr || !found->isKind(CanvasElementKind::Type::image) || found->isHidden)
         return nullptr;
     const QRectF content = framedContentRect(found->framePreset, found->size);
     const QRectF unitContent(content.left() / found->size.width(), content.top() / found->size.height(),
@@ -165,7 +160,7 @@ const CanvasElement* pictureHost(const CanvasElement& item, const QList<CanvasEl
             unit.y() < unitContent.top() - slack || unit.y() > unitContent.bottom() + slack)
             return nullptr;
     }
-    return &*found;
+    return found;
 }
 
 // Pixelate mode from the host's picture: blocks on a grid that starts at the redaction's corner in
@@ -227,10 +222,7 @@ Beneath whatLiesBeneath(const CanvasElement& item, const QList<CanvasElement>& e
     }
     for (int i = 0; i < index; ++i) {
         const CanvasElement& element = elements[i];
-        if (element.isHidden || element.isKind(CanvasElementKind::Type::blur) ||
-            element.isKind(CanvasElementKind::Type::magnifier))
-            continue;
-        if (element.bounds().intersects(reach))
+        if (!element.isHidden && element.bounds().intersects(reach))
             beneath.sources.append(i);
     }
     return beneath;
@@ -256,11 +248,15 @@ RedactionPicture cachedPicture(const CanvasElement& item, const QList<CanvasElem
     inputs.item = item;
     if (beneath.host != nullptr)
         inputs.sources.append(*beneath.host);
-    // Glass shows what lies beneath it in turn, so then every earlier element counts.
-    const bool throughGlass = std::any_of(beneath.sources.cbegin(), beneath.sources.cend(), [&](int i) {
-        return elements[i].material == SurfaceMaterial::liquidGlass;
+    // Glass and redactions show what lies beneath them in turn, and a magnifier a picture from
+    // elsewhere, so then every earlier element counts.
+    const bool showsOthers = std::any_of(beneath.sources.cbegin(), beneath.sources.cend(), [&](int i) {
+        const CanvasElement& source = elements[i];
+        return source.material == SurfaceMaterial::liquidGlass ||
+               source.isKind(CanvasElementKind::Type::blur) ||
+               source.isKind(CanvasElementKind::Type::magnifier);
     });
-    if (throughGlass) {
+    if (showsOthers) {
         inputs.sources += elements.mid(0, index);
     } else {
         for (int i : beneath.sources)

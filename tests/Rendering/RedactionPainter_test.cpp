@@ -286,6 +286,26 @@ TEST(Redaction, HiddenOrOutsideTheListDrawsNothingAndOpacityFades) {
     EXPECT_EQ(at(zoomed, 41, 41).alpha(), 0);
 }
 
+TEST(RedactionCovering, ALaterRedactionShowsTheEarlierOnesNotWhatTheyHide) {
+    // A black-out, then a blur or pixelation over a wider area: where they overlap the later one is
+    // made from the black-out, never from the white secret beneath it.
+    const CanvasSettings settings = canvas();
+    QImage white(100, 60, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const CanvasElement secretPicture = picture(white, QRectF(0, 0, 200, 120));
+    CanvasElement blackOut = redaction(RedactionMode::block, QRectF(40, 30, 120, 60));
+    blackOut.color = Qt::black;
+    blackOut.cornerRadius = 0;
+    for (const RedactionMode mode : {RedactionMode::blur, RedactionMode::pixelate}) {
+        CanvasElement wider = redaction(mode, QRectF(20, 20, 160, 80));
+        wider.blurRadius = 4;
+        for (const double scale : {1.0, 2.0}) {
+            const QImage image = renderCanvasImage({secretPicture, blackOut, wider}, settings, scale);
+            EXPECT_LT(qGray(at(image, 100, 60).rgb()), 40) << rawValue(mode).toStdString() << " at " << scale;
+        }
+    }
+}
+
 TEST(RedactionCache, ReusesPicturesUntilWhatLiesBeneathChanges) {
     RedactionRenderCache& cache = RedactionRenderCache::shared();
     cache.purge();
