@@ -94,6 +94,8 @@ struct CanvasElement {
     QPointF canvasPointOfUnit(QPointF unit) const;
     QList<QPointF> corners() const;
     QRectF bounds() const;
+    // Position, size and rotation are all finite numbers (a damaged file may hold others).
+    bool hasFiniteFrame() const;
     CanvasElement scaled(double factor) const;
     // The centre at which the unit point `unit` lands on `canvas` with the current size and rotation.
     QPointF positionPlacing(QPointF unit, QPointF canvas) const;

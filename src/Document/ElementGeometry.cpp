@@ -87,6 +87,11 @@ QList<QPointF> CanvasElement::corners() const {
     return {canvasPoint({0, 0}), canvasPoint({w, 0}), canvasPoint({w, h}), canvasPoint({0, h})};
 }
 
+bool CanvasElement::hasFiniteFrame() const {
+    return std::isfinite(position.x()) && std::isfinite(position.y()) && std::isfinite(size.width()) &&
+           std::isfinite(size.height()) && std::isfinite(rotation);
+}
+
 QRectF CanvasElement::bounds() const {
     return *pointsBounds(corners());
 }

@@ -28,16 +28,9 @@ ArrowRender ArrowRenderCache::render(const CanvasElement& element, QPointF start
     if (found != m_cache.constEnd()) {
         return found.value();
     }
-    ArrowRender::Spec spec;
+    ArrowRender::Spec spec = element.arrowSpec();
     spec.start = start;
     spec.end = end;
-    spec.style = k.style;
-    spec.bend = k.bend;
-    spec.arrowheadAngle = k.arrowheadAngle;
-    spec.lineWidth = k.lineWidth;
-    spec.headStyle = k.headStyle;
-    spec.reversed = k.reversed;
-    spec.seed = k.seed;
     const ArrowRender built(ArrowRender::mapToRect(spec, QRectF(QPointF(0, 0), size)));
     const bool full = int(m_order.size()) >= limit;
     m_cache.insert(k, built);

@@ -371,14 +371,9 @@ void placeElement(QPainter& painter, const CanvasElement& element) {
     painter.translate(-element.size.width() / 2, -element.size.height() / 2);
 }
 
-bool isPaintable(const CanvasElement& element) {
-    return std::isfinite(element.position.x()) && std::isfinite(element.position.y()) &&
-           std::isfinite(element.size.width()) && std::isfinite(element.size.height()) &&
-           std::isfinite(element.rotation) && element.size.width() >= 0 && element.size.height() >= 0;
-}
-
 void paintElement(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop) {
-    if (element.isHidden || !isPaintable(element)) {
+    if (element.isHidden || !element.hasFiniteFrame() || element.size.width() < 0 ||
+        element.size.height() < 0) {
         return;
     }
     painter.save();

@@ -3,6 +3,7 @@
 #include "Document/FrameGeometry.h"
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/CroppedPicture.h"
+#include "Rendering/ElementPainter.h"
 #include "Rendering/MagnifierGeometry.h"
 #include "Rendering/PaintLayer.h"
 #include "Rendering/RedactionPainter.h"
@@ -142,23 +143,17 @@ void paintSourceOutline(QPainter& painter, const CanvasElement& magnifier, const
     painter.restore();
 }
 
-bool finite(const CanvasElement& element) {
-    return std::isfinite(element.position.x()) && std::isfinite(element.position.y()) &&
-           std::isfinite(element.rotation) && std::isfinite(element.size.width()) &&
-           std::isfinite(element.size.height());
-}
-
 } // namespace
 
 void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const CanvasElement* host,
                     const QList<CanvasElement>& elements, const CanvasSettings& settings, bool showShadow) {
-    if (magnifier.isHidden || !finite(magnifier) || magnifier.size.width() <= 0 ||
+    if (magnifier.isHidden || !magnifier.hasFiniteFrame() || magnifier.size.width() <= 0 ||
         magnifier.size.height() <= 0)
         return;
     const double zoom = effectiveMagnifierZoom(magnifier.magnifierZoom);
     const double lineWidth = magnifier.lineWidth;
     const QRectF lens = centredRect(magnifier.position, magnifier.size);
-    const QImage picture = host != nullptr && finite(*host) ? croppedImage(*host) : QImage();
+    const QImage picture = host != nullptr && host->hasFiniteFrame() ? croppedImage(*host) : QImage();
     const double shadowRadius = std::isfinite(magnifier.shadow) ? std::max(0.0, magnifier.shadow) : 0;
     const double shadowReach = (1.5 + 0.4) * shadowRadius;
 
@@ -189,9 +184,7 @@ void paintMagnifier(QPainter& painter, const CanvasElement& magnifier, const Can
         paintSourceOutline(p, magnifier, *host, source, zoom);
 
         p.save();
-        p.translate(magnifier.position);
-        p.rotate(qRadiansToDegrees(magnifier.rotation));
-        p.translate(-magnifier.size.width() / 2, -magnifier.size.height() / 2);
+        placeElement(p, magnifier);
         DropShadow shadow;
         shadow.opacity = showShadow ? 0.35 : 0;
         shadow.radius = shadowRadius;

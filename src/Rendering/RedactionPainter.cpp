@@ -275,9 +275,7 @@ RedactionPicture cachedPicture(const CanvasElement& item, const QList<CanvasElem
 }
 
 bool drawable(const CanvasElement& item) {
-    return std::isfinite(item.position.x()) && std::isfinite(item.position.y()) &&
-           std::isfinite(item.rotation) && item.size.width() > 0 && item.size.height() > 0 &&
-           std::isfinite(item.size.width()) && std::isfinite(item.size.height());
+    return item.hasFiniteFrame() && item.size.width() > 0 && item.size.height() > 0;
 }
 
 } // namespace

@@ -46,26 +46,31 @@ void paintGlyphs(QPainter& painter, const CanvasElement& note, const NoteTextLay
     painter.restore();
 }
 
-} // namespace
+std::shared_ptr<const NoteTextLayout> noteLayout(const CanvasElement& note) {
+    return NoteTextLayoutCache::shared().layout(note, note.kind.text, note.color);
+}
 
-TextNoteLayoutBoxes textNoteBoxes(const CanvasElement& note) {
-    const std::shared_ptr<const NoteTextLayout> layout =
-        NoteTextLayoutCache::shared().layout(note, note.kind.text, note.color);
+TextNoteLayoutBoxes boxesOf(const CanvasElement& note, const NoteTextLayout& layout) {
     const double h = textHorizontalInset(note.textTraits.padding, note.fontSize, note.textStyle);
     const double v = textVerticalInset(note.textTraits.padding, note.fontSize, note.textStyle);
-    const QSizeF lines = layout->size();
+    const QSizeF lines = layout.size();
     const QPointF centre(note.size.width() / 2, note.size.height() / 2);
     const QRectF text(centre - QPointF(lines.width() / 2, lines.height() / 2), lines);
     return {text, text.adjusted(-h, -v, h, v)};
+}
+
+} // namespace
+
+TextNoteLayoutBoxes textNoteBoxes(const CanvasElement& note) {
+    return boxesOf(note, *noteLayout(note));
 }
 
 void paintTextNote(QPainter& painter, const CanvasElement& note, const QImage& backdrop) {
     if (!note.isKind(CanvasElementKind::Type::text)) {
         return;
     }
-    const std::shared_ptr<const NoteTextLayout> layout =
-        NoteTextLayoutCache::shared().layout(note, note.kind.text, note.color);
-    const TextNoteLayoutBoxes boxes = textNoteBoxes(note);
+    const std::shared_ptr<const NoteTextLayout> layout = noteLayout(note);
+    const TextNoteLayoutBoxes boxes = boxesOf(note, *layout);
     const double fontSize = note.fontSize;
     const auto glyphs = [&](QPainter& p) { paintGlyphs(p, note, *layout, boxes.text.topLeft()); };
     if (note.textHasBackdrop && !isBubbleNote(note)) {
