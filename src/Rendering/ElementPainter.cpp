@@ -1,5 +1,6 @@
 #include "Rendering/ElementPainter.h"
 
+#include "Backgrounds/PictureFill.h"
 #include "Document/DocumentFonts.h"
 #include "Document/HighlightShape.h"
 #include "Document/TextMetrics.h"
@@ -95,13 +96,9 @@ void paintPlainImage(QPainter& painter, const CanvasElement& element, const QRec
     const QRectF source = croppedPixelRect(element);
     const double radius = limitedCornerRadius(element.cornerRadius, box.width(), box.height());
     if (!source.isEmpty()) {
-        const double fill = std::max(box.width() / source.width(), box.height() / source.height());
-        const QSizeF shown = source.size() * fill;
-        const QRectF target(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
-                            shown.width(), shown.height());
         painter.save();
         painter.setClipPath(roundedBox(box, radius), Qt::IntersectClip);
-        drawPicture(painter, target, element.kind.image, source);
+        drawPicture(painter, aspectFillRect(source.size(), box), element.kind.image, source);
         painter.restore();
     }
     if (element.borderWidth > 0) {

@@ -1,5 +1,6 @@
 #include "Rendering/MagnifierGeometry.h"
 
+#include "Backgrounds/PictureFill.h"
 #include "Document/FrameGeometry.h"
 
 #include <algorithm>
@@ -40,12 +41,7 @@ std::optional<QLineF> magnifierConnector(const QRectF& source, const QRectF& len
 }
 
 QRectF hostPictureRect(const QSizeF& pictureSize, const QRectF& contentRect) {
-    const double sx = contentRect.width() / std::max(1.0, pictureSize.width());
-    const double sy = contentRect.height() / std::max(1.0, pictureSize.height());
-    const double s = std::max(sx, sy);
-    const QSizeF size(pictureSize.width() * s, pictureSize.height() * s);
-    return {contentRect.center().x() - size.width() / 2, contentRect.center().y() - size.height() / 2,
-            size.width(), size.height()};
+    return aspectFillRect(pictureSize, contentRect);
 }
 
 QRectF magnifierSourceRect(const CanvasElement& magnifier, const CanvasElement& host) {
