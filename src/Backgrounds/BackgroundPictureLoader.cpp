@@ -1,9 +1,9 @@
 #include "Backgrounds/BackgroundPictureLoader.h"
 
+#include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
@@ -11,14 +11,10 @@
 namespace BackgroundPictureLoader {
 
 Picture load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > InputLimits::maxPictureFileBytes)
+    const std::optional<QByteArray> data = readFileWithin(path, InputLimits::maxPictureFileBytes);
+    if (!data || data->isEmpty())
         return nullptr;
-    // Read one byte past the limit, so a file that grows while it is read is refused as well.
-    const QByteArray data = file.read(InputLimits::maxPictureFileBytes + 1);
-    if (data.isEmpty() || data.size() > InputLimits::maxPictureFileBytes)
-        return nullptr;
-    return CustomBackgroundImage::fromData(QUrl::fromLocalFile(path), data);
+    return CustomBackgroundImage::fromData(QUrl::fromLocalFile(path), *data);
 }
 
 void loadInBackground(const QString& path, QObject* context, std::function<void(Picture)> completion) {

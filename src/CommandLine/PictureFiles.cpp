@@ -3,9 +3,9 @@
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ConsoleOutput.h"
 #include "Document/PictureCodec.h"
+#include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -17,15 +17,11 @@ namespace {
 } // namespace
 
 QByteArray readInputFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > InputLimits::maxCanvasFileBytes) {
+    std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
+    if (!bytes) {
         unreadable(path);
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > InputLimits::maxCanvasFileBytes) {
-        unreadable(path);
-    }
-    return bytes;
+    return *std::move(bytes);
 }
 
 QImage readPictureFile(const QString& path) {

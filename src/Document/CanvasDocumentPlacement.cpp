@@ -1,9 +1,9 @@
 #include "Document/CanvasDocument.h"
 #include "Document/PictureCodec.h"
+#include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -57,11 +57,11 @@ QUuid CanvasDocument::addImageAndFit(const QImage& picture) {
 int CanvasDocument::importImageFiles(const QStringList& paths) {
     int added = 0;
     for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > InputLimits::maxCanvasFileBytes) {
+        const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
+        if (!bytes) {
             continue;
         }
-        const QImage picture = decodePicture(file.readAll());
+        const QImage picture = decodePicture(*bytes);
         if (!picture.isNull()) {
             addImageAndFit(picture);
             ++added;

@@ -1,6 +1,7 @@
 #include "Document/SessionRecovery.h"
 
 #include "Document/CanvasFileError.h"
+#include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
 
@@ -68,19 +69,17 @@ std::optional<RecoveredSession> loadRecoveredSession(QString* keptAside) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    QFile in(path);
-    if (!in.exists()) {
+    if (!QFile::exists(path)) {
         return std::nullopt;
     }
     std::optional<CanvasFile> file;
-    if (in.open(QIODevice::ReadOnly) && in.size() <= InputLimits::maxCanvasFileBytes) {
+    if (const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes)) {
         try {
-            file = CanvasFile::fromJsonData(in.readAll());
+            file = CanvasFile::fromJsonData(*bytes);
         } catch (const CanvasFileError&) {
             file.reset();
         }
     }
-    in.close();
     if (!file) {
         // Keep the user's data: the next autosave would otherwise replace it.
         const QString aside = asideName(recoveredSessionFolder());
