@@ -22,3 +22,18 @@ GLuint compileGLShader(GLenum stage, const char* source, const QByteArray& name)
     }
     return shader;
 }
+
+GLuint linkGLProgram(GLuint vertex, GLuint fragment, const QByteArray& name) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        qCInfo(chromafoldGL) << "program" << name << "does not link";
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}

@@ -9,3 +9,7 @@ void clearGLErrors();
 
 // Compiles one shader stage; 0 when the driver refuses it, with its log under the GL category.
 GLuint compileGLShader(GLenum stage, const char* source, const QByteArray& name);
+
+// Links a program of the two stages (which stay the caller's); 0 when it does not link, said under
+// the GL category.
+GLuint linkGLProgram(GLuint vertex, GLuint fragment, const QByteArray& name);

@@ -113,18 +113,7 @@ bool GlLiquidGlassShader::setUp() {
     const GLuint fragment =
         vertex != 0 ? compileGLShader(GL_FRAGMENT_SHADER, fragmentSource, "glass fragment") : 0;
     if (fragment != 0) {
-        const GLuint program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked == GL_TRUE) {
-            m_program = program;
-        } else {
-            qCInfo(chromafoldGL) << "glass program does not link";
-            glDeleteProgram(program);
-        }
+        m_program = linkGLProgram(vertex, fragment, "glass");
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);

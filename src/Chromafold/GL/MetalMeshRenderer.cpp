@@ -135,23 +135,14 @@ unsigned int MetalMeshRenderer::compileProgram(const std::string& key, std::stri
     const GLuint fragmentShader = vertexShader != 0 ? compileShader(GL_FRAGMENT_SHADER, fragment) : 0;
     GLuint program = 0;
     if (fragmentShader != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertexShader);
-        glAttachShader(program, fragmentShader);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked == GL_TRUE) {
+        program = linkGLProgram(vertexShader, fragmentShader, QByteArray::fromStdString(key));
+        if (program != 0) {
             // Each entry has at most one parameter block; it is read from binding point 0.
             GLint blocks = 0;
             glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
             for (GLint i = 0; i < blocks; ++i) {
                 glUniformBlockBinding(program, GLuint(i), 0);
             }
-        } else {
-            qCInfo(chromafoldGL) << "program" << key.c_str() << "does not link";
-            glDeleteProgram(program);
-            program = 0;
         }
         glDeleteShader(fragmentShader);
     }
