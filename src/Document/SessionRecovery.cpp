@@ -17,12 +17,12 @@ namespace {
 const QString sourceKey = QStringLiteral("vistrola.autosave.source");
 const QString fileName = QStringLiteral("Recovered Session.vistrola");
 
-// A free name beside the recovery file for a copy kept aside.
-QString asideName(const QString& folder) {
+// A free name beside the recovery file for a copy kept aside, e.g. "unreadable" or "kept".
+QString asideName(const QString& folder, const QString& why) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
-    QString path = folder + QStringLiteral("/Recovered Session (unreadable %1).vistrola").arg(stamp);
+    QString path = folder + QStringLiteral("/Recovered Session (%1 %2).vistrola").arg(why, stamp);
     for (int n = 2; QFileInfo::exists(path); ++n) {
-        path = folder + QStringLiteral("/Recovered Session (unreadable %1, %2).vistrola").arg(stamp).arg(n);
+        path = folder + QStringLiteral("/Recovered Session (%1 %2, %3).vistrola").arg(why, stamp).arg(n);
     }
     return path;
 }
@@ -82,7 +82,7 @@ std::optional<RecoveredSession> loadRecoveredSession(QString* keptAside) {
     }
     if (!file) {
         // Keep the user's data: the next autosave would otherwise replace it.
-        const QString aside = asideName(recoveredSessionFolder());
+        const QString aside = asideName(recoveredSessionFolder(), QStringLiteral("unreadable"));
         if (QFile::rename(path, aside) && keptAside != nullptr) {
             *keptAside = aside;
         }
@@ -101,4 +101,17 @@ void clearRecoveredSession() {
         QFile::remove(path);
     }
     Preferences::shared().remove(sourceKey);
+}
+
+QString keepRecoveredSessionAside() {
+    const QString path = recoveredSessionPath();
+    if (path.isEmpty() || !QFile::exists(path)) {
+        return {};
+    }
+    const QString aside = asideName(recoveredSessionFolder(), QStringLiteral("kept"));
+    if (!QFile::rename(path, aside)) {
+        return {};
+    }
+    Preferences::shared().remove(sourceKey);
+    return aside;
 }

@@ -31,3 +31,7 @@ std::optional<RecoveredSession> loadRecoveredSession(QString* keptAside = nullpt
 
 // Deletes the recovery file and the source preference; ignores failures.
 void clearRecoveredSession();
+
+// Moves the recovery file to a dated name beside it, where nothing overwrites it, and forgets its
+// source; returns the new path, or empty when there was no file or it could not be moved.
+QString keepRecoveredSessionAside();

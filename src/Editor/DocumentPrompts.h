@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The answer to "Do you want to save the changes…?".
+enum class SaveChangesChoice { save, discard, cancel };
+
+// The questions the file controller asks the user: file panels, the save-changes question, yes-or-no
+// confirmations and alerts. The desktop answers them with dialogs; tests answer from a script.
+class DocumentPrompts {
+public:
+    virtual ~DocumentPrompts() = default;
+
+    // "Save", "Don’t Save" or "Cancel".
+    virtual SaveChangesChoice askToSaveChanges(const QString& message, const QString& informative) = 0;
+    // Files to open, in the order chosen; empty when cancelled.
+    virtual QStringList chooseFilesToOpen(const QString& message) = 0;
+    // Where to save, starting from `suggestedPath`; none when cancelled. The answer already carries
+    // the canvas extension when the user typed a name without one.
+    virtual std::optional<QString> chooseSaveLocation(const QString& suggestedPath) = 0;
+    // A question with two buttons; true for `accept`. `id` names the question (also the dialog's
+    // object name on the desktop).
+    virtual bool confirm(const QString& id, const QString& message, const QString& informative,
+                         const QString& accept, const QString& reject) = 0;
+    // A warning with a single OK button.
+    virtual void showAlert(const QString& message, const QString& informative) = 0;
+    // A passing message that asks nothing.
+    virtual void showNotice(const QString& text) = 0;
+};
