@@ -2,10 +2,11 @@
 
 #include <memory>
 
-class QMainWindow;
+class CanvasDocument;
+class EditorWindow;
 
-// The editor's main window: titled "Vistrola", never smaller than 1120 × 720.
-std::unique_ptr<QMainWindow> makeEditorWindow();
+// The editor's main window over the document: titled "Vistrola", never smaller than 1120 × 720.
+std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document);
 
 // Starts the desktop application with the process arguments (Qt takes its own options out of
 // them) and runs it until it quits; returns its exit status.

@@ -1,4 +1,6 @@
 #include "App/DesktopApplication.h"
+#include "Document/CanvasDocument.h"
+#include "Editor/Widgets/EditorWindow.h"
 
 #include <QMainWindow>
 #include <QProcess>
@@ -26,7 +28,8 @@ TEST(ProgramEntry, StartsTheDesktopApplicationWhenNoCommandIsNamed) {
 }
 
 TEST(ProgramEntry, TheEditorWindowIsTitledAndKeepsItsMinimumSize) {
-    const std::unique_ptr<QMainWindow> window = makeEditorWindow();
+    CanvasDocument document;
+    const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vistrola"));
     EXPECT_EQ(window->objectName(), QStringLiteral("vistrola.editor"));
     EXPECT_EQ(window->minimumSize(), QSize(1120, 720));

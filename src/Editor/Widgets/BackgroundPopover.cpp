@@ -1,0 +1,121 @@
+#include "Editor/Widgets/BackgroundPopover.h"
+
+#include "Editor/CanvasChromeState.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int contentWidth = 300;
+constexpr int tallest = 520;
+constexpr int padding = 15;
+
+} // namespace
+
+BackgroundPopover::BackgroundPopover(CanvasChromeState& chrome, QWidget* parent)
+    : QFrame(parent, Qt::Popup), m_chrome(chrome) {
+    setObjectName(QStringLiteral("vistrola.backgroundPopover"));
+    setAccessibleName(QStringLiteral("Background"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(m_scroll);
+    auto* placeholder = new QLabel(QStringLiteral("Backgrounds"));
+    placeholder->setAlignment(Qt::AlignCenter);
+    placeholder->setMinimumHeight(120);
+    setContent(placeholder);
+    connect(&chrome, &CanvasChromeState::showBackgroundChanged, this, &BackgroundPopover::follow);
+}
+
+void BackgroundPopover::setContent(QWidget* content) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->addWidget(content, 0, Qt::AlignTop | Qt::AlignLeft);
+    content->setFixedWidth(contentWidth - 2 * padding);
+    holder->setFixedWidth(contentWidth);
+    delete m_scroll->takeWidget();
+    m_scroll->setWidget(holder);
+    m_scroll->setFixedWidth(contentWidth + m_scroll->verticalScrollBar()->sizeHint().width());
+    if (isVisible()) {
+        place();
+    }
+}
+
+QWidget* BackgroundPopover::content() const {
+    QWidget* holder = m_scroll->widget();
+    if (!holder || !holder->layout() || holder->layout()->count() == 0) {
+        return nullptr;
+    }
+    return holder->layout()->itemAt(0)->widget();
+}
+
+void BackgroundPopover::follow() {
+    if (m_chrome.showBackground() && !isVisible()) {
+        setAttribute(Qt::WA_NoMouseReplay, false);
+        place();
+        show();
+        if (QWidget* inner = content()) {
+            inner->setFocus();
+        }
+    } else if (!m_chrome.showBackground() && isVisible()) {
+        hide();
+    }
+}
+
+void BackgroundPopover::place() {
+    const int contentHeight = m_scroll->widget() ? m_scroll->widget()->sizeHint().height() : 0;
+    resize(m_scroll->width() + 2, std::min(tallest, contentHeight) + 2);
+    if (!m_anchor) {
+        return;
+    }
+    // Below the button when the screen has room, else above it; its right edge on the button's.
+    const QRect button(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+    const QScreen* screen = m_anchor->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+    QPoint topLeft(button.right() + 1 - width(), button.bottom() + 6);
+    if (topLeft.y() + height() > available.bottom()) {
+        topLeft.setY(button.top() - 6 - height());
+    }
+    topLeft.setX(
+        std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() - width())));
+    topLeft.setY(std::max(topLeft.y(), available.top()));
+    move(topLeft);
+}
+
+void BackgroundPopover::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    if (m_chrome.showBackground()) {
+        m_chrome.setShowBackground(false);
+    }
+}
+
+void BackgroundPopover::mousePressEvent(QMouseEvent* event) {
+    // A click on the Background button closes the popover and must not open it again.
+    if (!rect().contains(event->position().toPoint()) && m_anchor &&
+        QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size())
+            .contains(event->globalPosition().toPoint())) {
+        setAttribute(Qt::WA_NoMouseReplay);
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void BackgroundPopover::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    QColor rim = palette().color(QPalette::WindowText);
+    rim.setAlphaF(0.2f);
+    painter.setPen(rim);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

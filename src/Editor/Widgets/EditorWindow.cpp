@@ -1,0 +1,169 @@
+#include "Editor/Widgets/EditorWindow.h"
+
+#include "Document/CanvasDocument.h"
+#include "Editor/CanvasChromeState.h"
+#include "Editor/CanvasReadout.h"
+#include "Editor/EditorCommands.h"
+#include "Editor/EditorViewport.h"
+#include "Editor/PictureIntake.h"
+#include "Editor/Widgets/FloatingControls.h"
+#include "Editor/Widgets/StartScreen.h"
+#include "Editor/Widgets/WorkspaceView.h"
+#include "Platform/Preferences.h"
+#include "Settings/KeyShortcut.h"
+#include "Settings/ShortcutStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+const QString safeAreaKey = QStringLiteral("vistrola.view.safeArea");
+
+// Where a menu of this title goes in the menu bar; unknown titles come before "Window".
+int menuRank(const QString& title) {
+    static const QStringList order{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),
+                                   QStringLiteral("Window"), QStringLiteral("Help")};
+    const int index = int(order.indexOf(title));
+    return index >= 0 ? index * 10 : 25;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(CanvasDocument& document, QWidget* parent)
+    : EditorWindow(document, ShortcutStore::shared(), Preferences::shared(), CanvasChromeState::shared(),
+                   CanvasReadout::shared(), parent) {}
+
+EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, Preferences& preferences,
+                           CanvasChromeState& chrome, CanvasReadout& readout, QWidget* parent)
+    : QMainWindow(parent), m_document(document), m_shortcuts(shortcuts), m_preferences(preferences),
+      m_chrome(chrome) {
+    setObjectName(QStringLiteral("vistrola.editor"));
+    setWindowTitle(QStringLiteral("Vistrola"));
+    setMinimumSize(1120, 720);
+    resize(minimumSize());
+
+    m_viewport = new EditorViewport(document, this);
+    m_commands = std::make_unique<EditorCommands>();
+    m_intake = new PictureIntake(document, this);
+
+    m_pages = new QStackedWidget(this);
+    m_startScreen = new StartScreen(document, *m_commands, *m_intake, shortcuts, m_pages);
+    m_workspace = new WorkspaceView(document, *m_viewport, *m_intake, chrome, readout, shortcuts, m_pages);
+    m_pages->addWidget(m_startScreen);
+    m_pages->addWidget(m_workspace);
+    setCentralWidget(m_pages);
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("vistrola.notice"));
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    m_notice->setAutoFillBackground(true);
+    m_notice->setMargin(10);
+    m_notice->hide();
+
+    m_pasteAction = new QAction(QStringLiteral("Paste"), this);
+    m_pasteAction->setShortcut(QKeySequence::Paste);
+    connect(m_pasteAction, &QAction::triggered, this, &EditorWindow::paste);
+    addAction(m_pasteAction);
+
+    connect(m_startScreen, &StartScreen::pasteRequested, this, &EditorWindow::paste);
+    connect(m_intake, &PictureIntake::refused, this, &EditorWindow::showNotice);
+    connect(&document, &CanvasDocument::elementsChanged, this, &EditorWindow::followEmptiness);
+    followEmptiness();
+    buildViewMenu();
+}
+
+EditorWindow::~EditorWindow() = default;
+
+BackgroundPopover& EditorWindow::backgroundPopover() const {
+    return m_workspace->floatingControls().popover();
+}
+
+QMenu* EditorWindow::menu(const QString& title) {
+    const QList<QAction*> existing = menuBar()->actions();
+    for (QAction* action : existing) {
+        if (action->menu() && action->menu()->title() == title) {
+            return action->menu();
+        }
+    }
+    auto* created = new QMenu(title, menuBar());
+    created->setObjectName(QStringLiteral("vistrola.menu.") +
+                           QString(title).remove(QLatin1Char('&')).toLower());
+    const int rank = menuRank(title);
+    for (QAction* action : existing) {
+        if (action->menu() && menuRank(action->menu()->title()) > rank) {
+            menuBar()->insertMenu(action, created);
+            return created;
+        }
+    }
+    menuBar()->addMenu(created);
+    return created;
+}
+
+void EditorWindow::buildViewMenu() {
+    QMenu* view = menu(QStringLiteral("View"));
+    m_backgroundAction =
+        view->addAction(QStringLiteral("Background\u2026"), &m_chrome, &CanvasChromeState::toggleBackground);
+    m_canvasSizeAction = view->addAction(QStringLiteral("Aspect Ratio & Canvas Size\u2026"), &m_chrome,
+                                         &CanvasChromeState::requestCanvasSize);
+    view->addSeparator();
+    m_safeAreaAction = view->addAction(QStringLiteral("Safe-Area Guides"));
+    m_safeAreaAction->setCheckable(true);
+    m_safeAreaAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    m_safeAreaAction->setChecked(m_preferences.boolValue(safeAreaKey, false));
+    connect(m_safeAreaAction, &QAction::toggled, this,
+            [this](bool on) { m_preferences.setValue(safeAreaKey, on); });
+    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
+        if (key == safeAreaKey) {
+            m_safeAreaAction->setChecked(m_preferences.boolValue(safeAreaKey, false));
+        }
+    });
+    refreshViewMenuKeys();
+    connect(&m_shortcuts, &ShortcutStore::changed, this, &EditorWindow::refreshViewMenuKeys);
+}
+
+void EditorWindow::refreshViewMenuKeys() {
+    const auto keyOf = [this](ShortcutAction action) {
+        const std::optional<KeyShortcut> key = m_shortcuts.currentKey(action);
+        const std::optional<QKeySequence> sequence = key ? menuKeySequence(*key) : std::nullopt;
+        return sequence.value_or(QKeySequence());
+    };
+    m_backgroundAction->setShortcut(keyOf(ShortcutAction::showBackground));
+    m_canvasSizeAction->setShortcut(keyOf(ShortcutAction::canvasSize));
+}
+
+void EditorWindow::followEmptiness() {
+    m_pages->setCurrentWidget(m_document.elements().isEmpty() ? static_cast<QWidget*>(m_startScreen)
+                                                              : m_workspace);
+}
+
+void EditorWindow::paste() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data && data->hasUrls() && m_intake->take(*data)) {
+        return;
+    }
+    m_document.paste();
+}
+
+void EditorWindow::showNotice(const QString& text) {
+    m_notice->setText(text);
+    const int width = std::min(520, this->width() - 40);
+    m_notice->setFixedWidth(width);
+    m_notice->adjustSize();
+    m_notice->move((this->width() - width) / 2, menuBar()->height() + 16);
+    m_notice->raise();
+    m_notice->show();
+    QTimer::singleShot(5000, m_notice, [notice = m_notice, text] {
+        if (notice->text() == text) {
+            notice->hide();
+        }
+    });
+}

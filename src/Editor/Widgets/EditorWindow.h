@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QMainWindow>
+
+class BackgroundPopover;
+class CanvasChromeState;
+class CanvasDocument;
+class CanvasReadout;
+class EditorCommands;
+class EditorViewport;
+class PictureIntake;
+class Preferences;
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class ShortcutStore;
+class StartScreen;
+class WorkspaceView;
+
+// The editor window ("vistrola.editor"): the start screen while the canvas is empty, otherwise the
+// workspace with the canvas, the floating controls and the size badge; the menu bar with the View
+// menu. It shows the document it is given and owns no model state.
+//
+// Others build on it through:
+// - `menu(title)`: the top-level menu of that title, made on first use; "File", "Edit", "View",
+//   "Window" and "Help" keep that order whoever asks first, other titles go before "Window".
+// - `commands()`: install the handlers of commands carried out elsewhere (capture, files, export).
+// - `backgroundPopover().setContent(widget)`: the background picker inside the Background popover.
+// - `pasteAction()`: Ctrl+V onto the canvas (file addresses and pictures, else the document's
+//   paste); an Edit menu adds this action instead of a second Paste.
+class EditorWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit EditorWindow(CanvasDocument& document, QWidget* parent = nullptr);
+    EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, Preferences& preferences,
+                 CanvasChromeState& chrome, CanvasReadout& readout, QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    CanvasDocument& document() const { return m_document; }
+    EditorViewport& viewport() const { return *m_viewport; }
+    EditorCommands& commands() const { return *m_commands; }
+    PictureIntake& pictureIntake() const { return *m_intake; }
+    BackgroundPopover& backgroundPopover() const;
+    StartScreen& startScreen() const { return *m_startScreen; }
+    WorkspaceView& workspace() const { return *m_workspace; }
+
+    QMenu* menu(const QString& title);
+    QAction* pasteAction() const { return m_pasteAction; }
+
+    // Puts the canvas's clipboard contents onto the canvas (see pasteAction).
+    void paste();
+    // A short message over the top of the window that goes away by itself.
+    void showNotice(const QString& text);
+
+private:
+    void buildViewMenu();
+    void refreshViewMenuKeys();
+    void followEmptiness();
+
+    CanvasDocument& m_document;
+    ShortcutStore& m_shortcuts;
+    Preferences& m_preferences;
+    CanvasChromeState& m_chrome;
+    EditorViewport* m_viewport = nullptr;
+    std::unique_ptr<EditorCommands> m_commands;
+    PictureIntake* m_intake = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    StartScreen* m_startScreen = nullptr;
+    WorkspaceView* m_workspace = nullptr;
+    QLabel* m_notice = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_backgroundAction = nullptr;
+    QAction* m_canvasSizeAction = nullptr;
+    QAction* m_safeAreaAction = nullptr;
+};

@@ -1,0 +1,118 @@
+#include "Editor/Widgets/FloatingControls.h"
+
+#include "Document/CanvasDocument.h"
+#include "Editor/BackgroundTitle.h"
+#include "Editor/CanvasChromeState.h"
+#include "Editor/EditorViewport.h"
+#include "Editor/Widgets/BackgroundPopover.h"
+#include "Editor/Widgets/BackgroundSwatch.h"
+#include "Editor/Widgets/EditorGlyphs.h"
+#include "Editor/Widgets/FloatingPanel.h"
+#include "Rendering/CanvasPainter.h"
+#include "Settings/ShortcutStore.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+// Room for the pill's shadow around it.
+constexpr int shadowMargin = 8;
+
+QIcon glyphIcon(EditorGlyph glyph, const QColor& color) {
+    QPixmap pixmap(QSize(28, 28));
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintEditorGlyph(painter, glyph, QRectF(0, 0, 14, 14), color);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+FloatingControls::FloatingControls(CanvasDocument& document, EditorViewport& viewport,
+                                   CanvasChromeState& chrome, ShortcutStore& shortcuts, QWidget* parent)
+    : QWidget(parent), m_document(document), m_viewport(viewport), m_chrome(chrome), m_shortcuts(shortcuts) {
+    setObjectName(QStringLiteral("vistrola.floatingControls"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(shadowMargin + 7, shadowMargin + 4, shadowMargin + 7, shadowMargin + 4);
+    layout->setSpacing(4);
+
+    m_fit = new QToolButton(this);
+    m_fit->setObjectName(QStringLiteral("vistrola.fitCanvas"));
+    m_fit->setText(QStringLiteral("Fit canvas"));
+    m_fit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_fit->setIcon(glyphIcon(EditorGlyph::fitCanvas, palette().color(QPalette::WindowText)));
+    m_fit->setAutoRaise(true);
+    m_fit->setFixedHeight(26);
+    m_fit->setAccessibleDescription(QStringLiteral("Fits and centers the canvas in the workspace."));
+    QFont small = m_fit->font();
+    small.setPixelSize(11);
+    small.setWeight(QFont::Medium);
+    m_fit->setFont(small);
+    connect(m_fit, &QToolButton::clicked, &document, &CanvasDocument::requestFit);
+    layout->addWidget(m_fit);
+
+    m_background = new QToolButton(this);
+    m_background->setObjectName(QStringLiteral("vistrola.backgroundButton"));
+    m_background->setAutoRaise(true);
+    m_background->setCheckable(true);
+    m_background->setFixedSize(30, 26);
+    m_background->setIconSize(QSize(20, 20));
+    m_background->setAccessibleName(QStringLiteral("Background"));
+    m_background->setAccessibleDescription(QStringLiteral("Opens the background picker."));
+    connect(m_background, &QToolButton::clicked, this, [this] {
+        m_chrome.toggleBackground();
+        m_background->setChecked(m_chrome.showBackground());
+    });
+    layout->addWidget(m_background);
+
+    m_popover = new BackgroundPopover(chrome, this);
+    m_popover->setAnchor(m_background);
+
+    connect(&chrome, &CanvasChromeState::showBackgroundChanged, this, &FloatingControls::refresh);
+    connect(&document, &CanvasDocument::settingsChanged, this, &FloatingControls::refresh);
+    connect(&document, &CanvasDocument::elementsChanged, this, &FloatingControls::refresh);
+    connect(&document, &CanvasDocument::zoomChanged, this, &FloatingControls::refresh);
+    connect(&document, &CanvasDocument::panOffsetChanged, this, &FloatingControls::refresh);
+    connect(&document, &CanvasDocument::isAdjustingCanvasFitChanged, this, &FloatingControls::refresh);
+    connect(&viewport, &EditorViewport::viewportSizeChanged, this, &FloatingControls::refresh);
+    connect(&shortcuts, &ShortcutStore::changed, this, &FloatingControls::refresh);
+    refresh();
+}
+
+void FloatingControls::refresh() {
+    const bool showsFit = m_viewport.showsFitButton();
+    m_fit->setVisible(showsFit);
+    m_fit->setToolTip(QStringLiteral("Zoom to fit") + m_shortcuts.keyHintSuffix(ShortcutAction::zoomToFit));
+    const CanvasSettings& settings = m_document.settings();
+    const QString title = backgroundTitle(settings);
+    m_background->setToolTip(QStringLiteral("Background: ") + title +
+                             m_shortcuts.keyHintSuffix(ShortcutAction::showBackground));
+    m_background->setAccessibleDescription(title);
+    m_background->setChecked(m_chrome.showBackground());
+    // The swatch is drawn again only when the background or its source picture changed.
+    const QImage source = backgroundSourceImage(m_document.elements());
+    if (!m_swatchSettings || !(*m_swatchSettings == settings) || m_swatchSourceKey != source.cacheKey()) {
+        QPixmap swatch(QSize(20, 20) * devicePixelRatioF());
+        swatch.setDevicePixelRatio(devicePixelRatioF());
+        swatch.fill(Qt::transparent);
+        {
+            QPainter painter(&swatch);
+            paintBackgroundSwatch(painter, QRectF(0, 0, 20, 20), settings, source, palette());
+        }
+        m_background->setIcon(QIcon(swatch));
+        m_swatchSettings = settings;
+        m_swatchSourceKey = source.cacheKey();
+    }
+    adjustSize();
+    update();
+}
+
+void FloatingControls::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRectF pill =
+        QRectF(rect()).adjusted(shadowMargin, shadowMargin - 2, -shadowMargin, -shadowMargin - 2);
+    paintFloatingPanel(painter, pill, pill.height() / 2, palette());
+}

@@ -1,0 +1,59 @@
+#include "Editor/Widgets/SizeBadge.h"
+
+#include "Editor/CanvasReadout.h"
+#include "Editor/Widgets/EditorGlyphs.h"
+#include "Editor/Widgets/FloatingPanel.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+namespace {
+
+constexpr int shadowMargin = 8;
+constexpr int glyphSide = 10;
+
+} // namespace
+
+SizeBadge::SizeBadge(CanvasReadout& readout, QWidget* parent) : QWidget(parent), m_readout(readout) {
+    setObjectName(QStringLiteral("vistrola.sizeBadge"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&readout, &CanvasReadout::changed, this, &SizeBadge::refresh);
+    refresh();
+}
+
+QFont SizeBadge::textFont() const {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QSize SizeBadge::sizeHint() const {
+    const QFontMetrics metrics(textFont());
+    return QSize(2 * shadowMargin + 11 + glyphSide + 6 + metrics.horizontalAdvance(m_text) + 11,
+                 2 * shadowMargin + 6 + metrics.height() + 6);
+}
+
+void SizeBadge::refresh() {
+    m_text = sizeBadgeText(m_readout.liveSize());
+    setAccessibleName(sizeBadgeAccessibleName(m_readout.liveSize(), m_readout.liveSizeIsCanvas()));
+    setVisible(!m_text.isEmpty());
+    resize(sizeHint());
+    updateGeometry();
+    update();
+}
+
+void SizeBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRectF capsule =
+        QRectF(rect()).adjusted(shadowMargin, shadowMargin - 2, -shadowMargin, -shadowMargin - 2);
+    paintFloatingPanel(painter, capsule, capsule.height() / 2, palette(), 0.16);
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.6f);
+    const QRectF glyph(capsule.left() + 11, capsule.center().y() - glyphSide / 2.0, glyphSide, glyphSide);
+    paintEditorGlyph(painter, EditorGlyph::fitCanvas, glyph, secondary);
+    painter.setFont(textFont());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(capsule.adjusted(11 + glyphSide + 6, 0, -11, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     m_text);
+}

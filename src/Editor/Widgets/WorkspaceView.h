@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class CanvasChromeState;
+class CanvasDocument;
+class CanvasReadout;
+class CanvasView;
+class EditorViewport;
+class FloatingControls;
+class PictureIntake;
+class ShortcutStore;
+class SizeBadge;
+
+// The canvas area of the editor: the canvas view filling it, the floating controls in the
+// bottom-right corner and the size badge along the bottom. It tells the viewport its size.
+class WorkspaceView : public QWidget {
+    Q_OBJECT
+
+public:
+    WorkspaceView(CanvasDocument& document, EditorViewport& viewport, PictureIntake& intake,
+                  CanvasChromeState& chrome, CanvasReadout& readout, ShortcutStore& shortcuts,
+                  QWidget* parent = nullptr);
+
+    CanvasView& canvasView() const { return *m_canvas; }
+    FloatingControls& floatingControls() const { return *m_controls; }
+    SizeBadge& sizeBadge() const { return *m_badge; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void placeOverlays();
+
+    EditorViewport& m_viewport;
+    CanvasView* m_canvas = nullptr;
+    FloatingControls* m_controls = nullptr;
+    SizeBadge* m_badge = nullptr;
+};
