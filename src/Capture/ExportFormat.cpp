@@ -1,5 +1,7 @@
 #include "Capture/ExportFormat.h"
 
+#include "Capture/PngEncoder.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
@@ -46,7 +48,8 @@ const QList<QByteArray>& qtWriterFormats() {
     return formats;
 }
 
-std::optional<QByteArray> writeImage(const QImage& image, const char* writerFormat, std::optional<int> quality) {
+std::optional<QByteArray> writeImage(const QImage& image, const char* writerFormat,
+                                     std::optional<int> quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -156,6 +159,9 @@ std::optional<QByteArray> encodeExport(const QImage& picture, ExportFormat forma
     case ExportFormat::png: {
         // The PNG writer turns a quality into its compression level, so it gets none.
         const int dotsPerMeter = static_cast<int>(std::lround(ratio * pointsPerInch / inchesPerMeter));
+        if (std::optional<QByteArray> bytes = encodeStripedPng(image, dotsPerMeter)) {
+            return bytes;
+        }
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return writeImage(image, "png", std::nullopt);
