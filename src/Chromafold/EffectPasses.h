@@ -16,6 +16,11 @@ MeshFrame applyGlass(const GlassEffect& effect, const MeshFrame& source);
 MeshFrame applyWatercolor(const Watercolor& effect, const MeshFrame& source);
 MeshFrame applyProgressiveBlur(const ProgressiveBlur& effect, const MeshFrame& source);
 
+// The passes that read each pixel alone, run in place over the frame.
+void addFilmGrain(const FilmGrain& effect, MeshFrame& frame);
+void adjustExposureContrast(const ExposureContrast& effect, MeshFrame& frame);
+void adjustColorBalance(const ColorBalance& effect, MeshFrame& frame);
+
 // The two passes that leave their results unclamped still never hand on a NaN.
 inline Vec3 withoutNaN(Vec3 c) {
     return {std::isnan(c.x) ? 0 : c.x, std::isnan(c.y) ? 0 : c.y, std::isnan(c.z) ? 0 : c.z};

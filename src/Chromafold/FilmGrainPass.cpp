@@ -17,20 +17,25 @@ double softLight(double b, double k) {
 
 } // namespace
 
-MeshFrame applyFilmGrain(const FilmGrain& effect, const MeshFrame& source) {
+void addFilmGrain(const FilmGrain& effect, MeshFrame& frame) {
     const double size = std::max(effect.size, 0.1);
-    const double width = double(source.width());
-    const double height = double(source.height());
-    return source.mapped([&](std::int64_t x, std::int64_t y, const MeshFrame& frame) {
+    const double width = double(frame.width());
+    const double height = double(frame.height());
+    frame.transform([&](std::int64_t x, std::int64_t y, Vec3 texel) {
         const Vec2 uv = pixelUV(x, y, frame);
         const Vec2 m{uv.x * width / size, uv.y * height / size};
         const double offset = SimplexNoise::snoise({m.x / 2, m.y / 2, 0});
         const double k = SimplexNoise::snoise({m.x, m.y, offset}) * 0.5 + 0.5;
-        const Vec3 texel = frame.pixel(x, y);
         const Vec3 blended{softLight(texel.x, k), softLight(texel.y, k), softLight(texel.z, k)};
         // Highlights get half the grain of the shadows.
         const double lum = 0.299 * texel.x + 0.587 * texel.y + 0.114 * texel.z;
         const double response = smoothstep(0.05, 0.5, lum);
         return ColorMath::clamp01(mix(texel, blended, effect.intensity * (1 - response * response * 0.5)));
     });
+}
+
+MeshFrame applyFilmGrain(const FilmGrain& effect, const MeshFrame& source) {
+    MeshFrame result = source;
+    addFilmGrain(effect, result);
+    return result;
 }

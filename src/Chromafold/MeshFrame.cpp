@@ -1,10 +1,124 @@
 #include "Chromafold/MeshFrame.h"
 
 #include <QColorSpace>
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <utility>
 
-MeshFrame::MeshFrame(std::int64_t width, std::int64_t height)
-    : m_width(width), m_height(height), m_data(std::size_t(width * height * 3), 0.0f) {}
+namespace {
+
+struct BufferPool {
+    std::mutex mutex;
+    std::deque<std::vector<float>> buffers; // the most recently returned last
+    std::size_t bytes = 0;
+    std::size_t limit = std::size_t(256) << 20;
+
+    static std::size_t bytesOf(const std::vector<float>& buffer) { return buffer.capacity() * sizeof(float); }
+
+    // Drops the oldest buffers until the pool fits its limit. Called with the mutex held.
+    void trim() {
+        while (bytes > limit && !buffers.empty()) {
+            bytes -= bytesOf(buffers.front());
+            buffers.pop_front();
+        }
+    }
+};
+
+BufferPool& pool() {
+    static BufferPool shared;
+    return shared;
+}
+
+// A buffer of `count` values: one the pool holds that fits without wasting more than half of
+// itself, else a new one.
+std::vector<float> takeBuffer(std::size_t count) {
+    std::vector<float> buffer;
+    if (count > 0) {
+        BufferPool& shared = pool();
+        const std::lock_guard lock(shared.mutex);
+        for (auto it = shared.buffers.rbegin(); it != shared.buffers.rend(); ++it) {
+            if (it->capacity() >= count && it->capacity() / 2 <= count) {
+                shared.bytes -= BufferPool::bytesOf(*it);
+                buffer = std::move(*it);
+                shared.buffers.erase(std::next(it).base());
+                break;
+            }
+        }
+    }
+    buffer.resize(count);
+    return buffer;
+}
+
+void giveBack(std::vector<float>&& buffer) {
+    if (buffer.capacity() == 0) {
+        return;
+    }
+    BufferPool& shared = pool();
+    const std::lock_guard lock(shared.mutex);
+    if (BufferPool::bytesOf(buffer) > shared.limit) {
+        return;
+    }
+    shared.bytes += BufferPool::bytesOf(buffer);
+    shared.buffers.push_back(std::move(buffer));
+    shared.trim();
+}
+
+} // namespace
+
+MeshFrame::MeshFrame(std::int64_t width, std::int64_t height) : MeshFrame(width, height, uninitialized) {
+    parallelRows(height, [&](std::int64_t first, std::int64_t end) {
+        std::fill(m_data.begin() + first * width * 3, m_data.begin() + end * width * 3, 0.0f);
+    });
+}
+
+MeshFrame::MeshFrame(std::int64_t width, std::int64_t height, Uninitialized)
+    : m_width(width), m_height(height), m_data(takeBuffer(std::size_t(width * height * 3))) {}
+
+MeshFrame::MeshFrame(const MeshFrame& other) : MeshFrame(other.m_width, other.m_height, uninitialized) {
+    std::copy(other.m_data.begin(), other.m_data.end(), m_data.begin());
+}
+
+MeshFrame::MeshFrame(MeshFrame&& other) noexcept
+    : m_width(std::exchange(other.m_width, 0)), m_height(std::exchange(other.m_height, 0)),
+      m_data(std::move(other.m_data)) {
+    other.m_data.clear();
+}
+
+MeshFrame& MeshFrame::operator=(const MeshFrame& other) {
+    if (this != &other) {
+        *this = MeshFrame(other);
+    }
+    return *this;
+}
+
+MeshFrame& MeshFrame::operator=(MeshFrame&& other) noexcept {
+    if (this != &other) {
+        // The buffer given up goes to the pool with `other`.
+        std::swap(m_width, other.m_width);
+        std::swap(m_height, other.m_height);
+        m_data.swap(other.m_data);
+    }
+    return *this;
+}
+
+MeshFrame::~MeshFrame() {
+    giveBack(std::move(m_data));
+}
+
+void MeshFrame::setPoolLimit(std::size_t bytes) {
+    BufferPool& shared = pool();
+    const std::lock_guard lock(shared.mutex);
+    shared.limit = bytes;
+    shared.trim();
+}
+
+std::size_t MeshFrame::poolLimit() {
+    BufferPool& shared = pool();
+    const std::lock_guard lock(shared.mutex);
+    return shared.limit;
+}
 
 bool MeshFrame::isAllowedSize(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0) {
@@ -47,4 +161,11 @@ QImage MeshFrame::toImage() const {
         }
     });
     return image;
+}
+
+void MeshFrame::emptyPool() {
+    BufferPool& shared = pool();
+    const std::lock_guard lock(shared.mutex);
+    shared.buffers.clear();
+    shared.bytes = 0;
 }

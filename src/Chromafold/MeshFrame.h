@@ -9,11 +9,32 @@
 
 // A CPU picture: r, g, b floats per pixel (sRGB, nominally 0...1), rows from the top. Arithmetic
 // on it is done in doubles; the floats only store.
+//
+// The values live in buffers that a dropped frame hands back to a pool of the process, so that
+// render after render (and pass after pass) writes into memory already mapped rather than into
+// fresh pages. The pool keeps at most poolLimit() bytes.
 class MeshFrame {
 public:
+    // For frames whose every value is written before it is read.
+    enum Uninitialized { uninitialized };
+
     MeshFrame() = default;
     // Every value 0. The size must be allowed (isAllowedSize).
     MeshFrame(std::int64_t width, std::int64_t height);
+    // Values left as they are in whatever buffer it gets.
+    MeshFrame(std::int64_t width, std::int64_t height, Uninitialized);
+    MeshFrame(const MeshFrame& other);
+    MeshFrame(MeshFrame&& other) noexcept;
+    MeshFrame& operator=(const MeshFrame& other);
+    MeshFrame& operator=(MeshFrame&& other) noexcept;
+    ~MeshFrame();
+
+    // Bytes of buffers the pool may keep (0 keeps none: a one-shot render gains nothing from it);
+    // lowering it frees what is over.
+    static void setPoolLimit(std::size_t bytes);
+    static std::size_t poolLimit();
+    // Frees every buffer the pool holds.
+    static void emptyPool();
 
     // Sizes whose frame can be made: not negative, and at most maxPixelCount pixels.
     static bool isAllowedSize(std::int64_t width, std::int64_t height);
@@ -60,7 +81,7 @@ public:
 
     // A new frame whose pixel (x, y) is f(x, y, *this); rows run in parallel.
     template <typename F> MeshFrame mapped(F&& f) const {
-        MeshFrame result(m_width, m_height);
+        MeshFrame result(m_width, m_height, uninitialized);
         parallelRows(m_height, [&](std::int64_t first, std::int64_t end) {
             for (std::int64_t y = first; y < end; ++y) {
                 for (std::int64_t x = 0; x < m_width; ++x) {
@@ -74,6 +95,17 @@ public:
     // An 8-bit sRGB image (RGBX8888): each channel round(f x 255), halves away from zero, then
     // limited to 0...255 (NaN gives 0). A null image for an empty frame.
     QImage toImage() const;
+
+    // Every pixel (x, y) replaced by f(x, y, pixel) in place; rows run in parallel.
+    template <typename F> void transform(F&& f) {
+        parallelRows(m_height, [&](std::int64_t first, std::int64_t end) {
+            for (std::int64_t y = first; y < end; ++y) {
+                for (std::int64_t x = 0; x < m_width; ++x) {
+                    setPixel(x, y, f(x, y, pixel(x, y)));
+                }
+            }
+        });
+    }
 
 private:
     std::int64_t m_width = 0;

@@ -69,7 +69,8 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
     if (!grid) {
         return std::nullopt;
     }
-    MeshFrame frame(width, height);
+    // The lattice and the backdrop below write every pixel.
+    MeshFrame frame(width, height, MeshFrame::uninitialized);
     if (frame.isEmpty()) {
         return frame;
     }
@@ -96,9 +97,10 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
         }
     });
     if (oklab) {
-        return frame.mapped([](std::int64_t x, std::int64_t y, const MeshFrame& lab) {
-            return ColorMath::clamp01(ColorMath::srgbFromOklab(lab.pixel(x, y)));
+        frame.transform([](std::int64_t, std::int64_t, Vec3 lab) {
+            return ColorMath::clamp01(ColorMath::srgbFromOklab(lab));
         });
+        return frame;
     }
     parallelRows(height, [&](std::int64_t first, std::int64_t end) {
         float* values = frame.data().data();
@@ -143,7 +145,19 @@ std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width
         return std::nullopt;
     }
     for (const MeshEffect& effect : document.effects) {
-        *frame = MeshRenderer::apply(effect, *frame);
+        // A pass that reads each pixel alone runs in place: one frame of memory instead of two.
+        if (frame->isEmpty() || !isRunnable(effect)) {
+            continue;
+        }
+        if (const auto* grain = std::get_if<FilmGrain>(&effect)) {
+            addFilmGrain(*grain, *frame);
+        } else if (const auto* exposure = std::get_if<ExposureContrast>(&effect)) {
+            adjustExposureContrast(*exposure, *frame);
+        } else if (const auto* balance = std::get_if<ColorBalance>(&effect)) {
+            adjustColorBalance(*balance, *frame);
+        } else {
+            *frame = MeshRenderer::apply(effect, *frame);
+        }
     }
     return frame;
 }

@@ -25,6 +25,43 @@ double step(double edge, double x) {
     return x >= edge ? 1 : 0;
 }
 
+// Gradients from a 7 x 7 ring mapped onto an octahedron.
+Vec3 gradientOf(double hash) {
+    const double nsX = 2.0 / 7;
+    const double nsY = -13.0 / 14;
+    const double nsZ = 1.0 / 7;
+    const double j = hash - 49 * std::floor(hash * nsZ * nsZ);
+    const double xPart = std::floor(j * nsZ);
+    const double yPart = std::floor(j - 7 * xPart);
+    const double gx = xPart * nsX + nsY;
+    const double gy = yPart * nsX + nsY;
+    const double h = 1 - std::abs(gx) - std::abs(gy);
+    const double sh = -step(h, 0);
+    const Vec3 gradient{gx + (std::floor(gx) * 2 + 1) * sh, gy + (std::floor(gy) * 2 + 1) * sh, h};
+    return gradient * taylorInvSqrt(dot(gradient, gradient));
+}
+
+// The hash and the gradient take whole numbers below 2 x 289 only, so both are tables worked out
+// once with the very same arithmetic: the noise stays bit for bit what the formula gives.
+struct Tables {
+    std::array<int, 2 * 289> permuted;
+    std::array<Vec3, 289> gradients;
+
+    Tables() {
+        for (int x = 0; x < int(permuted.size()); ++x) {
+            permuted[std::size_t(x)] = int(permute(double(x)));
+        }
+        for (int hash = 0; hash < int(gradients.size()); ++hash) {
+            gradients[std::size_t(hash)] = gradientOf(double(hash));
+        }
+    }
+};
+
+const Tables& tables() {
+    static const Tables shared;
+    return shared;
+}
+
 } // namespace
 
 double snoise(Vec3 p) {
@@ -45,30 +82,34 @@ double snoise(Vec3 p) {
 
     // Hash the four corners.
     i = {mod289(i.x), mod289(i.y), mod289(i.z)};
-    const std::array<double, 4> iz{i.z, i.z + i1.z, i.z + i2.z, i.z + 1};
-    const std::array<double, 4> iy{i.y, i.y + i1.y, i.y + i2.y, i.y + 1};
-    const std::array<double, 4> ix{i.x, i.x + i1.x, i.x + i2.x, i.x + 1};
-
-    // Gradients from a 7 x 7 ring mapped onto an octahedron.
-    const double nsX = 2.0 / 7;
-    const double nsY = -13.0 / 14;
-    const double nsZ = 1.0 / 7;
-    double result = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-        const double hash = permute(permute(permute(iz[k]) + iy[k]) + ix[k]);
-        const double j = hash - 49 * std::floor(hash * nsZ * nsZ);
-        const double xPart = std::floor(j * nsZ);
-        const double yPart = std::floor(j - 7 * xPart);
-        const double gx = xPart * nsX + nsY;
-        const double gy = yPart * nsX + nsY;
-        const double h = 1 - std::abs(gx) - std::abs(gy);
-        const double sh = -step(h, 0);
-        Vec3 gradient{gx + (std::floor(gx) * 2 + 1) * sh, gy + (std::floor(gy) * 2 + 1) * sh, h};
-        gradient = gradient * taylorInvSqrt(dot(gradient, gradient));
-
+    const auto contribution = [&](std::size_t k, Vec3 gradient) {
         const double m = std::max(0.6 - dot(corners[k], corners[k]), 0.0);
         const double m2 = m * m;
-        result += m2 * m2 * dot(gradient, corners[k]);
+        return m2 * m2 * dot(gradient, corners[k]);
+    };
+    double result = 0;
+    if (!(i.x >= 0 && i.x < 289 && i.y >= 0 && i.y < 289 && i.z >= 0 && i.z < 289)) {
+        // Too far out (or not a number) for whole-number corners: the formula as it stands.
+        const std::array<double, 4> iz{i.z, i.z + i1.z, i.z + i2.z, i.z + 1};
+        const std::array<double, 4> iy{i.y, i.y + i1.y, i.y + i2.y, i.y + 1};
+        const std::array<double, 4> ix{i.x, i.x + i1.x, i.x + i2.x, i.x + 1};
+        for (std::size_t k = 0; k < 4; ++k) {
+            result += contribution(k, gradientOf(permute(permute(permute(iz[k]) + iy[k]) + ix[k])));
+        }
+        return 42 * result;
+    }
+    const int ix = int(i.x);
+    const int iy = int(i.y);
+    const int iz = int(i.z);
+    const std::array<int, 4> cz{iz, iz + int(i1.z), iz + int(i2.z), iz + 1};
+    const std::array<int, 4> cy{iy, iy + int(i1.y), iy + int(i2.y), iy + 1};
+    const std::array<int, 4> cx{ix, ix + int(i1.x), ix + int(i2.x), ix + 1};
+
+    const Tables& table = tables();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int hash = table.permuted[std::size_t(
+            table.permuted[std::size_t(table.permuted[std::size_t(cz[k])] + cy[k])] + cx[k])];
+        result += contribution(k, table.gradients[std::size_t(hash)]);
     }
     return 42 * result;
 }

@@ -5,6 +5,7 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Chromafold/GpuMeshRenderer.h"
+#include "Chromafold/MeshFrame.h"
 #include "Document/CanvasDocument.h"
 #include "Rendering/ArrowRenderCache.h"
 #include "Rendering/GlassBackdropCache.h"
@@ -92,6 +93,7 @@ void MemoryPressureWatch::purge(bool total) {
     if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
         gpu->purgeTexturePool();
     }
+    MeshFrame::emptyPool();
     // Hands the freed pages back to the system.
     malloc_trim(0);
 }

@@ -6,6 +6,7 @@
 #include "support/GoldenImage.h"
 
 #include <QColor>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -240,6 +241,30 @@ TEST(MeshFrame, SampleHitsPixelCentresAndRepeatsTheBorder) {
     EXPECT_EQ(frame.sample({-3, 5}), (Vec3{1, 0, 0}));
     EXPECT_EQ(frame.sample({notANumber, notANumber}), (Vec3{0, 0, 1}));
     expectNear(frame.sample({0.5, 0.5}), {0.5, 0.5, 0.5}, 1e-12);
+}
+
+TEST(MeshFrame, ReusedBuffersStartAtZeroAndCopiesStayApart) {
+    const std::size_t limit = MeshFrame::poolLimit();
+    MeshFrame::setPoolLimit(std::size_t(64) << 20);
+    const MeshDocument document = sampleDocument(MeshBlend::oklab);
+    const MeshFrame first = frameFrom(MeshRenderer::render(document, 64, 48));
+    // Render after render through the pool gives the same pixels.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(frameFrom(MeshRenderer::render(document, 64, 48)).data(), first.data());
+    }
+    {
+        MeshFrame dirty(64, 48);
+        std::fill(dirty.data().begin(), dirty.data().end(), 0.75f);
+    }
+    const MeshFrame fresh(64, 48);
+    EXPECT_TRUE(std::all_of(fresh.data().begin(), fresh.data().end(), [](float v) { return v == 0; }));
+    MeshFrame copy = first;
+    copy.setPixel(0, 0, {1, 1, 1});
+    EXPECT_NE(copy.data(), first.data());
+    MeshFrame moved = std::move(copy);
+    EXPECT_EQ(moved.pixel(0, 0), (Vec3{1, 1, 1}));
+    MeshFrame::setPoolLimit(0);
+    MeshFrame::setPoolLimit(limit);
 }
 
 TEST(MeshRenderer, SizesOfZeroGiveEmptyResultsAndHugeSizesNothing) {
