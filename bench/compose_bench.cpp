@@ -5,7 +5,6 @@
 // stage's share of the command.
 #include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Capture/ExportFormat.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
 #include "CommandLine/ComposeOptions.h"
 #include "Document/CanvasDocument.h"
 #include "Document/PictureCodec.h"
@@ -119,7 +118,7 @@ void printShares() {
                 "(canvas %dx%d pixels):\n",
                 composedPicture().width(), composedPicture().height());
     std::printf("%-6s %9s | %-14s %-14s %-14s %-14s %-14s %-14s\n", "format", "command", "program start",
-                "renderer start", "background", "canvas drawing", "encoding", "decode, write");
+                "first render", "background", "canvas drawing", "encoding", "decode, write");
     for (const Format& format : formats) {
         const double command = times.at(std::string("command/") + format.title);
         const double encoding = times.at(std::string("encode/") + format.title);
@@ -174,8 +173,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // As the program's entry sets up rendering before a command runs.
-    MetalMeshRenderer::install();
+    // As the program's entry sets up rendering before a command runs: on the CPU.
     installBackgroundLibrary();
     installCanvasRenderer();
     QGuiApplication application(argc, argv);
@@ -207,8 +205,8 @@ int main(int argc, char** argv) {
     composeDocument(composed, shot);
     CanvasDocument empty;
     empty.setSettings(composed.settings());
-    // The first render of this process also starts the gradient renderer (an OpenGL context where
-    // one can be made), as every command does once.
+    // The first render of this process also pays what every command pays once (fonts, the
+    // preset library, fresh memory).
     {
         QElapsedTimer clock;
         clock.start();

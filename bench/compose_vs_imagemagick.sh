@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# `vistrola compose` against the same work done by ImageMagick, side by side: a 1920x1080
+# screenshot put on a gradient canvas with rounded corners and a soft shadow, written as PNG at
+# export scale 2 (and 4 for memory). The two commands run in turn, RUNS times each, and the
+# medians of wall time and peak memory are printed with their ratio; then the PNG size against
+# ImageMagick's default PNG writer for the same pixels, and the CPU mesh renderer's 4x4 surface
+# against cairo's mesh pattern of the same lattice on one core.
+#
+#   bench/compose_vs_imagemagick.sh [RUNS]       (after ./scripts/build; RUNS defaults to 7)
+#
+# BUILD names another build folder to measure (default: build/).
+#
+# Needs the packages imagemagick, libcairo2-dev and time (scripts/packages.txt).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-7}
+build=${BUILD:-$top/build}
+vistrola=$build/vistrola
+surface_bench=$build/bench/chromafold_render_bench
+convert=/usr/bin/convert
+cores=$(nproc)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+# A screenshot-like picture: title bar, dark sidebar, lines of text, coloured panels.
+text_lines=()
+for line in $(seq 0 39); do
+    text_lines+=(-annotate "+380+$((110 + line * 24))" "Line $line of a document that somebody wanted to show")
+done
+"$convert" -size 1920x1080 xc:'#f6f6f8' -fill '#e2e4e8' -draw 'rectangle 0,0 1919,55' \
+    -fill '#262a36' -draw 'rectangle 0,56 319,1079' \
+    -fill '#4285f4' -draw 'rectangle 1240,110 1839,289' -fill '#ea4335' -draw 'rectangle 1240,330 1839,509' \
+    -fill '#fbbc05' -draw 'rectangle 1240,550 1839,729' -fill '#34a853' -draw 'rectangle 1240,770 1839,949' \
+    -fill '#3c4048' -pointsize 18 "${text_lines[@]}" -depth 8 "$work/shot.png"
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The ImageMagick pipeline drawing what compose draws at `scale`: canvas size from compose's own
+# output, the picture in the canvas less the padding, corner radius 14 and a shadow of radius 20
+# (deviation 10) at opacity 0.34 moved down by 9, all in points.
+imagemagick_command() {
+    local scale=$1 width=$2 height=$3 out=$4
+    local pad=$((56 * scale)) radius=$((14 * scale)) sigma=$((10 * scale)) drop=$((9 * scale))
+    local pw=$((width - 2 * pad))
+    local ph=$((pw * 1080 / 1920))
+    echo "$convert -size ${width}x${height} gradient:#1d3b8f-#e0457b" \
+        "( $work/shot.png -resize ${pw}x${ph}! ( -size ${pw}x${ph} xc:none -fill white" \
+        "-draw roundrectangle_0,0_$((pw - 1)),$((ph - 1))_$radius,$radius ) -alpha set -compose DstIn -composite" \
+        "( +clone -background black -shadow 34x${sigma}+0+${drop} ) +swap -background none -compose over" \
+        "-layers merge +repage ) -gravity center -compose over -composite $out"
+}
+
+# Runs a command line (words split on spaces; "_" in a word stands for a space) under GNU time;
+# prints "seconds kilobytes".
+timed() {
+    local words=() word
+    for word in $1; do words+=("${word//_/ }"); done
+    /usr/bin/time -f '%e %M' -o "$work/time" "${words[@]}" >/dev/null 2>"$work/stderr" ||
+        { cat "$work/stderr" >&2; exit 1; }
+    cat "$work/time"
+}
+
+compare() {
+    local scale=$1
+    "$vistrola" compose "$work/shot.png" -o "$work/vistrola.png" --scale "$scale" --quiet
+    local size width height
+    size=$(identify -format '%w %h' "$work/vistrola.png")
+    width=${size% *}
+    height=${size#* }
+    local ours="$vistrola compose $work/shot.png -o $work/vistrola.png --scale $scale --quiet"
+    local theirs
+    theirs=$(imagemagick_command "$scale" "$width" "$height" "$work/imagemagick.png")
+    : >"$work/ours"
+    : >"$work/theirs"
+    : >"$work/ratios"
+    timed "$theirs" >/dev/null # warm-up
+    for _ in $(seq "$runs"); do
+        local a b
+        a=$(timed "$ours")
+        b=$(timed "$theirs")
+        echo "$a" >>"$work/ours"
+        echo "$b" >>"$work/theirs"
+        echo "${a% *} ${b% *}" | awk '{ print $1 / $2 }' >>"$work/ratios"
+    done
+    local ours_time ours_kb theirs_time theirs_kb ratio budget_mb
+    ours_time=$(cut -d' ' -f1 "$work/ours" | median)
+    ours_kb=$(cut -d' ' -f2 "$work/ours" | median)
+    theirs_time=$(cut -d' ' -f1 "$work/theirs" | median)
+    theirs_kb=$(cut -d' ' -f2 "$work/theirs" | median)
+    ratio=$(median <"$work/ratios")
+    budget_mb=$(awk -v w="$width" -v h="$height" 'BEGIN { printf "%.0f", (3 * w * h * 4 + 150e6) / 1e6 }')
+    printf '%s\n' "compose ${width}x${height} PNG at scale $scale, $runs runs each in turn, medians, $cores cores:"
+    printf '  %-12s %8.3f s  peak %6.1f MB\n' vistrola "$ours_time" "$(awk -v k="$ours_kb" 'BEGIN { print k * 1024 / 1e6 }')"
+    printf '  %-12s %8.3f s  peak %6.1f MB\n' imagemagick "$theirs_time" "$(awk -v k="$theirs_kb" 'BEGIN { print k * 1024 / 1e6 }')"
+    printf '  time ratio vistrola/imagemagick (median of pairs): %.2f (goal <= 0.5)\n' "$ratio"
+    printf '  peak memory budget 3 x RGBA + 150 MB: %s MB\n' "$budget_mb"
+    if [ "$scale" = 2 ]; then
+        "$convert" "$work/vistrola.png" "$work/same-pixels.png"
+        local ours_bytes theirs_bytes
+        ours_bytes=$(stat -c %s "$work/vistrola.png")
+        theirs_bytes=$(stat -c %s "$work/same-pixels.png")
+        printf '  PNG bytes: vistrola %s, imagemagick default for the same pixels %s, ratio %.3f (goal <= 1.15)\n' \
+            "$ours_bytes" "$theirs_bytes" "$(awk -v a="$ours_bytes" -v b="$theirs_bytes" 'BEGIN { print a / b }')"
+    fi
+}
+
+compare 2
+compare 4
+
+if [ -x "$surface_bench" ]; then
+    cc -O2 -o "$work/cairo_mesh_pattern" "$top/bench/cairo_mesh_pattern.c" $(pkg-config --cflags --libs cairo)
+    cairo_ms=$(taskset -c 0 "$work/cairo_mesh_pattern" 1920 1080 "$runs")
+    ours_ms=$("$surface_bench" --benchmark_filter='^Surface4x4/1920/1080' --benchmark_format=csv \
+        --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null |
+        awk -F, '/_median"/ { print $4 }')
+    printf '%s\n' "mesh 4x4 surface at 1920x1080: CPU renderer on $cores cores $ours_ms ms," \
+        "cairo mesh pattern on one core $cairo_ms ms," \
+        "ratio $(awk -v a="$ours_ms" -v b="$cairo_ms" 'BEGIN { printf "%.3f", a / b }') (goal <= 0.25)"
+fi
