@@ -72,6 +72,11 @@ void ShortcutStore::setKey(ShortcutAction action, const std::optional<KeyShortcu
     m_registry.setShortcut(shortcutName(action), key);
 }
 
+QKeySequence ShortcutStore::menuKey(ShortcutAction action) {
+    const std::optional<KeyShortcut> key = currentKey(action);
+    return (key ? menuKeySequence(*key) : std::nullopt).value_or(QKeySequence());
+}
+
 QString ShortcutStore::keyText(ShortcutAction action) {
     const std::optional<KeyShortcut> key = currentKey(action);
     return key ? displayText(*key) : noKeyText();

@@ -3,6 +3,7 @@
 #include "Settings/ShortcutCatalogue.h"
 #include "Settings/ShortcutRegistry.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -42,6 +43,9 @@ public:
 
     std::optional<KeyShortcut> currentKey(ShortcutAction action);
     void setKey(ShortcutAction action, const std::optional<KeyShortcut>& key);
+    // The current key as a menu item shows and takes it; empty when there is none or a menu cannot
+    // express it.
+    QKeySequence menuKey(ShortcutAction action);
     // The display text of the current key, or "—".
     QString keyText(ShortcutAction action);
     bool isCustomized(ShortcutAction action);

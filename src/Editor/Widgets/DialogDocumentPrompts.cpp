@@ -89,6 +89,10 @@ void DialogDocumentPrompts::showAlert(const QString& message, const QString& inf
 }
 
 void DialogDocumentPrompts::showNotice(const QString& text) {
+    if (m_notice) {
+        m_notice(text);
+        return;
+    }
     // Asks nothing, so it blocks nothing: it stays until dismissed while work goes on.
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Vistrola"), text, QMessageBox::Ok,
                                 m_window);

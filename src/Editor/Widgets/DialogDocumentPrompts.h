@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 // The file controller's questions as dialogs over the editor window: message boxes and Qt's own
 // file dialogs. Every dialog carries an object name ("vistrola.saveChanges", "vistrola.open",
@@ -11,8 +12,11 @@
 // X11 window role so that a test driving the program from outside can find it.
 class DialogDocumentPrompts : public DocumentPrompts {
 public:
-    explicit DialogDocumentPrompts(QWidget* window = nullptr) : m_window(window) {}
-    void setWindow(QWidget* window) { m_window = window; }
+    using NoticeHandler = std::function<void(const QString&)>;
+
+    // Notices go to `notice` when given (a message over the window), else to a message box.
+    explicit DialogDocumentPrompts(QWidget* window = nullptr, NoticeHandler notice = {})
+        : m_window(window), m_notice(std::move(notice)) {}
 
     SaveChangesChoice askToSaveChanges(const QString& message, const QString& informative) override;
     QStringList chooseFilesToOpen(const QString& message) override;
@@ -24,6 +28,7 @@ public:
 
 private:
     QPointer<QWidget> m_window;
+    NoticeHandler m_notice;
 };
 
 // Gives a window its object name and the same X11 window role.

@@ -10,7 +10,6 @@
 #include "Editor/Widgets/StartScreen.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Platform/Preferences.h"
-#include "Settings/KeyShortcut.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QAction>
@@ -131,13 +130,8 @@ void EditorWindow::buildViewMenu() {
 }
 
 void EditorWindow::refreshViewMenuKeys() {
-    const auto keyOf = [this](ShortcutAction action) {
-        const std::optional<KeyShortcut> key = m_shortcuts.currentKey(action);
-        const std::optional<QKeySequence> sequence = key ? menuKeySequence(*key) : std::nullopt;
-        return sequence.value_or(QKeySequence());
-    };
-    m_backgroundAction->setShortcut(keyOf(ShortcutAction::showBackground));
-    m_canvasSizeAction->setShortcut(keyOf(ShortcutAction::canvasSize));
+    m_backgroundAction->setShortcut(m_shortcuts.menuKey(ShortcutAction::showBackground));
+    m_canvasSizeAction->setShortcut(m_shortcuts.menuKey(ShortcutAction::canvasSize));
 }
 
 void EditorWindow::followEmptiness() {
