@@ -142,25 +142,6 @@ def field_corners(corners, angle=0.0):
     return Field(f)
 
 
-def field_washes(palette, seed, base=None):
-    """Patches of the palette's colours laid side by side, for painted looks: the colour turns at
-    many nodes, which a watercolour pass then bleeds together. `base` is the colour most nodes
-    keep, so that the washes float on a ground instead of making a quilt."""
-    rng = random.Random(seed)
-    colours = [hex_to_rgb(c) for c in palette]
-    cache = {}
-
-    def f(x, y):
-        key = (round(x, 4), round(y, 4))
-        if key not in cache:
-            if base is not None and rng.random() < 0.4:
-                cache[key] = hex_to_rgb(base)
-            else:
-                cache[key] = colours[rng.randrange(len(colours))]
-        return cache[key]
-    return Field(f)
-
-
 # --- lattice ----------------------------------------------------------------------------------
 
 def lattice_lines(count, turns):
@@ -340,7 +321,7 @@ def scene(name, field, effects=(), lines=5, warp=1.0, blend="lch"):
                        blend=blend))
 
 
-diagonal, bloom, band, corners, washes = field_diagonal, field_radial, field_band, field_corners, field_washes
+diagonal, bloom, band, corners = field_diagonal, field_radial, field_band, field_corners
 
 # Featured, in the order the gallery shows them. c023, the last smooth one, is the default.
 scene("a011", diagonal(["#1b1446", "#3b2a8c", "#7a4fd6", "#e08ad8", "#ffc9a8"], 30),
@@ -349,8 +330,8 @@ scene("a003", bloom(["#fff1d6", "#ffb38a", "#ff6f7d", "#a33c8f", "#2c1b4f"], (0.
       [grain(0.12, 1.4)], warp=1.2)
 scene("a005", bloom(["#f7ede2", "#a8dadc", "#5b9bb5", "#2f5f8a", "#1d3557"], (0.25, 0.8), 1.1, 0.8),
       [watercolor(1.0, 2.2, 0.5)], warp=1.4)
-scene("a007", bloom(["#fdf6d8", "#b9e6c9", "#48b3a3", "#1d6f7a", "#0f2d3b"], (0.75, 0.2), 1.05),
-      [grid(cells=7, distortion=90, bevel=0.3, corner=0.05, fresnel=0.6), grain(0.08, 1.3)])
+scene("a007", bloom(["#cfe8cf", "#a6d9c2", "#48b3a3", "#1d6f7a", "#0f2d3b"], (0.75, 0.2), 1.05),
+      [grid(cells=7, distortion=90, bevel=0.3, corner=0.05, fresnel=0.45), grain(0.08, 1.3)])
 scene("006", diagonal(["#ffd9a0", "#ff9a76", "#d2577d", "#5a3473", "#1c1a3a"], 95),
       [grain(0.12, 1.4)], warp=1.4)
 scene("023", bloom(["#e3f6ff", "#8fd3f4", "#3a8fd9", "#1b4f9c", "#0b2545"], (0.72, 0.78), 1.1, 0.7),
@@ -359,12 +340,12 @@ scene("a012", diagonal(["#04223a", "#0a5c6e", "#17a398", "#8fe3b8", "#f4ffd9"], 
       [strips(cells=20, angle=90, distortion=70, frost=0.1, fresnel=0.6), grain(0.08, 1.3)])
 scene("a013", bloom(["#fbe3e8", "#f3a6b8", "#c86b98", "#7a4a88", "#33335c"], (0.7, 0.35), 0.95),
       [watercolor(0.6, 1.8, 0.45)], warp=1.2)
-scene("c025", band(["#ffc857", "#ef6f4d", "#9e2a5e", "#4b1d52", "#1f0f2e"], 0.68, 0.6, 0.2),
-      [grain(0.12, 1.5)], warp=1.2)
-scene("c019", bloom(["#f1f8ff", "#9ecbff", "#5a8dee", "#3a3fb8", "#1a1552"], (0.5, 0.55), 0.95),
-      [grid(cells=6, distortion=100, bevel=0.35, corner=0.06, fresnel=0.7, frost=0.1), grain(0.08, 1.2)])
-scene("c018", washes(["#9c4a2f", "#d27a3c", "#f4c27a", "#8aa38b"], "c018", "#f3e3c3"),
-      [watercolor(0.9, 1.6, 0.6)], lines=4, warp=0.8)
+scene("c025", band(["#f9c35c", "#ec7250", "#9a2d5e", "#4b1d52", "#1f0f2e"], 0.68, 0.6, 0.12),
+      [grain(0.12, 1.5)], lines=(5, 6), warp=1.2)
+scene("c019", bloom(["#b9d5fa", "#93bef5", "#5a8dee", "#3a3fb8", "#1a1552"], (0.5, 0.55), 0.95),
+      [grid(cells=6, distortion=100, bevel=0.35, corner=0.06, fresnel=0.45, frost=0.1), grain(0.08, 1.2)])
+scene("c018", corners(["#f6e6c6", "#cf7440", "#86a38b", "#f2b86c"], 25),
+      [watercolor(0.6, 1.8, 0.6)], warp=1.5)
 scene("001", diagonal(["#0b132b", "#1c2541", "#3a506b", "#5bc0be", "#c6f7e2"], 55), [grain(0.12, 1.4)],
       warp=1.3)
 scene("015", corners(["#1a1446", "#c2418f", "#3d2c8d", "#ff9e6d"], 30), [grain(0.12, 1.4)], warp=1.2)
@@ -380,16 +361,16 @@ scene("002", bloom(["#fdf0d5", "#f6bd60", "#e07a5f", "#81335a", "#2b193d"], (0.8
       [grain(0.12, 1.4)], warp=1.2)
 scene("004", bloom(["#f3e4ff", "#c77dff", "#7b2cbf", "#3c096c", "#10002b"], (0.4, 0.45), 0.95, 0.75),
       [grain(0.12, 1.5)], warp=1.2)
-scene("008", diagonal(["#0a1f1c", "#134e4a", "#0f766e", "#5eead4", "#ecfeff"], 120),
-      [grain(0.1, 1.3), blur(start=(0.5, 0.0), end=(0.5, 1.0), start_blur=0, end_blur=24)], warp=1.2)
-scene("009", diagonal(["#fff3c4", "#fcd34d", "#f59e0b", "#b45309", "#451a03"], 80), [grain(0.12, 1.5)],
+scene("008", diagonal(["#0a1f1c", "#134e4a", "#0f766e", "#6adcc8", "#ecfeff"], 120),
+      [grain(0.1, 1.3), blur(start=(0.5, 0.0), end=(0.5, 1.0), start_blur=0, end_blur=24)], lines=6, warp=1.2)
+scene("009", diagonal(["#fff3c4", "#f9d25e", "#f0a034", "#b0561a", "#451a08"], 80), [grain(0.12, 1.5)],
       warp=1.4)
 scene("012", corners(["#102a52", "#7a2e6b", "#2a4d9c", "#ff8a7a"], 15), [grain(0.12, 1.4)], warp=1.2)
 scene("014", band(["#e6e9ec", "#b8c7d3", "#7c8b99", "#3b4652", "#1e2022"], 0.5, 0.85), [grain(0.1, 1.3)],
       warp=1.2)
 scene("017", bloom(["#f0fff4", "#b7f0c8", "#5fc995", "#2b8a72", "#123c4a"], (0.3, 0.35), 0.95),
       [grain(0.1, 1.3)], warp=1.2)
-scene("019", diagonal(["#2d0c1f", "#6d1a36", "#c0392b", "#f39c12", "#fde3a7"], 160),
+scene("019", diagonal(["#2d0c1f", "#6d1a36", "#c0392b", "#f2a03a", "#fde3a7"], 160),
       [grain(0.14, 1.5), exposure(-0.05, 0.08)], warp=1.2)
 scene("020", corners(["#03045e", "#0077b6", "#00b4d8", "#caf0f8"], -20), [grain(0.1, 1.3)], warp=1.4)
 scene("022", diagonal(["#b4f8c8", "#a0e7e5", "#9bb4e6", "#b9a4e4"], 90), [grain(0.08, 1.3)], warp=1.2,
@@ -397,7 +378,7 @@ scene("022", diagonal(["#b4f8c8", "#a0e7e5", "#9bb4e6", "#b9a4e4"], 90), [grain(
 scene("026", corners(["#22262d", "#56606d", "#3a414b", "#e8e2d6"], 30), [grain(0.1, 1.4)], warp=1.2)
 scene("028", bloom(["#fff0f3", "#ffc2d1", "#ff8fab", "#e05780", "#8c1c4d"], (0.5, 0.35), 1.0),
       [grain(0.1, 1.3)], warp=1.2)
-scene("030", band(["#ffba08", "#f48c06", "#d00000", "#6a040f", "#0b090a"], 0.78, 0.8), [grain(0.14, 1.6)],
+scene("030", band(["#ffc15e", "#f7923a", "#d9482b", "#7a1c24", "#1c0f12"], 0.78, 0.8), [grain(0.14, 1.6)],
       warp=1.3)
 scene("033", diagonal(["#eef6ff", "#cfe3ff", "#b8c6f5", "#c3b1e1", "#a88bd6"], 15), [grain(0.08, 1.3)],
       warp=1.2)
@@ -415,34 +396,34 @@ scene("048", corners(["#241e4e", "#b5446e", "#3a3f8f", "#ffb38a"], 45), [grain(0
 scene("c014", bloom(["#ffd3e8", "#e36bae", "#7b3fa0", "#3f1d63", "#1a0b2e"], (0.85, 0.15), 1.1),
       [grain(0.12, 1.4)], warp=1.2)
 scene("c016", corners(["#153b44", "#5e8b7e", "#2f5d62", "#e4ecd1"], 20), [grain(0.1, 1.3)], warp=1.2)
-scene("c020", band(["#b8f5c8", "#4fd1a5", "#1f8a8a", "#123a5c", "#0a1128"], 0.35, 0.75, 0.3),
-      [grain(0.12, 1.5)], warp=1.4)
+scene("c020", band(["#b8f5c8", "#62cda9", "#2a8a8a", "#183a5c", "#0c1228"], 0.35, 0.75, 0.2),
+      [grain(0.12, 1.5)], warp=1.4, blend="rgb")
 scene("c021", bloom(["#e0fbfc", "#98f5e1", "#2ec4b6", "#1b6f8a", "#0b2c4a"], (0.35, 0.6), 0.9, 0.8),
       [grain(0.12, 1.4)], warp=1.2)
 scene("c024", diagonal(["#fefae0", "#e9edc9", "#ccd5ae", "#a3b18a", "#588157"], -40), [grain(0.1, 1.3)],
       warp=1.3)
-scene("c027", bloom(["#b9e3ff", "#4aa3df", "#00619a", "#002e4e", "#00111c"], (0.5, 1.1), 1.15),
+scene("c027", bloom(["#b9e3ff", "#4ea3dc", "#0d6299", "#07304e", "#04121c"], (0.5, 1.1), 1.15),
       [grain(0.12, 1.4)], warp=1.3)
 
 # Glass strips.
-scene("a001", diagonal(["#0f0c29", "#302b63", "#5c4fb5", "#24c6dc", "#b3fff0"], 20),
-      [strips(cells=16, angle=0, distortion=80, fresnel=0.7), grain(0.08, 1.3)])
+scene("a001", diagonal(["#0f0c29", "#302b63", "#5c4fb5", "#3bbcd6", "#b3f8ec"], 20),
+      [strips(cells=16, angle=0, distortion=80, fresnel=0.7), grain(0.08, 1.3)], blend="rgb")
 scene("a004", bloom(["#fff5e1", "#ffc996", "#ff8474", "#9f5f80", "#583d72"], (0.7, 0.3), 1.0),
       [strips(cells=10, angle=30, distortion=90, frost=0.2, fresnel=0.6), grain(0.08, 1.3)])
-scene("a008", band(["#c7f5dd", "#a7f3d0", "#10b981", "#065f46", "#022c22"], 0.4, 0.6),
-      [strips(cells=24, angle=90, distortion=70, fresnel=0.55), grain(0.08, 1.3)])
+scene("a008", band(["#c7f5dd", "#a5ecca", "#4aa886", "#1c604d", "#0a2c24"], 0.4, 0.6),
+      [strips(cells=24, angle=90, distortion=70, fresnel=0.55), grain(0.08, 1.3)], lines=(5, 7))
 scene("a014", corners(["#3b1f1a", "#c0603a", "#6e2f23", "#f7c59f"], 30),
       [strips(cells=7, angle=135, distortion=100, aberration=0.5, fresnel=0.8, ior=1.8), grain(0.08, 1.3)])
 scene("c017", diagonal(["#fdfcfb", "#e2d1c3", "#c49a8a", "#7a5c61", "#2d2a32"], 90),
       [strips(cells=18, angle=0, distortion=60, frost=0.35, fresnel=0.5), grain(0.1, 1.4)])
 
 # Glass grids.
-scene("a002", bloom(["#fefefe", "#c9d6ff", "#8ea6ff", "#5f5bd6", "#2b1f6b"], (0.3, 0.3), 1.0),
-      [grid(cells=5, distortion=100, bevel=0.3, corner=0.1, fresnel=0.7, ior=2.0), grain(0.08, 1.3)])
+scene("a002", bloom(["#dde4ff", "#bccafb", "#8ea6ff", "#5f5bd6", "#2b1f6b"], (0.3, 0.3), 1.0),
+      [grid(cells=5, distortion=100, bevel=0.3, corner=0.1, fresnel=0.45, ior=1.8), grain(0.08, 1.3)])
 scene("a009", bloom(["#fff3c4", "#ffd166", "#d98e04", "#6b3e00", "#1f1300"], (0.6, 0.4), 1.0),
       [grid(cells=8, angle=20, distortion=90, bevel=0.25, corner=0.05, frost=0.2, fresnel=0.6), grain(0.08, 1.3)])
-scene("a015", diagonal(["#051923", "#003554", "#006494", "#0582ca", "#d6f4ff"], 60),
-      [grid(cells=11, distortion=80, bevel=0.2, corner=0.0, aberration=0.4, fresnel=0.6), grain(0.08, 1.2)])
+scene("a015", diagonal(["#0a1d2a", "#0f3a57", "#1f6890", "#3f8cc4", "#d6f0fb"], 60),
+      [grid(cells=7, distortion=80, bevel=0.2, corner=0.0, aberration=0.4, fresnel=0.6), grain(0.08, 1.2)])
 scene("c022", corners(["#3a0ca3", "#f72585", "#7209b7", "#ffc6e0"], 20),
       [grid(cells=6, angle=45, distortion=100, bevel=0.3, corner=0.08, frost=0.15, fresnel=0.7), grain(0.08, 1.3)])
 

@@ -20,11 +20,16 @@ double smoothMax2(Vec2 a, double kappa) {
     return std::log(std::exp(kappa * a.x) + std::exp(kappa * a.y)) / kappa;
 }
 
-double signOrZero(double x) {
-    return x > 0 ? 1 : (x < 0 ? -1 : 0);
-}
 double signOrPositive(double x) {
     return x < 0 ? -1 : 1;
+}
+
+// The side of a cell's middle line a point is on, easing from -1 to 1 across a band a tenth of the
+// cell wide: a rounded tile's surface has no crease along its middle lines, where a hard flip of
+// the normal drew a hairline.
+double sideOfMiddle(double l) {
+    constexpr double halfBand = 0.05;
+    return l / std::sqrt(l * l + halfBand * halfBand);
 }
 
 // The surface of the glass at a point of pattern space.
@@ -93,7 +98,7 @@ private:
                                    smoothMax2(a + Vec2{0, epsilon}, kappa) - here} /
                               epsilon;
             if (length(grad) > 0.01) {
-                normal = grad / length(grad) * Vec2{signOrZero(l.x), signOrZero(l.y)};
+                normal = grad / length(grad) * Vec2{sideOfMiddle(l.x), sideOfMiddle(l.y)};
             }
         } else {
             dist = 0.5 - std::max(a.x, a.y);

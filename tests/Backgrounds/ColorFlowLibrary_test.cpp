@@ -1,6 +1,7 @@
 #include "Backgrounds/BackgroundControl.h"
 #include "Backgrounds/BackgroundLibrary.h"
 #include "Backgrounds/ColorFlowLibrary.h"
+#include "Chromafold/ChromafoldFixtures.h"
 #include "Chromafold/MeshRenderer.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -123,6 +125,15 @@ TEST(ShippedLibrary, FeaturedListAndDefaultAndStyleGroups) {
     for (const BackgroundPreset& preset : library.featured())
         ++featuredGroups[preset.styleName()];
     EXPECT_EQ(featuredGroups.size(), 4);
+}
+
+TEST(ShippedLibrary, EverySceneFlowsWithoutACrease) {
+    for (const BackgroundPreset& preset : ColorFlowLibrary::loadPresets()) {
+        SCOPED_TRACE(preset.id.toStdString());
+        const std::optional<MeshFrame> surface = MeshRenderer::surface(preset.document, 800, 500);
+        ASSERT_TRUE(surface);
+        EXPECT_LT(sharpestBend(*surface), 1.0);
+    }
 }
 
 TEST(ColorFlowLibraryFile, BadScenesAreLeftOutAndTheOthersStay) {

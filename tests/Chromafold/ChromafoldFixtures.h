@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Chromafold/MeshDocument.h"
+#include "Chromafold/MeshFrame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // Documents shared by the renderer tests.
@@ -34,4 +37,25 @@ inline MeshDocument sampleDocument(MeshBlend blend = MeshBlend::oklab) {
     document.node(1, 1).handles = MeshHandles{{-0.2, 0.05}, {0.2, -0.05}, {0.05, -0.15}, {-0.05, 0.15}};
     document.backdrop = SolidBackdrop{RGB::fromHex("#202020")};
     return document;
+}
+
+// The sharpest bend of a picture within columns [left, right) and rows [top, bottom) (all of it by
+// default): the largest second difference of neighbouring pixels along a row or a column, in levels
+// of 255. A smooth flow bends gently everywhere; a crease or a hairline shows as a spike.
+inline double sharpestBend(const MeshFrame& frame, std::int64_t left = 0, std::int64_t top = 0,
+                           std::int64_t right = -1, std::int64_t bottom = -1) {
+    right = right < 0 ? frame.width() : right;
+    bottom = bottom < 0 ? frame.height() : bottom;
+    double sharpest = 0;
+    const auto bend = [&](Vec3 before, Vec3 here, Vec3 after) {
+        const Vec3 d = before - here * 2 + after;
+        sharpest = std::max({sharpest, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+    };
+    for (std::int64_t y = std::max<std::int64_t>(top, 1); y < std::min(bottom, frame.height() - 1); ++y) {
+        for (std::int64_t x = std::max<std::int64_t>(left, 1); x < std::min(right, frame.width() - 1); ++x) {
+            bend(frame.pixel(x - 1, y), frame.pixel(x, y), frame.pixel(x + 1, y));
+            bend(frame.pixel(x, y - 1), frame.pixel(x, y), frame.pixel(x, y + 1));
+        }
+    }
+    return sharpest * 255;
 }

@@ -240,6 +240,30 @@ TEST(GlassPass, FlatGlassShowsThePictureFivePixelsAbove) {
     EXPECT_NEAR(lit.pixel(12, 50).x, source + (source * 1.3 + 0.1 - source) * 0.04 * 0.5, 1e-4);
 }
 
+TEST(GlassPass, RoundedTilesShowNoHairlineAlongTheirMiddleLines) {
+    // Grey rising from left to right, so that a jump of the refraction sideways shows.
+    MeshFrame ramp(500, 500);
+    for (std::int64_t y = 0; y < 500; ++y) {
+        for (std::int64_t x = 0; x < 500; ++x) {
+            const double v = double(x) / 499;
+            ramp.setPixel(x, y, {v, v, v});
+        }
+    }
+    GlassEffect tiles;
+    tiles.shape = GlassEffect::Shape::grid;
+    tiles.cells = 5; // 100-pixel tiles, their borders at x = 50, 150, ... and middles at 100, 200, ...
+    tiles.cornerRadius = 0.1;
+    tiles.bevel = 0.3;
+    tiles.distortion = 100;
+    tiles.ior = 2;
+    tiles.fresnel = 0;
+    const MeshFrame glass = MeshRenderer::apply(tiles, ramp);
+    // Across the middle of the tile column at x = 300, tile borders (rows 50, 150, ...) left out.
+    for (std::int64_t top : {5, 105, 205, 305, 405}) {
+        EXPECT_LT(sharpestBend(glass, 294, top + 50, 306, top + 90), 2.0) << top;
+    }
+}
+
 TEST(ProgressiveBlurPass, CoincidentEndsBlurEverywhereAndSmallRadiiDoNothing) {
     const MeshFrame surface = sampleSurface();
     const ProgressiveBlur point{{0.3, 0.3}, {0.3, 0.3}, 6, 0, 1};

@@ -298,7 +298,8 @@ vec4 glassPattern(vec2 rho) {
         dist = 0.5 - m;
         const float e = 0.005;
         vec2 grad = vec2(smoothMax2(a + vec2(e, 0.0), k) - m, smoothMax2(a + vec2(0.0, e), k) - m) / e;
-        normal = length(grad) > 0.01 ? normalize(grad) * sign(l) : vec2(0.0);
+        // The side of the middle lines eases in (as sideOfMiddle on the CPU): no hairline there.
+        normal = length(grad) > 0.01 ? normalize(grad) * (l / sqrt(l * l + 0.0025)) : vec2(0.0);
     } else {
         dist = 0.5 - max(a.x, a.y);
         normal = a.x > a.y ? vec2(l.x < 0.0 ? -1.0 : 1.0, 0.0) : vec2(0.0, l.y < 0.0 ? -1.0 : 1.0);
