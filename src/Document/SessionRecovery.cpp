@@ -1,6 +1,7 @@
 #include "Document/SessionRecovery.h"
 
 #include "Document/CanvasFileError.h"
+#include "Platform/AtomicFileWrite.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -50,10 +50,8 @@ void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& so
 
     const QByteArray bytes = file.jsonData();
     const QString path = folder + QLatin1Char('/') + fileName;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        throw CanvasFileError::unwritable(
-            QStringLiteral("%1 could not be written (%2)").arg(path, out.errorString()));
+    if (const std::optional<QString> error = writeFileAtomically(path, bytes)) {
+        throw CanvasFileError::unwritable(QStringLiteral("%1 could not be written (%2)").arg(path, *error));
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
