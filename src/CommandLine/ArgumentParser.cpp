@@ -1,6 +1,7 @@
 #include "CommandLine/ArgumentParser.h"
 
 #include "CommandLine/CLIError.h"
+#include "CommandLine/ConsoleOutput.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ void rejectUnknownOptions(const ParsedArguments& arguments, const std::set<QStri
         }
     }
     if (!unknown.empty()) {
-        throw CLIError::usage(QStringLiteral("Unknown option --") + *unknown.begin() + QLatin1Char('.'));
+        throw CLIError::usage(QStringLiteral("Unknown option --") + printableText(*unknown.begin()) +
+                              QLatin1Char('.'));
     }
 }

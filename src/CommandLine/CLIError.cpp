@@ -1,5 +1,7 @@
 #include "CommandLine/CLIError.h"
 
+#include "CommandLine/ConsoleOutput.h"
+
 CLIError::CLIError(Kind kind, const QString& message)
     : m_kind(kind), m_message(message), m_utf8(message.toUtf8()) {}
 
@@ -8,12 +10,16 @@ CLIError CLIError::usage(const QString& message) {
 }
 
 CLIError CLIError::missingValue(const QString& option) {
-    return CLIError(Kind::missingValue, option + QStringLiteral(" needs a value."));
+    return CLIError(Kind::missingValue, printableText(option) + QStringLiteral(" needs a value."));
 }
 
 CLIError CLIError::badValue(const QString& subject, const QString& value, const QString& allowed) {
-    return CLIError(Kind::badValue, subject + QStringLiteral(": “") + value +
-                                        QStringLiteral("” is not one of ") + allowed + QLatin1Char('.'));
+    return invalidValue(subject, value, QStringLiteral("one of ") + allowed);
+}
+
+CLIError CLIError::invalidValue(const QString& subject, const QString& value, const QString& expected) {
+    return CLIError(Kind::badValue, printableText(subject) + QStringLiteral(": “") + printableText(value) +
+                                        QStringLiteral("” is not ") + expected + QLatin1Char('.'));
 }
 
 CLIError CLIError::unreadable(const QString& path) {

@@ -21,7 +21,10 @@ public:
 
     static CLIError usage(const QString& message);
     static CLIError missingValue(const QString& option);
+    // The subject and the value are shown with control characters escaped.
     static CLIError badValue(const QString& subject, const QString& value, const QString& allowed);
+    // "“value” is not `expected`", for a value described rather than listed ("a number").
+    static CLIError invalidValue(const QString& subject, const QString& value, const QString& expected);
     static CLIError unreadable(const QString& path);
     static CLIError encodeFailed(const QString& formatTitle);
     // `reason`, when given, follows the message as a sentence of its own.

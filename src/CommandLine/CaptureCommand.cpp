@@ -29,7 +29,7 @@ CaptureKind readCaptureKind(const ParsedArguments& arguments) {
 std::int64_t readDelay(const ParsedArguments& arguments) {
     const std::int64_t delay = intOption(QStringLiteral("delay"), arguments).value_or(0);
     if (delay > InputLimits::maxCaptureDelaySeconds) {
-        throw CLIError::badValue(
+        throw CLIError::invalidValue(
             QStringLiteral("--delay"), arguments.options.at(QStringLiteral("delay")),
             QStringLiteral("a number of seconds up to %1").arg(InputLimits::maxCaptureDelaySeconds));
     }

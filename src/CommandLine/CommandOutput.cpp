@@ -1,6 +1,5 @@
 #include "CommandLine/CommandOutput.h"
 
-#include "Capture/AtomicFileWrite.h"
 #include "Capture/CapturePreferences.h"
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ConsoleOutput.h"
@@ -9,6 +8,7 @@
 #include "Document/CanvasDocument.h"
 #include "Document/CanvasFile.h"
 #include "Document/CanvasFileError.h"
+#include "Platform/AtomicFileWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,12 +41,22 @@ QString withHomeExpanded(const QString& path) {
     return path;
 }
 
-// The same file however it is written: symbolic links and "." or ".." resolved where they exist.
+// The file a write to `absolutePath` lands in, however it is written: symbolic links followed to
+// their final target even where that does not exist yet, "." and ".." resolved.
 QString resolvedPath(const QString& absolutePath) {
-    const QFileInfo info(absolutePath);
-    if (info.exists()) {
-        return info.canonicalFilePath();
+    constexpr int maxLinkHops = 40; // as the kernel's own limit
+    QString path = QDir::cleanPath(absolutePath);
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        const QFileInfo info(path);
+        if (info.exists()) {
+            return info.canonicalFilePath();
+        }
+        if (!info.isSymLink()) {
+            break;
+        }
+        path = QDir::cleanPath(info.symLinkTarget());
     }
+    const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     const QString folderPath =
         folder.exists() ? folder.canonicalFilePath() : QDir::cleanPath(info.absolutePath());

@@ -18,14 +18,16 @@ locale_t cLocale() {
 }
 
 CLIError notANumber(const QString& name, const QString& value) {
-    return CLIError::badValue(QStringLiteral("--") + name, value, numberAllowed);
+    return CLIError::invalidValue(QStringLiteral("--") + name, value, numberAllowed);
 }
 
 } // namespace
 
 std::optional<double> parseFiniteNumber(const QString& text) {
-    // strtod skips leading white space, which a whole-text read must not.
-    if (text.isEmpty() || text.at(0).isSpace()) {
+    // Decimal only: strtod would also take hexadecimal ("0x10"), "inf" and leading white space.
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!decimal.match(text).hasMatch()) {
         return std::nullopt;
     }
     const QByteArray bytes = text.toUtf8();

@@ -105,6 +105,7 @@ TEST(ArgumentParser, SortsWordsIntoPositionalsOptionsAndFlags) {
         {"a parse error beats help", {"--help", "--output"}, {}, {}, {}, "--output needs a value."},
         {"an unknown option still needs a value", {"--foo"}, {}, {}, {}, "--foo needs a value."},
         {"an empty name needs a value too", {"--"}, {}, {}, {}, "-- needs a value."},
+        {"a name is shown escaped", {"--\x1b]0;x\x07"}, {}, {}, {}, "--\\x1B]0;x\\x07 needs a value."},
     };
     for (const ParseCase& test : cases) {
         SCOPED_TRACE(test.rule);
@@ -132,6 +133,7 @@ TEST(ArgumentParser, RejectsTheFirstUnknownNameInSortedOrder) {
         {{"--zeta", "1", "--alpha", "2"}, "Unknown option --alpha."},
         {{"--zeta", "z", "--ids", "--alpha=1"}, "Unknown option --alpha."},
         {{"--", "x"}, "Unknown option --."},
+        {{"--\x1b[31m=1"}, "Unknown option --\\x1B[31m."},
         {{"--delay", "2"}, "Unknown option --delay."},
         {{"-n", "3"}, "Unknown option --count."},
     };
@@ -197,7 +199,7 @@ void checkRead(const ReadCase& test) {
 }
 
 TEST(OptionReaders, AcceptWholeFiniteNumbersOnly) {
-    const QString notANumber = q("--value: “%1” is not one of a number.");
+    const QString notANumber = q("--value: “%1” is not a number.");
     const QString notASize = q("--value: “%1” is not one of WIDTHxHEIGHT, e.g. 1600x900.");
     const ReadCase cases[] = {
         accepts("double", "2.5", 2.5),
@@ -205,7 +207,9 @@ TEST(OptionReaders, AcceptWholeFiniteNumbersOnly) {
         accepts("double", "+0.25", 0.25),
         accepts("double", "1e3", 1000),
         accepts("double", ".5", 0.5),
-        accepts("double", "0x10", 16),
+        refuses("double", "0x10", notANumber.arg("0x10")),
+        refuses("double", "0x1p3", notANumber.arg("0x1p3")),
+        refuses("double", "1\x1b[2J", notANumber.arg("1\\x1B[2J")),
         accepts("double", "1e-400", 0),
         refuses("double", "abc", notANumber.arg("abc")),
         refuses("double", "", notANumber.arg("")),

@@ -77,9 +77,9 @@ TEST(BackgroundsCommand, RefusesAnUnknownCollectionOrCountWithAUsageStatus) {
         {{"--collection", "Other"}, "vistrola: --collection: “other” is not one of ColorFlow.\n"},
         {{"--collection", "Color Flow", "--json"},
          "vistrola: --collection: “color flow” is not one of ColorFlow.\n"},
-        {{"--count", "abc"}, "vistrola: --count: “abc” is not one of a number.\n"},
-        {{"-n", "1e30", "--ids"}, "vistrola: --count: “1e30” is not one of a number.\n"},
-        {{"--count", "nan"}, "vistrola: --count: “nan” is not one of a number.\n"},
+        {{"--count", "abc"}, "vistrola: --count: “abc” is not a number.\n"},
+        {{"-n", "1e30", "--ids"}, "vistrola: --count: “1e30” is not a number.\n"},
+        {{"--count", "nan"}, "vistrola: --count: “nan” is not a number.\n"},
         {{"--collection"}, "vistrola: --collection needs a value.\n"},
     };
     for (const auto& test : cases) {

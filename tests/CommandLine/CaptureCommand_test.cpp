@@ -124,9 +124,8 @@ TEST_F(CaptureCommand, MountsTheShotOnACanvasWithTheComposeOptions) {
 TEST_F(CaptureCommand, ChecksEveryOptionBeforeTheShot) {
     const std::pair<QStringList, QString> cases[] = {
         {{"region"}, "vistrola: capture: “region” is not one of area, window, screen.\n"},
-        {{"screen", "--delay", "inf"}, "vistrola: --delay: “inf” is not one of a number.\n"},
-        {{"screen", "--delay", "4000"},
-         "vistrola: --delay: “4000” is not one of a number of seconds up to 3600.\n"},
+        {{"screen", "--delay", "inf"}, "vistrola: --delay: “inf” is not a number.\n"},
+        {{"screen", "--delay", "4000"}, "vistrola: --delay: “4000” is not a number of seconds up to 3600.\n"},
         {{"screen", "--size", "bogus"},
          "vistrola: --size: “bogus” is not one of WIDTHxHEIGHT, e.g. 1600x900.\n"},
         {{"screen", "--crop", "1,1,1"},
@@ -139,8 +138,8 @@ TEST_F(CaptureCommand, ChecksEveryOptionBeforeTheShot) {
         {{"screen", "--text", "x", "--text-style", "serif"},
          "vistrola: --text-style: “serif” is not one of sticker, rounded, handwriting, monospace.\n"},
         {{"screen", "--raw", "-f", "bmp"}, "vistrola: --format: “bmp” is not one of png, jpg, webp, pdf.\n"},
-        {{"screen", "--raw", "--quality", "best"}, "vistrola: --quality: “best” is not one of a number.\n"},
-        {{"screen", "-s", "big", "-o", "x.png"}, "vistrola: --scale: “big” is not one of a number.\n"},
+        {{"screen", "--raw", "--quality", "best"}, "vistrola: --quality: “best” is not a number.\n"},
+        {{"screen", "-s", "big", "-o", "x.png"}, "vistrola: --scale: “big” is not a number.\n"},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

@@ -82,7 +82,12 @@ TEST(CommandOutput, RefuseToSaveTheCanvasFileOverThePicture) {
     ASSERT_TRUE(folder.isValid());
     const QString dir = folder.path();
     ASSERT_TRUE(QFile::link(dir, dir + QStringLiteral("/link")));
+    // Links whose target does not exist yet: the write through them would create it.
+    ASSERT_TRUE(QFile::link(QStringLiteral("doc.vistrola"), dir + QStringLiteral("/pic.png")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/pic.png"), dir + QStringLiteral("/hop.png")));
     const std::pair<QString, QString> sameFile[] = {
+        {dir + QStringLiteral("/pic.png"), dir + QStringLiteral("/doc.vistrola")},
+        {dir + QStringLiteral("/hop.png"), dir + QStringLiteral("/link/doc.vistrola")},
         {dir + QStringLiteral("/a.png"), dir + QStringLiteral("/a.png")},
         {dir, dir + QStringLiteral("/vistrola.png")},
         {dir + QStringLiteral("/link/./a.png"), dir + QStringLiteral("/a.png")},
@@ -124,11 +129,11 @@ TEST(CommandOutput, ClampTheScaleGivenOrPreferred) {
     EXPECT_EQ(errorOf([&] {
                   scaleOf({"--scale", "nan"});
               }),
-              QStringLiteral("--scale: “nan” is not one of a number."));
+              QStringLiteral("--scale: “nan” is not a number."));
     EXPECT_EQ(errorOf([&] {
                   scaleOf({"--quality", "high"});
               }),
-              QStringLiteral("--quality: “high” is not one of a number."));
+              QStringLiteral("--quality: “high” is not a number."));
 }
 
 TEST(CommandOutput, WriteNothingWhenThePictureCannotBeEncoded) {

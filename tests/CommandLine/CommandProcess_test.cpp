@@ -130,7 +130,7 @@ TEST(CommandProcess, WritesTheExpectedStreamsAndStatus) {
         {{"capture", "area", "--delay", "abc", "--raw"},
          2,
          {},
-         "vistrola: --delay: “abc” is not one of a number.\n"},
+         "vistrola: --delay: “abc” is not a number.\n"},
         {{"compose", "no-such.png", "-o", "out.png"}, 1, {}, unreadable("no-such.png")},
         {{"render", "no-such.vistrola"}, 1, {}, unreadable("no-such.vistrola")},
     };

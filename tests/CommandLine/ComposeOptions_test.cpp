@@ -65,8 +65,8 @@ TEST(ComposeOptions, RefuseBadCanvasValuesWithTheirMessages) {
          "--canvas: “Tweet” is not one of Landscape, Wide, Square, Portrait, Story, Twitter."},
         {{"--size", "1600x0"}, "--size: “1600x0” is not one of WIDTHxHEIGHT, e.g. 1600x900."},
         {{"--size", "infx900"}, "--size: “infx900” is not one of WIDTHxHEIGHT, e.g. 1600x900."},
-        {{"--padding", "nan"}, "--padding: “nan” is not one of a number."},
-        {{"--gap", "inf"}, "--gap: “inf” is not one of a number."},
+        {{"--padding", "nan"}, "--padding: “nan” is not a number."},
+        {{"--gap", "inf"}, "--gap: “inf” is not a number."},
         {{"--background", " nope "},
          "Unknown background “nope”.\nPass a ColorFlow preset id (vistrola backgrounds --ids), none, or "
          "random."},
@@ -190,7 +190,7 @@ TEST(ComposeOptions, ReadTheNoteStyleAndIgnoreUnknownMaterialColourAndPosition) 
     EXPECT_EQ(errorOf([] {
                   readTextNoteOptions(parsed({"--text", "Hi", "--font-size", "inf"}));
               }),
-              QStringLiteral("--font-size: “inf” is not one of a number."));
+              QStringLiteral("--font-size: “inf” is not a number."));
 }
 
 TEST(ComposeOptions, PlaceTheNoteAcrossTheCanvasAndWrapItInsideThePadding) {
