@@ -76,9 +76,21 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         return;
     }
 
+    double density =
+        std::min(1.0, std::sqrt(largestLayerPixels / (double(layerRect.width()) * layerRect.height())));
+    // Over the cap at full opacity, only the shadow needs the layer: the content goes on directly,
+    // and a blur that wide loses nothing when made where it spans a few pixels.
+    const bool shadowOnly = density < 1 && hasShadow && opacity >= 1;
+    if (shadowOnly) {
+        constexpr double shadowDeviationPixels = 16;
+        density = std::min(density, shadowDeviationPixels / std::max(sigma, 1.0));
+    }
+
     const QPaintDevice* target = painter.device();
     const double ratio = target->devicePixelRatio();
-    QImage layer(layerRect.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(QSize(std::max(1, int(std::ceil(layerRect.width() * density))),
+                       std::max(1, int(std::ceil(layerRect.height() * density)))),
+                 QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {
         // Out of memory for the group: the content alone is better than nothing.
         painter.save();
@@ -98,7 +110,8 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         layerPainter.setFont(painter.font());
         layerPainter.setWorldTransform(
             painter.worldTransform() *
-            QTransform::fromTranslate(-layerRect.x() / ratio, -layerRect.y() / ratio));
+            QTransform::fromTranslate(-layerRect.x() / ratio, -layerRect.y() / ratio) *
+            QTransform::fromScale(density, density));
         content(layerPainter);
     }
 
@@ -106,13 +119,18 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     painter.resetTransform();
     painter.setOpacity(painter.opacity() * opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPointF origin = QPointF(layerRect.topLeft()) / ratio;
+    const QRectF place(QPointF(layerRect.topLeft()) / ratio, QSizeF(layerRect.size()) / ratio);
     if (hasShadow) {
-        const QImage cast = shadowOf(layer, shadow.opacity, sigma);
+        const QImage cast = shadowOf(layer, shadow.opacity, sigma * density);
         if (!cast.isNull()) {
-            painter.drawImage(origin + shadowShift / ratio, cast);
+            painter.drawImage(place.translated(shadowShift / ratio), cast);
         }
     }
-    painter.drawImage(origin, layer);
+    if (!shadowOnly) {
+        painter.drawImage(place, layer);
+    }
     painter.restore();
+    if (shadowOnly) {
+        content(painter);
+    }
 }

@@ -8,6 +8,9 @@
 
 class QPainter;
 
+// An offscreen layer never holds more pixels than this; a larger one is made at a lower density.
+inline constexpr double largestLayerPixels = 32.0 * 1024 * 1024;
+
 // A soft black shadow under a piece of content. `radius` is the blur radius in the painter's
 // current units (the Gaussian's deviation is half of it); `offset` moves the shadow in the same
 // units, so a turned element's shadow turns with it.
@@ -29,6 +32,8 @@ double transformPixelScale(const QTransform& transform);
 // Paints `content` as one group: its shadow first, then the content itself, the two together at
 // `opacity`. `bounds` holds everything the content draws, in the painter's current coordinates.
 // The group is made in an offscreen layer aligned to the device's pixels, at the device's density,
-// so that nothing is resampled; without shadow and at full opacity it is painted directly.
+// so that nothing is resampled; without shadow and at full opacity it is painted directly. A layer
+// that would exceed `largestLayerPixels` (a huge shadow) is made at a lower density; at full
+// opacity the content is then painted directly over the shadow and stays sharp.
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
                 const std::function<void(QPainter&)>& content);

@@ -7,9 +7,6 @@
 
 namespace {
 
-// A layer never holds more pixels than this; a transformed one gets a lower density instead.
-constexpr double largestLayerPixels = 32.0 * 1024 * 1024;
-
 // The device's size in device pixels, when it is known.
 std::optional<QSizeF> devicePixelSize(const QPaintDevice* device) {
     if (device == nullptr) {
