@@ -5,6 +5,7 @@
 #include "Document/HighlightShape.h"
 #include "Document/TextMetrics.h"
 #include "Rendering/ArrowRenderCache.h"
+#include "Rendering/BandedFill.h"
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/CroppedPicture.h"
@@ -13,11 +14,13 @@
 #include "Rendering/LiquidGlassSurface.h"
 #include "Rendering/PaintLayer.h"
 #include "Rendering/PainterFont.h"
+#include "Rendering/RasterLayer.h"
 #include "Rendering/TextNotePainter.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 
@@ -195,6 +198,20 @@ void paintArrow(QPainter& painter, const CanvasElement& element, bool showShadow
     });
 }
 
+// A stroke drawn as one piece in a layer of its own: its outline filled band by band, so that a
+// scribble of thousands of points costs time in proportion to its length, and where the stroke
+// crosses itself the ink is laid once.
+RasterLayer strokeLayer(const QPainter& painter, const QPainterPath& line, const QPen& pen) {
+    const QPainterPath outline = QPainterPathStroker(pen).createStroke(line);
+    RasterLayer layer(painter, grown(outline.controlPointRect(), 2));
+    if (!layer.isNull()) {
+        QImage ink = layer.blankImage();
+        fillPathInBands(ink, layer.localToLayer(), outline, pen.color());
+        layer.add(ink);
+    }
+    return layer;
+}
+
 // Two layers: the colour multiplied into what lies beneath (a highlighter's ink), and above it the
 // same shape at the opacity of the colour's darkest channel, so that light colours stay visible
 // on dark ground.
@@ -221,16 +238,20 @@ void paintHighlight(QPainter& painter, const CanvasElement& element, const QRect
         return;
     }
     const QPainterPath line = HighlightPathCache::shared().path(points, box);
-    const QPen pen = strokePen(element.color, element.lineWidth, Qt::FlatCap, Qt::MiterJoin);
-    paintTwice([&] { painter.strokePath(line, pen); });
+    const RasterLayer ink =
+        strokeLayer(painter, line, strokePen(element.color, element.lineWidth, Qt::FlatCap, Qt::MiterJoin));
+    paintTwice([&] { ink.composite(painter); });
 }
 
 void paintDrawing(QPainter& painter, const CanvasElement& element, const QRectF& box) {
     const QPainterPath path = highlightShapePath(element.kind.points, box);
-    paintGroup(
-        painter, grown(path.boundingRect() | box, element.lineWidth), element.opacity, {}, [&](QPainter& p) {
-            p.strokePath(path, strokePen(element.color, element.lineWidth, Qt::RoundCap, Qt::RoundJoin));
-        });
+    const RasterLayer ink =
+        strokeLayer(painter, path, strokePen(element.color, element.lineWidth, Qt::RoundCap, Qt::RoundJoin));
+    painter.save();
+    painter.setOpacity(painter.opacity() *
+                       (std::isfinite(element.opacity) ? std::clamp(element.opacity, 0.0, 1.0) : 1.0));
+    ink.composite(painter);
+    painter.restore();
 }
 
 void paintCounterNumber(QPainter& painter, const CanvasElement& element, const QRectF& box) {
