@@ -4,6 +4,7 @@
 #include "CommandLine/ComposeOptions.h"
 #include "CommandLine/PictureFiles.h"
 #include "Document/CanvasDocument.h"
+#include "Document/PictureDecodeBudget.h"
 
 void runCompose(const ParsedArguments& arguments) {
     if (arguments.positionals.isEmpty()) {
@@ -13,8 +14,9 @@ void runCompose(const ParsedArguments& arguments) {
     CanvasDocument document;
     applyCanvasOptions(arguments, document, false);
     QList<QUuid> pictures;
+    PictureDecodeBudget budget;
     for (const QString& path : arguments.positionals) {
-        pictures.append(document.addImage(readPictureFile(path)));
+        pictures.append(document.addImage(readPictureFile(path, budget)));
     }
     applyImageOptions(arguments, document, pictures);
     applyLayoutOption(arguments, document, pictures.size());

@@ -2,6 +2,7 @@
 
 #include "Backgrounds/BackgroundPreset.h"
 #include "CommandLine/CLIError.h"
+#include "CommandLine/ConsoleOutput.h"
 #include "CommandLine/OptionReaders.h"
 #include "Document/CanvasDocument.h"
 #include "Document/HexColor.h"
@@ -146,7 +147,7 @@ void applyBackgroundOption(const QString& value, CanvasSettings& settings) {
     const BackgroundPreset* preset = findPreset(trimmed, lowered);
     if (!preset) {
         throw CLIError::usage(
-            QStringLiteral("Unknown background “") + trimmed + QStringLiteral("”.\n") +
+            QStringLiteral("Unknown background “") + printableText(trimmed) + QStringLiteral("”.\n") +
             QStringLiteral("Pass a ColorFlow preset id (vistrola backgrounds --ids), none, or random."));
     }
     settings.background = CanvasBackground::preset;
@@ -257,6 +258,12 @@ std::optional<TextNoteOptions> readTextNoteOptions(const ParsedArguments& argume
     const std::optional<QString> text = stringOption(QStringLiteral("text"), arguments);
     if (!text || text->isEmpty()) {
         return std::nullopt;
+    }
+    if (text->size() > InputLimits::maxNoteLength) {
+        throw CLIError::usage(
+            QStringLiteral("--text: a note may hold at most %1 characters; this one holds %2.")
+                .arg(InputLimits::maxNoteLength)
+                .arg(text->size()));
     }
     TextNoteOptions note;
     note.text = *text;

@@ -3,6 +3,7 @@
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ConsoleOutput.h"
 #include "Document/PictureCodec.h"
+#include "Document/PictureDecodeBudget.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
@@ -24,8 +25,14 @@ QByteArray readInputFile(const QString& path) {
     return *std::move(bytes);
 }
 
-QImage readPictureFile(const QString& path) {
-    const QImage picture = decodePicture(readInputFile(path));
+QImage readPictureFile(const QString& path, PictureDecodeBudget& budget) {
+    const QImage picture = decodePicture(readInputFile(path), &budget);
+    if (budget.exceeded()) {
+        throw CLIError::failure(
+            printableText(QFileInfo(path).absoluteFilePath()) +
+            QStringLiteral(" is not read: the pictures of one command may hold at most ") +
+            budget.limitText() + QStringLiteral(" together."));
+    }
     if (picture.isNull() || picture.width() <= 0) {
         unreadable(path);
     }

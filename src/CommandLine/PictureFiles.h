@@ -11,6 +11,9 @@
 // may be are refused.
 QByteArray readInputFile(const QString& path);
 
-// A picture file decoded under the picture limits, with its point size from its resolution; throws
-// CLIError::unreadable when it is no picture or too large.
-QImage readPictureFile(const QString& path);
+class PictureDecodeBudget;
+
+// A picture file decoded under the picture limits, its pixels taken from `budget` (shared by the
+// pictures of one command), with its point size from its resolution; throws CLIError::unreadable
+// when it is no picture or too large, and a failure naming the limit when the budget is spent.
+QImage readPictureFile(const QString& path, PictureDecodeBudget& budget);

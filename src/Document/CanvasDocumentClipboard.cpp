@@ -2,6 +2,7 @@
 #include "Document/CanvasElementRecord.h"
 #include "Document/CanvasFileError.h"
 #include "Document/CanvasJson.h"
+#include "Document/PictureDecodeBudget.h"
 #include "Platform/Clipboard.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
@@ -43,15 +44,11 @@ std::optional<QList<CanvasElement>> elementsFromPayload(const QByteArray& bytes)
             return std::nullopt;
         }
         const QJsonArray records = root.array("elements");
-        if (records.isEmpty() || records.size() > InputLimits::maxStoredElements) {
+        if (records.isEmpty()) {
             return std::nullopt;
         }
-        QList<CanvasElement> elements;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            elements.append(
-                decodeCanvasElement(records.at(i).toObject(), QStringLiteral("element %1").arg(i + 1)));
-        }
-        return elements;
+        PictureDecodeBudget budget;
+        return decodeCanvasElements(root, records, budget);
     } catch (const CanvasFileError&) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "Document/CanvasDocument.h"
 #include "Document/PictureCodec.h"
+#include "Document/PictureDecodeBudget.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
@@ -56,12 +57,13 @@ QUuid CanvasDocument::addImageAndFit(const QImage& picture) {
 
 int CanvasDocument::importImageFiles(const QStringList& paths) {
     int added = 0;
+    PictureDecodeBudget budget;
     for (const QString& path : paths) {
         const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
         if (!bytes) {
             continue;
         }
-        const QImage picture = decodePicture(*bytes);
+        const QImage picture = decodePicture(*bytes, &budget);
         if (!picture.isNull()) {
             addImageAndFit(picture);
             ++added;

@@ -4,7 +4,10 @@
 #include "Document/CanvasJson.h"
 #include "Document/HexColor.h"
 #include "Document/PictureCodec.h"
+#include "Document/PictureDecodeBudget.h"
+#include "Platform/InputLimits.h"
 
+#include <QSet>
 #include <algorithm>
 #include <climits>
 
@@ -68,7 +71,7 @@ QJsonObject encodeKind(const CanvasElementKind& kind) {
     return record;
 }
 
-CanvasElementKind decodeKind(const JsonObjectReader& reader) {
+CanvasElementKind decodeKind(const JsonObjectReader& reader, PictureDecodeBudget& budget) {
     const QString word = reader.string("type");
     const std::optional<Type> type = typeFromWord(word);
     if (!type) {
@@ -76,16 +79,16 @@ CanvasElementKind decodeKind(const JsonObjectReader& reader) {
     }
     switch (*type) {
     case Type::image: {
-        const QImage picture = decodePicture(reader.base64("png"));
+        const QImage picture = decodePicture(reader.base64("png"), &budget);
         if (picture.isNull()) {
-            throw CanvasFileError::unreadableImage();
+            throwUnreadablePicture(budget);
         }
         return CanvasElementKind::ofImage(picture);
     }
     case Type::text:
-        return CanvasElementKind::ofText(reader.string("text"));
+        return CanvasElementKind::ofText(reader.shortText("text"));
     case Type::emoji:
-        return CanvasElementKind::ofEmoji(reader.string("emoji"));
+        return CanvasElementKind::ofEmoji(reader.shortText("emoji"));
     case Type::arrow:
         return CanvasElementKind::ofArrow(reader.point("start"), reader.point("end"));
     case Type::line:
@@ -172,6 +175,15 @@ bool sameOpaqueColor(const QColor& a, const QColor& b) {
 }
 
 } // namespace
+
+void throwUnreadablePicture(const PictureDecodeBudget& budget) {
+    if (budget.exceeded()) {
+        throw CanvasFileError::damaged(
+            QStringLiteral("its pictures hold more than %1 together, the most that is opened at once")
+                .arg(budget.limitText()));
+    }
+    throw CanvasFileError::unreadableImage();
+}
 
 QJsonObject colorRecord(const QColor& color) {
     QJsonObject record;
@@ -284,12 +296,13 @@ QJsonObject encodeCanvasElement(const CanvasElement& e) {
     return r;
 }
 
-CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& where) {
+CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& where,
+                                  PictureDecodeBudget& budget) {
     const JsonObjectReader r(record, where);
     const QUuid id = r.uuid("id");
     // The content comes right after the identifier, so a bad picture fails before anything else.
-    const CanvasElementKind kind =
-        decodeKind(JsonObjectReader(r.object("kind"), QStringLiteral("the content of %1").arg(where)));
+    const CanvasElementKind kind = decodeKind(
+        JsonObjectReader(r.object("kind"), QStringLiteral("the content of %1").arg(where)), budget);
     CanvasElement e(id, kind, r.point("position"), r.size("size"));
 
     e.rotation = r.number("rotation");
@@ -304,7 +317,8 @@ CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& wher
     e.randomSeed = static_cast<quint32>(r.integer("randomSeed", 0, 4294967295LL));
     e.opacity = r.number("opacity");
     e.cornerRadius = r.number("cornerRadius");
-    e.shadow = r.number("shadow");
+    e.shadow = std::clamp(r.number("shadow"), -InputLimits::maxStoredShadowRadius,
+                          InputLimits::maxStoredShadowRadius);
     e.fontSize = r.number("fontSize");
     readRequiredWord(r, "textStyle", e.textStyle);
     e.textWrapWidth = r.optionalNumber("textWrapWidth");
@@ -330,12 +344,15 @@ CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& wher
     e.startAttachment = attachmentFrom(r, "startAttachment");
     e.endAttachment = attachmentFrom(r, "endAttachment");
     readOptionalWord(r, "framePreset", e.framePreset);
-    e.frameURL = r.optionalString("frameURL").value_or(e.frameURL);
+    if (r.has("frameURL")) {
+        e.frameURL = r.shortText("frameURL");
+    }
     e.textTraits = textTraitsFrom(r);
 
     e.shadowEnabled = r.optionalBoolean("shadowEnabled").value_or(e.shadowEnabled);
-    e.shadowOpacity = r.optionalNumber("shadowOpacity").value_or(e.shadowOpacity);
-    e.shadowOffset = r.optionalNumber("shadowOffset").value_or(e.shadowOffset);
+    e.shadowOpacity = std::clamp(r.optionalNumber("shadowOpacity").value_or(e.shadowOpacity), 0.0, 1.0);
+    e.shadowOffset = std::clamp(r.optionalNumber("shadowOffset").value_or(e.shadowOffset),
+                                -InputLimits::maxStoredShadowOffset, InputLimits::maxStoredShadowOffset);
     e.borderWidth = r.optionalNumber("borderWidth").value_or(e.borderWidth);
     if (r.has("borderColor")) {
         e.borderColor = colorFromRecord(r, "borderColor");
@@ -348,4 +365,29 @@ CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& wher
         r.fail(QStringLiteral("%1 is anchored or tied to itself").arg(where));
     }
     return e;
+}
+
+QList<CanvasElement> decodeCanvasElements(const JsonObjectReader& owner, const QJsonArray& records,
+                                          PictureDecodeBudget& budget) {
+    if (records.size() > InputLimits::maxStoredElements) {
+        owner.fail(QStringLiteral("%1 holds more than %2 elements")
+                       .arg(owner.where())
+                       .arg(InputLimits::maxStoredElements));
+    }
+    QList<CanvasElement> elements;
+    elements.reserve(records.size());
+    QSet<QUuid> ids;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString where = QStringLiteral("element %1").arg(i + 1);
+        if (!records.at(i).isObject()) {
+            owner.fail(QStringLiteral("%1 is not an object").arg(where));
+        }
+        CanvasElement element = decodeCanvasElement(records.at(i).toObject(), where, budget);
+        if (ids.contains(element.id)) {
+            owner.fail(QStringLiteral("%1 has the identifier of an earlier element").arg(where));
+        }
+        ids.insert(element.id);
+        elements.append(std::move(element));
+    }
+    return elements;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 
 class JsonObjectReader;
+class PictureDecodeBudget;
+class QJsonArray;
 
 // The stored form of one element, as the canvas file and the clipboard carry it. Besides the keys
 // every reader knows, the picture styling (shadow switch, shadow opacity and offset, border) and
@@ -15,8 +17,18 @@ class JsonObjectReader;
 
 // Throws CanvasFileError when a picture cannot be encoded.
 QJsonObject encodeCanvasElement(const CanvasElement& element);
-// Throws CanvasFileError for a missing or bad value or a picture that does not decode.
-CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& where);
+// Throws CanvasFileError for a missing or bad value or a picture that does not decode or does not
+// fit in `budget`.
+CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& where,
+                                  PictureDecodeBudget& budget);
+// The elements of a file or a paste, with the checks both take: no more than the stored limit,
+// objects only, no identifier twice, every value as decodeCanvasElement reads it, all pictures
+// within `budget`. Faults are named after `owner`.
+QList<CanvasElement> decodeCanvasElements(const JsonObjectReader& owner, const QJsonArray& records,
+                                          PictureDecodeBudget& budget);
+
+// A picture that did not decode: unreadable, or over what `budget` had left.
+[[noreturn]] void throwUnreadablePicture(const PictureDecodeBudget& budget);
 
 // Colour record {"hex": "#RRGGBB"} with "alpha" when the colour is not opaque.
 QJsonObject colorRecord(const QColor& color);

@@ -4,9 +4,9 @@
 #include "Document/CanvasFileError.h"
 #include "Document/CanvasJson.h"
 #include "Document/PictureCodec.h"
+#include "Document/PictureDecodeBudget.h"
 #include "Platform/InputLimits.h"
 
-#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -73,7 +73,8 @@ QJsonObject customImageRecord(const CustomBackgroundImage& image) {
     return record;
 }
 
-std::shared_ptr<const CustomBackgroundImage> customImageFrom(const QJsonObject& object) {
+std::shared_ptr<const CustomBackgroundImage> customImageFrom(const QJsonObject& object,
+                                                             PictureDecodeBudget& budget) {
     const JsonObjectReader r(object, QStringLiteral("the background picture"));
     const QByteArray data = r.base64("data");
     std::optional<QUrl> url;
@@ -81,8 +82,8 @@ std::shared_ptr<const CustomBackgroundImage> customImageFrom(const QJsonObject& 
         url = QUrl(*text);
     }
     // Our own decoder first: it holds the picture to the size limits before anything else sees it.
-    if (decodePicture(data).isNull()) {
-        throw CanvasFileError::unreadableImage();
+    if (decodePicture(data, &budget).isNull()) {
+        throwUnreadablePicture(budget);
     }
     auto image = CustomBackgroundImage::fromData(url, data);
     if (!image) {
@@ -128,16 +129,17 @@ QJsonObject encodeCanvasSettings(const CanvasSettings& s) {
     return r;
 }
 
-CanvasSettings decodeCanvasSettings(const QJsonObject& record) {
+CanvasSettings decodeCanvasSettings(const QJsonObject& record, PictureDecodeBudget& budget) {
     const JsonObjectReader r(record, QStringLiteral("the canvas settings"));
     CanvasSettings s;
     s.size = r.size("size");
     if (!(s.size.width() > 0) || !(s.size.height() > 0) ||
         s.size.width() > InputLimits::maxStoredCanvasSide ||
         s.size.height() > InputLimits::maxStoredCanvasSide) {
-        r.fail(QStringLiteral("the canvas size %1 \u00D7 %2 is out of range")
+        r.fail(QStringLiteral("the canvas size %1 \u00D7 %2 is out of range (at most %3 points a side)")
                    .arg(s.size.width())
-                   .arg(s.size.height()));
+                   .arg(s.size.height())
+                   .arg(InputLimits::maxStoredCanvasSide));
     }
     // Padding and gap are held to what the editor lets the user set.
     s.padding = std::clamp(r.number("padding"), 0.0, maxPadding);
@@ -157,7 +159,7 @@ CanvasSettings decodeCanvasSettings(const QJsonObject& record) {
     s.snapToGuides = r.boolean("snapToGuides");
 
     if (const auto image = r.optionalObject("customImage")) {
-        s.customImage = customImageFrom(*image);
+        s.customImage = customImageFrom(*image, budget);
     }
     if (const auto gradient = r.optionalObject("savedGradient")) {
         s.savedGradient = gradientFrom(*gradient);
@@ -174,6 +176,35 @@ CanvasSettings decodeCanvasSettings(const QJsonObject& record) {
     return s;
 }
 
+namespace {
+
+CanvasFile decodeCanvasFile(const QJsonObject& root, PictureDecodeBudget& budget) {
+    const JsonObjectReader r(root, QStringLiteral("the file"));
+
+    // The version first: a newer file says so even when the rest does not read under this format.
+    CanvasFile file;
+    file.version = r.integer("version", -(1LL << 53), 1LL << 53);
+    if (file.version > CanvasFile::currentVersion) {
+        throw CanvasFileError::newerFormat(file.version);
+    }
+
+    file.settings = decodeCanvasSettings(r.object("settings"), budget);
+    file.elements = decodeCanvasElements(r, r.array("elements"), budget);
+    file.counterSize = r.number("counterSize");
+    if (!(file.counterSize > 0) || file.counterSize > maxCounterSize) {
+        r.fail(QStringLiteral("the step marker size %1 is out of range").arg(file.counterSize));
+    }
+    file.hasAutoArrangedFirstPair = r.optionalBoolean("hasAutoArrangedFirstPair");
+    return file;
+}
+
+} // namespace
+
+CanvasFile CanvasFile::fromJsonData(const QByteArray& bytes) {
+    PictureDecodeBudget budget;
+    return decodeCanvasFile(parseCanvasJson(bytes), budget);
+}
+
 QByteArray CanvasFile::jsonData() const {
     QJsonObject root;
     root.insert(QStringLiteral("version"), version);
@@ -187,44 +218,22 @@ QByteArray CanvasFile::jsonData() const {
     if (hasAutoArrangedFirstPair) {
         root.insert(QStringLiteral("hasAutoArrangedFirstPair"), *hasAutoArrangedFirstPair);
     }
-    return canvasJsonBytes(root);
-}
-
-CanvasFile CanvasFile::fromJsonData(const QByteArray& bytes) {
-    const QJsonObject root = parseCanvasJson(bytes);
-    const JsonObjectReader r(root, QStringLiteral("the file"));
-
-    // The version first: a newer file says so even when the rest does not read under this format.
-    CanvasFile file;
-    file.version = r.integer("version", -(1LL << 53), 1LL << 53);
-    if (file.version > currentVersion) {
-        throw CanvasFileError::newerFormat(file.version);
+    QByteArray bytes = canvasJsonBytes(root);
+    // Nothing is written that the reader would refuse: the same checks, the same limits.
+    PictureDecodeBudget budget = PictureDecodeBudget::measuringOnly();
+    try {
+        decodeCanvasFile(root, budget);
+    } catch (const CanvasFileError& error) {
+        const QString why =
+            error.kind() == CanvasFileError::Kind::unreadableImage
+                ? QStringLiteral("a picture in it is larger than a canvas file may hold (%1 pixels a side, "
+                                 "%2 million in all)")
+                      .arg(InputLimits::maxPictureSide)
+                      .arg(InputLimits::maxPicturePixels / 1000000)
+                : error.detail();
+        throw CanvasFileError::unwritable(QStringLiteral("it could not be opened again: %1").arg(why));
     }
-
-    file.settings = decodeCanvasSettings(r.object("settings"));
-    const QJsonArray records = r.array("elements");
-    if (records.size() > InputLimits::maxStoredElements) {
-        r.fail(QStringLiteral("the file holds too many elements"));
-    }
-    QSet<QUuid> ids;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QString where = QStringLiteral("element %1").arg(i + 1);
-        if (!records.at(i).isObject()) {
-            r.fail(QStringLiteral("%1 is not an object").arg(where));
-        }
-        CanvasElement element = decodeCanvasElement(records.at(i).toObject(), where);
-        if (ids.contains(element.id)) {
-            r.fail(QStringLiteral("%1 has the identifier of an earlier element").arg(where));
-        }
-        ids.insert(element.id);
-        file.elements.append(std::move(element));
-    }
-    file.counterSize = r.number("counterSize");
-    if (!(file.counterSize > 0) || file.counterSize > maxCounterSize) {
-        r.fail(QStringLiteral("the step marker size %1 is out of range").arg(file.counterSize));
-    }
-    file.hasAutoArrangedFirstPair = r.optionalBoolean("hasAutoArrangedFirstPair");
-    return file;
+    return bytes;
 }
 
 bool CanvasFile::operator==(const CanvasFile& other) const {

@@ -41,7 +41,9 @@ struct CanvasFile {
 // The settings record. The canvas corner radius, the background picture, the saved gradient, the
 // blurred tone and the aspect lock are stored as extra keys, so a round trip loses nothing.
 QJsonObject encodeCanvasSettings(const CanvasSettings& settings);
-CanvasSettings decodeCanvasSettings(const QJsonObject& record);
+class PictureDecodeBudget;
+// Its background picture takes its pixels from `budget`.
+CanvasSettings decodeCanvasSettings(const QJsonObject& record, PictureDecodeBudget& budget);
 
 // The content type of canvas files and the picture types Open and Import accept, in order.
 QString canvasDocumentMimeType();

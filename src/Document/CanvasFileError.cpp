@@ -1,7 +1,9 @@
 #include "Document/CanvasFileError.h"
 
-CanvasFileError::CanvasFileError(Kind kind, const QString& message, std::optional<long long> version)
-    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_version(version) {}
+CanvasFileError::CanvasFileError(Kind kind, const QString& message, std::optional<long long> version,
+                                 const QString& detail)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_version(version),
+      m_detail(detail) {}
 
 CanvasFileError CanvasFileError::newerFormat(long long version) {
     return CanvasFileError(
@@ -18,9 +20,11 @@ CanvasFileError CanvasFileError::unreadableImage() {
 
 CanvasFileError CanvasFileError::damaged(const QString& detail) {
     return CanvasFileError(Kind::damaged,
-                           QStringLiteral("This file is not a readable canvas: %1").arg(detail));
+                           QStringLiteral("This file is not a readable canvas: %1").arg(detail), std::nullopt,
+                           detail);
 }
 
 CanvasFileError CanvasFileError::unwritable(const QString& detail) {
-    return CanvasFileError(Kind::unwritable, QStringLiteral("The canvas could not be saved: %1").arg(detail));
+    return CanvasFileError(Kind::unwritable, QStringLiteral("The canvas could not be saved: %1").arg(detail),
+                           std::nullopt, detail);
 }

@@ -21,13 +21,17 @@ public:
 
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }
+    // For `damaged` and `unwritable`: what is wrong, without the sentence around it.
+    QString detail() const { return m_detail; }
     // The file's version, for `newerFormat`.
     std::optional<long long> version() const { return m_version; }
 
 private:
-    CanvasFileError(Kind kind, const QString& message, std::optional<long long> version = std::nullopt);
+    CanvasFileError(Kind kind, const QString& message, std::optional<long long> version = std::nullopt,
+                    const QString& detail = QString());
 
     Kind m_kind;
     QString m_message;
     std::optional<long long> m_version;
+    QString m_detail;
 };

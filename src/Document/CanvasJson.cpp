@@ -171,6 +171,17 @@ QString JsonObjectReader::string(const char* key) const {
     return value.toString();
 }
 
+QString JsonObjectReader::shortText(const char* key) const {
+    const QString text = string(key);
+    if (text.size() > InputLimits::maxNoteLength) {
+        fail(QStringLiteral("%1 holds %2 characters, more than the %3 a text may hold")
+                 .arg(place(key))
+                 .arg(text.size())
+                 .arg(InputLimits::maxNoteLength));
+    }
+    return text;
+}
+
 std::optional<QString> JsonObjectReader::optionalString(const char* key) const {
     return has(key) ? std::optional<QString>(string(key)) : std::nullopt;
 }
@@ -235,7 +246,10 @@ std::optional<QRectF> JsonObjectReader::optionalRect(const char* key) const {
 QList<QPointF> JsonObjectReader::points(const char* key) const {
     const QJsonArray array = this->array(key);
     if (array.size() > InputLimits::maxStoredStrokePoints) {
-        fail(QStringLiteral("%1 holds too many points").arg(place(key)));
+        fail(QStringLiteral("%1 holds %2 points, more than the %3 a stroke may hold")
+                 .arg(place(key))
+                 .arg(array.size())
+                 .arg(InputLimits::maxStoredStrokePoints));
     }
     QList<QPointF> points;
     points.reserve(array.size());

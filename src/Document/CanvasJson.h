@@ -45,6 +45,8 @@ public:
     std::optional<bool> optionalBoolean(const char* key) const;
     QString string(const char* key) const;
     std::optional<QString> optionalString(const char* key) const;
+    // A text a person types (a note, an emoji, an address): at most InputLimits::maxNoteLength.
+    QString shortText(const char* key) const;
     QUuid uuid(const char* key) const;
     std::optional<QUuid> optionalUuid(const char* key) const;
     QPointF point(const char* key) const;

@@ -1,5 +1,6 @@
 #include "Document/PictureCodec.h"
 
+#include "Document/PictureDecodeBudget.h"
 #include "Platform/InputLimits.h"
 
 #include <QBuffer>
@@ -28,7 +29,7 @@ double pixelRatioOf(const QImage& image) {
 
 } // namespace
 
-QImage decodePicture(const QByteArray& bytes) {
+QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget) {
     if (bytes.isEmpty()) {
         return {};
     }
@@ -46,6 +47,14 @@ QImage decodePicture(const QByteArray& bytes) {
         size.height() > InputLimits::maxPictureSide ||
         std::int64_t(size.width()) * size.height() > InputLimits::maxPicturePixels) {
         return {};
+    }
+    if (budget != nullptr && !budget->take(size)) {
+        return {};
+    }
+    if (budget != nullptr && budget->isMeasuringOnly()) {
+        QImage standIn(1, 1, QImage::Format_ARGB32_Premultiplied);
+        standIn.fill(Qt::transparent);
+        return standIn;
     }
     QImage image = reader.read();
     if (image.isNull() || image.width() > InputLimits::maxPictureSide ||

@@ -8,8 +8,12 @@
 // pixel caps of InputLimits and accepts only the formats we import. The device pixel ratio travels as
 // the PNG's resolution: 144 dpi means 2, 216 dpi 3, anything else 1.
 
-// Null when the bytes are no picture we accept, or it is too large.
-QImage decodePicture(const QByteArray& bytes);
+class PictureDecodeBudget;
+
+// Null when the bytes are no picture we accept, or it is too large. With a budget, its pixels are
+// taken from it before anything is decoded; null, with the budget marked exceeded, when they do not
+// fit.
+QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget = nullptr);
 
 // PNG bytes of a picture, or empty when it cannot be encoded.
 QByteArray encodePng(const QImage& picture);

@@ -12,6 +12,8 @@ namespace InputLimits {
 inline constexpr int pictureAllocationLimitMiB = 512;
 inline constexpr int maxPictureSide = 32768;
 inline constexpr std::int64_t maxPicturePixels = std::int64_t(120) * 1000 * 1000;
+// All pictures of one canvas file, one paste or one command together.
+inline constexpr std::int64_t maxDecodedPixelsTogether = std::int64_t(160) * 1000 * 1000;
 // Bytes of one picture file read from disk (background pictures).
 inline constexpr std::int64_t maxPictureFileBytes = std::int64_t(256) * 1024 * 1024;
 
@@ -30,11 +32,19 @@ inline constexpr double maxStoredCoordinate = 1.0e6;
 // Bytes of one canvas file or clipboard payload.
 inline constexpr std::int64_t maxCanvasFileBytes = std::int64_t(1) << 30;
 
+// An element's shadow read from a file: the blur radius at most this many points either way, its
+// offset factor and opacity within these ranges. Larger values draw nothing a person could want
+// and only cost time and memory.
+inline constexpr double maxStoredShadowRadius = 1000;
+inline constexpr double maxStoredShadowOffset = 1;
+
 // Elements in one file.
 inline constexpr int maxStoredElements = 100000;
 
-// Points of one drawn stroke in a file.
-inline constexpr int maxStoredStrokePoints = 1000000;
+// Points of one drawn stroke, characters of one note (or emoji, or frame address): more than a
+// person ever draws or types into a canvas, so that no single element can make drawing slow.
+inline constexpr int maxStoredStrokePoints = 10000;
+inline constexpr int maxNoteLength = 20000;
 
 // Rendering a canvas to a picture: at most this long a side and this many pixels.
 inline constexpr int maxRenderSide = 32768;

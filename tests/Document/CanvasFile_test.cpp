@@ -400,3 +400,24 @@ TEST(CanvasFile, PaddingAndGapAreHeldToTheEditorsRanges) {
     EXPECT_EQ(file.settings.padding, 200);
     EXPECT_EQ(file.settings.gap, 0);
 }
+
+TEST(CanvasFile, ShadowsAreHeldToWhatCanBeDrawn) {
+    const struct {
+        double shadow, offset, opacity;
+        double expectedShadow, expectedOffset, expectedOpacity;
+    } cases[] = {
+        {24, 0.45, 0.34, 24, 0.45, 0.34},
+        {2000, 50, 7, 1000, 1, 1},
+        {-5000, -50, -1, -1000, -1, 0},
+    };
+    for (const auto& test : cases) {
+        QJsonObject element = firstElement(validRoot());
+        element.insert(QStringLiteral("shadow"), test.shadow);
+        element.insert(QStringLiteral("shadowOffset"), test.offset);
+        element.insert(QStringLiteral("shadowOpacity"), test.opacity);
+        const CanvasElement readBack = read(withFirstElement(validRoot(), element)).elements.at(0);
+        EXPECT_EQ(readBack.shadow, test.expectedShadow);
+        EXPECT_EQ(readBack.shadowOffset, test.expectedOffset);
+        EXPECT_EQ(readBack.shadowOpacity, test.expectedOpacity);
+    }
+}
