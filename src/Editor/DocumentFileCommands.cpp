@@ -1,10 +1,10 @@
-#include "Capture/AtomicFileWrite.h"
 #include "Document/CanvasDocument.h"
 #include "Document/CanvasFile.h"
 #include "Document/CanvasFileError.h"
 #include "Document/PictureCodec.h"
 #include "Document/PreferenceDefaults.h"
 #include "Editor/DocumentFiles.h"
+#include "Platform/AtomicFileWrite.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
