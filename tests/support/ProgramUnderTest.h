@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The vistrola program started on the test's own X server, driven from outside as a person would:
+// its windows are found by object name (the program gives each window the same X11 window role),
+// keys go in through xdotool, and it can be killed as a crash would end it.
+class ProgramUnderTest {
+public:
+    ProgramUnderTest() = default;
+    ~ProgramUnderTest();
+    ProgramUnderTest(const ProgramUnderTest&) = delete;
+    ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+    bool start(const QStringList& arguments = {});
+    // The X id of the program's visible window with this object name, waiting up to `timeoutMs`;
+    // empty when it did not show up.
+    QString waitForWindow(const QString& objectName, int timeoutMs = 30000);
+    // Gives the window the keyboard focus and types the keys ("Return", "ctrl+q").
+    void pressKeys(const QString& window, const QString& keys);
+    // Ends the program at once, with no chance to save anything.
+    void killHard();
+    // Waits for the program to end; its exit code, or none when it is still running.
+    std::optional<int> waitForExit(int timeoutMs = 30000);
+
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+// Runs xdotool (or another X tool) with the arguments; its trimmed standard output.
+QString runXTool(const QString& program, const QStringList& arguments);
