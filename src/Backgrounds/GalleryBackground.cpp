@@ -23,9 +23,12 @@ void fillWithGradient(QPainter& painter, const QRectF& rect, QPointF start, QPoi
 } // namespace
 
 BackgroundPreset canvasPreset(const CanvasSettings& settings) {
+    return canvasBasePreset(settings).applyingAdjustments(settings.backgroundAdjustments);
+}
+
+const BackgroundPreset& canvasBasePreset(const CanvasSettings& settings) {
     const BackgroundPreset* named = BackgroundPreset::presetWithID(settings.presetID());
-    const BackgroundPreset& preset = named ? *named : BackgroundPreset::defaultPreset();
-    return preset.applyingAdjustments(settings.backgroundAdjustments);
+    return named ? *named : BackgroundPreset::defaultPreset();
 }
 
 void paintNeutralGradient(QPainter& painter, const QRectF& rect) {

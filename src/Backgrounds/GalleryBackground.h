@@ -26,6 +26,8 @@ void paintGalleryBackground(QPainter& painter, const CanvasSettings& settings, c
 // The preset a canvas shows: the one its presetID names, else the default, with the canvas's
 // adjustments applied.
 BackgroundPreset canvasPreset(const CanvasSettings& settings);
+// The library preset the settings name, else the default, without adjustments.
+const BackgroundPreset& canvasBasePreset(const CanvasSettings& settings);
 
 // The three neutral greys from the top-left to the bottom-right corner of the rectangle.
 void paintNeutralGradient(QPainter& painter, const QRectF& rect);

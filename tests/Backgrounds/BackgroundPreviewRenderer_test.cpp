@@ -1,15 +1,10 @@
 #include "Backgrounds/BackgroundPreviewRenderer.h"
+#include "PresetFixtures.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
-
-BackgroundPreset preset(const QString& id) {
-    BackgroundPreset p;
-    p.id = id;
-    return p;
-}
 
 // A loader whose loads finish only when the test says so.
 struct ManualLoader {
@@ -38,9 +33,9 @@ TEST(BackgroundPreviewRenderer, OnlyTheLatestWishIsLoadedNext) {
     ManualLoader loader;
     BackgroundPreviewRenderer renderer(loader.function());
     QSignalSpy frames(&renderer, &BackgroundPreviewRenderer::frameChanged);
-    renderer.request(preset("colorflow:a011"), QSizeF(100, 10));
-    renderer.request(preset("colorflow:a011"), QSizeF(200, 10));
-    renderer.request(preset("colorflow:a011"), QSizeF(300, 10));
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(100, 10));
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(200, 10));
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(300, 10));
     ASSERT_EQ(loader.loads.size(), 1u);
     loader.finish(0);
     EXPECT_EQ(renderer.frame()->width(), 100);
@@ -55,29 +50,29 @@ TEST(BackgroundPreviewRenderer, OnlyTheLatestWishIsLoadedNext) {
 TEST(BackgroundPreviewRenderer, AWishAlreadyShownOrOnItsWayCostsNothing) {
     ManualLoader loader;
     BackgroundPreviewRenderer renderer(loader.function());
-    renderer.request(preset("colorflow:a011"), QSizeF(1280, 800));
-    renderer.request(preset("colorflow:a011"), QSizeF(1280, 800));
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(1280, 800));
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(1280, 800));
     loader.finish(0);
     EXPECT_EQ(loader.loads.size(), 1u);
-    renderer.request(preset("colorflow:a011"), QSizeF(1280, 800));
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(1280, 800));
     EXPECT_EQ(loader.loads.size(), 1u);
     // Half a pixel is another wish.
-    renderer.request(preset("colorflow:a011"), QSizeF(1280.5, 800));
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(1280.5, 800));
     EXPECT_EQ(loader.loads.size(), 2u);
 }
 
 TEST(BackgroundPreviewRenderer, FrameMatchingComparesTheLibraryPreset) {
     ManualLoader loader;
     BackgroundPreviewRenderer renderer(loader.function());
-    EXPECT_FALSE(renderer.frameMatching(preset("colorflow:a011")).has_value());
-    renderer.request(preset("colorflow:a011"), QSizeF(10, 10));
+    EXPECT_FALSE(renderer.frameMatching(presetNamed("colorflow:a011")).has_value());
+    renderer.request(presetNamed("colorflow:a011"), QSizeF(10, 10));
     loader.finish(0);
-    EXPECT_TRUE(renderer.frameMatching(preset("colorflow:a011|grain=0.3")).has_value());
-    EXPECT_FALSE(renderer.frameMatching(preset("colorflow:a003")).has_value());
+    EXPECT_TRUE(renderer.frameMatching(presetNamed("colorflow:a011|grain=0.3")).has_value());
+    EXPECT_FALSE(renderer.frameMatching(presetNamed("colorflow:a003")).has_value());
 
-    renderer.request(preset("colorflow:a003|0.angle=45.0"), QSizeF(10, 10));
+    renderer.request(presetNamed("colorflow:a003|0.angle=45.0"), QSizeF(10, 10));
     loader.finish(1);
-    EXPECT_TRUE(renderer.frameMatching(preset("colorflow:a003")).has_value());
+    EXPECT_TRUE(renderer.frameMatching(presetNamed("colorflow:a003")).has_value());
 
     EXPECT_EQ(BackgroundPreviewRenderer::baseID("|x|y"), "x");
     EXPECT_FALSE(BackgroundPreviewRenderer::baseID("||").has_value());
@@ -87,8 +82,8 @@ TEST(BackgroundPreviewRenderer, FrameMatchingComparesTheLibraryPreset) {
 TEST(BackgroundPreviewRenderer, ALateAnswerForAGoneRendererChangesNothing) {
     ManualLoader loader;
     auto renderer = std::make_unique<BackgroundPreviewRenderer>(loader.function());
-    renderer->request(preset("colorflow:a011"), QSizeF(10, 10));
-    renderer->request(preset("colorflow:a011"), QSizeF(20, 10));
+    renderer->request(presetNamed("colorflow:a011"), QSizeF(10, 10));
+    renderer->request(presetNamed("colorflow:a011"), QSizeF(20, 10));
     renderer.reset();
     loader.finish(0); // must neither crash nor start the waiting wish
     EXPECT_EQ(loader.loads.size(), 1u);
