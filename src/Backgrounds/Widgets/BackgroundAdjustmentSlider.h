@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Backgrounds/BackgroundAdjustmentDrag.h"
+
+#include <QWidget>
+
+class CanvasDocument;
+class QLabel;
+class QSlider;
+
+// One adjustment row: the control's title, a slider over its range and a readout. A mouse drag is
+// one begin/end with changes between; a key or wheel step is a whole drag of its own. While the
+// user drags, values coming back from the document never move the knob.
+class BackgroundAdjustmentSlider : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int steps = 1000;
+
+    BackgroundAdjustmentSlider(CanvasDocument& document, const BackgroundControl& control,
+                               const ViewTimerFactory& timers = qtViewTimers(), QWidget* parent = nullptr);
+    ~BackgroundAdjustmentSlider() override;
+
+    QSlider* slider() const { return m_slider; }
+    QString readout() const;
+    // The control's value as a slider position and back.
+    int position(double value) const;
+    double value(int position) const;
+
+    // The number a readout shows: two fraction digits for ranges ending at 3 or below, else whole
+    // numbers, in the user's locale, with the unit.
+    static QString readoutText(const BackgroundControl& control, double value);
+
+private:
+    void syncFromDocument();
+    void moved(int position);
+
+    CanvasDocument& m_document;
+    BackgroundAdjustmentDrag m_drag;
+    QSlider* m_slider;
+    QLabel* m_readout;
+    bool m_syncing = false;
+};
