@@ -80,7 +80,7 @@ BackgroundGallery::BackgroundGallery(CanvasDocument& document, BackgroundPicture
       m_groupsLayout(new QVBoxLayout) {
     setObjectName(QStringLiteral("backgroundGallery"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(15, 15, 15, 15);
+    layout->setContentsMargins(0, 0, 0, 0); // the popover gives the padding
     layout->setSpacing(12);
 
     QVBoxLayout* colorFlow = section(layout, QStringLiteral("ColorFlow"), this);

@@ -22,7 +22,9 @@ class BackgroundGallery : public QWidget {
     Q_OBJECT
 
 public:
+    // The popover's width; it pads the gallery by 15 on every side.
     static constexpr int preferredWidth = 300;
+    static constexpr int padding = 15;
 
     // Without a chooser, pictures are picked in a file dialog.
     explicit BackgroundGallery(CanvasDocument& document, BackgroundPictureChooser chooser = {},
