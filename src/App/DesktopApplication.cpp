@@ -21,6 +21,8 @@ std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
 }
 
 int runDesktopApplication(int& argc, char** argv) {
+    // The live background widgets show the GPU renderer's textures only when the contexts share.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistrola"));
     // The one document of the process: the window shows it, the file controller keeps it safe.

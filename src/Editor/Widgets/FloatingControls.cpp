@@ -1,5 +1,6 @@
 #include "Editor/Widgets/FloatingControls.h"
 
+#include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Document/CanvasDocument.h"
 #include "Editor/BackgroundTitle.h"
 #include "Editor/CanvasChromeState.h"
@@ -70,6 +71,7 @@ FloatingControls::FloatingControls(CanvasDocument& document, EditorViewport& vie
 
     m_popover = new BackgroundPopover(chrome, this);
     m_popover->setAnchor(m_background);
+    m_popover->setContent(new BackgroundGallery(document));
 
     connect(&chrome, &CanvasChromeState::showBackgroundChanged, this, &FloatingControls::refresh);
     connect(&document, &CanvasDocument::settingsChanged, this, &FloatingControls::refresh);
