@@ -17,7 +17,8 @@ public:
 
     std::deque<SaveChangesChoice> saveChangesAnswers;
     std::deque<QStringList> openAnswers;
-    std::deque<std::optional<QString>> saveLocationAnswers;
+    // An empty path cancels the panel.
+    std::deque<QString> saveLocationAnswers;
     std::deque<bool> confirmAnswers;
     QList<Asked> asked;
 
@@ -31,7 +32,8 @@ public:
     }
     std::optional<QString> chooseSaveLocation(const QString& suggestedPath) override {
         asked.append({QStringLiteral("save as"), suggestedPath, {}});
-        return take(saveLocationAnswers, std::optional<QString>());
+        const QString chosen = take(saveLocationAnswers, QString());
+        return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
     }
     bool confirm(const QString& id, const QString& message, const QString& informative, const QString&,
                  const QString&) override {
