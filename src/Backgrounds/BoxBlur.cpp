@@ -8,11 +8,9 @@
 
 namespace {
 
-constexpr int channels = 4;
-
-// One box pass over a line of `count` pixels (4 floats each), reading `in` and writing `out`,
-// edges clamped. A running sum keeps the cost independent of the width.
-void boxPass(const float* in, float* out, int count, int width) {
+// One box pass over a line of `count` pixels (`channels` floats each), reading `in` and writing
+// `out`, edges clamped. A running sum keeps the cost independent of the width.
+void boxPass(const float* in, float* out, int count, int width, int channels) {
     const int radius = width / 2;
     const float scale = 1.0f / float(width);
     for (int c = 0; c < channels; ++c) {
@@ -29,9 +27,9 @@ void boxPass(const float* in, float* out, int count, int width) {
 
 // Blurs one line in place with every box width in turn; `scratch` holds the same number of floats.
 void blurLine(std::vector<float>& line, std::vector<float>& scratch, int count,
-              const std::vector<int>& widths) {
+              const std::vector<int>& widths, int channels) {
     for (int width : widths) {
-        boxPass(line.data(), scratch.data(), count, width);
+        boxPass(line.data(), scratch.data(), count, width, channels);
         line.swap(scratch);
     }
 }
@@ -66,6 +64,7 @@ QImage blurred(const QImage& source, double sigma, int passes) {
     if (source.isNull())
         return {};
     // 16 bits a channel between the two directions, so that heavy blurs show no banding.
+    constexpr int channels = 4;
     QImage work = source.convertToFormat(QImage::Format_RGBA64_Premultiplied);
     if (!std::isfinite(sigma) || sigma < 0.5)
         return work.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -88,7 +87,7 @@ QImage blurred(const QImage& source, double sigma, int passes) {
             quint16* pixels = row(y);
             for (int i = 0; i < width * channels; ++i)
                 lines.line[i] = pixels[i];
-            blurLine(lines.line, lines.scratch, width, widths);
+            blurLine(lines.line, lines.scratch, width, widths, channels);
             for (int i = 0; i < width * channels; ++i)
                 pixels[i] = quint16(std::clamp(std::lround(lines.line[i]), 0l, 65535l));
         }
@@ -101,7 +100,7 @@ QImage blurred(const QImage& source, double sigma, int passes) {
                 for (int c = 0; c < channels; ++c)
                     lines.line[y * channels + c] = pixel[c];
             }
-            blurLine(lines.line, lines.scratch, height, widths);
+            blurLine(lines.line, lines.scratch, height, widths, channels);
             for (int y = 0; y < height; ++y) {
                 quint16* pixel = row(y) + x * channels;
                 for (int c = 0; c < channels; ++c)
@@ -110,6 +109,37 @@ QImage blurred(const QImage& source, double sigma, int passes) {
         }
     });
     return work.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void blurPlane(std::vector<float>& plane, int width, int height, double sigma, int passes) {
+    if (width <= 0 || height <= 0 || plane.size() < std::size_t(width) * std::size_t(height) ||
+        !std::isfinite(sigma) || sigma < 0.5)
+        return;
+    const std::vector<int> widths = boxWidths(sigma, passes);
+    const int longest = std::max(width, height);
+    tbb::enumerable_thread_specific<Lines> perThread([&] {
+        return Lines{std::vector<float>(size_t(longest)), std::vector<float>(size_t(longest))};
+    });
+    float* values = plane.data();
+    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
+        Lines& lines = perThread.local();
+        for (int y = rows.begin(); y != rows.end(); ++y) {
+            float* row = values + std::size_t(y) * std::size_t(width);
+            std::copy(row, row + width, lines.line.begin());
+            blurLine(lines.line, lines.scratch, width, widths, 1);
+            std::copy(lines.line.begin(), lines.line.begin() + width, row);
+        }
+    });
+    tbb::parallel_for(tbb::blocked_range<int>(0, width), [&](const tbb::blocked_range<int>& columns) {
+        Lines& lines = perThread.local();
+        for (int x = columns.begin(); x != columns.end(); ++x) {
+            for (int y = 0; y < height; ++y)
+                lines.line[std::size_t(y)] = values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            blurLine(lines.line, lines.scratch, height, widths, 1);
+            for (int y = 0; y < height; ++y)
+                values[std::size_t(y) * std::size_t(width) + std::size_t(x)] = lines.line[std::size_t(y)];
+        }
+    });
 }
 
 } // namespace BoxBlur

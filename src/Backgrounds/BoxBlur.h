@@ -15,4 +15,8 @@ std::vector<int> boxWidths(double sigma, int passes = 3);
 // picture for a null one). Sigma below 0.5, or not finite, returns the picture converted only.
 QImage blurred(const QImage& source, double sigma, int passes = 3);
 
+// One channel of `width` x `height` floats, row after row, blurred in place the same way. Sigma
+// below 0.5, or not finite, leaves it as it is.
+void blurPlane(std::vector<float>& plane, int width, int height, double sigma, int passes = 3);
+
 } // namespace BoxBlur

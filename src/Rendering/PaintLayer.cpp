@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <tbb/parallel_for.h>
+#include <vector>
 
 namespace {
 
@@ -32,15 +34,73 @@ QRectF visibleDeviceRect(const QPainter& painter) {
 } // namespace
 
 QImage shadowOf(const QImage& layer, double opacity, double sigma) {
-    QImage shadow = layer;
-    shadow.detach();
-    QPainter tint(&shadow);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(shadow.rect(), QColor::fromRgbF(0, 0, 0, float(std::clamp(opacity, 0.0, 1.0))));
-    tint.end();
-    QImage blurred = BoxBlur::blurred(shadow, sigma);
-    blurred.setDevicePixelRatio(layer.devicePixelRatio());
-    return blurred;
+    if (layer.isNull()) {
+        return {};
+    }
+    const QImage source =
+        layer.format() == QImage::Format_ARGB32_Premultiplied || layer.format() == QImage::Format_ARGB32
+            ? layer
+            : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Only the alpha casts the shadow, and blurred it changes slowly: it is blurred on a grid
+    // `step` pixels coarser and spread back smoothly, at a fraction of the cost of the full picture.
+    const bool blurs = std::isfinite(sigma) && sigma >= 0.5;
+    const int step = blurs ? std::clamp(int(sigma / 3), 1, 8) : 1;
+    const int width = source.width();
+    const int height = source.height();
+    const int coarseWidth = (width + step - 1) / step;
+    const int coarseHeight = (height + step - 1) / step;
+    std::vector<float> mask(std::size_t(coarseWidth) * std::size_t(coarseHeight));
+    tbb::parallel_for(0, coarseHeight, [&](int cy) {
+        const int lastY = std::min(height, (cy + 1) * step);
+        for (int cx = 0; cx < coarseWidth; ++cx) {
+            const int lastX = std::min(width, (cx + 1) * step);
+            int sum = 0;
+            for (int y = cy * step; y < lastY; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+                for (int x = cx * step; x < lastX; ++x) {
+                    sum += qAlpha(line[x]);
+                }
+            }
+            mask[std::size_t(cy) * std::size_t(coarseWidth) + std::size_t(cx)] =
+                float(sum) / float((lastY - cy * step) * (lastX - cx * step));
+        }
+    });
+    if (blurs) {
+        // On a coarser grid the block average and the smooth spreading back blur too, by about a
+        // quarter step squared.
+        const double spreadByAverage = step > 1 ? double(step) * step / 4 : 0;
+        BoxBlur::blurPlane(mask, coarseWidth, coarseHeight,
+                           std::sqrt(std::max(0.0, sigma * sigma - spreadByAverage)) / step);
+    }
+    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull()) {
+        return {};
+    }
+    const float strength = float(std::clamp(opacity, 0.0, 1.0));
+    const auto at = [&](int x, int y) {
+        return mask[std::size_t(y) * std::size_t(coarseWidth) + std::size_t(x)];
+    };
+    uchar* bits = shadow.bits();
+    const qsizetype stride = shadow.bytesPerLine();
+    tbb::parallel_for(0, height, [&](int y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        const float v = std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseHeight - 1));
+        const int y0 = int(v);
+        const int y1 = std::min(y0 + 1, coarseHeight - 1);
+        const float fy = v - float(y0);
+        for (int x = 0; x < width; ++x) {
+            const float u = std::clamp((float(x) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseWidth - 1));
+            const int x0 = int(u);
+            const int x1 = std::min(x0 + 1, coarseWidth - 1);
+            const float fx = u - float(x0);
+            const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+            const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+            const float alpha = (top + (bottom - top) * fy) * strength;
+            line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(alpha)), 0, 255));
+        }
+    });
+    shadow.setDevicePixelRatio(layer.devicePixelRatio());
+    return shadow;
 }
 
 double transformPixelScale(const QTransform& transform) {
