@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `vistrola compose` against the same work done by ImageMagick, side by side: a 1920x1080
-# screenshot put on a gradient canvas with rounded corners and a soft shadow, written as PNG at
-# export scale 2 (and 4 for memory). The two commands run in turn, RUNS times each, and the
+# screenshot put on a 1280x800 gradient canvas with rounded corners and a soft shadow, written as
+# PNG at export scale 2 (2560x1600; and 4 for memory). The two commands run in turn, RUNS times each, and the
 # medians of wall time and peak memory are printed with their ratio; then the PNG size against
 # ImageMagick's default PNG writer for the same pixels, and the CPU mesh renderer's 4x4 surface
 # against cairo's mesh pattern of the same lattice on one core.
@@ -52,23 +52,23 @@ imagemagick_command() {
 }
 
 # Runs a command line (words split on spaces; "_" in a word stands for a space) under GNU time;
-# prints "seconds kilobytes".
+# prints "wall-seconds peak-kilobytes user-seconds system-seconds".
 timed() {
     local words=() word
     for word in $1; do words+=("${word//_/ }"); done
-    /usr/bin/time -f '%e %M' -o "$work/time" "${words[@]}" >/dev/null 2>"$work/stderr" ||
+    /usr/bin/time -f '%e %M %U %S' -o "$work/time" "${words[@]}" >/dev/null 2>"$work/stderr" ||
         { cat "$work/stderr" >&2; exit 1; }
     cat "$work/time"
 }
 
 compare() {
     local scale=$1
-    "$vistrola" compose "$work/shot.png" -o "$work/vistrola.png" --scale "$scale" --quiet
+    local ours="$vistrola compose $work/shot.png -o $work/vistrola.png --size 1280x800 --scale $scale --quiet"
+    $ours
     local size width height
     size=$(identify -format '%w %h' "$work/vistrola.png")
     width=${size% *}
     height=${size#* }
-    local ours="$vistrola compose $work/shot.png -o $work/vistrola.png --scale $scale --quiet"
     local theirs
     theirs=$(imagemagick_command "$scale" "$width" "$height" "$work/imagemagick.png")
     : >"$work/ours"
@@ -81,18 +81,22 @@ compare() {
         b=$(timed "$theirs")
         echo "$a" >>"$work/ours"
         echo "$b" >>"$work/theirs"
-        echo "${a% *} ${b% *}" | awk '{ print $1 / $2 }' >>"$work/ratios"
+        echo "$a $b" | awk '{ print $1 / $5 }' >>"$work/ratios"
     done
-    local ours_time ours_kb theirs_time theirs_kb ratio budget_mb
+    local ours_time ours_kb ours_cpu theirs_time theirs_kb theirs_cpu ratio budget_mb
     ours_time=$(cut -d' ' -f1 "$work/ours" | median)
     ours_kb=$(cut -d' ' -f2 "$work/ours" | median)
     theirs_time=$(cut -d' ' -f1 "$work/theirs" | median)
     theirs_kb=$(cut -d' ' -f2 "$work/theirs" | median)
+    ours_cpu=$(awk '{ print $3 + $4 }' "$work/ours" | median)
+    theirs_cpu=$(awk '{ print $3 + $4 }' "$work/theirs" | median)
     ratio=$(median <"$work/ratios")
     budget_mb=$(awk -v w="$width" -v h="$height" 'BEGIN { printf "%.0f", (3 * w * h * 4 + 150e6) / 1e6 }')
     printf '%s\n' "compose ${width}x${height} PNG at scale $scale, $runs runs each in turn, medians, $cores cores:"
-    printf '  %-12s %8.3f s  peak %6.1f MB\n' vistrola "$ours_time" "$(awk -v k="$ours_kb" 'BEGIN { print k * 1024 / 1e6 }')"
-    printf '  %-12s %8.3f s  peak %6.1f MB\n' imagemagick "$theirs_time" "$(awk -v k="$theirs_kb" 'BEGIN { print k * 1024 / 1e6 }')"
+    printf '  %-12s wall %7.3f s  cpu %7.3f s  peak %6.1f MB\n' vistrola "$ours_time" "$ours_cpu" \
+        "$(awk -v k="$ours_kb" 'BEGIN { print k * 1024 / 1e6 }')"
+    printf '  %-12s wall %7.3f s  cpu %7.3f s  peak %6.1f MB\n' imagemagick "$theirs_time" "$theirs_cpu" \
+        "$(awk -v k="$theirs_kb" 'BEGIN { print k * 1024 / 1e6 }')"
     printf '  time ratio vistrola/imagemagick (median of pairs): %.2f (goal <= 0.5)\n' "$ratio"
     printf '  peak memory budget 3 x RGBA + 150 MB: %s MB\n' "$budget_mb"
     if [ "$scale" = 2 ]; then
