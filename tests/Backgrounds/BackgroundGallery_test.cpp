@@ -1,3 +1,4 @@
+#include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
@@ -6,6 +7,7 @@
 #include "Document/CanvasDocument.h"
 #include "FakeViewTimers.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -19,6 +21,12 @@ struct GalleryWidget : ::testing::Test {
     FakeClock clock;
     int chooserOpened = 0;
     BackgroundGallery gallery{document, [this](auto) { ++chooserOpened; }, clock.factory()};
+
+    // Thumbnails still rendering must land before the application goes away.
+    void TearDown() override {
+        BackgroundRenderCache::shared().waitForRenders();
+        QCoreApplication::processEvents();
+    }
 
     QStringList undoNames() const {
         QStringList names;

@@ -1,4 +1,5 @@
 // The live background surface on a real X server with Mesa's GL.
+#include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 #include "Backgrounds/Widgets/PresetBackgroundWidget.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
@@ -28,6 +29,11 @@ struct LiveSurfaceTest : ::testing::Test {
     void SetUp() override {
         renderer = MetalMeshRenderer::shared();
         ASSERT_NE(renderer, nullptr);
+    }
+    // Pictures still rendering must land before the application goes away.
+    void TearDown() override {
+        BackgroundRenderCache::shared().waitForRenders();
+        QCoreApplication::processEvents();
     }
     MetalMeshRenderer* renderer = nullptr;
     FakeClock clock;
