@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Editor/CanvasInteraction.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <Qt>
+#include <optional>
+
+class CanvasDocument;
+class CanvasReadout;
+
+// A press with the text, step or emoji tool only clears the selection while an element other than
+// a picture is selected and no text is being edited; the next press places.
+bool placementClickDeselects(const CanvasDocument& document);
+
+// Turns a press, drag and release on the canvas into document edits. The view feeds it canvas
+// points (view points divided by the zoom) with the modifiers held at that moment; Control stands
+// for the Command key. Every gesture starts with `begin` and ends with `end`, after which the state
+// is `None` again.
+class CanvasGesture {
+public:
+    struct HandleHit {
+        CanvasHandle handle;
+        CanvasElement element;
+    };
+
+    CanvasGesture(CanvasDocument& document, CanvasReadout& readout);
+
+    void begin(QPointF point, Qt::KeyboardModifiers modifiers);
+    void update(QPointF point, Qt::KeyboardModifiers modifiers);
+    void end(QPointF point, Qt::KeyboardModifiers modifiers, int clickCount);
+
+    const CanvasInteraction::State& state() const { return m_state; }
+    // The handle of the single selected element under the point.
+    std::optional<HandleHit> handleHit(QPointF point) const;
+    // Whether a press on the handle drags it: a picture's handles yield to the drawing tools.
+    bool handleCounts(const HandleHit& hit) const;
+    // The area that takes presses: the canvas, widened around a single selection so its outer
+    // handles stay reachable.
+    QRectF interactionBounds() const;
+    // Raised after an edit while a text element is edited in place, so the editor takes the
+    // keyboard back.
+    int textFocusToken() const { return m_textFocusToken; }
+
+private:
+    void beginPress(const CanvasElement& element, QPointF point, bool additive);
+    void beginHandleDrag(const HandleHit& hit, QPointF point);
+    void placeByClick(EditorTool tool, QPointF point);
+    void updatePressed(const CanvasInteraction::Pressed& pressed, QPointF point,
+                       Qt::KeyboardModifiers modifiers);
+    void updateMove(const CanvasInteraction::Moving& moving, QPointF point, bool shift);
+    void updateResizing(const CanvasInteraction::Resizing& resizing, QPointF point);
+    void updateEndpoint(const CanvasInteraction::Endpoint& endpoint, QPointF point, bool shift);
+    void updateMarquee(CanvasInteraction::Marquee& marquee, QPointF point);
+    void endPressed(const CanvasInteraction::Pressed& pressed, QPointF point, int clickCount);
+    void finish();
+
+    CanvasDocument& m_document;
+    CanvasReadout& m_readout;
+    CanvasInteraction::State m_state = CanvasInteraction::None{};
+    int m_textFocusToken = 0;
+};
