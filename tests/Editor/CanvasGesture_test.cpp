@@ -314,3 +314,44 @@ TEST(CanvasInteractionTest, OnlyEditingStatesCountAsEdits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HandleDragMathTest, TextScaleAndBendStayInTheirLimits) {
+    CanvasElement text(QUuid::createUuid(), CanvasElementKind::ofText("x"), {0, 0}, {100, 40});
+    text.fontSize = 30;
+    text.textWrapWidth = 100;
+    struct Case {
+        QPointF delta;
+        double fontSize;
+        double wrapWidth;
+    };
+    // Shrinking stops where the shorter side reaches 14; growing stops at 400 points.
+    for (const Case& c :
+         {Case{{100, 40}, 60, 200}, Case{{-500, -500}, 10.5, 38}, Case{{5000, 5000}, 400, 1333.33}}) {
+        const std::optional<TextScale> scale = draggedTextScale(text, c.delta);
+        ASSERT_TRUE(scale);
+        EXPECT_NEAR(scale->fontSize, c.fontSize, 1e-9);
+        EXPECT_NEAR(*scale->wrapWidth, c.wrapWidth, 0.01);
+    }
+    text.size = {0, 40};
+    EXPECT_FALSE(draggedTextScale(text, {10, 10}));
+
+    for (const auto& [bend, expected] : {std::pair{0.124, 0.1}, {0.125, 0.15}, {-0.125, -0.15}, {1.3, 1.0}})
+        EXPECT_NEAR(bendStep(bend), expected, 1e-9) << bend;
+}
+
+} // namespace
+
+TEST_F(CanvasGestureTest, EndpointDragWithShiftTurnsInFifteenDegreeSteps) {
+    const QUuid id = add(CanvasElementKind::ofLine({0, 0}, {1, 1}), {300, 300}, {100, 100});
+    document->selectOnly(id);
+    drag({350, 350}, {450, 262}, Qt::ShiftModifier);
+    const CanvasElement line = get(id);
+    const QPointF end = line.canvasPointOfUnit(line.kind.end);
+    EXPECT_NEAR(line.canvasPointOfUnit(line.kind.start).x(), 250, 1e-6) << "the other end stays";
+    EXPECT_NEAR(end.y(), 250, 1e-6) << "-5 degrees rounds to level";
+    EXPECT_NEAR(end.x(), 250 + std::hypot(200, 12), 1e-6);
+    EXPECT_GE(line.size.height(), 8) << "a level line keeps a frame 8 high";
+    EXPECT_EQ(lastUndoName(), QStringLiteral("Move Endpoint"));
+}
