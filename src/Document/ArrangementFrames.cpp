@@ -49,7 +49,9 @@ QList<QRectF> layoutFrames(const QList<QSizeF>& sizes, ImageLayout layout, const
     fitted.reserve(n);
     for (const QSizeF& size : sizes) {
         const double s = std::min(cellW / std::max(size.width(), 1.0), cellH / std::max(size.height(), 1.0));
-        fitted.append(QSizeF(std::floor(size.width() * s), std::floor(size.height() * s)));
+        // A sliver still gets a point, so the picture never lands as an empty frame.
+        fitted.append(QSizeF(std::max(1.0, std::floor(size.width() * s)),
+                             std::max(1.0, std::floor(size.height() * s))));
     }
 
     frames.reserve(n);

@@ -119,19 +119,10 @@ void CanvasDocument::applyArrangement(CanvasArrangement arrangement) {
     }
 
     const QList<QRectF> frames = layoutFrames(sizes, layout, area, m_settings.gap);
-    QList<CanvasElement> elements = m_elements;
+    // Through the placement, so followers and tied ends go with each picture.
     for (qsizetype i = 0; i < targets.size(); ++i) {
-        const std::optional<int> index = indexOfElement(targets[i]);
-        if (!index) {
-            continue;
-        }
-        CanvasElement& element = elements[*index];
-        element.rotation = 0;
-        element.size = frames[i].size();
-        element.position = frames[i].center();
-        element.fitArrowFrame();
+        placeElementInRect(targets[i], frames[i]);
     }
-    setElements(elements);
 
     if (layout == ImageLayout::beforeAfter && frames.size() >= 2) {
         arrangement.dressing = addBeforeAfterDressing(frames, labels);

@@ -78,3 +78,11 @@ TEST(ImageLayoutWords, ReadExactlyTheFourWords) {
     EXPECT_EQ(rawValue(ImageLayout::beforeAfter), QStringLiteral("beforeAfter"));
     EXPECT_FALSE(enumFromRawValue<ImageLayout>(QStringLiteral("Grid")));
 }
+
+TEST(LayoutFrames, AVeryWideOrTallPictureKeepsAtLeastAPointOnEachSide) {
+    const QRectF area(0, 0, 900, 700);
+    const QList<QRectF> wide = layoutFrames({QSizeF(90000, 10)}, ImageLayout::row, area, 20);
+    EXPECT_EQ(wide[0].size(), QSizeF(900, 1));
+    const QList<QRectF> tall = layoutFrames({QSizeF(10, 70000)}, ImageLayout::column, area, 20);
+    EXPECT_EQ(tall[0].size(), QSizeF(1, 700));
+}

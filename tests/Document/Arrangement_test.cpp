@@ -3,6 +3,8 @@
 #include "DocumentFixture.h"
 #include "GeometryPrinters.h"
 
+#include <cmath>
+
 namespace {
 
 QImage solid(QSize size) {
@@ -244,4 +246,68 @@ TEST_F(ArrangementTest, FitToPaddingIsOneStepAndNothingWhenAlreadyFitted) {
     document->fitToPadding();
     EXPECT_EQ(get(a).size, QSizeF(200, 200));
     EXPECT_EQ(document->undoStack().size(), steps);
+}
+
+TEST_F(ArrangementTest, EveryLayoutPathCarriesFollowersAndTiedEnds) {
+    struct Path {
+        const char* name;
+        std::function<void(CanvasDocument&)> prepare;
+        std::function<void(CanvasDocument&)> run;
+    };
+    const std::function<void(CanvasDocument&)> none = [](CanvasDocument&) {};
+    const std::function<void(CanvasDocument&)> row = [](CanvasDocument& d) {
+        d.arrange(ImageLayout::row, false, false);
+    };
+    const QList<Path> paths{
+        {"arrange", none, [](CanvasDocument& d) { d.arrange(ImageLayout::grid, false, false); }},
+        {"tidy up", none, [](CanvasDocument& d) { d.tidyUp(true, true); }},
+        {"spacing", row, [](CanvasDocument& d) { d.setSpacing(120); }},
+        {"gap", row, [](CanvasDocument& d) { d.setGap(100); }},
+        {"canvas size", row, [](CanvasDocument& d) { d.setCanvasSize(2000, 1000); }},
+        {"first pair", none, [](CanvasDocument& d) { d.autoArrangeFirstPair(); }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        SetUp();
+        const QUuid a = addImage(QSizeF(400, 300), QPointF(300, 300));
+        const QUuid b = addImage(QSizeF(400, 300), QPointF(700, 500));
+        path.prepare(*document);
+        const QUuid blur = add(CanvasElementKind::of(CanvasElementKind::Type::blur),
+                               get(a).canvasPointOfUnit({0.25, 0.25}), {40, 30});
+        document->anchorElement(blur, a);
+        const QUuid lens = add(CanvasElementKind::of(CanvasElementKind::Type::magnifier),
+                               get(b).canvasPointOfUnit({0.75, 0.5}), {60, 60});
+        document->anchorElement(lens, b);
+        const QPointF aTie(0.5, 0.5), bTie(0.2, 0.8), noteTie(0.9, 0.1);
+        const QUuid arrow =
+            add(CanvasElementKind::ofArrow({0, 0}, {1, 1}), {0, 0}, {8, 8}, [&](CanvasElement& e) {
+                e.placeLineEnds(get(a).canvasPointOfUnit(aTie), get(b).canvasPointOfUnit(bTie));
+                e.startAttachment = PointAttachment{a, aTie};
+                e.endAttachment = PointAttachment{b, bTie};
+            });
+        const QUuid note =
+            add(CanvasElementKind::ofText(QStringLiteral("n")), {900, 80}, {40, 20}, [&](CanvasElement& e) {
+                e.calloutTarget = get(a).canvasPointOfUnit(noteTie);
+                e.calloutAttachment = PointAttachment{a, noteTie};
+            });
+        const QRectF aBefore = get(a).bounds();
+        path.run(*document);
+        ASSERT_NE(get(a).bounds(), aBefore) << "the path must move the picture";
+
+        const auto near = [](QPointF p, QPointF q) {
+            return std::hypot(p.x() - q.x(), p.y() - q.y()) < 1e-6;
+        };
+        for (const QUuid& follower : {blur, lens}) {
+            const CanvasElement f = get(follower);
+            const CanvasElement host = get(*f.anchoredTo);
+            EXPECT_TRUE(near(f.position, host.canvasPointOfUnit(*f.anchorCenter)));
+            EXPECT_TRUE(near(QPointF(f.size.width(), f.size.height()),
+                             QPointF(f.anchorSize->width() * host.size.width(),
+                                     f.anchorSize->height() * host.size.height())));
+        }
+        const CanvasElement tied = get(arrow);
+        EXPECT_TRUE(near(tied.canvasPointOfUnit(tied.kind.start), get(a).canvasPointOfUnit(aTie)));
+        EXPECT_TRUE(near(tied.canvasPointOfUnit(tied.kind.end), get(b).canvasPointOfUnit(bTie)));
+        EXPECT_TRUE(near(*get(note).calloutTarget, get(a).canvasPointOfUnit(noteTie)));
+    }
 }
