@@ -59,6 +59,10 @@ void CanvasDocument::setCounterSize(double value) {
 
 void CanvasDocument::setElements(const QList<CanvasElement>& value) {
     m_elements = value;
+    // A crop never outlives its picture, whichever operation took the picture away.
+    if (m_cropSession && !containsElement(m_cropSession->id)) {
+        setCropSession(std::nullopt);
+    }
     Q_EMIT elementsChanged();
 }
 

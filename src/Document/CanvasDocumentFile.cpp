@@ -11,6 +11,7 @@ void CanvasDocument::applyFile(const CanvasFile& file) {
     setCounterSize(file.counterSize);
     setSettings(file.settings);
     setElements(file.elements);
+    detachMissingHosts();
     const auto images = std::count_if(file.elements.begin(), file.elements.end(), [](const CanvasElement& e) {
         return e.isKind(CanvasElementKind::Type::image);
     });

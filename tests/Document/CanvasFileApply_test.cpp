@@ -72,3 +72,20 @@ TEST_F(ApplyFileTest, AnEmptyFileGivesAnEmptyCanvasWithItsSettings) {
     EXPECT_TRUE(document->elements().isEmpty());
     EXPECT_EQ(document->settings().background, CanvasBackground::transparent);
 }
+
+TEST_F(ApplyFileTest, TiesToElementsTheFileLacksAreDropped) {
+    CanvasElement picture = element(CanvasElementKind::ofImage(tiny()));
+    CanvasElement note = element(CanvasElementKind::ofText(QStringLiteral("n")));
+    note.calloutTarget = QPointF(10, 10);
+    note.calloutAttachment = PointAttachment{QUuid::createUuid(), {0.5, 0.5}};
+    CanvasElement arrow = element(CanvasElementKind::ofArrow({0, 0}, {1, 1}));
+    arrow.startAttachment = PointAttachment{picture.id, {0, 0}};
+    arrow.endAttachment = PointAttachment{QUuid::createUuid(), {1, 1}};
+    CanvasFile file;
+    file.elements = {picture, note, arrow};
+    document->applyFile(file);
+    EXPECT_FALSE(document->elements()[1].calloutAttachment);
+    EXPECT_EQ(document->elements()[1].calloutTarget, QPointF(10, 10));
+    EXPECT_EQ(document->elements()[2].startAttachment, arrow.startAttachment) << "its host is in the file";
+    EXPECT_FALSE(document->elements()[2].endAttachment);
+}

@@ -116,3 +116,30 @@ TEST_F(DocumentTest, ClearHistoryKeepsTheCanvas) {
 }
 
 } // namespace
+
+TEST_F(DocumentTest, ACropSessionEndsWhenItsPictureGoes) {
+    const std::vector<std::pair<const char*, std::function<void(CanvasDocument&, const QUuid&)>>> removals{
+        {"new canvas", [](CanvasDocument& d, const QUuid&) { d.newCanvas(); }},
+        {"delete",
+         [](CanvasDocument& d, const QUuid& id) {
+             d.selectOnly(id);
+             d.deleteSelection();
+         }},
+        {"undo of the add", [](CanvasDocument& d, const QUuid&) { d.undo(); }},
+    };
+    for (const auto& [name, remove] : removals) {
+        SCOPED_TRACE(name);
+        SetUp();
+        const QUuid other = addRect();
+        document->recordUndo(QStringLiteral("Add Image"));
+        const QUuid picture = add(CanvasElementKind::ofImage(QImage()));
+        document->setCropSession(CropSession{picture, QRectF(0, 0, 1, 1)});
+        document->selectOnly(other);
+        document->bringSelectionToFront();
+        document->undo();
+        EXPECT_TRUE(document->cropSession()) << "the picture is still there";
+        remove(*document, picture);
+        EXPECT_FALSE(document->containsElement(picture));
+        EXPECT_FALSE(document->cropSession());
+    }
+}
