@@ -2,6 +2,7 @@
 #include "Document/CanvasElementRecord.h"
 #include "Document/CanvasFileError.h"
 #include "Document/CanvasJson.h"
+#include "Document/FrameGeometry.h"
 #include "Document/PictureDecodeBudget.h"
 #include "Platform/Clipboard.h"
 #include "Platform/InputLimits.h"
@@ -91,6 +92,60 @@ QImage fallbackRender(const QList<CanvasElement>& elements, const CanvasSettings
     return image;
 }
 
+QImage renderScene(const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
+    const CanvasDocument::CanvasRenderer& renderer = installedRenderer();
+    return renderer ? renderer(elements, settings, scale) : fallbackRender(elements, settings, scale);
+}
+
+// What the canvas shows of the picture at `index`: its crop, inside any device frame, with the
+// redactions that lie over it drawn in, at the crop's own pixel density. Other programs get this,
+// never the parts that were cropped away or covered. Null when it cannot be drawn.
+QImage shownPicture(const QList<CanvasElement>& elements, qsizetype index) {
+    const CanvasElement& source = elements[index];
+    const QImage& image = source.kind.image;
+    const QRectF content = framedContentRect(source.framePreset, source.size);
+    if (image.isNull() || !(content.width() > 0) || !(content.height() > 0)) {
+        return {};
+    }
+    const QRectF whole(0, 0, 1, 1);
+    QRectF crop = source.cropRect.value_or(whole).normalized() & whole;
+    if (crop.isEmpty()) {
+        crop = whole;
+    }
+    const double scale = crop.width() * image.width() / content.width();
+
+    CanvasElement bare = source;
+    bare.position = QPointF(content.width() / 2, content.height() / 2);
+    bare.size = content.size();
+    bare.rotation = 0;
+    bare.framePreset = FramePreset::none;
+    bare.cornerRadius = 0;
+    bare.borderWidth = 0;
+    bare.shadowEnabled = false;
+    bare.opacity = 1;
+    bare.isHidden = false;
+    QList<CanvasElement> scene{bare};
+    for (qsizetype i = index + 1; i < elements.size(); ++i) {
+        const CanvasElement& above = elements[i];
+        if (above.isHidden || !above.isKind(CanvasElementKind::Type::blur)) {
+            continue;
+        }
+        CanvasElement redaction = above;
+        redaction.position = source.localPoint(above.position) - content.topLeft();
+        redaction.rotation = above.rotation - source.rotation;
+        scene.append(redaction);
+    }
+    CanvasSettings settings;
+    settings.size = content.size();
+    settings.background = CanvasBackground::transparent;
+    settings.cornerRadius = 0;
+    settings.showShadow = false;
+    if (CanvasDocument::renderLimitError(settings.size, scale)) {
+        return {};
+    }
+    return renderScene(scene, settings, scale);
+}
+
 } // namespace
 
 std::optional<QString> CanvasDocument::renderLimitError(QSizeF canvas, double scale) {
@@ -124,10 +179,11 @@ void CanvasDocument::copySelection() {
     m_clipboard = selectedElements();
     ClipboardContent content;
     content.elements = elementsPayload(m_clipboard);
-    // Other programs get the topmost selected picture, else the topmost selected text.
+    // Other programs get the topmost selected picture as the canvas shows it, else the topmost
+    // selected text.
     for (auto it = m_clipboard.crbegin(); it != m_clipboard.crend(); ++it) {
         if (it->isKind(CanvasElementKind::Type::image)) {
-            content.image = it->kind.image;
+            content.image = shownPicture(m_elements, *indexOfElement(it->id));
             break;
         }
         if (it->isKind(CanvasElementKind::Type::text)) {
@@ -206,6 +262,8 @@ void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
         selection.insert(copy.id);
     }
     setElements(elements);
+    // A note copied from another canvas may point at a picture this one does not have.
+    detachMissingHosts();
     renumberCounters();
     setSelectedIDs(selection);
 }
@@ -216,8 +274,7 @@ QImage CanvasDocument::renderImage(std::optional<double> scale) {
     if (renderLimitError(m_settings.size, s)) {
         return {};
     }
-    const CanvasRenderer& renderer = installedRenderer();
-    return renderer ? renderer(m_elements, m_settings, s) : fallbackRender(m_elements, m_settings, s);
+    return renderScene(m_elements, m_settings, s);
 }
 
 void CanvasDocument::copyCanvasImage() {

@@ -76,6 +76,27 @@ TEST_F(ClipboardTest, FollowersKeepTheirHostOnlyWhenItWasCopiedToo) {
     EXPECT_FALSE(newest(1)[0].anchorCenter);
 }
 
+TEST_F(ClipboardTest, ANotePastedIntoAnotherCanvasLosesTheTieToAPictureItLacks) {
+    const QUuid host = add(CanvasElementKind::ofImage(QImage(4, 4, QImage::Format_RGB32)));
+    const QUuid note =
+        add(CanvasElementKind::ofText(QStringLiteral("n")), {300, 100}, {40, 20}, [&](CanvasElement& e) {
+            e.calloutTarget = QPointF(100, 100);
+            e.calloutAttachment = PointAttachment{host, {0.5, 0.5}};
+        });
+    document->setSelectedIDs({note});
+    document->copySelection();
+    document->paste();
+    EXPECT_EQ(newest(1)[0].calloutAttachment, (PointAttachment{host, {0.5, 0.5}})) << "the host is here";
+
+    DocumentTest::TearDown();
+    DocumentTest::SetUp();
+    Clipboard::setShared(&clipboard);
+    document->paste();
+    ASSERT_EQ(document->elements().size(), 1);
+    EXPECT_FALSE(newest(1)[0].calloutAttachment);
+    EXPECT_EQ(newest(1)[0].calloutTarget, QPointF(100, 100));
+}
+
 TEST_F(ClipboardTest, TextFromAnotherProgramBecomesANoteAtTheCentre) {
     const QUuid arrow = add(CanvasElementKind::ofArrow(QPointF(0, 0), QPointF(1, 1)));
     document->setSelectedIDs({arrow});
@@ -115,7 +136,7 @@ TEST_F(ClipboardTest, OtherProgramsGetTheTopmostPictureOrText) {
     QImage picture(5, 3, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     const QUuid text = add(CanvasElementKind::ofText(QStringLiteral("note")));
-    const QUuid image = add(CanvasElementKind::ofImage(picture));
+    const QUuid image = add(CanvasElementKind::ofImage(picture), {100, 100}, {50, 30});
     document->setSelectedIDs({text, image});
     document->copySelection();
     EXPECT_EQ(clipboard.read().image.size(), QSize(5, 3));
@@ -124,6 +145,31 @@ TEST_F(ClipboardTest, OtherProgramsGetTheTopmostPictureOrText) {
     document->copySelection();
     EXPECT_EQ(clipboard.read().text, QStringLiteral("note"));
     EXPECT_TRUE(clipboard.read().image.isNull());
+}
+
+TEST_F(ClipboardTest, OtherProgramsGetOnlyTheCroppedPartOfAPicture) {
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 3; x < 6; ++x) {
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    }
+    const QUuid image = add(CanvasElementKind::ofImage(picture), {200, 200}, {30, 40},
+                            [](CanvasElement& e) { e.cropRect = QRectF(0, 0, 0.5, 1); });
+    document->setSelectedIDs({image});
+    document->copySelection();
+    const QImage shared = clipboard.read().image.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shared.size(), QSize(3, 4));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(shared.pixel(x, y), qRgb(0, 255, 0)) << x << "," << y;
+        }
+    }
+    // Our own copy still holds the whole picture and its crop.
+    document->paste();
+    EXPECT_EQ(newest(1)[0].kind.image.size(), QSize(6, 4));
+    EXPECT_EQ(newest(1)[0].cropRect, QRectF(0, 0, 0.5, 1));
 }
 
 TEST_F(ClipboardTest, ACopyRoundTripsThroughTheSystemClipboard) {

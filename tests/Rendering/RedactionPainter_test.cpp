@@ -1,7 +1,10 @@
+#include "Document/CanvasDocument.h"
 #include "EveryKindCanvas.h"
 #include "OverlayProbes.h"
+#include "Platform/FakeClipboard.h"
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/CanvasRenderer.h"
+#include "Rendering/CanvasRendererInstall.h"
 #include "Rendering/MemoryPressureWatch.h"
 #include "Rendering/RedactionPainter.h"
 #include "Rendering/RedactionRenderCache.h"
@@ -340,4 +343,26 @@ TEST(Redaction, MatchesItsGoldenPictures) {
         EXPECT_TRUE(matchesGolden(renderCanvasImage({shot, item}, settings, 2),
                                   QStringLiteral("rendering/redaction_%1").arg(rawValue(mode)), {4, 20}));
     }
+}
+
+TEST(RedactionCopy, APictureCopiedForOtherProgramsHasItsRedactionsDrawnIn) {
+    installCanvasRenderer();
+    FakeClipboard clipboard;
+    Clipboard::setShared(&clipboard);
+    QImage white(80, 80, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    white.setDevicePixelRatio(2);
+    CanvasDocument document;
+    CanvasElement shot = picture(white, QRectF(60, 60, 40, 40));
+    CanvasElement cover = redaction(RedactionMode::block, QRectF(40, 40, 40, 80));
+    cover.cornerRadius = 0;
+    document.setElements({shot, cover});
+    document.selectOnly(shot.id);
+    document.copySelection();
+    Clipboard::setShared(nullptr);
+
+    const QImage shared = clipboard.read().image;
+    ASSERT_EQ(shared.size(), QSize(80, 80));
+    EXPECT_LT(qGray(shared.pixel(10, 40)), 60) << "under the redaction";
+    EXPECT_EQ(qGray(shared.pixel(70, 40)), 255) << "beside it";
 }
