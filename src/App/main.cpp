@@ -1,5 +1,6 @@
 #include "App/CommandLineEntry.h"
 #include "App/DesktopApplication.h"
+#include "App/ProgramServices.h"
 #include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Chromafold/GL/GlLiquidGlassShader.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     installBackgroundLibrary();
     // Canvases render through the canvas painter, in the editor and on the command line alike.
     installCanvasRenderer();
+    installServices();
     // A command renders once: gradients and glass on the CPU cost less than starting OpenGL.
     if (const std::optional<int> status =
             runCommandLineIfRequested(argc > 0 ? argv[0] : "vistrola", argumentWords(argc, argv))) {
