@@ -183,6 +183,8 @@ public:
     void placeElementInRect(const QUuid& id, const QRectF& rect);
     void placeElement(const QUuid& id, const QRectF& rect) { placeElementInRect(id, rect); }
     void removeCalloutTail(const QUuid& id);
+    // Drags a callout tip to `point`, snapped onto a nearby side, which `activeSnapTarget` names.
+    void moveCalloutTail(const QUuid& id, QPointF point);
     void setCalloutStyle(const QUuid& id, std::optional<CalloutStyle> style);
     void setElementRoundedTextStyle(const QUuid& id);
     void moveElement(const QUuid& id, QPointF origin, QPointF translation);
@@ -263,6 +265,13 @@ public:
                                       const std::optional<QUuid>& hostID = std::nullopt);
     std::optional<QUuid> addDrawing(const QList<QPointF>& points,
                                     const std::optional<QUuid>& hostID = std::nullopt);
+
+    // Magnifiers (CanvasDocumentMagnifier.cpp). A new magnifier of the picture `hostID` for a drag
+    // from `from` to `to`, or none when `hostID` names no picture.
+    std::optional<QUuid> addMagnifier(const std::optional<QUuid>& hostID, QPointF from, QPointF to);
+    // Puts the source at the unit point `unitSource` of the host (the current one when none is
+    // given), kept on its picture area; one step when anything changes.
+    void moveMagnifierSource(const QUuid& id, const std::optional<QUuid>& hostID, QPointF unitSource);
 
     // Followers of a host (CanvasDocumentAnchoring.cpp).
     void anchorElement(const QUuid& id, const QUuid& hostID);

@@ -75,6 +75,12 @@ void CanvasDocument::removeCalloutTail(const QUuid& id) {
     });
 }
 
+void CanvasDocument::moveCalloutTail(const QUuid& id, QPointF point) {
+    const SnapCandidate snapped = snapCandidate(point, id);
+    setActiveSnapTarget(snapped.target);
+    updateElement(id, [&](CanvasElement& e) { e.calloutTarget = snapped.point; });
+}
+
 void CanvasDocument::setCalloutStyle(const QUuid& id, std::optional<CalloutStyle> style) {
     updateElement(id, [&](CanvasElement& e) { e.applyCalloutStyle(style); });
 }

@@ -1,23 +1,10 @@
 #include "Rendering/MagnifierGeometry.h"
 
 #include "Backgrounds/PictureFill.h"
-#include "Document/FrameGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-QRectF magnifierLensFrame(const QRectF& source, double zoom, double canvasWidth, double canvasHeight) {
-    const double w = source.width() * zoom;
-    const double h = source.height() * zoom;
-    double x = source.right() + 28;
-    if (x + w > canvasWidth)
-        x = source.left() - 28 - w;
-    if (x < 0)
-        x = std::min(std::max(source.center().x() - w / 2, 0.0), std::max(canvasWidth - w, 0.0));
-    const double y = std::min(std::max(source.center().y() - h / 2, 0.0), std::max(canvasHeight - h, 0.0));
-    return {x, y, w, h};
-}
 
 std::optional<QLineF> magnifierConnector(const QRectF& source, const QRectF& lens) {
     const QPointF a = source.center();
@@ -50,11 +37,4 @@ QRectF magnifierSourceRect(const CanvasElement& magnifier, const CanvasElement& 
                                                     magnifier.magnifierSource.y() * host.size.height()));
     const QSizeF size = magnifier.size / zoom;
     return {centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()};
-}
-
-QPointF magnifierSourceUnitPoint(const CanvasElement& host, QPointF canvasPoint) {
-    const QPointF local = host.localPoint(canvasPoint);
-    const QRectF content = framedContentRect(host.framePreset, host.size);
-    return host.unitPoint(QPointF(std::clamp(local.x(), content.left(), content.right()),
-                                  std::clamp(local.y(), content.top(), content.bottom())));
 }
