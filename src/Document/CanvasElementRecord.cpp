@@ -367,6 +367,45 @@ CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& wher
     return e;
 }
 
+namespace {
+
+// Blur and pixelate redactions (a block is a plain fill) and the area they draw from.
+bool madeFromWhatIsBeneath(const CanvasElement& element) {
+    return element.isKind(Type::blur) && element.redaction != RedactionMode::block && !element.isHidden;
+}
+
+QRectF redactionReach(const CanvasElement& element) {
+    const double grow = element.redaction == RedactionMode::blur ? 2 * std::abs(element.blurRadius) : 0;
+    return element.bounds().adjusted(-grow, -grow, grow, grow);
+}
+
+void checkRedactions(const JsonObjectReader& owner, const QList<CanvasElement>& elements) {
+    QList<QRectF> earlier;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (!madeFromWhatIsBeneath(elements[i])) {
+            continue;
+        }
+        if (earlier.size() >= InputLimits::maxRedactions) {
+            owner.fail(QStringLiteral("%1 holds more than %2 blurred or pixelated redactions")
+                           .arg(owner.where())
+                           .arg(InputLimits::maxRedactions));
+        }
+        const QRectF reach = redactionReach(elements[i]);
+        const auto beneath = std::count_if(earlier.cbegin(), earlier.cend(),
+                                           [&](const QRectF& other) { return other.intersects(reach); });
+        if (beneath > InputLimits::maxRedactionsBeneathOne) {
+            owner.fail(
+                QStringLiteral("element %1 is a redaction over %2 others, more than the %3 one may cover")
+                    .arg(i + 1)
+                    .arg(beneath)
+                    .arg(InputLimits::maxRedactionsBeneathOne));
+        }
+        earlier.append(elements[i].bounds());
+    }
+}
+
+} // namespace
+
 QList<CanvasElement> decodeCanvasElements(const JsonObjectReader& owner, const QJsonArray& records,
                                           PictureDecodeBudget& budget) {
     if (records.size() > InputLimits::maxStoredElements) {
@@ -389,5 +428,6 @@ QList<CanvasElement> decodeCanvasElements(const JsonObjectReader& owner, const Q
         ids.insert(element.id);
         elements.append(std::move(element));
     }
+    checkRedactions(owner, elements);
     return elements;
 }

@@ -46,6 +46,11 @@ inline constexpr int maxStoredElements = 100000;
 inline constexpr int maxStoredStrokePoints = 10000;
 inline constexpr int maxNoteLength = 20000;
 
+// Blurred or pixelated redactions: each is made from everything beneath it, other redactions
+// included, so their number and how many lie under one of them bound the work of a render.
+inline constexpr int maxRedactions = 1000;
+inline constexpr int maxRedactionsBeneathOne = 32;
+
 // Rendering a canvas to a picture: at most this long a side and this many pixels.
 inline constexpr int maxRenderSide = 32768;
 inline constexpr std::int64_t maxRenderPixels = std::int64_t(200) * 1000 * 1000;

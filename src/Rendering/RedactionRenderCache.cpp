@@ -19,16 +19,24 @@ void RedactionRenderCache::insert(const RedactionPictureInputs& inputs, const Re
     // An older picture of the same redaction at the same density is stale once the inputs changed.
     m_entries.removeIf([&](const auto& entry) {
         const RedactionPictureInputs& key = entry.first;
-        return key.item.id == inputs.item.id && key.target == inputs.target;
+        const bool stale = key.item.id == inputs.item.id && key.target == inputs.target;
+        if (stale)
+            m_bytes -= entry.second.image.sizeInBytes();
+        return stale;
     });
-    while (m_entries.size() >= capacity)
+    const qint64 bytes = picture.image.sizeInBytes();
+    while (!m_entries.isEmpty() && (m_entries.size() >= capacity || m_bytes + bytes > capacityBytes)) {
+        m_bytes -= m_entries.first().second.image.sizeInBytes();
         m_entries.removeFirst();
+    }
     m_entries.append({inputs, picture});
+    m_bytes += bytes;
 }
 
 void RedactionRenderCache::purge() {
     const std::lock_guard<std::mutex> guard(m_lock);
     m_entries.clear();
+    m_bytes = 0;
 }
 
 qsizetype RedactionRenderCache::count() const {

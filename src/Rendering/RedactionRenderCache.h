@@ -52,7 +52,11 @@ struct RedactionPictureInputs {
 // per redaction and target; a change of its inputs replaces it. Safe to use from any thread.
 class RedactionRenderCache {
 public:
-    static constexpr qsizetype capacity = 48;
+    // Enough for every redaction a canvas may hold, at two densities, while their pictures stay
+    // within `capacityBytes`: a redaction over others asks for theirs while it is made, and one
+    // dropped too early would be made again and again.
+    static constexpr qsizetype capacity = 2048;
+    static constexpr qint64 capacityBytes = qint64(256) << 20;
 
     static RedactionRenderCache& shared();
 
@@ -65,4 +69,5 @@ public:
 private:
     mutable std::mutex m_lock;
     QList<std::pair<RedactionPictureInputs, RedactionPicture>> m_entries;
+    qint64 m_bytes = 0;
 };

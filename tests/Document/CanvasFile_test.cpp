@@ -4,6 +4,8 @@
 #include "Document/CanvasJson.h"
 #include "Document/HexColor.h"
 #include "Document/PictureCodec.h"
+#include "Document/PictureDecodeBudget.h"
+#include "Platform/InputLimits.h"
 #include "PngFixtures.h"
 
 #include <QBuffer>
@@ -420,4 +422,81 @@ TEST(CanvasFile, ShadowsAreHeldToWhatCanBeDrawn) {
         EXPECT_EQ(readBack.shadowOffset, test.expectedOffset);
         EXPECT_EQ(readBack.shadowOpacity, test.expectedOpacity);
     }
+}
+
+TEST(CanvasFile, TextsAndStrokesAreHeldToWhatAPersonMakes) {
+    const auto points = [](int count) {
+        QJsonArray list;
+        for (int i = 0; i < count; ++i) {
+            list.append(QJsonArray{(i % 7) / 7.0, (i % 5) / 5.0});
+        }
+        return list;
+    };
+    const QString longest(InputLimits::maxNoteLength, QLatin1Char('a'));
+    const struct {
+        QJsonObject kind;
+        QString error;
+    } cases[] = {
+        {{{"type", "text"}, {"text", longest}}, {}},
+        {{{"type", "text"}, {"text", longest + QLatin1Char('a')}},
+         "holds 20001 characters, more than the 20000"},
+        {{{"type", "emoji"}, {"emoji", longest + QLatin1Char('a')}}, "holds 20001 characters"},
+        {{{"type", "draw"}, {"points", points(InputLimits::maxStoredStrokePoints)}}, {}},
+        {{{"type", "highlight"}, {"points", points(InputLimits::maxStoredStrokePoints + 1)}},
+         "holds 10001 points, more than the 10000"},
+    };
+    for (const auto& test : cases) {
+        const std::optional<CanvasFileError> error = readError(withFirstKind(validRoot(), test.kind));
+        if (test.error.isEmpty()) {
+            EXPECT_FALSE(error.has_value()) << error->message().toStdString();
+        } else {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_TRUE(error->message().contains(test.error)) << error->message().toStdString();
+        }
+    }
+}
+
+TEST(CanvasFile, ThePicturesOfOneFileShareOneDecodeBudget) {
+    PictureDecodeBudget budget(100);
+    const QByteArray eightByEight = pngBytes(QSize(8, 8));
+    EXPECT_FALSE(decodePicture(eightByEight, &budget).isNull());
+    EXPECT_TRUE(decodePicture(eightByEight, &budget).isNull());
+    EXPECT_TRUE(budget.exceeded());
+
+    // Two copies of a 4 x 4 picture do not fit in 20 pixels; the reader says why.
+    const QJsonObject root = validRoot();
+    QJsonObject copy = firstElement(root);
+    copy.insert(QStringLiteral("id"), uuidText(QUuid::createUuid()));
+    const QJsonArray records{firstElement(root), copy};
+    PictureDecodeBudget small(20);
+    try {
+        decodeCanvasElements(JsonObjectReader(root, QStringLiteral("the file")), records, small);
+        ADD_FAILURE() << "read beyond the budget";
+    } catch (const CanvasFileError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("pixels together")))
+            << error.message().toStdString();
+    }
+}
+
+TEST(CanvasFile, NothingIsSavedThatCouldNotBeOpenedAgain) {
+    CanvasFile wide;
+    wide.settings.size = QSizeF(InputLimits::maxStoredCanvasSide + 1, 800);
+    CanvasFile longNote;
+    longNote.elements = {
+        make(CanvasElementKind::ofText(QString(InputLimits::maxNoteLength + 1, QLatin1Char('a'))))};
+    for (const CanvasFile& file : {wide, longNote}) {
+        try {
+            file.jsonData();
+            ADD_FAILURE() << "saved a file the reader refuses";
+        } catch (const CanvasFileError& error) {
+            EXPECT_EQ(error.kind(), CanvasFileError::Kind::unwritable);
+            EXPECT_TRUE(
+                error.message().startsWith(QStringLiteral("The canvas could not be saved: it could not be "
+                                                          "opened again: ")))
+                << error.message().toStdString();
+        }
+    }
+    CanvasFile ordinary;
+    ordinary.settings.size = QSizeF(InputLimits::maxStoredCanvasSide, 800);
+    EXPECT_FALSE(ordinary.jsonData().isEmpty());
 }

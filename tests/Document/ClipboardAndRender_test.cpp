@@ -1,8 +1,15 @@
+#include "Document/CanvasElementRecord.h"
 #include "Document/TextMetrics.h"
 #include "DocumentFixture.h"
 #include "GeometryPrinters.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FakeClipboard.h"
+#include "Platform/InputLimits.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
 
 class ClipboardTest : public DocumentTest {
 protected:
@@ -258,4 +265,57 @@ TEST_F(RenderTest, TheInstalledRendererDrawsAndSelectionStays) {
 TEST_F(ClipboardTest, CopyCanvasPutsTheRenderOnTheClipboard) {
     document->copyCanvasImage();
     EXPECT_EQ(clipboard.read().image.size(), QSize(2560, 1600));
+}
+
+TEST_F(ClipboardTest, APastedPayloadIsCheckedAsAFileIs) {
+    // Records as another program could put them, without a copy in this document to fall back on.
+    addRect(QPointF(100, 100));
+    addRect(QPointF(300, 200));
+    const QJsonArray records{encodeCanvasElement(document->elements()[0]),
+                             encodeCanvasElement(document->elements()[1])};
+    const QJsonObject copied{{QStringLiteral("version"), 1}, {QStringLiteral("elements"), records}};
+
+    const auto withSecond = [&](const std::function<void(QJsonObject&)>& change) {
+        QJsonObject record = records.at(1).toObject();
+        change(record);
+        QJsonObject root = copied;
+        root.insert(QStringLiteral("elements"), QJsonArray{records.at(0), record});
+        return QJsonDocument(root).toJson();
+    };
+    const QJsonArray tooManyPoints = [] {
+        QJsonArray points;
+        for (int i = 0; i <= InputLimits::maxStoredStrokePoints; ++i) {
+            points.append(QJsonArray{i % 2, 0.5});
+        }
+        return points;
+    }();
+    const QByteArray refused[] = {
+        withSecond(
+            [&](QJsonObject& r) { r.insert(QStringLiteral("id"), records.at(0)[QStringLiteral("id")]); }),
+        withSecond([](QJsonObject& r) {
+            r.insert(QStringLiteral("kind"),
+                     QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                 {QStringLiteral("text"),
+                                  QString(InputLimits::maxNoteLength + 1, QLatin1Char('a'))}});
+        }),
+        withSecond([&](QJsonObject& r) {
+            r.insert(QStringLiteral("kind"),
+                     QJsonObject{{QStringLiteral("type"), QStringLiteral("highlight")},
+                                 {QStringLiteral("points"), tooManyPoints}});
+        }),
+        withSecond([](QJsonObject& r) { r.insert(QStringLiteral("rotation"), 1e300); }),
+    };
+    for (const QByteArray& payload : refused) {
+        ClipboardContent content;
+        content.elements = payload;
+        clipboard.write(content);
+        document->paste();
+        EXPECT_EQ(document->elements().size(), 2);
+    }
+    // The payload as copied still pastes.
+    ClipboardContent content;
+    content.elements = withSecond([](QJsonObject&) {});
+    clipboard.write(content);
+    document->paste();
+    EXPECT_EQ(document->elements().size(), 4);
 }
