@@ -7,6 +7,7 @@
 #include "Document/PictureDecodeBudget.h"
 #include "Platform/InputLimits.h"
 
+#include <QImageReader>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -181,13 +182,8 @@ namespace {
 CanvasFile decodeCanvasFile(const QJsonObject& root, PictureDecodeBudget& budget) {
     const JsonObjectReader r(root, QStringLiteral("the file"));
 
-    // The version first: a newer file says so even when the rest does not read under this format.
     CanvasFile file;
     file.version = r.integer("version", -(1LL << 53), 1LL << 53);
-    if (file.version > CanvasFile::currentVersion) {
-        throw CanvasFileError::newerFormat(file.version);
-    }
-
     file.settings = decodeCanvasSettings(r.object("settings"), budget);
     file.elements = decodeCanvasElements(r, r.array("elements"), budget);
     file.counterSize = r.number("counterSize");
@@ -195,6 +191,11 @@ CanvasFile decodeCanvasFile(const QJsonObject& root, PictureDecodeBudget& budget
         r.fail(QStringLiteral("the step marker size %1 is out of range").arg(file.counterSize));
     }
     file.hasAutoArrangedFirstPair = r.optionalBoolean("hasAutoArrangedFirstPair");
+    // Only a newer file that reads under this format is called newer: one that does not read
+    // reports what is wrong with it.
+    if (file.version > CanvasFile::currentVersion) {
+        throw CanvasFileError::newerFormat(file.version);
+    }
     return file;
 }
 
@@ -252,9 +253,15 @@ QString canvasDocumentMimeType() {
 }
 
 const QStringList& importableImageMimeTypes() {
-    static const QStringList types{QStringLiteral("image/png"),  QStringLiteral("image/jpeg"),
-                                   QStringLiteral("image/tiff"), QStringLiteral("image/gif"),
-                                   QStringLiteral("image/heic"), QStringLiteral("image/webp"),
-                                   QStringLiteral("image/bmp")};
+    static const QStringList types = [] {
+        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+        QStringList offered;
+        for (const char* type : {"image/png", "image/jpeg", "image/tiff", "image/gif", "image/heic",
+                                 "image/webp", "image/bmp"}) {
+            if (readable.contains(QByteArray(type)))
+                offered.append(QString::fromLatin1(type));
+        }
+        return offered;
+    }();
     return types;
 }

@@ -45,6 +45,7 @@ class PictureDecodeBudget;
 // Its background picture takes its pixels from `budget`.
 CanvasSettings decodeCanvasSettings(const QJsonObject& record, PictureDecodeBudget& budget);
 
-// The content type of canvas files and the picture types Open and Import accept, in order.
+// The content type of canvas files and the picture types Open and Import accept, in order: of PNG,
+// JPEG, TIFF, GIF, HEIC, WebP and BMP, those that this computer's image readers can decode.
 QString canvasDocumentMimeType();
 const QStringList& importableImageMimeTypes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Document/BackgroundTypes.h"
+#include "Document/HexColor.h"
 #include "Document/RawValueEnum.h"
 
 #include <QColor>
@@ -28,7 +29,7 @@ struct CanvasSettings {
     double gap = 28;
     double cornerRadius = 0;
     CanvasBackground background = CanvasBackground::preset;
-    QColor solidColor = QColor::fromRgbF(0.11f, 0.12f, 0.16f);
+    QColor solidColor = colorAtFilePrecision(0.11f, 0.12f, 0.16f);
     bool showShadow = true;
     bool snapToGuides = true;
     std::shared_ptr<const CustomBackgroundImage> customImage;

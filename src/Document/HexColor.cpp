@@ -74,3 +74,7 @@ QString hexString(const QColor& color) {
 bool sameColor(const QColor& a, const QColor& b) {
     return a == b || hexString(a) == hexString(b);
 }
+
+QColor colorAtFilePrecision(float red, float green, float blue) {
+    return colorFromHex(hexString(QColor::fromRgbF(red, green, blue))).value_or(QColor(Qt::black));
+}

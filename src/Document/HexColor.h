@@ -15,6 +15,10 @@ std::optional<QColor> colorFromHex(const QString& text);
 // "#000000".
 QString hexString(const QColor& color);
 
+// A colour given in components of 0...1, held at the eight bits per component that files keep,
+// so that a canvas shows the same pixels before it is saved and after it is read back.
+QColor colorAtFilePrecision(float red, float green, float blue);
+
 // Two colours count as the same when they are equal or write the same hex text.
 bool sameColor(const QColor& a, const QColor& b);
 

@@ -1,5 +1,7 @@
 #include "Document/StyleVocabulary.h"
 
+#include "Document/HexColor.h"
+
 QString arrowHeadStyleTitle(ArrowHeadStyle style) {
     switch (style) {
     case ArrowHeadStyle::single:
@@ -52,18 +54,18 @@ QString magnifierShapeTitle(MagnifierShape shape) {
 
 const QList<QColor>& annotationPalette() {
     static const QList<QColor> palette{
-        QColor::fromRgbF(0.98f, 0.24f, 0.31f), QColor::fromRgbF(1.00f, 0.52f, 0.11f),
-        QColor::fromRgbF(1.00f, 0.80f, 0.11f), QColor::fromRgbF(0.24f, 0.78f, 0.42f),
-        QColor::fromRgbF(0.16f, 0.72f, 0.85f), QColor::fromRgbF(0.24f, 0.44f, 0.98f),
-        QColor::fromRgbF(0.62f, 0.35f, 0.94f), QColor::fromRgbF(1.00f, 1.00f, 1.00f),
-        QColor::fromRgbF(0.08f, 0.09f, 0.12f),
+        colorAtFilePrecision(0.98f, 0.24f, 0.31f), colorAtFilePrecision(1.00f, 0.52f, 0.11f),
+        colorAtFilePrecision(1.00f, 0.80f, 0.11f), colorAtFilePrecision(0.24f, 0.78f, 0.42f),
+        colorAtFilePrecision(0.16f, 0.72f, 0.85f), colorAtFilePrecision(0.24f, 0.44f, 0.98f),
+        colorAtFilePrecision(0.62f, 0.35f, 0.94f), colorAtFilePrecision(1.00f, 1.00f, 1.00f),
+        colorAtFilePrecision(0.08f, 0.09f, 0.12f),
     };
     return palette;
 }
 
 const QList<QPair<QString, QStringList>>& emojiGroups() {
     static const QList<QPair<QString, QStringList>> groups{
-        {QStringLiteral("Reaction"),
+        {QStringLiteral("Reactions"),
          QString::fromUtf8(
              "✨ 🔥 ✅ ❌ ⚠️ 💡 👀 ❤️ 🎉 ⚡️ 🤯 🙌 👍 👎 🤔 😍")
              .split(QLatin1Char(' '))},

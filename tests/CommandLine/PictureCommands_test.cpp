@@ -228,6 +228,12 @@ TEST_F(PictureCommands, RenderASavedCanvasAsComposeDrewIt) {
 
     const QImage composed(path("composed.png"));
     EXPECT_TRUE(samePicture(written({"render", "c.vistrola", "-s", "1"}), composed));
+    // A note in a palette colour at another size and scale: the very same pixels.
+    ASSERT_EQ(run({"compose", "a.png", "--text", "Saved", "--font-size", "40", "--save", "n.vistrola",
+                   "--quiet", "-o", "note.png"})
+                  .status,
+              0);
+    EXPECT_EQ(written({"render", "n.vistrola"}), QImage(path("note.png")));
     // Note options do nothing here: the file has its note already.
     EXPECT_TRUE(samePicture(
         written({"render", "c.vistrola", "-s", "1", "--text", "Another", "--crop", "0,0,0.5,0.5"}),
@@ -318,9 +324,10 @@ TEST_F(PictureCommands, ReportEveryMistakeWithItsMessageAndStatus) {
          usageError("render needs a .vistrola file. Try: vistrola render canvas.vistrola -o out.png",
                     "render")},
         {{"render", "missing.vistrola", "-o", "out.png"}, 1, canRead.arg(path("missing.vistrola"))},
+        // Newer, but it does not read under this format: what is wrong with it, not its version.
         {{"render", "newer.vistrola", "-o", "out.png"},
          1,
-         "vistrola: This file was saved by a newer Vistrola (format 2) and can’t be opened here.\n"},
+         "vistrola: This file is not a readable canvas: \"size\" in the canvas settings is missing\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.arguments.join(' ').toStdString());

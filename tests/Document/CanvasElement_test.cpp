@@ -115,13 +115,16 @@ TEST(Vocabulary, WordsInAndOut) {
     EXPECT_EQ(allCases<EditorTool>().size(), 12);
     EXPECT_EQ(annotationPalette().size(), 9);
     int presentationSelectors = 0;
+    QStringList sections;
     for (const auto& group : emojiGroups()) {
+        sections.append(group.first);
         EXPECT_EQ(group.second.size(), 16) << group.first.toStdString();
         for (const QString& emoji : group.second) {
             presentationSelectors += emoji.endsWith(QChar(0xFE0F)) ? 1 : 0;
         }
     }
     EXPECT_EQ(presentationSelectors, 14);
+    EXPECT_EQ(sections, QStringList({"Reactions", "Pointers", "Objects"}));
 }
 
 TEST(TextTraits, StoredFormNeedsAllFourKeys) {

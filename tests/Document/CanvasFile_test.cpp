@@ -6,10 +6,12 @@
 #include "Document/PictureCodec.h"
 #include "Document/PictureDecodeBudget.h"
 #include "Platform/InputLimits.h"
+#include "Document/StyleVocabulary.h"
 #include "PngFixtures.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QJsonDocument>
 #include <functional>
@@ -271,7 +273,7 @@ TEST(CanvasFile, MalformedFilesEachGiveTheirError) {
         {"missing element key", withFirstElement(root, noRotation), Kind::damaged},
         {"missing settings key", noShadowSwitch, Kind::damaged},
         {"newer version", newer, Kind::newerFormat},
-        {"newer version without settings", newerWithoutSettings, Kind::newerFormat},
+        {"newer version without settings", newerWithoutSettings, Kind::damaged},
         {"bad Base64", withPng(QStringLiteral("not*base64")), Kind::damaged},
         {"empty picture", withPng(QString()), Kind::unreadableImage},
         {"bytes that are no picture", withPng(QString::fromLatin1(QByteArray("hello").toBase64())),
@@ -499,4 +501,20 @@ TEST(CanvasFile, NothingIsSavedThatCouldNotBeOpenedAgain) {
     CanvasFile ordinary;
     ordinary.settings.size = QSizeF(InputLimits::maxStoredCanvasSide, 800);
     EXPECT_FALSE(ordinary.jsonData().isEmpty());
+}
+
+TEST(CanvasFile, OpenAndImportOfferOnlyPictureTypesThatCanBeRead) {
+    const QStringList& offered = importableImageMimeTypes();
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    for (const QString& type : offered)
+        EXPECT_TRUE(readable.contains(type.toLatin1())) << type.toStdString();
+    EXPECT_EQ(offered.mid(0, 2), QStringList({"image/png", "image/jpeg"}));
+}
+
+TEST(CanvasFile, BuiltInColoursReadBackExactlyAsTheyWereSaved) {
+    // A colour finer than the file keeps would draw a little differently once reopened.
+    QList<QColor> colors = annotationPalette();
+    colors.append(CanvasSettings().solidColor);
+    for (const QColor& color : colors)
+        EXPECT_EQ(colorFromHex(hexString(color)), color) << hexString(color).toStdString();
 }
