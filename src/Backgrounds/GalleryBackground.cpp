@@ -4,6 +4,7 @@
 #include "Backgrounds/BlurredBackdropCache.h"
 #include "Backgrounds/PictureFill.h"
 #include "Backgrounds/PresetBackground.h"
+#include "Backgrounds/PresetBackgroundView.h"
 #include "Document/HexColor.h"
 
 #include <QLinearGradient>
@@ -60,7 +61,8 @@ bool paintSavedGradient(QPainter& painter, const SavedGradient& gradient, const 
 }
 
 void paintGalleryBackground(QPainter& painter, const CanvasSettings& settings, const QImage& sourceImage,
-                            std::optional<QSizeF> renderSize, double pixelScale) {
+                            std::optional<QSizeF> renderSize, double pixelScale,
+                            PresetBackgroundView* onScreen) {
     const QRectF frame(QPointF(0, 0), settings.size);
     switch (settings.background) {
     case CanvasBackground::transparent:
@@ -68,12 +70,15 @@ void paintGalleryBackground(QPainter& painter, const CanvasSettings& settings, c
     case CanvasBackground::solid:
         painter.fillRect(frame, settings.solidColor);
         return;
-    case CanvasBackground::preset:
-        if (paintPresetBackground(painter, canvasPreset(settings), settings.size,
-                                  renderSize.value_or(settings.size), pixelScale)) {
+    case CanvasBackground::preset: {
+        const BackgroundPreset preset = canvasPreset(settings);
+        const QSizeF proportions = renderSize.value_or(settings.size);
+        if (onScreen ? onScreen->paint(painter, preset, settings.size, proportions, pixelScale)
+                     : paintPresetBackground(painter, preset, settings.size, proportions, pixelScale)) {
             return;
         }
         break;
+    }
     case CanvasBackground::image:
         if (settings.customImage && !settings.customImage->image().isNull()) {
             drawPictureFilling(painter, settings.customImage->image(), frame);

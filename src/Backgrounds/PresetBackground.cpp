@@ -26,10 +26,14 @@ bool paintPresetBackground(QPainter& painter, const BackgroundPreset& preset, QS
         BackgroundRenderCache::shared().image(preset, BackgroundRenderCache::fullSizeCap, target);
     if (picture.isNull())
         return false;
+    drawPresetPicture(painter, picture, size);
+    return true;
+}
+
+void drawPresetPicture(QPainter& painter, const QImage& picture, QSizeF size) {
     const QRectF frame(QPointF(0, 0), size);
     painter.save();
     painter.setClipRect(frame, Qt::IntersectClip);
     drawPictureFilling(painter, picture, frame);
     painter.restore();
-    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Backgrounds/BackgroundPreset.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QSize>
 #include <QSizeF>
@@ -19,3 +20,6 @@ QSize presetTargetPixelSize(QSizeF size, QSizeF renderSize, double pixelScale);
 // calling thread when the cache misses. False, with nothing drawn, when the render failed.
 bool paintPresetBackground(QPainter& painter, const BackgroundPreset& preset, QSizeF size, QSizeF renderSize,
                            double pixelScale);
+
+// Draws a preset picture aspect-filled into (0, 0, size), clipped to that frame.
+void drawPresetPicture(QPainter& painter, const QImage& picture, QSizeF size);

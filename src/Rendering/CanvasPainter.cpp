@@ -48,7 +48,7 @@ double painterPixelScale(const QPainter& painter) {
 }
 
 void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, const QImage& sourceImage,
-                           std::optional<QSizeF> renderSize, bool forExport) {
+                           std::optional<QSizeF> renderSize, bool forExport, PresetBackgroundView* onScreen) {
     const QRectF area(QPointF(0, 0), settings.size);
     switch (settings.background) {
     case CanvasBackground::solid:
@@ -63,7 +63,8 @@ void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, co
     case CanvasBackground::image:
     case CanvasBackground::blurred:
     case CanvasBackground::saved:
-        paintGalleryBackground(painter, settings, sourceImage, renderSize, painterPixelScale(painter));
+        paintGalleryBackground(painter, settings, sourceImage, renderSize, painterPixelScale(painter),
+                               onScreen);
         break;
     }
 }
@@ -111,7 +112,8 @@ void paintCanvas(QPainter& painter, const CanvasContent& content) {
                         Qt::IntersectClip);
 
     const QImage sourceImage = backgroundSourceImage(elements);
-    paintCanvasBackground(painter, settings, sourceImage, content.backgroundRenderSize, content.forExport);
+    paintCanvasBackground(painter, settings, sourceImage, content.backgroundRenderSize, content.forExport,
+                          content.presetBackgroundView);
 
     const double pixelScale = painterPixelScale(painter);
     for (int index = 0; index < elements.size(); ++index) {

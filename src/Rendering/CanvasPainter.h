@@ -3,6 +3,8 @@
 #include "Document/CanvasElement.h"
 #include "Document/CanvasSettings.h"
 
+class PresetBackgroundView;
+
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -19,9 +21,11 @@
 QImage backgroundSourceImage(const QList<CanvasElement>& elements);
 
 // The canvas background only, in canvas points at (0, 0, settings.size): solid, transparent (clear when
-// `forExport`, else an 18-point checkerboard) or the gallery kinds through paintGalleryBackground.
+// `forExport`, else an 18-point checkerboard) or the gallery kinds through paintGalleryBackground
+// (presets through `onScreen` when given, never waiting for a full render).
 void paintCanvasBackground(QPainter& painter, const CanvasSettings& settings, const QImage& sourceImage,
-                           std::optional<QSizeF> renderSize, bool forExport);
+                           std::optional<QSizeF> renderSize, bool forExport,
+                           PresetBackgroundView* onScreen = nullptr);
 
 // One element drawn as its kind draws it, placed on the canvas (position, rotation, opacity applied),
 // in canvas points. `backdrop` is the liquid-glass backdrop (null when none). A hidden element
@@ -63,6 +67,10 @@ struct CanvasContent {
     std::optional<QSizeF> backgroundRenderSize;
     // A picture for export: a transparent background stays clear instead of showing a checkerboard.
     bool forExport = false;
+    // On screen: the view that shows a preset background, a quick stand-in first and the full
+    // picture, rendered off the GUI thread, once its pictureChanged() asks for a repaint. The
+    // painting widget owns it, one per canvas view. None: presets render on the spot (exports).
+    PresetBackgroundView* presetBackgroundView = nullptr;
 
     // The document's canvas as an export shows it: zoom 1, its own lists as the redaction pair.
     static CanvasContent forDocument(const QList<CanvasElement>& elements, const CanvasSettings& settings);

@@ -1,9 +1,13 @@
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackgroundView.h"
 #include "Document/CanvasDocument.h"
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/CanvasRenderer.h"
 #include "Rendering/CanvasRendererInstall.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -197,6 +201,29 @@ TEST(CanvasRender, DocumentRendersThroughTheInstalledPainter) {
     CanvasSettings huge = solidCanvas(QSizeF(8000, 8000));
     document.setSettings(huge);
     EXPECT_TRUE(document.renderImage(5.0).isNull());
+}
+
+TEST(CanvasPainter, OnScreenPaintingLeavesTheFullBackgroundToTheRenderPool) {
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    cache.purge({});
+    // Large enough that its render takes a while.
+    CanvasSettings settings = solidCanvas(QSizeF(1280, 800));
+    settings.background = CanvasBackground::preset;
+    CanvasContent content = CanvasContent::forDocument({}, settings);
+    content.forExport = false;
+    PresetBackgroundView view;
+    content.presetBackgroundView = &view;
+    QSignalSpy changed(&view, &PresetBackgroundView::pictureChanged);
+
+    const BackgroundRenderCache::Key full = BackgroundRenderCache::makeKey(
+        canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap, QSizeF(1280, 800));
+    paintedOnScreen(content);
+    EXPECT_TRUE(cache.isPending(full)) << "rendered on the painting thread";
+
+    ASSERT_TRUE(changed.wait(60000));
+    const QImage finished = paintedOnScreen(content);
+    content.presetBackgroundView = nullptr;
+    EXPECT_EQ(finished, paintedOnScreen(content));
 }
 
 } // namespace
