@@ -3,6 +3,7 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/BlurredBackdropCache.h"
 #include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Chromafold/MeshFrame.h"
@@ -14,6 +15,8 @@
 #include "Rendering/RedactionRenderCache.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <malloc.h>
 
 MemoryPressureWatch& MemoryPressureWatch::shared() {
@@ -81,7 +84,9 @@ void MemoryPressureWatch::setPressureReader(std::function<MemoryPressureLevel()>
 void MemoryPressureWatch::purge(bool total) {
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!total && m_document && m_document->settings().background == CanvasBackground::preset) {
-        keep.emplace_back(canvasPreset(m_document->settings()), m_document->settings().size);
+        const CanvasSettings& settings = m_document->settings();
+        const QSize shown = presetTargetPixelSize(settings.size, settings.size, screenPixelScale());
+        keep.emplace_back(canvasPreset(settings), QSizeF(shown));
     }
     BackgroundRenderCache::shared().purge(keep);
     ArrowRenderCache::shared().purge();
@@ -96,4 +101,22 @@ void MemoryPressureWatch::purge(bool total) {
     MeshFrame::emptyPool();
     // Hands the freed pages back to the system.
     malloc_trim(0);
+}
+
+void MemoryPressureWatch::setScreenPixelScale(double scale) {
+    if (std::isfinite(scale) && scale > 0)
+        m_screenPixelScale = scale;
+}
+
+double MemoryPressureWatch::screenPixelScale() const {
+    if (m_screenPixelScale)
+        return *m_screenPixelScale;
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen != nullptr ? screen->devicePixelRatio() : 1;
+}
+
+CanvasDocument* MemoryPressureWatch::document() const {
+    return m_document;
 }

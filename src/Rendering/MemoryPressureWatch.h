@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class CanvasDocument;
 
@@ -35,8 +36,16 @@ public:
     // What the idle wait ends in: nothing while the application is active with a non-empty canvas,
     // else a purge (total when there is no document or its canvas is empty).
     void runIdleCleanup();
-    // Empties the caches; a purge that is not total keeps the open canvas's preset render.
+    // Empties the caches; a purge that is not total keeps the open canvas's preset render at the
+    // size the canvas painter asks the cache for on screen.
     void purge(bool total);
+    // Device pixels per canvas point at which the editor shows the canvas (its zoom times the
+    // screen's pixel ratio); until the editor says, the main screen's pixel ratio.
+    void setScreenPixelScale(double scale);
+    double screenPixelScale() const;
+
+    CanvasDocument* document() const;
+    bool isStarted() const { return m_started; }
 
     // Reads the pressure once and purges when it has risen to a warning (partial) or a critical
     // shortage (total) since the last reading. The poll calls it; tests call it with their reader.
@@ -52,4 +61,5 @@ private:
     QTimer m_idleCleanup;
     MemoryPressureLevel m_lastLevel = MemoryPressureLevel::normal;
     std::function<MemoryPressureLevel()> m_readPressure;
+    std::optional<double> m_screenPixelScale;
 };

@@ -3,11 +3,13 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Document/CanvasDocument.h"
 #include "Rendering/ArrowRenderCache.h"
+#include "Rendering/CanvasPainter.h"
 #include "Rendering/HighlightPathCache.h"
 #include "Rendering/MemoryPressureWatch.h"
 #include "Rendering/NoteTextLayoutCache.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +131,27 @@ TEST(MemoryPressureWatch, IdleCleanupWaitsAndKeepsAnOpenCanvasWhileActive) {
     watch.runIdleCleanup();
     EXPECT_EQ(BackgroundRenderCache::shared().cachedKeys().size(), 1u);
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+}
+
+TEST(MemoryPressureWatch, PartialPurgeKeepsThePresetAsPaintedOnAScreenOfScale2) {
+    CanvasDocument document;
+    document.setSettings(presetCanvas());
+    MemoryPressureWatch& watch = MemoryPressureWatch::shared();
+    watch.start(&document);
+    watch.setScreenPixelScale(2);
+
+    BackgroundRenderCache::shared().purge({});
+    QImage screen((document.settings().size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    screen.setDevicePixelRatio(2);
+    {
+        QPainter painter(&screen);
+        paintCanvas(painter, CanvasContent::forDocument({}, document.settings()));
+    }
+    const std::vector<BackgroundRenderCache::Key> painted = BackgroundRenderCache::shared().cachedKeys();
+    ASSERT_EQ(painted.size(), 1u);
+    watch.purge(false);
+    EXPECT_TRUE(BackgroundRenderCache::shared().cachedKeys() == painted);
+    watch.setScreenPixelScale(1);
 }
 
 } // namespace
