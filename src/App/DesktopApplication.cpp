@@ -1,5 +1,6 @@
 #include "App/DesktopApplication.h"
 
+#include "App/RenderingServices.h"
 #include "Document/CanvasDocument.h"
 #include "Document/CanvasFile.h"
 #include "Editor/DocumentFiles.h"
@@ -27,6 +28,7 @@ int runDesktopApplication(int& argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vistrola"));
     // The one document of the process: the window shows it, the file controller keeps it safe.
     CanvasDocument document;
+    startRenderingServices(document);
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
     DocumentFiles files(document, prompts);

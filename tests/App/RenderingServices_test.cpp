@@ -1,0 +1,16 @@
+#include "App/RenderingServices.h"
+#include "Document/CanvasDocument.h"
+#include "Rendering/MemoryPressureWatch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RenderingServices, TheMemoryWatchFollowsTheEditorsDocument) {
+    CanvasDocument document;
+    startRenderingServices(document);
+    EXPECT_TRUE(MemoryPressureWatch::shared().isStarted());
+    EXPECT_EQ(MemoryPressureWatch::shared().document(), &document);
+}
+
+} // namespace
