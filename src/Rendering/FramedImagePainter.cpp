@@ -108,10 +108,6 @@ void drawTrafficLights(QPainter& painter, double left, double midY, double s) {
     }
 }
 
-double trafficLightsWidth(double s) {
-    return 3 * 12 * s + 2 * 8 * s;
-}
-
 void drawBarHairline(QPainter& painter, const QRectF& bar, double s) {
     const double h = std::max(1.0, 0.8 * s);
     painter.fillRect(QRectF(bar.left(), bar.bottom() - h, bar.width(), h), white(0.09));
@@ -196,12 +192,13 @@ void paintBrowser(QPainter& painter, const CanvasElement& element, const QImage&
         // Tab row: the window buttons and the one tab.
         const double tabMid = rowHeight / 2;
         drawTrafficLights(painter, left, tabMid, s);
-        const QRectF tab(left + trafficLightsWidth(s) + 8 * s, tabMid - 11 * s, 150 * s, 22 * s);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(white(0.12));
-        painter.drawPath(continuousRoundedRect(tab, 7 * s));
-        drawLine(painter, tab.adjusted(8 * s, 0, -8 * s, 0), browserTabTitle(element.frameURL),
-                 chromeFont(10 * s, QFont::Medium), white(0.85), Qt::AlignHCenter);
+        if (const std::optional<QRectF> tab = browserTabRect(element.size)) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(white(0.12));
+            painter.drawPath(continuousRoundedRect(*tab, 7 * s));
+            drawLine(painter, tab->adjusted(8 * s, 0, -8 * s, 0), browserTabTitle(element.frameURL),
+                     chromeFont(10 * s, QFont::Medium), white(0.85), Qt::AlignHCenter);
+        }
 
         // Toolbar row: back, forward and the address field taking the rest of the row.
         const double toolMid = rowHeight + rowHeight / 2;
@@ -241,7 +238,7 @@ void paintPhone(QPainter& painter, const CanvasElement& element, const QImage& p
     drawPictureArea(painter, picture, screen, continuousRoundedRect(screen, std::max(8.0, radius - 14 * s)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(grey(0.06));
-    painter.drawPath(capsule(QRectF(box.center().x() - 43 * s, 34 * s - 12 * s, 86 * s, 24 * s)));
+    painter.drawPath(capsule(phoneIslandRect(element.size)));
     strokeInnerBorder(painter, box, radius, white(0.16), std::max(1.0, 1.4 * s));
 }
 

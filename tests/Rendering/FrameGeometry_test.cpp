@@ -50,3 +50,27 @@ TEST(BrowserTabTitle, TakesTheHostOrTheFirstPiece) {
     EXPECT_EQ(browserTabTitle("///"), "///");
     EXPECT_EQ(browserTabTitle("see https://x.org"), "see x.org");
 }
+
+TEST(FrameGeometry, SmallFramesKeepTheirChromeDetailsInside) {
+    EXPECT_EQ(phoneIslandRect({720, 1028}), QRectF(317, 22, 86, 24));
+    for (const double width : {60.0, 85.0, 200.0, 324.0, 720.0, 2000.0}) {
+        SCOPED_TRACE(width);
+        const QSizeF outer(width, width * 1.6);
+        const QRectF screen = framedContentRect(phone, outer);
+        const QRectF island = phoneIslandRect(outer);
+        EXPECT_TRUE(screen.contains(island));
+        // Within the status bar, not over the app's own top bar.
+        EXPECT_LE(island.bottom() - screen.top(), phoneStatusBarShare * screen.width() + 1e-9);
+
+        const std::optional<QRectF> tab = browserTabRect(outer);
+        if (width >= 85) {
+            ASSERT_TRUE(tab);
+        }
+        if (tab) {
+            EXPECT_LE(tab->right(), width - 13 * frameScale(width));
+            EXPECT_GE(tab->top(), 0);
+        }
+    }
+    EXPECT_EQ(browserTabRect({720, 500}), QRectF(73, 5.5, 150, 22));
+    EXPECT_FALSE(browserTabRect({40, 40}));
+}
