@@ -6,10 +6,35 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Below a zoom of 0.2 the guides grow no further on screen.
+double measureScale(double zoom) {
+    return 1 / std::max(0.2, zoom);
+}
+
+QFont labelFont() {
+    registerDocumentFonts();
+    QFont font(roundedFontFamily());
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// The capsule around the title, centred 60 and 14 measures from the zone's top-left corner.
+QRectF labelCapsule(const SafeArea::Zone& zone, double s, const QFontMetricsF& metrics) {
+    const QSizeF text(metrics.horizontalAdvance(zone.title), metrics.height());
+    const QSizeF label(text.width() + 14 * s, text.height() + 6 * s);
+    return QRectF(zone.rect.left() + 60 * s - label.width() / 2,
+                  zone.rect.top() + 14 * s - label.height() / 2, label.width(), label.height());
+}
+
+} // namespace
 
 std::optional<SafeArea::Zone> SafeArea::zoneForPreset(const QString& presetTitle, const QSizeF& canvasSize) {
     const double w = canvasSize.width();
@@ -37,7 +62,7 @@ std::optional<SafeArea::Zone> SafeArea::zone(const QSizeF& canvasSize) {
 }
 
 void SafeArea::drawOverlay(QPainter& painter, const QSizeF& canvasSize, const Zone& zone, double zoom) {
-    const double s = 1 / std::max(0.2, zoom);
+    const double s = measureScale(zoom);
     const QRectF z = zone.rect;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -59,20 +84,25 @@ void SafeArea::drawOverlay(QPainter& painter, const QSizeF& canvasSize, const Zo
     const double half = 0.75 * s;
     painter.drawRect(z.adjusted(half, half, -half, -half));
 
-    registerDocumentFonts();
-    QFont font(roundedFontFamily());
-    font.setWeight(QFont::DemiBold);
-    font = fontInPainterUnits(painter, font, 11 * s);
-    const QFontMetricsF metrics(font, painter.device());
-    const QSizeF text(metrics.horizontalAdvance(zone.title), metrics.height());
-    const QSizeF label(text.width() + 14 * s, text.height() + 6 * s);
-    const QRectF labelRect(z.left() + 60 * s - label.width() / 2, z.top() + 14 * s - label.height() / 2,
-                           label.width(), label.height());
+    const QFont font = fontInPainterUnits(painter, labelFont(), 11 * s);
+    const QRectF label = labelCapsule(zone, s, QFontMetricsF(font, painter.device()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(yellow);
-    painter.drawRoundedRect(labelRect, label.height() / 2, label.height() / 2);
+    painter.drawRoundedRect(label, label.height() / 2, label.height() / 2);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(labelRect, Qt::AlignCenter, zone.title);
+    painter.drawText(label, Qt::AlignCenter, zone.title);
     painter.restore();
+}
+
+QRectF SafeArea::labelRect(const Zone& zone, double zoom) {
+    const double s = measureScale(zoom);
+    QFont font = labelFont();
+    // Qt's points are 1/72 inch at 96 dots per inch here.
+    font.setPointSizeF(11 * s * 72.0 / 96.0);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    return labelCapsule(zone, s, QFontMetricsF(font, &device));
 }

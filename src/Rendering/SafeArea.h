@@ -32,4 +32,7 @@ inline constexpr char preferenceKey[] = "vistrola.view.safeArea";
 // dashed yellow, its title on a yellow label. Line widths and the label keep their screen size.
 void drawOverlay(QPainter& painter, const QSizeF& canvasSize, const Zone& zone, double zoom);
 
+// Where the label sits, in canvas points, at an editor zoom (its tooltip shows the zone's reason).
+QRectF labelRect(const Zone& zone, double zoom);
+
 } // namespace SafeArea
