@@ -5,8 +5,8 @@
 #include "Document/HexColor.h"
 #include "Document/PictureCodec.h"
 #include "Document/PictureDecodeBudget.h"
-#include "Platform/InputLimits.h"
 #include "Document/StyleVocabulary.h"
+#include "Platform/InputLimits.h"
 #include "PngFixtures.h"
 
 #include <QBuffer>
