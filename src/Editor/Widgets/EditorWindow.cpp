@@ -4,10 +4,14 @@
 #include "Editor/CanvasChromeState.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/EditorCommands.h"
+#include "Editor/EditorKeys.h"
 #include "Editor/EditorViewport.h"
+#include "Editor/LaunchEnvironment.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/FloatingControls.h"
+#include "Editor/Widgets/KeyMonitor.h"
 #include "Editor/Widgets/StartScreen.h"
+#include "Editor/Widgets/WindowConfigurator.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
@@ -19,12 +23,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcessEnvironment>
 #include <QStackedWidget>
 #include <QTimer>
 
 namespace {
 
 const QString safeAreaKey = QStringLiteral("vistrola.view.safeArea");
+const QString showInspectorKey = QStringLiteral("vistrola.showInspector");
+const QString hasSeenWelcomeKey = QStringLiteral("vistrola.hasSeenWelcome");
 
 // Where a menu of this title goes in the menu bar; unknown titles come before "Window".
 int menuRank(const QString& title) {
@@ -76,8 +83,18 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
     connect(m_startScreen, &StartScreen::pasteRequested, this, &EditorWindow::paste);
     connect(m_intake, &PictureIntake::refused, this, &EditorWindow::showNotice);
     connect(&document, &CanvasDocument::elementsChanged, this, &EditorWindow::followEmptiness);
+    // A request for the canvas size controls opens the inspector, which holds them.
+    connect(&chrome, &CanvasChromeState::canvasSizeRequestChanged, this,
+            [this] { m_preferences.setValue(showInspectorKey, true); });
     followEmptiness();
     buildViewMenu();
+
+    m_keys = std::make_unique<EditorKeys>(document, *m_viewport, *m_commands, shortcuts, chrome, readout,
+                                          preferences);
+    new KeyMonitor(
+        *this, [this](const QKeyEvent& event) { return m_keys->handleKeyDown(event); }, this);
+    new WindowConfigurator(*this);
+    applyLaunchEnvironment(document, QProcessEnvironment::systemEnvironment());
 }
 
 EditorWindow::~EditorWindow() = default;

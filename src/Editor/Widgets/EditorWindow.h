@@ -7,6 +7,7 @@ class CanvasChromeState;
 class CanvasDocument;
 class CanvasReadout;
 class EditorCommands;
+class EditorKeys;
 class EditorViewport;
 class PictureIntake;
 class Preferences;
@@ -41,6 +42,7 @@ public:
     CanvasDocument& document() const { return m_document; }
     EditorViewport& viewport() const { return *m_viewport; }
     EditorCommands& commands() const { return *m_commands; }
+    EditorKeys& keys() const { return *m_keys; }
     PictureIntake& pictureIntake() const { return *m_intake; }
     BackgroundPopover& backgroundPopover() const;
     StartScreen& startScreen() const { return *m_startScreen; }
@@ -65,6 +67,7 @@ private:
     CanvasChromeState& m_chrome;
     EditorViewport* m_viewport = nullptr;
     std::unique_ptr<EditorCommands> m_commands;
+    std::unique_ptr<EditorKeys> m_keys;
     PictureIntake* m_intake = nullptr;
     QStackedWidget* m_pages = nullptr;
     StartScreen* m_startScreen = nullptr;

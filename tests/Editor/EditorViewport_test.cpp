@@ -1,0 +1,133 @@
+#include "Document/CanvasDocument.h"
+#include "Editor/EditorViewport.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage picture() {
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return image;
+}
+
+TEST(EditorViewport, FitZoomLeavesRoomAroundTheCanvasWithinTheZoomLimits) {
+    struct Case {
+        bool hasElements;
+        QSizeF viewport;
+        QSizeF canvas;
+        std::optional<double> zoom;
+    };
+    const Case cases[] = {
+        {false, {1000, 800}, {1280, 800}, std::nullopt},
+        {true, {200, 800}, {1280, 800}, std::nullopt},
+        {true, {1000, 200}, {1280, 800}, std::nullopt},
+        {true, {1000, 800}, {1280, 800}, (1000.0 - 112) / 1280},
+        {true, {1000, 356}, {1280, 800}, 200.0 / 800},
+        // A canvas of no size divides by 1, and the result is held at 4.
+        {true, {1000, 800}, {0, 0}, 4.0},
+        {true, {300, 300}, {8000, 8000}, 0.05},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> zoom = fittingZoom(c.hasElements, c.viewport, c.canvas);
+        ASSERT_EQ(zoom.has_value(), c.zoom.has_value()) << c.viewport.width() << "x" << c.viewport.height();
+        if (zoom) {
+            EXPECT_NEAR(*zoom, *c.zoom, 1e-9);
+        }
+    }
+}
+
+TEST(EditorViewport, FitButtonShowsOnlyAwayFromTheFittedView) {
+    CanvasDocument document;
+    EditorViewport viewport(document);
+    viewport.setViewportSize({1000, 800});
+    EXPECT_FALSE(viewport.showsFitButton()) << "an empty canvas has no fitting zoom";
+    document.addImage(picture());
+    viewport.zoomToFit();
+    const double fit = *viewport.fitZoom();
+    EXPECT_DOUBLE_EQ(document.zoom(), fit);
+    EXPECT_FALSE(viewport.showsFitButton());
+    document.setZoom(fit + 0.00005);
+    document.setPanOffset({0.5, -0.5});
+    EXPECT_FALSE(viewport.showsFitButton());
+    document.setPanOffset({0.6, 0});
+    EXPECT_TRUE(viewport.showsFitButton());
+    document.setIsAdjustingCanvasFit(true);
+    EXPECT_FALSE(viewport.showsFitButton());
+    document.setIsAdjustingCanvasFit(false);
+    document.setPanOffset({0, 0});
+    document.setZoom(fit * 2);
+    EXPECT_TRUE(viewport.showsFitButton());
+}
+
+TEST(EditorViewport, EveryNewSizeAndFitRequestRefitsTheCanvas) {
+    CanvasDocument document;
+    document.addImage(picture());
+    EditorViewport viewport(document);
+    document.setZoom(2);
+    document.setPanOffset({40, 40});
+    viewport.setViewportSize({1000, 800});
+    EXPECT_DOUBLE_EQ(document.zoom(), *viewport.fitZoom());
+    EXPECT_EQ(document.panOffset(), QSizeF(0, 0));
+    document.setPanOffset({40, 40});
+    document.requestFit();
+    EXPECT_EQ(document.panOffset(), QSizeF(0, 0));
+    // Too small a workspace never fits: zoom and pan stay.
+    document.setPanOffset({40, 40});
+    viewport.setViewportSize({150, 800});
+    EXPECT_EQ(document.panOffset(), QSizeF(40, 40));
+}
+
+TEST(EditorViewport, WheelDeltasAndZoomStepFactors) {
+    EXPECT_EQ(wheelScrollDeltas({0, 0}, {0, 120}), QPointF(0, 12));
+    EXPECT_EQ(wheelScrollDeltas({0, 0}, {-240, 60}), QPointF(-24, 6));
+    EXPECT_EQ(wheelScrollDeltas({3, -2}, {0, 120}), QPointF(3, -2));
+    EXPECT_DOUBLE_EQ(zoomStepFactor(10), 1.1);
+    EXPECT_DOUBLE_EQ(zoomStepFactor(12), 1.12);
+    EXPECT_DOUBLE_EQ(zoomStepFactor(-200), 0.1);
+    EXPECT_DOUBLE_EQ(zoomStepFactor(0), 1);
+}
+
+TEST(EditorViewport, ScrollingPansUntilNinetyPointsOfCanvasRemain) {
+    CanvasDocument document;
+    document.addImage(picture());
+    document.setCanvasSize(1280, 800);
+    EditorViewport viewport(document);
+    viewport.setViewportSize({1000, 800});
+    document.setZoom(0.5);
+    viewport.handleScroll(30, -20);
+    EXPECT_EQ(document.panOffset(), QSizeF(30, -20));
+    viewport.handleScroll(5000, -5000);
+    EXPECT_EQ(document.panOffset(), QSizeF((1000 + 640) / 2.0 - 90, -((800 + 400) / 2.0 - 90)));
+}
+
+TEST(EditorViewport, ZoomStepsKeepThePointUnderThePointerAndStopAtTheLimits) {
+    CanvasDocument document;
+    document.addImage(picture());
+    EditorViewport viewport(document);
+    viewport.setViewportSize({1000, 800});
+    const QPointF pointer(300, 250);
+    const QPointF under = document.canvasPoint(pointer, viewport.viewportSize());
+    viewport.handleZoomStep(1.12, pointer);
+    const QPointF after = document.canvasPoint(pointer, viewport.viewportSize());
+    EXPECT_NEAR(after.x(), under.x(), 1e-6);
+    EXPECT_NEAR(after.y(), under.y(), 1e-6);
+    viewport.handleMagnify(-1, pointer);
+    EXPECT_DOUBLE_EQ(document.zoom(), EditorViewport::minimumZoom);
+    viewport.handleZoomStep(1000, pointer);
+    EXPECT_DOUBLE_EQ(document.zoom(), EditorViewport::maximumZoom);
+}
+
+TEST(EditorViewport, KeyboardZoomBeforeTheWorkspaceIsMeasuredMovesNoPan) {
+    CanvasDocument document;
+    EditorViewport viewport(document);
+    document.setPanOffset({12, 7});
+    viewport.setZoomCentered(3.5 * 1.2);
+    EXPECT_DOUBLE_EQ(document.zoom(), 4);
+    EXPECT_EQ(document.panOffset(), QSizeF(12, 7));
+    viewport.setZoomCentered(0.055 / 1.2);
+    EXPECT_DOUBLE_EQ(document.zoom(), 0.05);
+}
+
+} // namespace

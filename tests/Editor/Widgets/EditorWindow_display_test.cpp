@@ -1,0 +1,203 @@
+#include "Document/CanvasDocument.h"
+#include "Document/PictureCodec.h"
+#include "Editor/CanvasChromeState.h"
+#include "Editor/EditorViewport.h"
+#include "Editor/PictureIntake.h"
+#include "Editor/Widgets/BackgroundPopover.h"
+#include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/FloatingControls.h"
+#include "Editor/Widgets/StartScreen.h"
+#include "Editor/Widgets/WorkspaceView.h"
+#include "support/TestApplication.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs xdotool against the test's X server while the window keeps handling its events.
+void xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    while (!process.waitForFinished(5)) {
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+}
+
+void moveMouse(QPoint global) {
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+}
+
+void click(QWidget* widget) {
+    moveMouse(widget->mapToGlobal(widget->rect().center()));
+    xdotool({"click", "1"});
+}
+
+QString writePicture(const QTemporaryDir& folder, const QString& name) {
+    QImage image(640, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(40, 120, 200));
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(encodePng(image));
+    return path;
+}
+
+QString writeText(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("notes.txt"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("not a picture\n");
+    return path;
+}
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CanvasChromeState::shared().setShowBackground(false);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        xdotool({"windowfocus", "--sync", QString::number(window.winId())});
+        QTRY_VERIFY(window.isActiveWindow());
+    }
+
+    QWidget* page() const { return window.findChild<QStackedWidget*>()->currentWidget(); }
+    QLabel* notice() const { return window.findChild<QLabel*>(QStringLiteral("vistrola.notice")); }
+
+    void addPicture() {
+        window.pictureIntake().takeFiles({writePicture(folder, QStringLiteral("shot.png"))});
+        QTRY_COMPARE(document.elements().size(), 1);
+    }
+
+    QTemporaryDir folder{testScratchFolder() + QStringLiteral("/window-XXXXXX")};
+    CanvasDocument document;
+    EditorWindow window{document};
+};
+
+TEST_F(EditorWindowTest, StartScreenGivesWayToTheFittedCanvas) {
+    EXPECT_EQ(page(), &window.startScreen());
+    addPicture();
+    EXPECT_EQ(page(), &window.workspace());
+    QTRY_VERIFY(window.viewport().fitZoom().has_value());
+    EXPECT_DOUBLE_EQ(document.zoom(), *window.viewport().fitZoom());
+    EXPECT_FALSE(window.workspace().floatingControls().fitButton()->isVisible());
+}
+
+TEST_F(EditorWindowTest, PasteKeyPlacesPictureFilesAndRefusesOthers) {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(writeText(folder))});
+    QApplication::clipboard()->setMimeData(data);
+    xdotool({"key", "ctrl+v"});
+    QTRY_VERIFY(notice()->isVisible());
+    EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(document.elements().isEmpty());
+
+    data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(writePicture(folder, QStringLiteral("pasted.png")))});
+    QApplication::clipboard()->setMimeData(data);
+    xdotool({"key", "ctrl+v"});
+    QTRY_COMPARE(document.elements().size(), 1);
+}
+
+TEST_F(EditorWindowTest, DroppedPicturesArePlacedAndOtherFilesRefused) {
+    const auto drop = [](QWidget* target, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent event(QPointF(target->rect().center()), Qt::CopyAction, &data, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    drop(&window.startScreen(), {QUrl::fromLocalFile(writeText(folder))});
+    QTRY_VERIFY(notice()->isVisible());
+    EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(document.elements().isEmpty());
+    drop(&window.startScreen(), {QUrl(QStringLiteral("https://example.com/a.png"))});
+    QTRY_VERIFY(notice()->text().contains(QStringLiteral("example.com")));
+    drop(&window.startScreen(), {QUrl::fromLocalFile(writePicture(folder, QStringLiteral("a.png")))});
+    QTRY_COMPARE(document.elements().size(), 1);
+    drop(&window.workspace().canvasView(),
+         {QUrl::fromLocalFile(writePicture(folder, QStringLiteral("b.png")))});
+    QTRY_COMPARE(document.elements().size(), 2);
+}
+
+TEST_F(EditorWindowTest, CtrlWheelZoomsAboutThePointerAndZoomKeysAboutTheCentre) {
+    addPicture();
+    CanvasView& canvas = window.workspace().canvasView();
+    const QSizeF viewportSize = window.viewport().viewportSize();
+    const QPoint pointer(canvas.width() / 3, canvas.height() / 3);
+    const QPointF under = document.canvasPoint(pointer, viewportSize);
+    const double zoom = document.zoom();
+    moveMouse(canvas.mapToGlobal(pointer));
+    xdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
+    QTRY_VERIFY(document.zoom() > zoom);
+    EXPECT_NEAR(document.zoom(), zoom * 1.12, 1e-9);
+    const QPointF stays = document.canvasPoint(pointer, viewportSize);
+    EXPECT_NEAR(stays.x(), under.x(), 1e-6);
+    EXPECT_NEAR(stays.y(), under.y(), 1e-6);
+
+    const QPointF centre(viewportSize.width() / 2, viewportSize.height() / 2);
+    const QPointF underCentre = document.canvasPoint(centre, viewportSize);
+    const double before = document.zoom();
+    xdotool({"key", "ctrl+equal"});
+    QTRY_VERIFY(document.zoom() > before);
+    EXPECT_NEAR(document.zoom(), before * 1.2, 1e-9);
+    EXPECT_NEAR(document.canvasPoint(centre, viewportSize).x(), underCentre.x(), 1e-6);
+    EXPECT_TRUE(window.workspace().floatingControls().fitButton()->isVisible());
+}
+
+TEST_F(EditorWindowTest, BackgroundButtonOpensAndClosesItsPopover) {
+    addPicture();
+    auto* content = new QLabel(QStringLiteral("Gallery"));
+    window.backgroundPopover().setContent(content);
+    QToolButton* button = window.workspace().floatingControls().backgroundButton();
+    click(button);
+    QTRY_VERIFY(window.backgroundPopover().isVisible());
+    EXPECT_TRUE(CanvasChromeState::shared().showBackground());
+    EXPECT_EQ(window.backgroundPopover().content(), content);
+    click(button);
+    QTRY_VERIFY(!window.backgroundPopover().isVisible());
+    EXPECT_FALSE(CanvasChromeState::shared().showBackground());
+    xdotool({"key", "b"});
+    QTRY_VERIFY(window.backgroundPopover().isVisible());
+    xdotool({"key", "Escape"});
+    QTRY_VERIFY(!window.backgroundPopover().isVisible());
+    EXPECT_FALSE(CanvasChromeState::shared().showBackground());
+}
+
+TEST_F(EditorWindowTest, KeysTypedInATextFieldNeverReachTheCanvas) {
+    addPicture();
+    const QUuid id = document.elements().first().id;
+    document.selectOnly(id);
+    const QPointF position = document.elements().first().position;
+    auto* field = new QLineEdit(&window.workspace());
+    field->setGeometry(20, 20, 200, 28);
+    field->show();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    xdotool({"type", "b"});
+    xdotool({"key", "Right", "BackSpace", "Tab"});
+    QTRY_COMPARE(field->cursorPosition(), 0);
+    EXPECT_EQ(document.elements().size(), 1);
+    EXPECT_EQ(document.elements().first().position, position);
+    EXPECT_FALSE(CanvasChromeState::shared().showBackground());
+
+    // Off the field, the same keys act on the canvas.
+    field->clearFocus();
+    window.workspace().canvasView().setFocus();
+    xdotool({"key", "Right"});
+    QTRY_COMPARE(document.elements().first().position, position + QPointF(1, 0));
+}
+
+} // namespace
