@@ -4,6 +4,8 @@
 #include "Document/CanvasDocument.h"
 #include "Document/CanvasFile.h"
 #include "Editor/DocumentFiles.h"
+#include "Editor/EditorCapture.h"
+#include "Editor/EditorCommands.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/DialogDocumentPrompts.h"
 #include "Editor/Widgets/EditorWindow.h"
@@ -21,6 +23,37 @@ std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     return window;
 }
 
+namespace {
+
+// The three capture keys are system-wide and work from the start, whether or not the editor
+// window has been shown; installed once per process.
+void installCaptureKeys(EditorCapture& capture) {
+    ShortcutStore::shared().installCaptureHandlers([&capture](ShortcutAction action) {
+        if (const std::optional<ScreenshotRequest::Mode> mode = EditorCapture::modeOf(action)) {
+            capture.capture(*mode);
+        }
+    });
+    ShortcutStore::shared().registerGlobalShortcuts();
+}
+
+// The start screen's tiles and the window's capture commands capture onto the canvas, which comes
+// to the front with the shot.
+void connectCapture(EditorCapture& capture, EditorWindow& window) {
+    for (const ShortcutAction action :
+         {ShortcutAction::captureArea, ShortcutAction::captureWindow, ShortcutAction::captureScreen}) {
+        const ScreenshotRequest::Mode mode = *EditorCapture::modeOf(action);
+        window.commands().setHandler(action, [&capture, mode] { capture.capture(mode); });
+    }
+    QObject::connect(&capture, &EditorCapture::failed, &window, &EditorWindow::showNotice);
+    QObject::connect(&capture, &EditorCapture::captured, &window, [&window] {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+}
+
+} // namespace
+
 int runDesktopApplication(int& argc, char** argv) {
     // The live background widgets show the GPU renderer's textures only when the contexts share.
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -29,7 +62,10 @@ int runDesktopApplication(int& argc, char** argv) {
     // The one document of the process: the window shows it, the file controller keeps it safe.
     CanvasDocument document;
     startRenderingServices(document);
+    EditorCapture capture(document);
+    installCaptureKeys(capture);
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
+    connectCapture(capture, *window);
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
     DocumentFiles files(document, prompts);
     EditorWindowFiles windowFiles(*window, files, ShortcutStore::shared());

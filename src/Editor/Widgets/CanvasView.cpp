@@ -22,11 +22,15 @@ constexpr double shadowOpacity = 0.42;
 constexpr double shadowRadius = 42;
 constexpr double shadowOffsetY = 20;
 
-CanvasContent zoomedContent(const CanvasDocument& document) {
+// What the painter draws for the elements [first, last) of the document at its zoom. With
+// `clearBackground` the background is left out, for a layer drawn over another.
+CanvasContent zoomedContent(const CanvasDocument& document, qsizetype first, qsizetype last,
+                            bool clearBackground) {
     const double zoom = document.zoom();
     CanvasContent content;
     content.settings = document.settings();
-    content.elements = document.elements();
+    content.redactionElements = document.elements().mid(first, last - first);
+    content.elements = content.redactionElements;
     if (zoom != 1) {
         for (CanvasElement& element : content.elements) {
             element = element.scaled(zoom);
@@ -38,10 +42,50 @@ CanvasContent zoomedContent(const CanvasDocument& document) {
     }
     content.zoom = zoom;
     content.suppressedTextID = document.editingTextID();
-    content.redactionElements = document.elements();
     content.redactionSettings = document.settings();
     content.backgroundRenderSize = document.settings().size;
+    if (clearBackground) {
+        content.settings.background = CanvasBackground::transparent;
+        content.forExport = true;
+    }
     return content;
+}
+
+// The one place where `after` differs from `before`, when the two hold the same elements in the
+// same order and exactly one of them changed (a drag).
+std::optional<qsizetype> singleChange(const QList<CanvasElement>& before, const QList<CanvasElement>& after) {
+    if (before.size() != after.size()) {
+        return std::nullopt;
+    }
+    std::optional<qsizetype> changed;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (before[i].id != after[i].id) {
+            return std::nullopt;
+        }
+        if (!(before[i] == after[i])) {
+            if (changed) {
+                return std::nullopt;
+            }
+            changed = i;
+        }
+    }
+    return changed;
+}
+
+// Elements drawn from what lies beneath them: they cannot be kept apart from it in a layer.
+bool drawsFromBeneath(const CanvasElement& element) {
+    using Type = CanvasElementKind::Type;
+    return element.isKind(Type::blur) || element.isKind(Type::magnifier) ||
+           element.material == SurfaceMaterial::liquidGlass;
+}
+
+QPixmap renderLayer(const CanvasContent& content, qreal ratio) {
+    QPixmap layer((content.settings.size * ratio).toSize() + QSize(1, 1));
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    paintCanvas(painter, content);
+    return layer;
 }
 
 } // namespace
@@ -66,7 +110,9 @@ QRectF CanvasView::canvasRect() const {
     const QSizeF size = m_document.settings().size * zoom;
     const QPointF centre = QPointF(width() / 2.0, height() / 2.0) +
                            QPointF(m_document.panOffset().width(), m_document.panOffset().height());
-    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+    // On whole pixels, so the kept layers are copied without resampling.
+    const QPointF topLeft = centre - QPointF(size.width() / 2, size.height() / 2);
+    return QRectF(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), size);
 }
 
 void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius) {
@@ -103,6 +149,61 @@ void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, doub
     qDrawBorderPixmap(&painter, target, margins, m_shadowPatch);
 }
 
+bool CanvasView::LayerKey::matches(const CanvasDocument& document, qreal ratio) const {
+    return zoom == document.zoom() && pixelRatio == ratio && suppressedTextID == document.editingTextID() &&
+           settings == document.settings();
+}
+
+CanvasView::LayerKey CanvasView::currentLayerKey() const {
+    return LayerKey{m_document.zoom(), devicePixelRatioF(), m_document.editingTextID(),
+                    m_document.settings()};
+}
+
+void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
+    const QList<CanvasElement>& elements = m_document.elements();
+    const qreal ratio = devicePixelRatioF();
+    const std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
+    m_lastElements = elements;
+    bool layered = moving && !std::any_of(elements.begin() + *moving, elements.end(), drawsFromBeneath);
+    if (layered && m_document.settings().background == CanvasBackground::blurred) {
+        // A blurred backdrop is made from the first picture, which must then lie in the lower layer.
+        const auto firstImage = std::find_if(elements.begin(), elements.end(), [](const CanvasElement& e) {
+            return e.isKind(CanvasElementKind::Type::image);
+        });
+        layered = firstImage == elements.end() || firstImage - elements.begin() < *moving;
+    }
+    if (layered) {
+        // While one element moves, what lies under and over it comes from two kept layers.
+        const qsizetype index = *moving;
+        const bool valid = m_layers && m_layers->key.matches(m_document, ratio) && m_layers->index == index &&
+                           m_layers->below == elements.mid(0, index) &&
+                           m_layers->above == elements.mid(index + 1);
+        if (!valid) {
+            m_layers =
+                Layers{currentLayerKey(),
+                       index,
+                       elements.mid(0, index),
+                       elements.mid(index + 1),
+                       renderLayer(zoomedContent(m_document, 0, index, false), ratio),
+                       renderLayer(zoomedContent(m_document, index + 1, elements.size(), true), ratio)};
+        }
+        painter.drawPixmap(origin, m_layers->belowPixmap);
+        painter.save();
+        painter.translate(origin);
+        paintCanvas(painter, zoomedContent(m_document, index, index + 1, true));
+        painter.restore();
+        painter.drawPixmap(origin, m_layers->abovePixmap);
+        return;
+    }
+    m_layers.reset();
+    // Otherwise the whole canvas is kept, so that panning only moves it.
+    if (!m_whole || !m_whole->key.matches(m_document, ratio) || m_whole->elements != elements) {
+        m_whole = Whole{currentLayerKey(), elements,
+                        renderLayer(zoomedContent(m_document, 0, elements.size(), false), ratio)};
+    }
+    painter.drawPixmap(origin, m_whole->pixmap);
+}
+
 void CanvasView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintWorkspaceBackdrop(painter, rect(), palette());
@@ -112,14 +213,15 @@ void CanvasView::paintEvent(QPaintEvent*) {
         const QRectF canvas = canvasRect();
         const double radius = m_document.settings().cornerRadius * m_document.zoom();
         paintCanvasShadow(painter, canvas, radius);
-        painter.save();
-        painter.translate(canvas.topLeft());
-        paintCanvas(painter, zoomedContent(m_document));
-        painter.restore();
+        paintCanvasContent(painter, canvas.topLeft());
         // A faint rim keeps a dark canvas apart from the dark backdrop.
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(canvas.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    } else {
+        m_layers.reset();
+        m_whole.reset();
+        m_lastElements.clear();
     }
     m_drop->paintHighlight(painter);
     Q_EMIT framePainted();

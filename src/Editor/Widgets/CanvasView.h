@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Document/CanvasElement.h"
+#include "Document/CanvasSettings.h"
+
 #include <QPixmap>
+#include <QUuid>
 #include <QWidget>
+#include <optional>
 
 class CanvasDocument;
 class EditorViewport;
@@ -32,6 +37,31 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // What a kept picture of the canvas was drawn for besides its elements.
+    struct LayerKey {
+        double zoom = 1;
+        qreal pixelRatio = 1;
+        std::optional<QUuid> suppressedTextID;
+        CanvasSettings settings;
+        bool matches(const CanvasDocument& document, qreal ratio) const;
+    };
+    // The canvas under and over the element being dragged.
+    struct Layers {
+        LayerKey key;
+        qsizetype index = 0;
+        QList<CanvasElement> below;
+        QList<CanvasElement> above;
+        QPixmap belowPixmap;
+        QPixmap abovePixmap;
+    };
+    struct Whole {
+        LayerKey key;
+        QList<CanvasElement> elements;
+        QPixmap pixmap;
+    };
+
+    LayerKey currentLayerKey() const;
+    void paintCanvasContent(QPainter& painter, QPointF origin);
     void paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius);
 
     CanvasDocument& m_document;
@@ -39,5 +69,9 @@ private:
     PictureDropTarget* m_drop = nullptr;
     // The shadow's nine-patch for one corner radius.
     QPixmap m_shadowPatch;
+    // The elements of the last frame, to see a drag.
+    QList<CanvasElement> m_lastElements;
+    std::optional<Layers> m_layers;
+    std::optional<Whole> m_whole;
     double m_shadowPatchRadius = -1;
 };

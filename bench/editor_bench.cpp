@@ -1,0 +1,196 @@
+// The editor on screen. First frame: the time from starting the editor with a 1920×1080 picture
+// (as `vistrola shot.png` does) to the first painted frame of the canvas, and the peak memory by
+// then; each run is a fresh process (this program started again in its child mode, which runs the
+// program's own start-up). Drag: the time to repaint the canvas while one element is dragged among
+// 50 on a 1600×1000 canvas at the fitting zoom. Needs a display (an Xvfb will do).
+#include "App/DesktopApplication.h"
+#include "Backgrounds/BackgroundLibraryInstall.h"
+#include "Chromafold/GL/GlLiquidGlassShader.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Document/CanvasDocument.h"
+#include "Document/PictureCodec.h"
+#include "Editor/EditorViewport.h"
+#include "Editor/PictureIntake.h"
+#include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/WorkspaceView.h"
+#include "Rendering/CanvasRendererInstall.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const childFlag = "--first-frame-child";
+
+// As the program's entry prepares the editor.
+void installEditorServices() {
+    installBackgroundLibrary();
+    installCanvasRenderer();
+    MetalMeshRenderer::install();
+    GlLiquidGlassShader::install();
+}
+
+// Peak resident memory of this process in MiB, from the kernel's high-water mark.
+double peakResidentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+QImage screenshot(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(246, 246, 248));
+    QPainter painter(&image);
+    painter.fillRect(0, 0, size.width(), 56, QColor(226, 228, 232));
+    painter.fillRect(0, 56, size.width() / 6, size.height(), QColor(38, 42, 54));
+    for (int panel = 0; panel < 6; ++panel) {
+        painter.fillRect(size.width() / 5 + panel * size.width() / 8, 120, size.width() / 10,
+                         size.height() / 3, QColor::fromHsv(panel * 50, 120, 230));
+    }
+    return image;
+}
+
+// The child: the program's start-up with one picture, ended at the first frame that shows it.
+int runFirstFrameChild(int argc, char** argv, const QString& picture) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    installEditorServices();
+    QApplication application(argc, argv);
+    CanvasDocument document;
+    const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
+    window->pictureIntake().takeFiles({picture});
+    window->show();
+    QObject::connect(&window->workspace().canvasView(), &CanvasView::framePainted, [&] {
+        if (!document.elements().isEmpty()) {
+            std::printf("frame %.3f rss %.1f\n", sinceStart.nsecsElapsed() / 1e6, peakResidentMiB());
+            std::fflush(stdout);
+            QApplication::exit(0);
+        }
+    });
+    return QApplication::exec();
+}
+
+QString& shotPath() {
+    static QString path;
+    return path;
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+    double rss = 0;
+    double inChild = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(childFlag), shotPath()});
+        child.waitForReadyRead(60000);
+        const double elapsed = timer.nsecsElapsed() / 1e9;
+        const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+        child.waitForFinished(60000);
+        if (words.size() != 4) {
+            state.SkipWithError("the child painted no frame");
+            return;
+        }
+        state.SetIterationTime(elapsed);
+        inChild = words[1].toDouble();
+        rss = std::max(rss, words[3].toDouble());
+    }
+    state.counters["peak_rss_MiB"] = rss;
+    state.counters["in_process_ms"] = inChild;
+}
+
+// 50 elements of the common kinds on a 1600×1000 canvas.
+void fillCanvas(CanvasDocument& document) {
+    document.setCanvasSize(1600, 1000);
+    for (int i = 0; i < 50; ++i) {
+        const QPointF at(120 + (i % 10) * 140, 120 + (i / 10) * 180);
+        switch (i % 5) {
+        case 0:
+            document.addImage(screenshot(QSize(480, 300)), at);
+            break;
+        case 1:
+            document.addText(QStringLiteral("Note %1").arg(i), at, false);
+            break;
+        case 2:
+            document.addDrawnElement(EditorTool::arrow, at, at + QPointF(90, 60));
+            break;
+        case 3:
+            document.addDrawnElement(EditorTool::rectangle, at, at + QPointF(100, 70));
+            break;
+        default:
+            document.addStep(at, false);
+            break;
+        }
+    }
+    document.setSelectedIDs({});
+}
+
+void BM_DragRepaint(benchmark::State& state) {
+    CanvasDocument document;
+    fillCanvas(document);
+    EditorWindow window(document);
+    window.resize(1600, 1000);
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+        state.SkipWithError("no window on screen");
+        return;
+    }
+    QCoreApplication::processEvents();
+    CanvasView& canvas = window.workspace().canvasView();
+    const QUuid dragged = document.elements()[20].id;
+    canvas.repaint();
+    double step = 1;
+    for (auto _ : state) {
+        document.updateElement(dragged, [&](CanvasElement& e) { e.position += QPointF(step, step / 2); });
+        step = -step;
+        canvas.repaint();
+    }
+    state.counters["zoom"] = document.zoom();
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], childFlag) == 0) {
+        return runFirstFrameChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    }
+    installEditorServices();
+    QApplication application(argc, argv);
+    QTemporaryDir folder;
+    shotPath() = folder.filePath(QStringLiteral("shot.png"));
+    QFile shot(shotPath());
+    if (!folder.isValid() || !shot.open(QIODevice::WriteOnly) ||
+        shot.write(encodePng(screenshot(QSize(1920, 1080)))) <= 0) {
+        std::fprintf(stderr, "could not write the screenshot\n");
+        return 1;
+    }
+    shot.close();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
