@@ -3,11 +3,14 @@
 #include "Backgrounds/PresetBackground.h"
 
 PresetBackgroundModel::PresetBackgroundModel(const ViewTimerFactory& timers, BackgroundRenderCache* cache,
-                                             QObject* parent)
+                                             BackgroundPreviewRenderer::Loader loader, QObject* parent)
     : QObject(parent), m_cache(cache ? *cache : BackgroundRenderCache::shared()),
-      m_preview([this](const BackgroundPreset& preset, QSizeF size, std::function<void(const QImage&)> done) {
-          m_cache.requestImage(preset, BackgroundRenderCache::fullSizeCap, size, std::move(done));
-      }),
+      m_preview(loader ? std::move(loader)
+                       : [this](const BackgroundPreset& preset, QSizeF size,
+                                std::function<void(const QImage&)> done) {
+                             m_cache.requestImage(preset, BackgroundRenderCache::fullSizeCap, size,
+                                                  std::move(done));
+                         }),
       m_debounce(timers(false)) {
     m_debounce->timeout = [this] {
         if (m_task) {
@@ -15,6 +18,8 @@ PresetBackgroundModel::PresetBackgroundModel(const ViewTimerFactory& timers, Bac
         }
     };
     connect(&m_preview, &BackgroundPreviewRenderer::frameChanged, this, &PresetBackgroundModel::changed);
+    connect(&m_preview, &BackgroundPreviewRenderer::frameChanged, this,
+            &PresetBackgroundModel::pictureDelivered);
 }
 
 PresetBackgroundModel::~PresetBackgroundModel() = default;
@@ -31,6 +36,18 @@ void PresetBackgroundModel::setSize(QSizeF size, std::optional<QSizeF> renderSiz
 }
 
 void PresetBackgroundModel::setDisplayScale(double scale) {
+    m_displayScale = scale;
+    update();
+}
+
+void PresetBackgroundModel::show(const BackgroundPreset& preset, QSizeF size, QSizeF renderSize,
+                                 double scale) {
+    if (preset.id == m_preset.id && size == m_size && m_renderSize == renderSize && scale == m_displayScale) {
+        return;
+    }
+    m_preset = preset;
+    m_size = size;
+    m_renderSize = renderSize;
     m_displayScale = scale;
     update();
 }
@@ -86,7 +103,7 @@ PresetBackgroundModel::Picture PresetBackgroundModel::picture() const {
     if (m_synchronous) {
         return {m_cache.image(m_preset, cap, shown), PictureSource::synchronous};
     }
-    if (std::optional<QImage> frame = m_preview.frameMatching(m_preset)) {
+    if (std::optional<QImage> frame = m_preview.frameMatching(m_preset); frame && !frame->isNull()) {
         return {*frame, PictureSource::previewFrame};
     }
     // An adjusted preset with no frame of its own look yet renders in full: a small picture of

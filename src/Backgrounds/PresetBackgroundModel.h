@@ -31,8 +31,10 @@ public:
     static constexpr int debounceMilliseconds = 180;
     static constexpr double placeholderCap = 320;
 
+    // Full pictures come from `cache` (none: the shared one) unless a `loader` is given.
     explicit PresetBackgroundModel(const ViewTimerFactory& timers = qtViewTimers(),
-                                   BackgroundRenderCache* cache = nullptr, QObject* parent = nullptr);
+                                   BackgroundRenderCache* cache = nullptr,
+                                   BackgroundPreviewRenderer::Loader loader = {}, QObject* parent = nullptr);
     ~PresetBackgroundModel() override;
 
     // The view's inputs; each change re-evaluates the view.
@@ -40,6 +42,8 @@ public:
     // `renderSize` absent: the size itself.
     void setSize(QSizeF size, std::optional<QSizeF> renderSize = std::nullopt);
     void setDisplayScale(double scale);
+    // All of a painter's inputs at once, so that a new preset at a new size is one request.
+    void show(const BackgroundPreset& preset, QSizeF size, QSizeF renderSize, double scale);
     void setRendersSynchronously(bool value);
     void setUsesLiveBackground(bool value);
     void setHasLiveRenderer(bool value);
@@ -64,6 +68,8 @@ public:
 Q_SIGNALS:
     // Something the view draws changed.
     void changed();
+    // A full picture arrived (a subset of changed()).
+    void pictureDelivered();
 
 private:
     struct Request {
