@@ -3,6 +3,7 @@
 #include "Document/CanvasDocument.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
+#include "Editor/Widgets/CanvasBackgroundLayer.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Editor/Widgets/WorkspaceBackdrop.h"
 #include "Rendering/CanvasPainter.h"
@@ -22,10 +23,11 @@ constexpr double shadowOpacity = 0.42;
 constexpr double shadowRadius = 42;
 constexpr double shadowOffsetY = 20;
 
-// What the painter draws for the elements [first, last) of the document at its zoom. With
-// `clearBackground` the background is left out, for a layer drawn over another.
+// What the painter draws for the elements [first, last) of the document at its zoom, a preset
+// background through `presets`. With `clearBackground` the background is left out, for a layer
+// drawn over another.
 CanvasContent zoomedContent(const CanvasDocument& document, qsizetype first, qsizetype last,
-                            bool clearBackground) {
+                            bool clearBackground, PresetBackgroundView* presets) {
     const double zoom = document.zoom();
     CanvasContent content;
     content.settings = document.settings();
@@ -44,6 +46,7 @@ CanvasContent zoomedContent(const CanvasDocument& document, qsizetype first, qsi
     content.suppressedTextID = document.editingTextID();
     content.redactionSettings = document.settings();
     content.backgroundRenderSize = document.settings().size;
+    content.presetBackgroundView = presets;
     if (clearBackground) {
         content.settings.background = CanvasBackground::transparent;
         content.forExport = true;
@@ -103,6 +106,13 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(&document, &CanvasDocument::zoomChanged, this, repaint);
     connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
     connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
+    m_background = new CanvasBackgroundLayer(document, *this, [this] { return canvasRect(); });
+    connect(m_background, &CanvasBackgroundLayer::overlayChanged, this, repaint);
+    connect(m_background, &CanvasBackgroundLayer::backgroundChanged, this, [this] {
+        m_layers.reset();
+        m_whole.reset();
+        update();
+    });
 }
 
 QRectF CanvasView::canvasRect() const {
@@ -179,18 +189,18 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                            m_layers->below == elements.mid(0, index) &&
                            m_layers->above == elements.mid(index + 1);
         if (!valid) {
-            m_layers =
-                Layers{currentLayerKey(),
-                       index,
-                       elements.mid(0, index),
-                       elements.mid(index + 1),
-                       renderLayer(zoomedContent(m_document, 0, index, false), ratio),
-                       renderLayer(zoomedContent(m_document, index + 1, elements.size(), true), ratio)};
+            m_layers = Layers{
+                currentLayerKey(),
+                index,
+                elements.mid(0, index),
+                elements.mid(index + 1),
+                renderLayer(zoomedContent(m_document, 0, index, false, m_background->presetView()), ratio),
+                renderLayer(zoomedContent(m_document, index + 1, elements.size(), true, nullptr), ratio)};
         }
         painter.drawPixmap(origin, m_layers->belowPixmap);
         painter.save();
         painter.translate(origin);
-        paintCanvas(painter, zoomedContent(m_document, index, index + 1, true));
+        paintCanvas(painter, zoomedContent(m_document, index, index + 1, true, nullptr));
         painter.restore();
         painter.drawPixmap(origin, m_layers->abovePixmap);
         return;
@@ -198,8 +208,10 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     m_layers.reset();
     // Otherwise the whole canvas is kept, so that panning only moves it.
     if (!m_whole || !m_whole->key.matches(m_document, ratio) || m_whole->elements != elements) {
-        m_whole = Whole{currentLayerKey(), elements,
-                        renderLayer(zoomedContent(m_document, 0, elements.size(), false), ratio)};
+        m_whole = Whole{
+            currentLayerKey(), elements,
+            renderLayer(zoomedContent(m_document, 0, elements.size(), false, m_background->presetView()),
+                        ratio)};
     }
     painter.drawPixmap(origin, m_whole->pixmap);
 }
@@ -218,6 +230,7 @@ void CanvasView::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(canvas.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        m_background->paintOver(painter, canvas);
     } else {
         m_layers.reset();
         m_whole.reset();

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+class CanvasBackgroundLayer;
 class CanvasDocument;
 class EditorViewport;
 class PictureDropTarget;
@@ -67,6 +68,7 @@ private:
     CanvasDocument& m_document;
     EditorViewport& m_viewport;
     PictureDropTarget* m_drop = nullptr;
+    CanvasBackgroundLayer* m_background = nullptr;
     // The shadow's nine-patch for one corner radius.
     QPixmap m_shadowPatch;
     // The elements of the last frame, to see a drag.

@@ -1,10 +1,20 @@
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
 #include "Document/CanvasDocument.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasView.h"
+#include "Platform/Preferences.h"
+#include "Rendering/MemoryPressureWatch.h"
+#include "Rendering/SafeArea.h"
 #include "support/GoldenImage.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,6 +25,14 @@ QImage picture(QColor color) {
     QPainter painter(&image);
     painter.fillRect(20, 20, 120, 60, Qt::white);
     return image;
+}
+
+// The full picture of the document's preset background as the view asks for it, rendered now, so
+// that every view shows it at once.
+void renderBackgroundNow(const CanvasDocument& document, qreal pixelRatio = 1) {
+    const CanvasSettings& settings = document.settings();
+    const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, pixelRatio);
+    BackgroundRenderCache::shared().image(canvasPreset(settings), BackgroundRenderCache::fullSizeCap, target);
 }
 
 // The view as a fresh one, with nothing kept from earlier frames, draws the document.
@@ -36,6 +54,7 @@ TEST(CanvasView, DraggingOneElementDrawsWhatAFullPaintDraws) {
     CanvasView view(document, viewport, intake);
     view.resize(900, 600);
     viewport.setViewportSize(QSizeF(900, 600));
+    renderBackgroundNow(document);
     view.grab();
     for (int step = 1; step <= 3; ++step) {
         document.updateElement(middle, [](CanvasElement& e) { e.position += QPointF(25, 10); });
@@ -47,6 +66,78 @@ TEST(CanvasView, DraggingOneElementDrawsWhatAFullPaintDraws) {
     document.setPanOffset(QSizeF(40, -30));
     EXPECT_EQ(compareImages(view.grab().toImage(), freshFrame(document, viewport, intake), 2).differingPixels,
               0);
+}
+
+TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) {
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    cache.waitForRenders();
+    cache.purge({});
+    CanvasDocument document;
+    document.addImage(picture(Qt::darkBlue), QPointF(300, 300));
+    ASSERT_EQ(document.settings().background, CanvasBackground::preset);
+    EditorViewport viewport(document);
+    PictureIntake intake(document);
+    CanvasView view(document, viewport, intake);
+    view.resize(900, 600);
+    QSignalSpy painted(&view, &CanvasView::framePainted);
+    view.show();
+    ASSERT_TRUE(painted.wait(5000));
+
+    const CanvasSettings& settings = document.settings();
+    const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1);
+    const BackgroundRenderCache::Key full = BackgroundRenderCache::makeKey(
+        canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap, QSizeF(target));
+    EXPECT_TRUE(cache.isPending(full)) << "the full background rendered while painting";
+
+    // When it lands the view paints again, showing what a view that finds it cached shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.isPending(full); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return compareImages(view.grab().toImage(), freshFrame(document, viewport, intake), 2)
+                   .differingPixels == 0;
+    }));
+}
+
+TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOverTheLabel) {
+    Preferences& preferences = Preferences::shared();
+    const QString key = QString::fromLatin1(SafeArea::preferenceKey);
+    CanvasDocument document;
+    CanvasSettings settings = document.settings();
+    settings.size = QSizeF(1080, 1080);
+    settings.background = CanvasBackground::solid;
+    settings.solidColor = Qt::white;
+    document.setSettings(settings);
+    document.addImage(picture(Qt::darkBlue), QPointF(540, 540));
+    document.setZoom(0.5);
+    EditorViewport viewport(document);
+    PictureIntake intake(document);
+    CanvasView view(document, viewport, intake);
+    view.resize(900, 700);
+
+    // The left strip a square profile grid trims off: plain canvas without the guides, shaded with them.
+    const QRectF canvas = view.canvasRect();
+    const QPoint inTrimmedStrip = (canvas.topLeft() + QPointF(10, canvas.height() / 2)).toPoint();
+    preferences.setValue(key, false);
+    EXPECT_EQ(view.grab().toImage().pixelColor(inTrimmedStrip), QColor(Qt::white));
+    preferences.setValue(key, true);
+    EXPECT_NE(view.grab().toImage().pixelColor(inTrimmedStrip), QColor(Qt::white));
+
+    // Over the label the tooltip tells why the zone is what it is; elsewhere there is none.
+    const std::optional<SafeArea::Zone> zone = SafeArea::zone(settings.size);
+    ASSERT_TRUE(zone);
+    const QPointF onLabel = canvas.topLeft() + SafeArea::labelRect(*zone, 0.5).center() * 0.5;
+    view.show();
+    QHelpEvent overLabel(QEvent::ToolTip, onLabel.toPoint(), view.mapToGlobal(onLabel.toPoint()));
+    QCoreApplication::sendEvent(&view, &overLabel);
+    EXPECT_EQ(QToolTip::text(), zone->reason);
+    QHelpEvent overPicture(QEvent::ToolTip, canvas.center().toPoint(),
+                           view.mapToGlobal(canvas.center().toPoint()));
+    QCoreApplication::sendEvent(&view, &overPicture);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    preferences.setValue(key, false);
+
+    // The memory watch keeps the background at the size the view shows it at.
+    document.setZoom(1.5);
+    EXPECT_DOUBLE_EQ(MemoryPressureWatch::shared().screenPixelScale(), 1.5 * view.devicePixelRatioF());
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "Editor/Widgets/CanvasBackgroundLayer.h"
+
+#include "Document/CanvasDocument.h"
+#include "Platform/Preferences.h"
+#include "Rendering/MemoryPressureWatch.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWidget>
+
+CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& view,
+                                             std::function<QRectF()> canvasRect, Preferences* preferences)
+    : QObject(&view), m_document(document), m_view(view), m_canvasRect(std::move(canvasRect)),
+      m_safeArea(preferences ? *preferences : Preferences::shared()) {
+    connect(&m_presetView, &PresetBackgroundView::pictureChanged, this,
+            &CanvasBackgroundLayer::backgroundChanged);
+    connect(&m_safeArea, &SafeAreaOverlay::changed, this, &CanvasBackgroundLayer::overlayChanged);
+    connect(&document, &CanvasDocument::zoomChanged, this, &CanvasBackgroundLayer::follow);
+    connect(&document, &CanvasDocument::settingsChanged, this, &CanvasBackgroundLayer::follow);
+    view.installEventFilter(this);
+    follow();
+}
+
+void CanvasBackgroundLayer::follow() {
+    m_safeArea.setCanvasSize(m_document.settings().size);
+    m_safeArea.setZoom(m_document.zoom());
+    const double scale = m_document.zoom() * m_view.devicePixelRatioF();
+    if (scale != m_pixelScale) {
+        m_pixelScale = scale;
+        MemoryPressureWatch::shared().setScreenPixelScale(scale);
+    }
+}
+
+void CanvasBackgroundLayer::paintOver(QPainter& painter, const QRectF& canvas) const {
+    if (!m_safeArea.shownZone())
+        return;
+    painter.save();
+    painter.translate(canvas.topLeft());
+    painter.scale(m_document.zoom(), m_document.zoom());
+    m_safeArea.paint(painter);
+    painter.restore();
+}
+
+bool CanvasBackgroundLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_view)
+        return false;
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+    case QEvent::Show:
+        follow();
+        break;
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QRectF canvas = m_canvasRect();
+        const double zoom = m_document.zoom();
+        const QString text = m_safeArea.toolTip((QPointF(help->pos()) - canvas.topLeft()) / zoom);
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            return false;
+        }
+        QToolTip::showText(help->globalPos(), text, &m_view);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}

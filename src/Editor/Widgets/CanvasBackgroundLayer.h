@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Backgrounds/PresetBackgroundView.h"
+#include "Editor/SafeAreaOverlay.h"
+
+#include <QObject>
+#include <QRectF>
+#include <functional>
+
+class CanvasDocument;
+class Preferences;
+class QPainter;
+class QWidget;
+
+// What the canvas view shows besides the painted canvas itself: the preset background as it
+// arrives from the render pool (a quick stand-in first, never a full render on the GUI thread),
+// and the safe-area guides over the canvas with their tooltip. It also tells the memory-pressure
+// watch at how many device pixels per point the canvas is on screen. One per canvas view.
+class CanvasBackgroundLayer : public QObject {
+    Q_OBJECT
+
+public:
+    // Follows `view` (its screen's pixel ratio, tooltips over it, where it shows the canvas) and the
+    // document's zoom and size; the guides follow `preferences` (none: the program's own).
+    CanvasBackgroundLayer(CanvasDocument& document, QWidget& view, std::function<QRectF()> canvasRect,
+                          Preferences* preferences = nullptr);
+
+    // What the canvas painter draws preset backgrounds through.
+    PresetBackgroundView* presetView() { return &m_presetView; }
+    const SafeAreaOverlay& safeArea() const { return m_safeArea; }
+    // The guides over the canvas standing at `canvas` in the view.
+    void paintOver(QPainter& painter, const QRectF& canvas) const;
+    // The device pixels per canvas point last handed to the memory-pressure watch.
+    double pixelScale() const { return m_pixelScale; }
+
+Q_SIGNALS:
+    // A finished background picture arrived: what was painted of the canvas is out of date.
+    void backgroundChanged();
+    // Only what lies over the canvas changed: repaint.
+    void overlayChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow();
+
+    CanvasDocument& m_document;
+    QWidget& m_view;
+    std::function<QRectF()> m_canvasRect;
+    PresetBackgroundView m_presetView;
+    SafeAreaOverlay m_safeArea;
+    double m_pixelScale = 0;
+};
