@@ -5,7 +5,6 @@
 #include "Document/HighlightShape.h"
 #include "Document/TextMetrics.h"
 #include "Rendering/ArrowRenderCache.h"
-#include "Rendering/BandedFill.h"
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/ContinuousCorners.h"
 #include "Rendering/CroppedPicture.h"
@@ -15,12 +14,12 @@
 #include "Rendering/PaintLayer.h"
 #include "Rendering/PainterFont.h"
 #include "Rendering/RasterLayer.h"
+#include "Rendering/StrokeRuns.h"
 #include "Rendering/TextNotePainter.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 
@@ -198,15 +197,15 @@ void paintArrow(QPainter& painter, const CanvasElement& element, bool showShadow
     });
 }
 
-// A stroke drawn as one piece in a layer of its own: its outline filled band by band, so that a
-// scribble of thousands of points costs time in proportion to its length, and where the stroke
-// crosses itself the ink is laid once.
+// A stroke drawn as one piece in a layer of its own, its outline filled in runs, so that a scribble
+// of thousands of points costs time in proportion to its length, and where the stroke crosses
+// itself the ink is laid once.
 RasterLayer strokeLayer(const QPainter& painter, const QPainterPath& line, const QPen& pen) {
-    const QPainterPath outline = QPainterPathStroker(pen).createStroke(line);
-    RasterLayer layer(painter, grown(outline.controlPointRect(), 2));
+    const StrokeRuns runs = strokeRuns(line, pen, painterPixelScale(painter));
+    RasterLayer layer(painter, grown(runs.bounds, 2));
     if (!layer.isNull()) {
         QImage ink = layer.blankImage();
-        fillPathInBands(ink, layer.localToLayer(), outline, pen.color());
+        fillStrokeRuns(ink, layer.localToLayer(), runs, pen.color());
         layer.add(ink);
     }
     return layer;
