@@ -68,7 +68,7 @@ int runDesktopApplication(int& argc, char** argv) {
     connectCapture(capture, *window);
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
     DocumentFiles files(document, prompts);
-    EditorWindowFiles windowFiles(*window, files, ShortcutStore::shared());
+    EditorWindowFiles windowFiles(*window, files);
     // Files named on the command line: a canvas is opened, pictures go onto the canvas.
     QStringList paths;
     for (const QString& argument : QApplication::arguments().mid(1)) {

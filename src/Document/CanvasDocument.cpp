@@ -264,10 +264,14 @@ bool CanvasDocument::containsElement(const QUuid& id) const {
 }
 
 std::optional<int> CanvasDocument::selectedIndex() const {
-    if (m_selectedIDs.isEmpty()) {
-        return std::nullopt;
+    // The first selected element in the canvas's order (the bottommost), so that a selection of
+    // several has the same representative every time, not one picked by the set's hashing.
+    for (int i = 0; i < m_elements.size(); ++i) {
+        if (m_selectedIDs.contains(m_elements[i].id)) {
+            return i;
+        }
     }
-    return indexOfElement(*m_selectedIDs.constBegin());
+    return std::nullopt;
 }
 
 std::optional<CanvasElement> CanvasDocument::selectedElement() const {

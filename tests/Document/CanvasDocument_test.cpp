@@ -202,3 +202,22 @@ TEST_F(DocumentTest, ToolsRememberTheirStyle) {
 }
 
 } // namespace
+
+TEST_F(DocumentTest, TheRepresentativeOfASelectionIsItsFirstElementInCanvasOrder) {
+    QList<QUuid> ids;
+    for (int i = 0; i < 24; ++i) {
+        ids.append(addRect({10.0 * i, 10}, {8, 8}));
+    }
+    // Whatever order the set keeps, the bottommost selected element stands for the selection.
+    for (const int first : {0, 5, 17}) {
+        QSet<QUuid> selection;
+        for (int i = first; i < ids.size(); i += 3) {
+            selection.insert(ids[i]);
+        }
+        document->setSelectedIDs(selection);
+        EXPECT_EQ(document->selectedElement()->id, ids[first]);
+        EXPECT_EQ(document->selectedIndex(), first);
+    }
+    document->moveSelectionOneStep(1);
+    EXPECT_EQ(document->elements()[18].id, ids[17]) << "the step moves the representative";
+}

@@ -9,6 +9,7 @@
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/PaintLayer.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QNativeGestureEvent>
@@ -113,6 +114,11 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
         m_whole.reset();
         update();
     });
+}
+
+void CanvasView::contextMenuEvent(QContextMenuEvent* event) {
+    Q_EMIT contextMenuRequested(m_document.canvasPoint(event->pos(), size()), event->globalPos());
+    event->accept();
 }
 
 QRectF CanvasView::canvasRect() const {

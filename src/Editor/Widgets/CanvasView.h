@@ -31,11 +31,14 @@ public:
 Q_SIGNALS:
     // A frame of the canvas was painted.
     void framePainted();
+    // A right click or the Menu key asked for a context menu at this canvas point.
+    void contextMenuRequested(QPointF canvasPoint, QPoint globalPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // What a kept picture of the canvas was drawn for besides its elements.

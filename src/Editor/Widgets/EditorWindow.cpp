@@ -3,13 +3,19 @@
 #include "Document/CanvasDocument.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/CanvasReadout.h"
+#include "Editor/EditorActions.h"
 #include "Editor/EditorCommands.h"
 #include "Editor/EditorKeys.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/LaunchEnvironment.h"
 #include "Editor/PictureIntake.h"
+#include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/EditorActionBinder.h"
+#include "Editor/Widgets/EditorToolbar.h"
 #include "Editor/Widgets/FloatingControls.h"
+#include "Editor/Widgets/FocusedTextCommands.h"
 #include "Editor/Widgets/KeyMonitor.h"
+#include "Editor/Widgets/ObjectContextMenuPopup.h"
 #include "Editor/Widgets/StartScreen.h"
 #include "Editor/Widgets/WindowConfigurator.h"
 #include "Editor/Widgets/WorkspaceView.h"
@@ -29,16 +35,17 @@
 
 namespace {
 
-const QString safeAreaKey = QStringLiteral("vistrola.view.safeArea");
 const QString showInspectorKey = QStringLiteral("vistrola.showInspector");
 const QString hasSeenWelcomeKey = QStringLiteral("vistrola.hasSeenWelcome");
 
 // Where a menu of this title goes in the menu bar; unknown titles come before "Window".
 int menuRank(const QString& title) {
-    static const QStringList order{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),
-                                   QStringLiteral("Window"), QStringLiteral("Help")};
+    static const QStringList order{QStringLiteral("File"),    QStringLiteral("Edit"),
+                                   QStringLiteral("Capture"), QStringLiteral("Arrange"),
+                                   QStringLiteral("View"),    QStringLiteral("Window"),
+                                   QStringLiteral("Help")};
     const int index = int(order.indexOf(title));
-    return index >= 0 ? index * 10 : 25;
+    return index >= 0 ? index * 10 : 45;
 }
 
 } // namespace
@@ -75,11 +82,6 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
     m_notice->setMargin(10);
     m_notice->hide();
 
-    m_pasteAction = new QAction(QStringLiteral("Paste"), this);
-    m_pasteAction->setShortcut(QKeySequence::Paste);
-    connect(m_pasteAction, &QAction::triggered, this, &EditorWindow::paste);
-    addAction(m_pasteAction);
-
     connect(m_startScreen, &StartScreen::pasteRequested, this, &EditorWindow::paste);
     connect(m_intake, &PictureIntake::refused, this, &EditorWindow::showNotice);
     connect(&document, &CanvasDocument::elementsChanged, this, &EditorWindow::followEmptiness);
@@ -87,7 +89,11 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
     connect(&chrome, &CanvasChromeState::canvasSizeRequestChanged, this,
             [this] { m_preferences.setValue(showInspectorKey, true); });
     followEmptiness();
-    buildViewMenu();
+    m_actions = new EditorActions(document, *m_commands, shortcuts, preferences, chrome, this);
+    m_binder = new EditorActionBinder(*m_actions, *this);
+    buildMenuBar();
+    addToolBar(Qt::TopToolBarArea, new EditorToolbar(document, *m_binder, shortcuts, this));
+    new ObjectContextMenuPopup(m_workspace->canvasView(), document, *m_actions);
 
     m_keys = std::make_unique<EditorKeys>(document, *m_viewport, *m_commands, shortcuts, chrome, readout,
                                           preferences);
@@ -124,31 +130,21 @@ QMenu* EditorWindow::menu(const QString& title) {
     return created;
 }
 
-void EditorWindow::buildViewMenu() {
-    QMenu* view = menu(QStringLiteral("View"));
-    m_backgroundAction =
-        view->addAction(QStringLiteral("Background\u2026"), &m_chrome, &CanvasChromeState::toggleBackground);
-    m_canvasSizeAction = view->addAction(QStringLiteral("Aspect Ratio & Canvas Size\u2026"), &m_chrome,
-                                         &CanvasChromeState::requestCanvasSize);
-    view->addSeparator();
-    m_safeAreaAction = view->addAction(QStringLiteral("Safe-Area Guides"));
-    m_safeAreaAction->setCheckable(true);
-    m_safeAreaAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
-    m_safeAreaAction->setChecked(m_preferences.boolValue(safeAreaKey, false));
-    connect(m_safeAreaAction, &QAction::toggled, this,
-            [this](bool on) { m_preferences.setValue(safeAreaKey, on); });
-    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == safeAreaKey) {
-            m_safeAreaAction->setChecked(m_preferences.boolValue(safeAreaKey, false));
+void EditorWindow::buildMenuBar() {
+    m_actions->setHandler(QStringLiteral("edit.paste"), [this] { paste(); });
+    m_actions->setHandler(QStringLiteral("file.quit"), [this] { close(); });
+    // Close acts on whichever of the program's windows has the keyboard.
+    m_actions->setHandler(QStringLiteral("file.close"), [] {
+        if (QWidget* active = QApplication::activeWindow()) {
+            active->close();
         }
     });
-    refreshViewMenuKeys();
-    connect(&m_shortcuts, &ShortcutStore::changed, this, &EditorWindow::refreshViewMenuKeys);
-}
-
-void EditorWindow::refreshViewMenuKeys() {
-    m_backgroundAction->setShortcut(m_shortcuts.menuKey(ShortcutAction::showBackground));
-    m_canvasSizeAction->setShortcut(m_shortcuts.menuKey(ShortcutAction::canvasSize));
+    m_actions->setTextTarget(runOnFocusedText, focusedWidgetTakesText);
+    connect(qApp, &QApplication::focusChanged, m_actions, &EditorActions::notifyChanged);
+    for (const MenuSpec& spec : editorMenuBar()) {
+        m_binder->fillMenu(menu(spec.title), spec.entries);
+    }
+    m_pasteAction = m_binder->action(QStringLiteral("edit.paste"));
 }
 
 void EditorWindow::followEmptiness() {

@@ -6,6 +6,8 @@ class BackgroundPopover;
 class CanvasChromeState;
 class CanvasDocument;
 class CanvasReadout;
+class EditorActionBinder;
+class EditorActions;
 class EditorCommands;
 class EditorKeys;
 class EditorViewport;
@@ -20,8 +22,9 @@ class StartScreen;
 class WorkspaceView;
 
 // The editor window ("vistrola.editor"): the start screen while the canvas is empty, otherwise the
-// workspace with the canvas, the floating controls and the size badge; the menu bar with the View
-// menu. It shows the document it is given and owns no model state.
+// workspace with the canvas, the floating controls and the size badge; the menu bar (File, Edit,
+// Capture, Arrange, View, Help) made from the actions table. It shows the document it is given and owns no
+// model state.
 //
 // Others build on it through:
 // - `menu(title)`: the top-level menu of that title, made on first use; "File", "Edit", "View",
@@ -29,7 +32,9 @@ class WorkspaceView;
 // - `commands()`: install the handlers of commands carried out elsewhere (capture, files, export).
 // - `backgroundPopover().setContent(widget)`: the background picker inside the Background popover.
 // - `pasteAction()`: Ctrl+V onto the canvas (file addresses and pictures, else the document's
-//   paste); an Edit menu adds this action instead of a second Paste.
+//   paste), the Edit menu's Paste.
+// - `editorActions()`: the commands of the menus, toolbar and context menu; `actionBinder().action(id)`
+//   is the window's Qt action of one of them.
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 
@@ -42,6 +47,8 @@ public:
     CanvasDocument& document() const { return m_document; }
     EditorViewport& viewport() const { return *m_viewport; }
     EditorCommands& commands() const { return *m_commands; }
+    EditorActions& editorActions() const { return *m_actions; }
+    EditorActionBinder& actionBinder() const { return *m_binder; }
     EditorKeys& keys() const { return *m_keys; }
     PictureIntake& pictureIntake() const { return *m_intake; }
     BackgroundPopover& backgroundPopover() const;
@@ -57,8 +64,7 @@ public:
     void showNotice(const QString& text);
 
 private:
-    void buildViewMenu();
-    void refreshViewMenuKeys();
+    void buildMenuBar();
     void followEmptiness();
 
     CanvasDocument& m_document;
@@ -67,6 +73,8 @@ private:
     CanvasChromeState& m_chrome;
     EditorViewport* m_viewport = nullptr;
     std::unique_ptr<EditorCommands> m_commands;
+    EditorActions* m_actions = nullptr;
+    EditorActionBinder* m_binder = nullptr;
     std::unique_ptr<EditorKeys> m_keys;
     PictureIntake* m_intake = nullptr;
     QStackedWidget* m_pages = nullptr;
@@ -74,7 +82,4 @@ private:
     WorkspaceView* m_workspace = nullptr;
     QLabel* m_notice = nullptr;
     QAction* m_pasteAction = nullptr;
-    QAction* m_backgroundAction = nullptr;
-    QAction* m_canvasSizeAction = nullptr;
-    QAction* m_safeAreaAction = nullptr;
 };

@@ -33,7 +33,7 @@ protected:
     ScriptedDocumentPrompts prompts;
     DocumentFiles files{document, prompts};
     EditorWindow window{document};
-    EditorWindowFiles windowFiles{window, files, ShortcutStore::shared()};
+    EditorWindowFiles windowFiles{window, files};
 };
 
 TEST_F(EditorWindowFilesTest, TheWindowShowsTheFileAndItsUnsavedChanges) {
