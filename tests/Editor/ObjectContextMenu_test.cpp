@@ -16,10 +16,11 @@ namespace {
 QStringList itemLines(const QList<ContextMenuItem>& items) {
     QStringList out;
     for (const ContextMenuItem& item : items) {
-        out.append(item.isSeparator ? QStringLiteral("----")
-                                    : item.state.title + QStringLiteral(" | ") +
-                                          item.state.key.toString(QKeySequence::PortableText) +
-                                          (item.state.enabled ? QStringLiteral(" | on") : QStringLiteral(" | off")));
+        out.append(item.isSeparator
+                       ? QStringLiteral("----")
+                       : item.state.title + QStringLiteral(" | ") +
+                             item.state.key.toString(QKeySequence::PortableText) +
+                             (item.state.enabled ? QStringLiteral(" | on") : QStringLiteral(" | off")));
     }
     return out;
 }
@@ -34,8 +35,7 @@ std::string lines(const QStringList& expected) {
 
 const QStringList imageSection{
     "Remove Background |  | off", "Background removal is not in this version yet. |  | off",
-    "Upscale 4\u00D7 |  | off",  "Upscaling is not in this version yet. |  | off",
-    "----"};
+    "Upscale 4\u00D7 |  | off", "Upscaling is not in this version yet. |  | off", "----"};
 
 QStringList commonItems(const QString& lock, bool resetRotation, bool pasteStyle, bool group, bool ungroup) {
     const auto on = [](bool enabled) { return enabled ? QStringLiteral(" | on") : QStringLiteral(" | off"); };
@@ -71,8 +71,8 @@ protected:
         return id;
     }
     QUuid addShape(QPointF centre, const std::function<void(CanvasElement&)>& change = {}) {
-        CanvasElement element(QUuid::createUuid(), CanvasElementKind::of(CanvasElementKind::Type::rectangle), centre,
-                              QSizeF(80, 60));
+        CanvasElement element(QUuid::createUuid(), CanvasElementKind::of(CanvasElementKind::Type::rectangle),
+                              centre, QSizeF(80, 60));
         element.fill = ShapeFill::filled;
         if (change) {
             change(element);

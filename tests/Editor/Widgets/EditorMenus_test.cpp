@@ -205,8 +205,9 @@ TEST_F(EditorMenusTest, TheToolbarShowsToolsOnceTheCanvasHasContentAndFollowsThe
     ASSERT_TRUE(toolbar);
     EXPECT_EQ(toolbar->shownItemIDs(), QStringList({"editor.capture", "editor.import", "space"}));
     document.addImage(picture(200, 100));
-    EXPECT_EQ(toolbar->shownItemIDs(), QStringList({"editor.capture", "editor.import", "space", "editor.tools",
-                                                    "space", "editor.share", "editor.inspector"}));
+    EXPECT_EQ(toolbar->shownItemIDs(),
+              QStringList({"editor.capture", "editor.import", "space", "editor.tools", "space",
+                           "editor.share", "editor.inspector"}));
     document.setTool(EditorTool::magnifier);
     QCoreApplication::processEvents();
     EXPECT_TRUE(toolbar->toolActions().at(10)->isChecked());

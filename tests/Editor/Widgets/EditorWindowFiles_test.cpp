@@ -10,6 +10,7 @@
 #include "support/TestApplication.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,8 +44,9 @@ TEST_F(EditorWindowFilesTest, TheWindowShowsTheFileAndItsUnsavedChanges) {
             titles.append(action->text());
         }
     }
-    EXPECT_EQ(titles, QStringList({"New Canvas", "Open\u2026", "Save", "Save As\u2026", "Revert to Saved",
-                                   "Settings\u2026", "Quit Vistrola"}));
+    EXPECT_EQ(titles, QStringList({"New Canvas", "Open\u2026", "Open Recent", "Import Images\u2026", "Close",
+                                   "Save", "Save As\u2026", "Revert to Saved", "Export\u2026", "Copy Canvas",
+                                   "Copy as Markdown", "Settings\u2026", "Quit Vistrola"}));
     EXPECT_FALSE(windowFiles.settingsAction()->isEnabled());
     EXPECT_FALSE(window.isWindowModified());
     addPicture();
@@ -57,6 +59,7 @@ TEST_F(EditorWindowFilesTest, TheWindowShowsTheFileAndItsUnsavedChanges) {
     EXPECT_EQ(window.windowFilePath(), folder.filePath(QStringLiteral("Trip Notes.vistrola")));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Trip Notes[*] \u2014 Vistrola"));
     addPicture();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(windowFiles.revertAction()->isEnabled());
 }
 
