@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QStackedWidget>
@@ -198,6 +199,55 @@ TEST_F(EditorWindowTest, KeysTypedInATextFieldNeverReachTheCanvas) {
     window.workspace().canvasView().setFocus();
     xdotool({"key", "Right"});
     QTRY_COMPARE(document.elements().first().position, position + QPointF(1, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, RightClickOpensTheMenuForTheTopmostVisibleElement) {
+    addPicture();
+    QTRY_VERIFY(window.viewport().fitZoom().has_value());
+    const CanvasElement picture = document.elements().first();
+    // A rectangle over the picture's middle, and a hidden one over that.
+    QList<CanvasElement> elements = document.elements();
+    CanvasElement shape(QUuid::createUuid(), CanvasElementKind::of(CanvasElementKind::Type::rectangle),
+                        picture.position, QSizeF(120, 80));
+    shape.fill = ShapeFill::filled;
+    CanvasElement hidden(QUuid::createUuid(), CanvasElementKind::of(CanvasElementKind::Type::rectangle),
+                         picture.position, QSizeF(200, 160));
+    hidden.fill = ShapeFill::filled;
+    hidden.isHidden = true;
+    elements << shape << hidden;
+    document.setElements(elements);
+    document.setSelectedIDs({});
+
+    CanvasView& canvas = window.workspace().canvasView();
+    const auto rightClickAt = [&](QPointF canvasPoint) {
+        const QPointF local = canvas.canvasRect().topLeft() + canvasPoint * document.zoom();
+        moveMouse(canvas.mapToGlobal(local.toPoint()));
+        xdotool({"click", "3"});
+    };
+    const auto openMenu = [&] { return window.findChild<QMenu*>(QStringLiteral("vistrola.contextMenu")); };
+
+    rightClickAt(picture.position);
+    QTRY_VERIFY(openMenu() && openMenu()->isVisible());
+    EXPECT_EQ(document.selectedIDs(), QSet<QUuid>{shape.id}) << "the hidden one is passed over";
+    EXPECT_EQ(openMenu()->actions().first()->text(), QStringLiteral("Bring Forward"));
+    xdotool({"key", "Escape"});
+    QTRY_VERIFY(!openMenu());
+
+    rightClickAt(picture.position + QPointF(picture.size.width() * 0.4, 0));
+    QTRY_VERIFY(openMenu() && openMenu()->isVisible());
+    EXPECT_EQ(document.selectedIDs(), QSet<QUuid>{picture.id});
+    EXPECT_EQ(openMenu()->actions().first()->text(), QStringLiteral("Remove Background"));
+    xdotool({"key", "Escape"});
+    QTRY_VERIFY(!openMenu());
+
+    // Empty canvas beside the picture opens nothing.
+    rightClickAt(QPointF(2, 2));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(openMenu());
 }
 
 } // namespace
