@@ -1,7 +1,10 @@
 #include "Chromafold/ColorMath.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace ColorMath {
@@ -53,6 +56,44 @@ Vec3 srgbFromOklab(Vec3 lab) {
 
 namespace {
 
+// linearToSrgb on 0...1 for every pixel of a picture. Below the knee the curve is the straight
+// line itself; above it the curve is read from a table with 256 samples in each octave of the
+// input, looked up by the float's exponent and leading mantissa bits (no root, no power) and
+// interpolated linearly: within 1e-7 of the exact curve.
+class SrgbTransferTable {
+public:
+    SrgbTransferTable() {
+        for (std::size_t k = 0; k < m_values.size() - 1; ++k) {
+            const double octave = std::ldexp(1.0, lowestOctave + int(k / stepsPerOctave));
+            m_values[k] = float(linearToSrgb(octave * (1 + double(k % stepsPerOctave) / stepsPerOctave)));
+        }
+        m_values.back() = m_values[m_values.size() - 2];
+    }
+
+    // c limited to 0...1 first; a NaN counts as 0.
+    float operator()(double c) const {
+        const float x = float(c > 0 ? (c < 1 ? c : 1) : 0);
+        if (x <= 0.0031308f) {
+            return 12.92f * x;
+        }
+        const auto bits = std::bit_cast<std::uint32_t>(x);
+        const std::uint32_t index = (bits >> fractionBits) - firstIndexBits;
+        const float fraction = float(bits & ((1u << fractionBits) - 1)) * (1.0f / float(1u << fractionBits));
+        const float low = m_values[index];
+        return low + (m_values[index + 1] - low) * fraction;
+    }
+
+private:
+    static constexpr int lowestOctave = -9; // 2^-9 lies below the knee at 0.0031308
+    static constexpr std::uint32_t stepsPerOctave = 256;
+    static constexpr int fractionBits = 23 - 8; // float mantissa bits below the table's eight
+    static constexpr std::uint32_t firstIndexBits = std::uint32_t(127 + lowestOctave) * stepsPerOctave;
+    // Octaves 2^-9 ... 2^-1, then 1 itself and a copy of it for interpolating there.
+    std::array<float, std::size_t(-lowestOctave) * stepsPerOctave + 2> m_values;
+};
+
+const SrgbTransferTable srgbTransfer;
+
 double labF(double t) {
     return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
 }
@@ -63,6 +104,15 @@ double labFInverse(double f) {
 }
 
 } // namespace
+
+void srgbFromOklabClamped(float* pixels, std::int64_t count) {
+    for (float* p = pixels; p != pixels + count * 3; p += 3) {
+        const Vec3 linear = oklabToLinear({p[0], p[1], p[2]});
+        p[0] = srgbTransfer(linear.x);
+        p[1] = srgbTransfer(linear.y);
+        p[2] = srgbTransfer(linear.z);
+    }
+}
 
 Vec3 lch(const RGB& color) {
     const double r = srgbToLinear(color.r);

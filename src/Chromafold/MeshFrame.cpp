@@ -11,11 +11,11 @@ namespace {
 
 struct BufferPool {
     std::mutex mutex;
-    std::deque<std::vector<float>> buffers; // the most recently returned last
+    std::deque<MeshFrame::Values> buffers; // the most recently returned last
     std::size_t bytes = 0;
     std::size_t limit = std::size_t(256) << 20;
 
-    static std::size_t bytesOf(const std::vector<float>& buffer) { return buffer.capacity() * sizeof(float); }
+    static std::size_t bytesOf(const MeshFrame::Values& buffer) { return buffer.capacity() * sizeof(float); }
 
     // Drops the oldest buffers until the pool fits its limit. Called with the mutex held.
     void trim() {
@@ -31,10 +31,10 @@ BufferPool& pool() {
     return shared;
 }
 
-// A buffer of `count` values: one the pool holds that fits without wasting more than half of
-// itself, else a new one.
-std::vector<float> takeBuffer(std::size_t count) {
-    std::vector<float> buffer;
+// A buffer of `count` values, left as they are: one the pool holds that fits without wasting
+// more than half of itself, else a new one whose pages are first touched by whoever writes them.
+MeshFrame::Values takeBuffer(std::size_t count) {
+    MeshFrame::Values buffer;
     if (count > 0) {
         BufferPool& shared = pool();
         const std::lock_guard lock(shared.mutex);
@@ -51,7 +51,7 @@ std::vector<float> takeBuffer(std::size_t count) {
     return buffer;
 }
 
-void giveBack(std::vector<float>&& buffer) {
+void giveBack(MeshFrame::Values&& buffer) {
     if (buffer.capacity() == 0) {
         return;
     }
@@ -77,7 +77,11 @@ MeshFrame::MeshFrame(std::int64_t width, std::int64_t height, Uninitialized)
     : m_width(width), m_height(height), m_data(takeBuffer(std::size_t(width * height * 3))) {}
 
 MeshFrame::MeshFrame(const MeshFrame& other) : MeshFrame(other.m_width, other.m_height, uninitialized) {
-    std::copy(other.m_data.begin(), other.m_data.end(), m_data.begin());
+    const std::int64_t rowValues = m_width * 3;
+    parallelRows(m_height, [&](std::int64_t first, std::int64_t end) {
+        std::copy(other.m_data.begin() + first * rowValues, other.m_data.begin() + end * rowValues,
+                  m_data.begin() + first * rowValues);
+    });
 }
 
 MeshFrame::MeshFrame(MeshFrame&& other) noexcept
@@ -129,12 +133,14 @@ bool MeshFrame::isAllowedSize(std::int64_t width, std::int64_t height) {
 
 namespace {
 
+// round(value x 255), halves away from zero, limited to 0...255, NaN to 0. At or above zero that
+// rounding is adding a half and cutting off, exact in doubles for any float; the comparisons are
+// ordered so that a NaN fails them. No library call, so the loop below can vectorise.
 uchar byteOf(float value) {
-    const double b = std::round(double(value) * 255);
-    if (!(b >= 0)) {
-        return 0;
-    }
-    return b > 255 ? 255 : uchar(b);
+    double b = double(value) * 255 + 0.5;
+    b = b > 0 ? b : 0;
+    b = b < 255 ? b : 255;
+    return uchar(int(b));
 }
 
 } // namespace

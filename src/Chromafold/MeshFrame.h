@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chromafold/ParallelRows.h"
+#include "Chromafold/UninitializedAllocator.h"
 #include "Chromafold/Vector.h"
 
 #include <QImage>
@@ -17,6 +18,9 @@ class MeshFrame {
 public:
     // For frames whose every value is written before it is read.
     enum Uninitialized { uninitialized };
+
+    // The values, r, g, b per pixel; growing them leaves the new values unset.
+    using Values = std::vector<float, UninitializedAllocator<float>>;
 
     MeshFrame() = default;
     // Every value 0. The size must be allowed (isAllowedSize).
@@ -44,8 +48,8 @@ public:
     std::int64_t width() const { return m_width; }
     std::int64_t height() const { return m_height; }
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
-    const std::vector<float>& data() const { return m_data; }
-    std::vector<float>& data() { return m_data; }
+    const Values& data() const { return m_data; }
+    Values& data() { return m_data; }
 
     Vec3 pixel(std::int64_t x, std::int64_t y) const {
         const float* p = &m_data[std::size_t((y * m_width + x) * 3)];
@@ -110,5 +114,5 @@ public:
 private:
     std::int64_t m_width = 0;
     std::int64_t m_height = 0;
-    std::vector<float> m_data;
+    Values m_data;
 };

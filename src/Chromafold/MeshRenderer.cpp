@@ -77,35 +77,35 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
     const bool oklab = document.blend == MeshBlend::oklab;
     const BackdropEvaluator backdrop(document.backdrop, width, height);
     // The lattice draws over the backdrop without blending, so the backdrop is only evaluated
-    // where the lattice left a pixel uncovered: the same pixels as filling it first. With the
-    // oklab blend the frame holds Oklab until the conversion back below, the backdrop included.
-    std::vector<unsigned char> covered;
-    rasterizeLattice(*grid, frame, &covered);
-    parallelRows(height, [&](std::int64_t first, std::int64_t end) {
+    // where the lattice left a pixel uncovered: the same pixels as filling it first. Each band of
+    // rows is finished while it is still in the cache: drawn pixels (Oklab with the oklab blend)
+    // become sRGB limited to 0...1, and the others take the backdrop's colour, limited the same.
+    rasterizeLattice(*grid, frame, [&](std::int64_t first, std::int64_t end, const unsigned char* covered) {
         for (std::int64_t y = first; y < end; ++y) {
-            for (std::int64_t x = 0; x < width; ++x) {
-                if (!covered.empty() && covered[std::size_t(y * width + x)] != 0) {
+            const unsigned char* coveredRow = covered + (y - first) * width;
+            float* row = frame.data().data() + y * width * 3;
+            // Runs of drawn and of uncovered pixels in turn.
+            for (std::int64_t x = 0; x < width;) {
+                const bool drawn = coveredRow[x] != 0;
+                std::int64_t runEnd = x + 1;
+                while (runEnd < width && (coveredRow[runEnd] != 0) == drawn) {
+                    ++runEnd;
+                }
+                if (!drawn) {
+                    for (; x < runEnd; ++x) {
+                        frame.setPixel(x, y, ColorMath::clamp01(backdrop.colorAt(x, y)));
+                    }
                     continue;
                 }
-                const Vec3 c = backdrop.colorAt(x, y);
-                frame.setPixel(x, y,
-                               oklab ? ColorMath::linearToOklab(ColorMath::srgbToLinear(c.x),
-                                                                ColorMath::srgbToLinear(c.y),
-                                                                ColorMath::srgbToLinear(c.z))
-                                     : c);
+                if (oklab) {
+                    ColorMath::srgbFromOklabClamped(row + x * 3, runEnd - x);
+                } else {
+                    for (float* value = row + x * 3; value != row + runEnd * 3; ++value) {
+                        *value = *value > 0 ? (*value < 1 ? *value : 1) : 0;
+                    }
+                }
+                x = runEnd;
             }
-        }
-    });
-    if (oklab) {
-        frame.transform([](std::int64_t, std::int64_t, Vec3 lab) {
-            return ColorMath::clamp01(ColorMath::srgbFromOklab(lab));
-        });
-        return frame;
-    }
-    parallelRows(height, [&](std::int64_t first, std::int64_t end) {
-        float* values = frame.data().data();
-        for (std::int64_t i = first * width * 3; i < end * width * 3; ++i) {
-            values[i] = float(ColorMath::clamp01(double(values[i])));
         }
     });
     return frame;

@@ -4,13 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
+// e(q) = a x q.x + b x q.y + c: an edge function, or one colour channel, over the pixel plane.
+struct Plane {
+    double a = 0;
+    double b = 0;
+    double c = 0;
+
+    double at(double x, double y) const { return a * x + b * y + c; }
+};
+
 struct Triangle {
-    Vec2 p[3];
-    Vec3 c[3];
-    double area;         // doubled signed area
+    // The edge functions, positive inside whichever way round the corners go: each is twice the
+    // area of the triangle a point makes with one side, and the three add up to twice the area.
+    Plane edges[3];
+    double tolerance;    // how far outside an edge a pixel centre may lie and still be drawn
+    Plane color[3];      // r, g, b interpolated from the corners by those areas
     std::int64_t box[4]; // first and last candidate column, first and last candidate row
 };
 
@@ -18,27 +31,61 @@ bool isFinite(Vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+bool isFinite(const Plane& plane) {
+    return std::isfinite(plane.a) && std::isfinite(plane.b) && std::isfinite(plane.c);
+}
+
+// sign x cross(from - q, to - q) as a plane in q.
+Plane edgePlane(Vec2 from, Vec2 to, double sign) {
+    return {sign * (from.y - to.y), sign * (to.x - from.x), sign * cross(from, to)};
+}
+
 // The triangle in pixel space with its box of candidate pixels; false when it draws nothing.
 bool makeTriangle(const LatticeGrid& grid, std::int64_t a, std::int64_t b, std::int64_t c, double width,
                   double height, Triangle& t) {
     const std::int64_t corners[3] = {a, b, c};
+    Vec2 p[3];
+    Vec3 colors[3];
     for (int k = 0; k < 3; ++k) {
         const Vec2 unit = grid.positions[std::size_t(corners[k])];
-        t.p[k] = {unit.x * width, unit.y * height};
-        t.c[k] = grid.colors[std::size_t(corners[k])];
-        if (!isFinite(t.p[k])) {
+        p[k] = {unit.x * width, unit.y * height};
+        colors[k] = grid.colors[std::size_t(corners[k])];
+        if (!isFinite(p[k])) {
             return false;
         }
     }
-    t.area = cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
-    if (!(std::abs(t.area) > 1e-12)) {
+    const double area = cross(p[1] - p[0], p[2] - p[0]);
+    if (!(std::abs(area) > 1e-12)) {
         return false;
     }
+    const double sign = area < 0 ? -1.0 : 1.0;
+    const double absoluteArea = std::abs(area);
+    t.tolerance = -0.001 * absoluteArea;
+    t.edges[0] = edgePlane(p[1], p[2], sign);
+    t.edges[1] = edgePlane(p[2], p[0], sign);
+    t.edges[2] = edgePlane(p[0], p[1], sign);
+    const double Vec3::*channels[3] = {&Vec3::x, &Vec3::y, &Vec3::z};
+    for (int channel = 0; channel < 3; ++channel) {
+        Plane& plane = t.color[channel];
+        plane = {};
+        for (int k = 0; k < 3; ++k) {
+            const double weight = colors[k].*channels[channel] / absoluteArea;
+            plane.a += weight * t.edges[k].a;
+            plane.b += weight * t.edges[k].b;
+            plane.c += weight * t.edges[k].c;
+        }
+    }
+    // Sides too long for doubles to place a pixel against: nothing a lattice draws.
+    for (int k = 0; k < 3; ++k) {
+        if (!isFinite(t.edges[k]) || !isFinite(t.color[k])) {
+            return false;
+        }
+    }
     // Limited in doubles first so the conversions never overflow.
-    const double minX = std::max(std::floor(std::min({t.p[0].x, t.p[1].x, t.p[2].x})), 0.0);
-    const double maxX = std::min(std::ceil(std::max({t.p[0].x, t.p[1].x, t.p[2].x})), width - 1);
-    const double minY = std::max(std::floor(std::min({t.p[0].y, t.p[1].y, t.p[2].y})), 0.0);
-    const double maxY = std::min(std::ceil(std::max({t.p[0].y, t.p[1].y, t.p[2].y})), height - 1);
+    const double minX = std::max(std::floor(std::min({p[0].x, p[1].x, p[2].x})), 0.0);
+    const double maxX = std::min(std::ceil(std::max({p[0].x, p[1].x, p[2].x})), width - 1);
+    const double minY = std::max(std::floor(std::min({p[0].y, p[1].y, p[2].y})), 0.0);
+    const double maxY = std::min(std::ceil(std::max({p[0].y, p[1].y, p[2].y})), height - 1);
     if (minX > maxX || minY > maxY) {
         return false;
     }
@@ -49,62 +96,112 @@ bool makeTriangle(const LatticeGrid& grid, std::int64_t a, std::int64_t b, std::
     return true;
 }
 
-void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow, MeshFrame& frame,
-                  unsigned char* covered) {
-    const double absoluteArea = std::abs(t.area);
-    const double sign = t.area < 0 ? -1.0 : 1.0;
-    const double tolerance = -0.001 * absoluteArea;
-    for (std::int64_t py = std::max(t.box[2], firstRow); py <= std::min(t.box[3], lastRow); ++py) {
-        for (std::int64_t px = t.box[0]; px <= t.box[1]; ++px) {
-            const Vec2 q{double(px) + 0.5, double(py) + 0.5};
-            const double e0 = sign * cross(t.p[1] - q, t.p[2] - q);
-            const double e1 = sign * cross(t.p[2] - q, t.p[0] - q);
-            const double e2 = sign * cross(t.p[0] - q, t.p[1] - q);
-            if (e0 >= tolerance && e1 >= tolerance && e2 >= tolerance) {
-                frame.setPixel(px, py, (t.c[0] * e0 + t.c[1] * e1 + t.c[2] * e2) / absoluteArea);
-                if (covered != nullptr) {
-                    covered[py * frame.width() + px] = 1;
-                }
+// The columns of row y whose pixel centres are drawn: on the inner side of every edge, within the
+// tolerance. They are one run; nothing when first > last.
+void coveredColumns(const Triangle& t, double y, std::int64_t& first, std::int64_t& last) {
+    first = t.box[0];
+    last = t.box[1];
+    double rowEdges[3];
+    for (int k = 0; k < 3; ++k) {
+        const Plane& edge = t.edges[k];
+        rowEdges[k] = edge.b * y + edge.c;
+        if (edge.a == 0) {
+            if (!(rowEdges[k] >= t.tolerance)) {
+                last = first - 1;
+                return;
             }
+            continue;
         }
+        // Where the edge reaches the tolerance, in columns, widened by one for rounding and
+        // limited in doubles before converting; the tests below settle the ends.
+        const double crossing =
+            std::clamp((t.tolerance - rowEdges[k]) / edge.a - 0.5, double(first) - 1, double(last) + 1);
+        if (edge.a > 0) {
+            first = std::max(first, std::int64_t(std::floor(crossing)) - 1);
+        } else {
+            last = std::min(last, std::int64_t(std::ceil(crossing)) + 1);
+        }
+    }
+    const auto inside = [&](std::int64_t column) {
+        const double x = double(column) + 0.5;
+        return t.edges[0].a * x + rowEdges[0] >= t.tolerance &&
+               t.edges[1].a * x + rowEdges[1] >= t.tolerance && t.edges[2].a * x + rowEdges[2] >= t.tolerance;
+    };
+    while (first <= last && !inside(first)) {
+        ++first;
+    }
+    while (last > first && !inside(last)) {
+        --last;
+    }
+}
+
+void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow, MeshFrame& frame,
+                  unsigned char* covered, std::int64_t coveredFirstRow) {
+    // The colour is linear across the triangle: a fixed step from one column to the next.
+    const float stepR = float(t.color[0].a);
+    const float stepG = float(t.color[1].a);
+    const float stepB = float(t.color[2].a);
+    float* values = frame.data().data();
+    for (std::int64_t py = std::max(t.box[2], firstRow); py <= std::min(t.box[3], lastRow); ++py) {
+        const double y = double(py) + 0.5;
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        coveredColumns(t, y, first, last);
+        if (first > last) {
+            continue;
+        }
+        const double x = double(first) + 0.5;
+        const float startR = float(t.color[0].at(x, y));
+        const float startG = float(t.color[1].at(x, y));
+        const float startB = float(t.color[2].at(x, y));
+        float* out = values + (py * frame.width() + first) * 3;
+        const std::int64_t count = last - first + 1;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const float column = float(i);
+            out[i * 3] = startR + column * stepR;
+            out[i * 3 + 1] = startG + column * stepG;
+            out[i * 3 + 2] = startB + column * stepB;
+        }
+        std::memset(covered + (py - coveredFirstRow) * frame.width() + first, 1, std::size_t(count));
     }
 }
 
 } // namespace
 
-void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, std::vector<unsigned char>* covered) {
-    if (frame.isEmpty() || grid.width < 2 || grid.height < 2) {
+void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBandFinish& finish) {
+    if (frame.isEmpty()) {
         return;
-    }
-    unsigned char* coverage = nullptr;
-    if (covered != nullptr) {
-        covered->assign(std::size_t(frame.width() * frame.height()), 0);
-        coverage = covered->data();
     }
     const double width = double(frame.width());
     const double height = double(frame.height());
     std::vector<Triangle> triangles;
-    triangles.reserve(std::size_t((grid.width - 1) * (grid.height - 1) * 2));
-    for (std::int64_t i = 0; i + 1 < grid.height; ++i) {
-        for (std::int64_t j = 0; j + 1 < grid.width; ++j) {
-            const std::int64_t topLeft = grid.index(i, j);
-            const std::int64_t topRight = grid.index(i, j + 1);
-            const std::int64_t bottomRight = grid.index(i + 1, j + 1);
-            const std::int64_t bottomLeft = grid.index(i + 1, j);
-            Triangle t;
-            if (makeTriangle(grid, topLeft, topRight, bottomRight, width, height, t)) {
-                triangles.push_back(t);
-            }
-            if (makeTriangle(grid, topLeft, bottomRight, bottomLeft, width, height, t)) {
-                triangles.push_back(t);
+    if (grid.width >= 2 && grid.height >= 2) {
+        triangles.reserve(std::size_t((grid.width - 1) * (grid.height - 1) * 2));
+        for (std::int64_t i = 0; i + 1 < grid.height; ++i) {
+            for (std::int64_t j = 0; j + 1 < grid.width; ++j) {
+                const std::int64_t topLeft = grid.index(i, j);
+                const std::int64_t topRight = grid.index(i, j + 1);
+                const std::int64_t bottomRight = grid.index(i + 1, j + 1);
+                const std::int64_t bottomLeft = grid.index(i + 1, j);
+                Triangle t;
+                if (makeTriangle(grid, topLeft, topRight, bottomRight, width, height, t)) {
+                    triangles.push_back(t);
+                }
+                if (makeTriangle(grid, topLeft, bottomRight, bottomLeft, width, height, t)) {
+                    triangles.push_back(t);
+                }
             }
         }
     }
     parallelRows(frame.height(), [&](std::int64_t first, std::int64_t end) {
+        std::vector<unsigned char> covered(std::size_t((end - first) * frame.width()), 0);
         for (const Triangle& t : triangles) {
             if (t.box[3] >= first && t.box[2] < end) {
-                drawTriangle(t, first, end - 1, frame, coverage);
+                drawTriangle(t, first, end - 1, frame, covered.data(), first);
             }
+        }
+        if (finish) {
+            finish(first, end, covered.data());
         }
     });
 }
