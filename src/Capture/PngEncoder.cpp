@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <tbb/parallel_for.h>
 #include <utility>
 #include <vector>
@@ -170,8 +171,12 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
     const std::size_t filteredLength = rowLength + 1;
     const int stripes = (height + rowsPerStripe - 1) / rowsPerStripe;
 
-    // First every row filtered, so that each stripe can be primed with the rows before it.
-    std::vector<unsigned char> filtered(filteredLength * std::size_t(height));
+    // First every row filtered, so that each stripe can be primed with the rows before it. Every
+    // byte is written by the stripes, so the buffer starts unset: its pages are first touched on
+    // all cores rather than zeroed on this thread.
+    const std::size_t filteredSize = filteredLength * std::size_t(height);
+    const std::unique_ptr<unsigned char[]> filtered =
+        std::make_unique_for_overwrite<unsigned char[]>(filteredSize);
     tbb::parallel_for(0, stripes, [&](int stripe) {
         const int first = stripe * rowsPerStripe;
         const int end = std::min(height, first + rowsPerStripe);
@@ -187,7 +192,7 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
         for (int y = first; y < end; ++y) {
             unpack(y, row);
             filterRow(row.data(), y > 0 ? above.data() : nullptr, rowLength, std::size_t(bpp), trial,
-                      filtered.data() + std::size_t(y) * filteredLength);
+                      filtered.get() + std::size_t(y) * filteredLength);
             std::swap(row, above);
         }
     });
@@ -195,7 +200,7 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
     // Where a stripe's filtered rows lie in `filtered`.
     const auto stripeBytes = [&](int stripe) {
         const std::size_t begin = std::size_t(stripe) * rowsPerStripe * filteredLength;
-        return std::pair(begin, std::min(filtered.size(), begin + rowsPerStripe * filteredLength));
+        return std::pair(begin, std::min(filteredSize, begin + rowsPerStripe * filteredLength));
     };
     std::vector<std::vector<unsigned char>> deflated(static_cast<std::size_t>(stripes));
     std::atomic<bool> failed = false;
@@ -209,11 +214,11 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
         }
         if (begin > 0) {
             const std::size_t primer = std::min(windowSize, begin);
-            deflateSetDictionary(&stream, filtered.data() + begin - primer, uInt(primer));
+            deflateSetDictionary(&stream, filtered.get() + begin - primer, uInt(primer));
         }
         std::vector<unsigned char>& out = deflated[std::size_t(stripe)];
         out.resize(deflateBound(&stream, uLong(end - begin)) + 16);
-        stream.next_in = filtered.data() + begin;
+        stream.next_in = filtered.get() + begin;
         stream.avail_in = uInt(end - begin);
         stream.next_out = out.data();
         stream.avail_out = uInt(out.size());
@@ -234,7 +239,7 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
     tbb::parallel_for(0, stripes, [&](int stripe) {
         const auto [begin, end] = stripeBytes(stripe);
         checks[std::size_t(stripe)] =
-            adler32(adler32(0, nullptr, 0), filtered.data() + begin, uInt(end - begin));
+            adler32(adler32(0, nullptr, 0), filtered.get() + begin, uInt(end - begin));
     });
     uLong check = adler32(0, nullptr, 0);
     for (int stripe = 0; stripe < stripes; ++stripe) {
@@ -269,6 +274,8 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
     for (const std::vector<unsigned char>& stripe : deflated) {
         total += stripe.size();
     }
+    // Room for the image data chunk and the end chunk, so the picture is not moved as it grows.
+    png.reserve(png.size() + qsizetype(total) + 24);
     std::vector<char> stream;
     stream.reserve(total);
     stream.push_back(char(0x78)); // deflate, 32 KiB window

@@ -3,6 +3,7 @@
 #include "Document/CanvasDocument.h"
 #include "Document/DocumentFonts.h"
 #include "Rendering/CanvasPainter.h"
+#include "Rendering/TransparentFill.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -30,7 +31,7 @@ QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSetti
                 .arg(pixels.width())
                 .arg(pixels.height()));
     }
-    image.fill(Qt::transparent);
+    fillTransparent(image);
     image.setDotsPerMeterX(textDotsPerMeter);
     image.setDotsPerMeterY(textDotsPerMeter);
     image.setDevicePixelRatio(scale);

@@ -1,6 +1,7 @@
 #include "Rendering/PaintLayer.h"
 
 #include "Backgrounds/BoxBlur.h"
+#include "Rendering/TransparentFill.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -159,7 +160,7 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         painter.restore();
         return;
     }
-    layer.fill(Qt::transparent);
+    fillTransparent(layer);
     layer.setDevicePixelRatio(ratio);
     // Text sizes follow the target's resolution, so the layer takes it over.
     layer.setDotsPerMeterX(int(std::lround(target->logicalDpiX() / 0.0254)));

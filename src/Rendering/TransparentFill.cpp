@@ -1,0 +1,30 @@
+#include "Rendering/TransparentFill.h"
+
+#include <cstring>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+void fillTransparent(QImage& image) {
+    switch (image.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        break;
+    default:
+        // Formats whose transparent is not all zero bits, or that have no alpha at all.
+        image.fill(Qt::transparent);
+        return;
+    }
+    if (image.isNull()) {
+        return;
+    }
+    uchar* bits = image.bits(); // detaches a shared picture first
+    const qsizetype stride = image.bytesPerLine();
+    const std::size_t rowBytes = std::size_t(image.width()) * 4;
+    tbb::parallel_for(tbb::blocked_range<int>(0, image.height()), [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y < rows.end(); ++y) {
+            std::memset(bits + y * stride, 0, rowBytes);
+        }
+    });
+}
