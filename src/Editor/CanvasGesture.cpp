@@ -1,8 +1,10 @@
 #include "Editor/CanvasGesture.h"
 
 #include "Document/CanvasDocument.h"
+#include "Editor/CanvasOverlays.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/HandleDragMath.h"
+#include "Editor/MotionCues.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,11 +32,6 @@ double distance(QPointF a, QPointF b) {
 // Closed on every side, so a marquee of no width still catches what it crosses.
 bool rectsTouch(const QRectF& a, const QRectF& b) {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
-}
-
-QRectF spannedRect(QPointF a, QPointF b) {
-    return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                  QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
 bool isPicture(const CanvasElement& element) {
@@ -78,8 +75,76 @@ QRectF CanvasGesture::interactionBounds() const {
         if (const std::optional<CanvasElement> selected = m_document.selectedElement()) {
             const double margin = 32 / std::max(m_document.zoom(), 0.2);
             bounds = bounds.united(selected->bounds().adjusted(-margin, -margin, margin, margin));
+            if (const std::optional<MagnifierTarget> target = selectedMagnifierSource()) {
+                const QPointF source = magnifierSourcePoint(*target);
+                bounds =
+                    bounds.united(QRectF(source - QPointF(margin, margin), QSizeF(2 * margin, 2 * margin)));
+            }
         }
     return bounds;
+}
+
+bool CanvasGesture::sourceDragHolds(const MagnifierSourceDrag& drag) const {
+    // Something else changed the magnifier, its picture or the selection since the press: the
+    // drag no longer shows or commits anything.
+    const CanvasElement* item = findElement(m_document.elements(), drag.original.id);
+    const CanvasElement* host = findElement(m_document.elements(), drag.host.id);
+    return m_document.selectedIDs() == QSet<QUuid>{drag.original.id} && item && *item == drag.original &&
+           host && *host == drag.host;
+}
+
+QList<CanvasElement> CanvasGesture::displayedElements() const {
+    const QList<CanvasElement>& elements = m_document.elements();
+    const auto* source = std::get_if<MagnifierSource>(&m_state);
+    if (!source)
+        return elements;
+    if (!sourceDragHolds(source->drag))
+        return elements;
+    const CanvasElement moved = source->drag.movedElement(source->current, elements);
+    QList<CanvasElement> shown = elements;
+    const auto at =
+        std::find_if(shown.begin(), shown.end(), [&](const CanvasElement& e) { return e.id == moved.id; });
+    if (at == shown.end())
+        return elements;
+    *at = moved;
+    // A lens is drawn above the picture it enlarges.
+    const qsizetype index = at - shown.begin();
+    const auto hostAt = std::find_if(shown.begin(), shown.end(), [&](const CanvasElement& e) {
+        return moved.anchoredTo && e.id == *moved.anchoredTo;
+    });
+    if (hostAt != shown.end() && hostAt - shown.begin() > index) {
+        const qsizetype hostIndex = hostAt - shown.begin();
+        shown.removeAt(index);
+        shown.insert(hostIndex, moved);
+    }
+    return shown;
+}
+
+std::optional<CanvasGesture::MagnifierTarget> CanvasGesture::selectedMagnifierSource() const {
+    if (m_document.cropSession() || m_document.selectedIDs().size() != 1)
+        return std::nullopt;
+    const QList<CanvasElement> shown = displayedElements();
+    const auto item = std::find_if(shown.cbegin(), shown.cend(), [&](const CanvasElement& e) {
+        return m_document.selectedIDs().contains(e.id);
+    });
+    if (item == shown.cend() || !item->isKind(CanvasElementKind::Type::magnifier) || item->isLocked ||
+        item->isHidden || !item->anchoredTo)
+        return std::nullopt;
+    const std::optional<CanvasElement> host = m_document.element(*item->anchoredTo);
+    if (!host || !isPicture(*host) || host->isHidden)
+        return std::nullopt;
+    return MagnifierTarget{*item, *host};
+}
+
+QPointF CanvasGesture::magnifierSourcePoint(const MagnifierTarget& target) {
+    const QPointF unit = target.item.magnifierSource;
+    return target.host.canvasPointOfUnit(unit);
+}
+
+bool CanvasGesture::magnifierSourceHandleHit(QPointF point) const {
+    const std::optional<MagnifierTarget> target = selectedMagnifierSource();
+    return target &&
+           distance(point, magnifierSourcePoint(*target)) <= 1.2 * handleTolerance(m_document.zoom());
 }
 
 void CanvasGesture::begin(QPointF point, Qt::KeyboardModifiers modifiers) {
@@ -94,6 +159,12 @@ void CanvasGesture::begin(QPointF point, Qt::KeyboardModifiers modifiers) {
             m_document.endTextEditing(true);
         return;
     }
+
+    if (magnifierSourceHandleHit(point))
+        if (const std::optional<MagnifierTarget> target = selectedMagnifierSource()) {
+            m_state = MagnifierSource{MagnifierSourceDrag{target->item, target->host, point}, point};
+            return;
+        }
 
     if (hit && handleCounts(*hit)) {
         beginHandleDrag(*hit, point);
@@ -206,6 +277,8 @@ void CanvasGesture::update(QPointF point, Qt::KeyboardModifiers modifiers) {
             bend = bendStep(*bend);
         m_document.setArrowBend(bending->id, *bend);
         m_document.setArrowBend(*bend);
+    } else if (auto* source = std::get_if<MagnifierSource>(&m_state)) {
+        source->current = point;
     } else if (auto* drawing = std::get_if<Drawing>(&m_state)) {
         QPointF current = shift ? constrainedDrawPoint(drawing->tool, drawing->start, point) : point;
         if (drawing->tool == EditorTool::arrow || drawing->tool == EditorTool::line) {
@@ -252,6 +325,8 @@ void CanvasGesture::updateMove(const Moving& moving, QPointF point, bool shift) 
     for (auto it = moving.origins.cbegin(); it != moving.origins.cend(); ++it)
         ids.insert(it.key());
     const CanvasDocument::SnappedMove snapped = m_document.snapMove(ids, moving.origins, d.x(), d.y());
+    if (!snapped.guides.isEmpty() && snapped.guides != m_document.activeGuides())
+        MotionCues::alignmentHaptic();
     m_document.setActiveGuides(snapped.guides);
     for (auto it = moving.origins.cbegin(); it != moving.origins.cend(); ++it)
         m_document.moveElement(it.key(), it.value(), QPointF(snapped.dx, snapped.dy));
@@ -301,12 +376,13 @@ void CanvasGesture::updateEndpoint(const Endpoint& endpoint, QPointF point, bool
     const QPointF dragged = shift ? snappedToAngleStep(fixed, snap.point) : snap.point;
     const QPointF start = endpoint.isStart ? dragged : fixed;
     const QPointF end = endpoint.isStart ? fixed : dragged;
-    m_document.setElementFrameRect(endpoint.id, grownToMinimum(spannedRect(start, end), 8), start, end);
+    m_document.setElementFrameRect(endpoint.id, grownToMinimum(CanvasOverlays::spannedRect(start, end), 8),
+                                   start, end);
 }
 
 void CanvasGesture::updateMarquee(Marquee& marquee, QPointF point) {
     marquee.current = point;
-    const QRectF rect = spannedRect(marquee.start, point);
+    const QRectF rect = CanvasOverlays::spannedRect(marquee.start, point);
     QSet<QUuid> selection = marquee.base;
     for (const CanvasElement& element : m_document.elements())
         if (!element.isLocked && !element.isHidden && rectsTouch(element.bounds(), rect))
@@ -335,11 +411,15 @@ void CanvasGesture::end(QPointF point, Qt::KeyboardModifiers, int clickCount) {
         const QPointF extent = drawing->current - drawing->start;
         if (std::abs(extent.x()) <= drawClickExtent && std::abs(extent.y()) <= drawClickExtent) {
             m_document.setSelectedIDs({});
+        } else if (drawing->tool == EditorTool::magnifier) {
+            m_document.addMagnifier(drawing->hostID, drawing->start, drawing->current);
         } else if (const std::optional<QUuid> added = m_document.addDrawnElement(
                        drawing->tool, drawing->start, drawing->current, drawing->hostID);
                    added && (drawing->tool == EditorTool::arrow || drawing->tool == EditorTool::line)) {
             m_document.attachLineEnds(*added);
         }
+    } else if (const auto* source = std::get_if<MagnifierSource>(&m_state)) {
+        endMagnifierSource(*source, point);
     } else if (const auto* freehand = std::get_if<Freehand>(&m_state)) {
         if (freehand->points.isEmpty() ||
             std::abs(point.x() - freehand->points.first().x()) <= drawClickExtent)
@@ -368,6 +448,14 @@ void CanvasGesture::endPressed(const Pressed& pressed, QPointF point, int clickC
         m_document.setEditingTextID(element->id);
 }
 
+void CanvasGesture::endMagnifierSource(const MagnifierSource& source, QPointF point) {
+    const MagnifierSourceDrag& drag = source.drag;
+    if (!sourceDragHolds(drag))
+        return;
+    const CanvasElement moved = drag.movedElement(point, m_document.elements());
+    m_document.moveMagnifierSource(drag.original.id, moved.anchoredTo, moved.magnifierSource);
+}
+
 void CanvasGesture::finish() {
     if (std::holds_alternative<Resizing>(m_state)) {
         // The resize's own step, recorded at the press, covers the trim.
@@ -377,6 +465,7 @@ void CanvasGesture::finish() {
     if (editsElement(m_state)) {
         m_document.setShowsCanvasExpansionSuggestion(m_document.contentOverflowsCanvas());
         m_readout.setDropToken(m_readout.dropToken() + 1);
+        MotionCues::levelChangeHaptic();
     }
     m_state = None{};
     m_document.setActiveGuides({});

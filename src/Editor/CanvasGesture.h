@@ -25,6 +25,12 @@ public:
         CanvasElement element;
     };
 
+    // The selected magnifier and the picture it enlarges, while its source can be dragged.
+    struct MagnifierTarget {
+        CanvasElement item;
+        CanvasElement host;
+    };
+
     CanvasGesture(CanvasDocument& document, CanvasReadout& readout);
 
     void begin(QPointF point, Qt::KeyboardModifiers modifiers);
@@ -34,6 +40,14 @@ public:
     const CanvasInteraction::State& state() const { return m_state; }
     // The handle of the single selected element under the point.
     std::optional<HandleHit> handleHit(QPointF point) const;
+    // The elements as the editor shows them: during a source drag, with the magnifier moved and
+    // kept directly above its new picture.
+    QList<CanvasElement> displayedElements() const;
+    std::optional<MagnifierTarget> selectedMagnifierSource() const;
+    // The centre of the area a magnifier enlarges, in canvas points.
+    static QPointF magnifierSourcePoint(const MagnifierTarget& target);
+    // Within 13.2 screen points of the selected magnifier's source point.
+    bool magnifierSourceHandleHit(QPointF point) const;
     // Whether a press on the handle drags it: a picture's handles yield to the drawing tools.
     bool handleCounts(const HandleHit& hit) const;
     // The area that takes presses: the canvas, widened around a single selection so its outer
@@ -53,6 +67,8 @@ private:
     void updateResizing(const CanvasInteraction::Resizing& resizing, QPointF point);
     void updateEndpoint(const CanvasInteraction::Endpoint& endpoint, QPointF point, bool shift);
     void updateMarquee(CanvasInteraction::Marquee& marquee, QPointF point);
+    bool sourceDragHolds(const MagnifierSourceDrag& drag) const;
+    void endMagnifierSource(const CanvasInteraction::MagnifierSource& source, QPointF point);
     void endPressed(const CanvasInteraction::Pressed& pressed, QPointF point, int clickCount);
     void finish();
 

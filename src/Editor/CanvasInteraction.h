@@ -3,6 +3,7 @@
 #include "Document/CanvasElement.h"
 #include "Document/CanvasHandle.h"
 #include "Document/EditorTool.h"
+#include "Document/MagnifierPlacement.h"
 
 #include <QHash>
 #include <QList>
@@ -52,6 +53,11 @@ struct Bending {
     QUuid id;
     CanvasElement original;
 };
+// The source handle of the selected magnifier; the document changes only at the release.
+struct MagnifierSource {
+    MagnifierSourceDrag drag;
+    QPointF current;
+};
 // A new shape spanned by a drawing tool; `hostID` is the picture under the press.
 struct Drawing {
     EditorTool tool = EditorTool::rectangle;
@@ -72,8 +78,8 @@ struct Marquee {
 };
 struct None {};
 
-using State =
-    std::variant<Pressed, Moving, Resizing, Rotating, Endpoint, Bending, Drawing, Freehand, Marquee, None>;
+using State = std::variant<Pressed, Moving, Resizing, Rotating, Endpoint, Bending, MagnifierSource, Drawing,
+                           Freehand, Marquee, None>;
 
 // True for the states that change elements while the button is down.
 bool editsElement(const State& state);

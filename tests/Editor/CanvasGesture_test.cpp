@@ -2,6 +2,7 @@
 #include "Editor/CanvasGesture.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/HandleDragMath.h"
+#include "Editor/MotionCues.h"
 
 #include <cmath>
 
@@ -355,3 +356,57 @@ TEST_F(CanvasGestureTest, EndpointDragWithShiftTurnsInFifteenDegreeSteps) {
     EXPECT_GE(line.size.height(), 8) << "a level line keeps a frame 8 high";
     EXPECT_EQ(lastUndoName(), QStringLiteral("Move Endpoint"));
 }
+
+namespace {
+
+// Dragging a magnifier's source handle shows the move while the button is down and commits it at
+// the release; a picture that is locked, hidden or covered gives way to the one it was on.
+TEST_F(CanvasGestureTest, MagnifierSourceDragsOnlyOntoFreePictures) {
+    const QUuid left = document->addImage(picture(200, 200), QPointF(150, 150));
+    const QUuid right = document->addImage(picture(200, 200), QPointF(450, 150));
+    const QUuid locked = document->addImage(picture(200, 200), QPointF(150, 450));
+    document->updateElement(locked, [](CanvasElement& e) { e.isLocked = true; });
+    const std::optional<QUuid> lens = document->addMagnifier(left, {130, 130}, {170, 170});
+    ASSERT_TRUE(lens);
+    document->selectOnly(*lens);
+    const QPointF source = CanvasGesture::magnifierSourcePoint(*gesture->selectedMagnifierSource());
+    EXPECT_NEAR(source.x(), 150, 1);
+    EXPECT_TRUE(gesture->magnifierSourceHandleHit(source + QPointF(13, 0)));
+    EXPECT_FALSE(gesture->magnifierSourceHandleHit(source + QPointF(14, 0)));
+
+    struct Case {
+        QPointF to;
+        QUuid host;
+    };
+    for (const Case& c : {Case{{450, 150}, right}, Case{{150, 450}, right}}) {
+        document->clearHistory();
+        const QPointF from = CanvasGesture::magnifierSourcePoint(*gesture->selectedMagnifierSource());
+        const std::optional<QUuid> hostBefore = get(*lens).anchoredTo;
+        gesture->begin(from, {});
+        gesture->update(c.to, {});
+        ASSERT_TRUE(std::holds_alternative<CanvasInteraction::MagnifierSource>(gesture->state()));
+        const CanvasElement* shown = findElement(gesture->displayedElements(), *lens);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->anchoredTo, std::optional<QUuid>(c.host)) << "the preview";
+        EXPECT_EQ(get(*lens).anchoredTo, hostBefore) << "the document waits for the release";
+        gesture->end(c.to, {}, 1);
+        EXPECT_EQ(get(*lens).anchoredTo, std::optional<QUuid>(c.host)) << "the commit";
+        EXPECT_EQ(lastUndoName(), QStringLiteral("Move Magnifier Source"));
+    }
+}
+
+// Snapping onto a new set of guides is felt once; leaving them is not.
+TEST_F(CanvasGestureTest, AlignmentCueOnNewGuidesOnly) {
+    addRect({100, 100}, {80, 60});
+    addRect({400, 300}, {80, 60});
+    const int before = MotionCues::alignmentHapticCount();
+    gesture->begin({400, 300}, {});
+    gesture->update({463, 102}, {});
+    EXPECT_FALSE(document->activeGuides().isEmpty());
+    gesture->update({471, 101}, {});
+    gesture->update({480, 250}, {});
+    gesture->end({480, 250}, {}, 1);
+    EXPECT_EQ(MotionCues::alignmentHapticCount(), before + 1);
+}
+
+} // namespace

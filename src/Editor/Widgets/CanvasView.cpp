@@ -1,9 +1,11 @@
 #include "Editor/Widgets/CanvasView.h"
 
 #include "Document/CanvasDocument.h"
+#include "Editor/CanvasReadout.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasBackgroundLayer.h"
+#include "Editor/Widgets/CanvasPointer.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Editor/Widgets/WorkspaceBackdrop.h"
 #include "Rendering/CanvasPainter.h"
@@ -24,15 +26,16 @@ constexpr double shadowOpacity = 0.42;
 constexpr double shadowRadius = 42;
 constexpr double shadowOffsetY = 20;
 
-// What the painter draws for the elements [first, last) of the document at its zoom, a preset
-// background through `presets`. With `clearBackground` the background is left out, for a layer
-// drawn over another.
-CanvasContent zoomedContent(const CanvasDocument& document, qsizetype first, qsizetype last,
-                            bool clearBackground, PresetBackgroundView* presets) {
+// What the painter draws for the elements [first, last) of those shown, at the document's zoom,
+// a preset background through `presets`. With `clearBackground` the background is left out, for a
+// layer drawn over another.
+CanvasContent zoomedContent(const CanvasDocument& document, const QList<CanvasElement>& elements,
+                            qsizetype first, qsizetype last, bool clearBackground,
+                            PresetBackgroundView* presets) {
     const double zoom = document.zoom();
     CanvasContent content;
     content.settings = document.settings();
-    content.redactionElements = document.elements().mid(first, last - first);
+    content.redactionElements = elements.mid(first, last - first);
     content.elements = content.redactionElements;
     if (zoom != 1) {
         for (CanvasElement& element : content.elements) {
@@ -99,6 +102,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     : QWidget(parent), m_document(document), m_viewport(viewport) {
     setObjectName(QStringLiteral("vistrola.canvas"));
     m_drop = new PictureDropTarget(intake, *this);
+    m_pointer = new CanvasPointer(document, CanvasReadout::shared(), *this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     const auto repaint = [this] { update(); };
@@ -107,6 +111,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(&document, &CanvasDocument::zoomChanged, this, repaint);
     connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
     connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
+    connect(m_pointer, &CanvasPointer::overlaysChanged, this, repaint);
     m_background = new CanvasBackgroundLayer(document, *this, [this] { return canvasRect(); });
     connect(m_background, &CanvasBackgroundLayer::overlayChanged, this, repaint);
     connect(m_background, &CanvasBackgroundLayer::backgroundChanged, this, [this] {
@@ -176,7 +181,7 @@ CanvasView::LayerKey CanvasView::currentLayerKey() const {
 }
 
 void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
-    const QList<CanvasElement>& elements = m_document.elements();
+    const QList<CanvasElement> elements = m_pointer->displayedElements();
     const qreal ratio = devicePixelRatioF();
     const std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
     m_lastElements = elements;
@@ -200,13 +205,15 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                 index,
                 elements.mid(0, index),
                 elements.mid(index + 1),
-                renderLayer(zoomedContent(m_document, 0, index, false, m_background->presetView()), ratio),
-                renderLayer(zoomedContent(m_document, index + 1, elements.size(), true, nullptr), ratio)};
+                renderLayer(zoomedContent(m_document, elements, 0, index, false, m_background->presetView()),
+                            ratio),
+                renderLayer(zoomedContent(m_document, elements, index + 1, elements.size(), true, nullptr),
+                            ratio)};
         }
         painter.drawPixmap(origin, m_layers->belowPixmap);
         painter.save();
         painter.translate(origin);
-        paintCanvas(painter, zoomedContent(m_document, index, index + 1, true, nullptr));
+        paintCanvas(painter, zoomedContent(m_document, elements, index, index + 1, true, nullptr));
         painter.restore();
         painter.drawPixmap(origin, m_layers->abovePixmap);
         return;
@@ -214,10 +221,10 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     m_layers.reset();
     // Otherwise the whole canvas is kept, so that panning only moves it.
     if (!m_whole || !m_whole->key.matches(m_document, ratio) || m_whole->elements != elements) {
-        m_whole = Whole{
-            currentLayerKey(), elements,
-            renderLayer(zoomedContent(m_document, 0, elements.size(), false, m_background->presetView()),
-                        ratio)};
+        m_whole = Whole{currentLayerKey(), elements,
+                        renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
+                                                  m_background->presetView()),
+                                    ratio)};
     }
     painter.drawPixmap(origin, m_whole->pixmap);
 }
@@ -236,6 +243,11 @@ void CanvasView::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(canvas.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.save();
+        painter.translate(canvas.topLeft());
+        painter.scale(m_document.zoom(), m_document.zoom());
+        m_pointer->paintOverlays(painter);
+        painter.restore();
         m_background->paintOver(painter, canvas);
     } else {
         m_layers.reset();

@@ -10,6 +10,7 @@
 
 class CanvasBackgroundLayer;
 class CanvasDocument;
+class CanvasPointer;
 class EditorViewport;
 class PictureDropTarget;
 class PictureIntake;
@@ -27,6 +28,8 @@ public:
 
     // Where the canvas stands in this widget at the current zoom and pan.
     QRectF canvasRect() const;
+    // Presses, drags, hovering and the editing overlays.
+    CanvasPointer& pointer() const { return *m_pointer; }
 
 Q_SIGNALS:
     // A frame of the canvas was painted.
@@ -72,6 +75,7 @@ private:
     EditorViewport& m_viewport;
     PictureDropTarget* m_drop = nullptr;
     CanvasBackgroundLayer* m_background = nullptr;
+    CanvasPointer* m_pointer = nullptr;
     // The shadow's nine-patch for one corner radius.
     QPixmap m_shadowPatch;
     // The elements of the last frame, to see a drag.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <optional>
+
+// The program's motion and touch cues, all of which give way when the desktop asks for less motion.
+namespace MotionCues {
+
+struct Animation {
+    QEasingCurve curve;
+    int milliseconds = 0;
+};
+
+// Read anew at every call: VISTROLA_REDUCE_MOTION ("1" on, "0" off) wins; otherwise KDE's
+// animation speed of 0 counts as a request.
+bool reduceMotion();
+
+// The hover and appear animation: a 0.14 s ease-out, or none (change at once) with reduced motion.
+std::optional<Animation> hoverAnimation();
+
+// Trackpad cues. Linux desktops have no haptic trackpads, so these only count what would play.
+void levelChangeHaptic();
+void alignmentHaptic();
+int levelChangeHapticCount();
+int alignmentHapticCount();
+
+} // namespace MotionCues

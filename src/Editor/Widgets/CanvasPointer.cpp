@@ -1,0 +1,196 @@
+#include "Editor/Widgets/CanvasPointer.h"
+
+#include "Document/CanvasDocument.h"
+#include "Editor/CanvasOverlays.h"
+#include "Editor/SelectionOverlay.h"
+#include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/EditorCursors.h"
+#include "Rendering/SnapTargetHighlight.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace CanvasInteraction;
+
+CanvasPointer::CanvasPointer(CanvasDocument& document, CanvasReadout& readout, CanvasView& view)
+    : QObject(&view), m_document(document), m_view(view), m_gesture(document, readout), m_stroke(document) {
+    view.setMouseTracking(true);
+    view.installEventFilter(this);
+    connect(&document, &CanvasDocument::toolChanged, this, [this] {
+        // Leaving the draw tool drops an unfinished stroke.
+        if (m_document.tool() != EditorTool::draw && m_stroke.isActive()) {
+            m_stroke.discard();
+            Q_EMIT overlaysChanged();
+        }
+        refreshHover();
+    });
+    connect(&document, &CanvasDocument::lineWidthChanged, this, &CanvasPointer::refreshHover);
+    connect(&document, &CanvasDocument::zoomChanged, this, &CanvasPointer::refreshHover);
+    for (const auto signal : {&CanvasDocument::selectedIDsChanged, &CanvasDocument::activeGuidesChanged,
+                              &CanvasDocument::activeSnapTargetChanged, &CanvasDocument::cropSessionChanged})
+        connect(&document, signal, this, &CanvasPointer::overlaysChanged);
+}
+
+QPointF CanvasPointer::canvasPoint(QPointF viewPoint) const {
+    return (viewPoint - m_view.canvasRect().topLeft()) / std::max(m_document.zoom(), 0.01);
+}
+
+bool CanvasPointer::strokeTakes(QPointF point) const {
+    return m_document.tool() == EditorTool::draw &&
+           QRectF(QPointF(0, 0), m_document.settings().size).contains(point);
+}
+
+bool CanvasPointer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_view)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return press(*static_cast<QMouseEvent*>(event), 1);
+    case QEvent::MouseButtonDblClick:
+        return press(*static_cast<QMouseEvent*>(event), 2);
+    case QEvent::MouseMove:
+        return move(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return release(*static_cast<QMouseEvent*>(event));
+    case QEvent::Leave:
+        hoverAt(std::nullopt);
+        return false;
+    case QEvent::Hide:
+        applyCursor(EditorCursor::of(EditorCursor::Kind::arrow));
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CanvasPointer::press(QMouseEvent& event, int clickCount) {
+    if (event.button() != Qt::LeftButton || m_document.elements().isEmpty())
+        return false;
+    const QPointF point = canvasPoint(event.position());
+    m_clickCount = clickCount;
+    if (strokeTakes(point)) {
+        m_stroking = true;
+        m_stroke.press(point);
+        Q_EMIT overlaysChanged();
+        return true;
+    }
+    if (!m_gesture.interactionBounds().contains(point))
+        return false;
+    m_gestureActive = true;
+    m_gesture.begin(point, event.modifiers());
+    if (std::holds_alternative<MagnifierSource>(m_gesture.state()))
+        applyCursor(EditorCursor::of(EditorCursor::Kind::closedHand));
+    Q_EMIT overlaysChanged();
+    return true;
+}
+
+bool CanvasPointer::move(QMouseEvent& event) {
+    const QPointF point = canvasPoint(event.position());
+    if (m_stroking) {
+        m_stroke.drag(point);
+        Q_EMIT overlaysChanged();
+        return true;
+    }
+    if (m_gestureActive) {
+        m_gesture.update(point, event.modifiers());
+        Q_EMIT overlaysChanged();
+        return true;
+    }
+    hoverAt(event.position());
+    return false;
+}
+
+bool CanvasPointer::release(QMouseEvent& event) {
+    if (event.button() != Qt::LeftButton)
+        return false;
+    const QPointF point = canvasPoint(event.position());
+    if (m_stroking) {
+        m_stroking = false;
+        m_stroke.release(point);
+        Q_EMIT overlaysChanged();
+        return true;
+    }
+    if (!m_gestureActive)
+        return false;
+    m_gestureActive = false;
+    m_gesture.end(point, event.modifiers(), m_clickCount);
+    m_hoverHandle.reset();
+    applyCursor(EditorCursor::of(EditorCursor::Kind::arrow));
+    Q_EMIT overlaysChanged();
+    return true;
+}
+
+void CanvasPointer::hoverAt(std::optional<QPointF> viewPoint) {
+    const std::optional<CanvasHandle> before = m_hoverHandle;
+    m_hoverPoint = viewPoint;
+    const QPointF point = viewPoint ? canvasPoint(*viewPoint) : QPointF();
+    if (!viewPoint || m_document.elements().isEmpty() ||
+        !(strokeTakes(point) || m_gesture.interactionBounds().contains(point))) {
+        m_hoverHandle.reset();
+        applyCursor(EditorCursor::of(EditorCursor::Kind::arrow));
+    } else if (strokeTakes(point)) {
+        m_hoverHandle.reset();
+        applyCursor(EditorCursor::of(EditorCursor::Kind::crosshair));
+    } else if (const std::optional<HoverFeedback> feedback = hoverFeedback(m_gesture, m_document, point)) {
+        m_hoverHandle = feedback->handle;
+        applyCursor(feedback->cursor);
+    }
+    if (m_hoverHandle != before)
+        Q_EMIT overlaysChanged();
+}
+
+void CanvasPointer::refreshHover() {
+    if (m_hoverPoint && !m_gestureActive && !m_stroking)
+        hoverAt(m_hoverPoint);
+}
+
+void CanvasPointer::applyCursor(const EditorCursor& cursor) {
+    if (m_lastCursor == cursor)
+        return;
+    m_lastCursor = cursor;
+    ++m_cursorChanges;
+    m_view.setCursor(EditorCursors::cursorFor(cursor));
+}
+
+void CanvasPointer::paintOverlays(QPainter& painter) const {
+    const double zoom = m_document.zoom();
+    const QSizeF canvas = m_document.settings().size;
+    const QColor accent = SnapTargetHighlight::colour();
+    const State& state = m_gesture.state();
+    if (const auto* freehand = std::get_if<Freehand>(&state))
+        CanvasOverlays::paintHighlightPreview(painter, m_document, *freehand);
+    if (const auto* drawing = std::get_if<Drawing>(&state))
+        CanvasOverlays::paintDrawingPreview(painter, m_document, *drawing);
+    CanvasOverlays::paintGuides(painter, m_document.activeGuides(), canvas, zoom);
+    SnapTargetHighlight::draw(painter, m_document.activeSnapTarget(), m_document.elements(), zoom);
+
+    SelectionOverlay::Input selection;
+    selection.zoom = zoom;
+    selection.hovered = m_hoverHandle;
+    selection.accent = accent;
+    if (!m_document.cropSession()) {
+        for (const CanvasElement& element : displayedElements())
+            if (m_document.selectedIDs().contains(element.id))
+                selection.elements.append(element);
+        if (m_document.selectedIDs().size() == 1 && selection.elements.size() == 1)
+            selection.single = selection.elements.first();
+    }
+    SelectionOverlay::paint(painter, selection);
+
+    if (const auto* marquee = std::get_if<Marquee>(&state))
+        CanvasOverlays::paintMarquee(painter, *marquee, zoom, accent);
+    if (const std::optional<CanvasGesture::MagnifierTarget> target = m_gesture.selectedMagnifierSource())
+        CanvasOverlays::paintMagnifierSourceHandle(painter, CanvasGesture::magnifierSourcePoint(*target),
+                                                   zoom, accent);
+    if (m_stroke.isActive()) {
+        // The stroke stays within the canvas's rounded corners.
+        painter.save();
+        QPainterPath clip;
+        const double radius = m_document.settings().cornerRadius;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), canvas), radius, radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        CanvasOverlays::paintStroke(painter, m_stroke);
+        painter.restore();
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Editor/CanvasGesture.h"
+#include "Editor/CanvasHover.h"
+#include "Editor/DrawingStroke.h"
+
+#include <QObject>
+#include <QPointF>
+#include <optional>
+
+class CanvasDocument;
+class CanvasReadout;
+class CanvasView;
+class QMouseEvent;
+class QPainter;
+
+// The canvas view's pointer: presses, drags and releases go to the canvas gesture (or, with the
+// draw tool, to the freehand stroke) in canvas points; hovering picks the handle to mark and the
+// cursor; and it paints the editing overlays of the gesture under way.
+class CanvasPointer : public QObject {
+    Q_OBJECT
+
+public:
+    CanvasPointer(CanvasDocument& document, CanvasReadout& readout, CanvasView& view);
+
+    const CanvasGesture& gesture() const { return m_gesture; }
+    const DrawingStroke& stroke() const { return m_stroke; }
+    const std::optional<CanvasHandle>& hoverHandle() const { return m_hoverHandle; }
+    // The cursor last set on the view, and how often one was set.
+    const std::optional<EditorCursor>& lastCursor() const { return m_lastCursor; }
+    int cursorChanges() const { return m_cursorChanges; }
+
+    // A point of the view in canvas points, at the current zoom and pan.
+    QPointF canvasPoint(QPointF viewPoint) const;
+    // What the content shows: the document's elements, with a magnifier's source moved while it
+    // is dragged.
+    QList<CanvasElement> displayedElements() const { return m_gesture.displayedElements(); }
+    // The overlays in canvas points (the painter already maps them to the view).
+    void paintOverlays(QPainter& painter) const;
+
+Q_SIGNALS:
+    // Something the overlays show changed.
+    void overlaysChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool press(QMouseEvent& event, int clickCount);
+    bool move(QMouseEvent& event);
+    bool release(QMouseEvent& event);
+    void hoverAt(std::optional<QPointF> viewPoint);
+    void refreshHover();
+    void applyCursor(const EditorCursor& cursor);
+    bool strokeTakes(QPointF canvasPoint) const;
+
+    CanvasDocument& m_document;
+    CanvasView& m_view;
+    CanvasGesture m_gesture;
+    DrawingStroke m_stroke;
+    bool m_gestureActive = false;
+    bool m_stroking = false;
+    int m_clickCount = 1;
+    std::optional<QPointF> m_hoverPoint;
+    std::optional<CanvasHandle> m_hoverHandle;
+    std::optional<EditorCursor> m_lastCursor;
+    int m_cursorChanges = 0;
+};

@@ -1,0 +1,145 @@
+#include "Document/CanvasDocument.h"
+#include "Editor/EditorViewport.h"
+#include "Editor/PictureIntake.h"
+#include "Editor/Widgets/CanvasPointer.h"
+#include "Editor/Widgets/CanvasView.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Type = CanvasElementKind::Type;
+
+QImage picture(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(70, 90, 140));
+    return image;
+}
+
+// A canvas view of 900 x 600 showing a 1200 x 800 canvas with one picture in the middle.
+class CanvasPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        document.setCanvasSize(1200, 800);
+        pictureID = document.addImage(picture(QSize(600, 400)), QPointF(600, 400));
+        document.setSelectedIDs({});
+        document.clearHistory();
+        view.resize(900, 600);
+        viewport.setViewportSize(QSizeF(900, 600));
+        document.setZoom(0.5);
+        document.setPanOffset(QSizeF(0, 0));
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    QPoint toView(QPointF canvasPoint) const {
+        return (view.canvasRect().topLeft() + canvasPoint * document.zoom()).toPoint();
+    }
+
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mousePress(&view, Qt::LeftButton, modifiers, toView(from));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(&view, toView(from + (to - from) * step / 4.0));
+        QTest::mouseRelease(&view, Qt::LeftButton, modifiers, toView(to));
+    }
+
+    void hover(QPointF canvasPoint) { QTest::mouseMove(&view, toView(canvasPoint)); }
+
+    QString lastUndoName() const {
+        return document.undoStack().isEmpty() ? QString() : document.undoStack().last().name;
+    }
+
+    CanvasDocument document;
+    EditorViewport viewport{document};
+    PictureIntake intake{document};
+    CanvasView view{document, viewport, intake};
+    QUuid pictureID;
+};
+
+TEST_F(CanvasPointerTest, DragsWithEachToolAddTheirElement) {
+    struct Case {
+        EditorTool tool;
+        Type kind;
+        const char* undoName;
+        double y;
+    };
+    const Case cases[] = {
+        {EditorTool::rectangle, Type::rectangle, "Add Rectangle", 220},
+        {EditorTool::arrow, Type::arrow, "Add Arrow", 320},
+        {EditorTool::highlight, Type::highlight, "Add Highlight", 420},
+        {EditorTool::draw, Type::draw, "Add Drawing", 520},
+    };
+    for (const Case& c : cases) {
+        document.setTool(c.tool);
+        const qsizetype before = document.elements().size();
+        drag({400, c.y}, {700, c.y + 30});
+        ASSERT_EQ(document.elements().size(), before + 1) << c.undoName;
+        const CanvasElement& added = document.elements().last();
+        EXPECT_TRUE(added.isKind(c.kind)) << c.undoName;
+        EXPECT_EQ(lastUndoName(), QString::fromLatin1(c.undoName));
+        EXPECT_TRUE(std::holds_alternative<CanvasInteraction::None>(view.pointer().gesture().state()));
+        EXPECT_FALSE(view.pointer().stroke().isActive());
+    }
+    // The rectangle spans the drag in canvas points, whatever the zoom.
+    const CanvasElement& rectangle = document.elements()[1];
+    EXPECT_NEAR(rectangle.bounds().left(), 400, 2);
+    EXPECT_NEAR(rectangle.bounds().right(), 700, 2);
+}
+
+TEST_F(CanvasPointerTest, SelectMoveAndMarqueeWithTheSelectTool) {
+    const std::optional<QUuid> note = document.addDrawnElement(EditorTool::rectangle, {100, 100}, {200, 160});
+    ASSERT_TRUE(note);
+    document.setSelectedIDs({});
+    document.setTool(EditorTool::select);
+    drag({100, 130}, {200, 230});
+    EXPECT_EQ(document.selectedIDs(), QSet<QUuid>{*note});
+    EXPECT_EQ(lastUndoName(), QStringLiteral("Move"));
+    EXPECT_NEAR(document.element(*note)->position.x(), 250, 1);
+    EXPECT_NEAR(document.element(*note)->position.y(), 230, 1);
+
+    // From empty canvas, a marquee over both.
+    drag({20, 20}, {1000, 700});
+    EXPECT_EQ(document.selectedIDs(), (QSet<QUuid>{*note, pictureID}));
+}
+
+TEST_F(CanvasPointerTest, CursorsFollowHandlesAndTools) {
+    document.setTool(EditorTool::select);
+    document.selectOnly(pictureID);
+    const CanvasElement shot = *document.element(pictureID);
+    const QRectF frame = shot.bounds();
+
+    hover(QPointF(frame.right(), frame.center().y()));
+    EXPECT_EQ(view.cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(view.pointer().hoverHandle(), CanvasHandle::resize(ResizeHandleKind::right));
+
+    // Beyond a corner, within the rotation zone: the painted rotate arrow.
+    const double tolerance = 11 / document.zoom();
+    hover(frame.topRight() + QPointF(1.3, -1.3) * tolerance);
+    EXPECT_EQ(view.pointer().hoverHandle(), CanvasHandle::rotate(ResizeHandleKind::topRight));
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().pixmap().deviceIndependentSize(), QSizeF(24, 24));
+    EXPECT_EQ(view.cursor().hotSpot(), QPoint(12, 12));
+
+    hover(frame.center());
+    EXPECT_EQ(view.cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_FALSE(view.pointer().hoverHandle());
+
+    // The highlighter bar grows with the line width and the zoom: max(14, 10 x 2.6) x 0.5 = 13.
+    document.setSelectedIDs({});
+    document.setTool(EditorTool::highlight);
+    document.setLineWidth(10);
+    hover({100, 700});
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_NEAR(view.cursor().pixmap().deviceIndependentSize().height(), 6 + 13, 0.5);
+    // Hovering about without a change of cursor sets it once.
+    const int changes = view.pointer().cursorChanges();
+    for (int x = 1; x < 5; ++x)
+        hover({double(100 + 10 * x), 700});
+    EXPECT_EQ(view.pointer().cursorChanges(), changes);
+    // A zoom change rebuilds it where the pointer rests.
+    document.setZoom(0.6);
+    EXPECT_NEAR(view.cursor().pixmap().deviceIndependentSize().height(), 6 + 26 * 0.6, 0.5);
+}
+
+} // namespace
