@@ -52,7 +52,9 @@ QPainterPath rotateGlyphPath(const QRectF& rect, double startDegrees, double swe
 }
 
 const QCursor& rotateCursor() {
-    static const QCursor cursor = [] {
+    // Kept for the life of the process and never destroyed: a pixmap must not outlive the
+    // application object.
+    static const QCursor* const cursor = [] {
         QPixmap picture = blankPicture(QSizeF(24, 24));
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -63,15 +65,15 @@ const QCursor& rotateCursor() {
         painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(glyph);
         painter.end();
-        return QCursor(picture, 12, 12);
+        return new QCursor(picture, 12, 12);
     }();
-    return cursor;
+    return *cursor;
 }
 
 const QCursor& highlighterCursor(double height) {
-    static std::optional<std::pair<double, QCursor>> kept;
-    if (kept && kept->first == height)
-        return kept->second;
+    static auto* const kept = new std::optional<std::pair<double, QCursor>>;
+    if (*kept && (*kept)->first == height)
+        return (*kept)->second;
     const double width = std::max(std::min(0.3 * height, 6.0), 2.0);
     const QSizeF size(8 + width, 6 + height);
     QPixmap picture = blankPicture(size);
@@ -88,9 +90,9 @@ const QCursor& highlighterCursor(double height) {
     painter.setBrush(QColor(255, 204, 0, int(255 * 0.35)));
     painter.drawRoundedRect(bar, radius, radius);
     painter.end();
-    kept.emplace(height,
+    kept->emplace(height,
                  QCursor(picture, int(std::lround(size.width() / 2)), int(std::lround(size.height() / 2))));
-    return kept->second;
+    return (*kept)->second;
 }
 
 QCursor cursorFor(const EditorCursor& cursor) {
