@@ -62,6 +62,10 @@ void DocumentFiles::showOpenPanel() {
     }
 }
 
+void DocumentFiles::importImages() {
+    addImages(m_prompts.choosePicturesToImport());
+}
+
 void DocumentFiles::open(const QStringList& paths) {
     QStringList canvases;
     QStringList pictures;

@@ -48,6 +48,8 @@ public:
     // Opens the first canvas file of the list (after the save-changes question) and adds every
     // picture of the list to the canvas.
     void open(const QStringList& paths);
+    // Adds the pictures chosen in a panel to the canvas, one "Add Image" step each.
+    void importImages();
     bool save();
     bool saveAs();
     void revertToSaved();

@@ -17,6 +17,10 @@ public:
     virtual SaveChangesChoice askToSaveChanges(const QString& message, const QString& informative) = 0;
     // Files to open, in the order chosen; empty when cancelled.
     virtual QStringList chooseFilesToOpen(const QString& message) = 0;
+    // Pictures to add to the canvas, in the order chosen; empty when cancelled.
+    virtual QStringList choosePicturesToImport() {
+        return chooseFilesToOpen(QStringLiteral("Import Images"));
+    }
     // Where to save, starting from `suggestedPath`; none when cancelled. The answer already carries
     // the canvas extension when the user typed a name without one.
     virtual std::optional<QString> chooseSaveLocation(const QString& suggestedPath) = 0;

@@ -102,9 +102,7 @@ void EditorActions::buildRows() {
     command(QStringLiteral("file.new"), u"New Canvas", ShortcutAction::newCanvas, noFiles);
     command(QStringLiteral("file.open"), u"Open\u2026", ShortcutAction::openDocument, noFiles);
     addRow({QStringLiteral("file.openRecent"), fixed(u"Open Recent"), {}, {}, always, {}, {}});
-    command(QStringLiteral("file.import"), u"Import Images\u2026", ShortcutAction::importImages,
-            QStringLiteral("Importing from a file panel is not in this version yet; drop or paste pictures "
-                           "instead."));
+    command(QStringLiteral("file.import"), u"Import Images\u2026", ShortcutAction::importImages, noFiles);
     addHandled(QStringLiteral("file.close"), QStringLiteral("Close"), std::nullopt, noFiles);
     m_rows.last().fixedKey = QKeySequence(Qt::CTRL | Qt::Key_W);
     command(QStringLiteral("file.save"), u"Save", ShortcutAction::saveDocument, noFiles);

@@ -192,6 +192,24 @@ TEST_F(DocumentFilesTest, OpeningPicturesAloneAddsThemWithoutAskingAndReportsEac
               QStringLiteral("The file isn\u2019t an image Vistrola can read."));
 }
 
+TEST_F(DocumentFilesTest, ImportAddsTheChosenPicturesOneStepEachAndKeepsTheFile) {
+    const QString titled = canvasFile("titled.vistrola", 1);
+    files->open({titled});
+    writeBytes(path("notes.png"), "not a picture");
+    prompts.openAnswers.push_back({pictureFile("a.png"), path("notes.png"), pictureFile("b.png")});
+    files->importImages();
+    EXPECT_EQ(document.elements().size(), 3);
+    EXPECT_EQ(files->filePath(), titled);
+    EXPECT_EQ(prompts.kinds(), QStringList({"open", "alert"}));
+    EXPECT_EQ(prompts.asked[1].message, QStringLiteral("Couldn\u2019t open notes.png"));
+    EXPECT_EQ(document.undoMenuTitle(), QStringLiteral("Undo Add Image"));
+    document.undo();
+    EXPECT_EQ(document.elements().size(), 2);
+    // A cancelled panel adds nothing.
+    files->importImages();
+    EXPECT_EQ(document.elements().size(), 2);
+}
+
 TEST_F(DocumentFilesTest, ACanvasThatCannotBeReadLeavesEverythingAsItWas) {
     QByteArray newer = canvasBytes(1);
     newer.replace("\"version\":1", "\"version\":2");

@@ -52,6 +52,15 @@ QStringList DialogDocumentPrompts::chooseFilesToOpen(const QString& message) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
+QStringList DialogDocumentPrompts::choosePicturesToImport() {
+    QFileDialog dialog(m_window, QStringLiteral("Import Images"));
+    nameWindow(dialog, QStringLiteral("vistrola.import"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(QStringLiteral("Pictures (%1)").arg(pictureSuffixes()));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 std::optional<QString> DialogDocumentPrompts::chooseSaveLocation(const QString& suggestedPath) {
     QFileDialog dialog(m_window, QStringLiteral("Save"));
     nameWindow(dialog, QStringLiteral("vistrola.saveAs"));

@@ -20,6 +20,7 @@ public:
 
     SaveChangesChoice askToSaveChanges(const QString& message, const QString& informative) override;
     QStringList chooseFilesToOpen(const QString& message) override;
+    QStringList choosePicturesToImport() override;
     std::optional<QString> chooseSaveLocation(const QString& suggestedPath) override;
     bool confirm(const QString& id, const QString& message, const QString& informative, const QString& accept,
                  const QString& reject) override;

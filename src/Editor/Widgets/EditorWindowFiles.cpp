@@ -15,6 +15,7 @@ EditorWindowFiles::EditorWindowFiles(EditorWindow& window, DocumentFiles& files)
     EditorCommands& commands = window.commands();
     commands.setHandler(ShortcutAction::newCanvas, [this] { m_files.newCanvas(); });
     commands.setHandler(ShortcutAction::openDocument, [this] { m_files.showOpenPanel(); });
+    commands.setHandler(ShortcutAction::importImages, [this] { m_files.importImages(); });
     commands.setHandler(ShortcutAction::saveDocument, [this] { m_files.save(); });
     commands.setHandler(ShortcutAction::saveDocumentAs, [this] { m_files.saveAs(); });
     // The File menu's commands come from the window's actions table, which reads this controller.

@@ -2,8 +2,8 @@
 
 #include "Editor/ObjectContextMenu.h"
 
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
 
 class CanvasView;
