@@ -224,9 +224,11 @@ TEST_F(EditorWindowTest, RightClickOpensTheMenuForTheTopmostVisibleElement) {
 
     CanvasView& canvas = window.workspace().canvasView();
     const auto rightClickAt = [&](QPointF canvasPoint) {
-        const QPointF local = canvas.canvasRect().topLeft() + canvasPoint * document.zoom();
-        moveMouse(canvas.mapToGlobal(local.toPoint()));
-        xdotool({"click", "3"});
+        const QPoint global =
+            canvas.mapToGlobal((canvas.canvasRect().topLeft() + canvasPoint * document.zoom()).toPoint());
+        // One call moves and clicks in order; a synced move to where the pointer already is would wait
+        // for ever.
+        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "3"});
     };
     const auto openMenu = [&] { return window.findChild<QMenu*>(QStringLiteral("vistrola.contextMenu")); };
 
