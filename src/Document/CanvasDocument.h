@@ -266,6 +266,19 @@ public:
     std::optional<QUuid> addDrawing(const QList<QPointF>& points,
                                     const std::optional<QUuid>& hostID = std::nullopt);
 
+    // Cropping (CanvasDocumentCrop.cpp). The crop command works on the one selected image, or on
+    // the canvas's only element when nothing is selected, when it is neither locked nor hidden.
+    std::optional<CanvasElement> croppableElement() const;
+    bool canCrop() const { return croppableElement().has_value(); }
+    void beginCrop();
+    void toggleCrop();
+    // Ends the session and applies it as one "Crop" step; the kept part stays where it was.
+    void commitCrop();
+    // "Reset Crop": the whole picture again, around the part that showed.
+    void resetCrop();
+    // Magnifier sources and anchors of the followers of an image whose crop changed.
+    void refreshAnchoredElements(const CanvasElement& oldHost);
+
     // Magnifiers (CanvasDocumentMagnifier.cpp). A new magnifier of the picture `hostID` for a drag
     // from `from` to `to`, or none when `hostID` names no picture.
     std::optional<QUuid> addMagnifier(const std::optional<QUuid>& hostID, QPointF from, QPointF to);

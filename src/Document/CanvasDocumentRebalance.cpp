@@ -1,6 +1,7 @@
 #include "Document/CanvasDocument.h"
 #include "Document/CanvasFit.h"
 #include "Document/CropGeometry.h"
+#include "Document/CroppedPictureCache.h"
 #include "Document/SubjectDetector.h"
 #include "Platform/Preferences.h"
 
@@ -66,7 +67,10 @@ bool CanvasDocument::rebalanceImage(const QUuid& id) {
         }
     }
     if (!subject) {
-        source = element.cropRect ? croppedPicture(full, *element.cropRect) : full;
+        source = element.cropRect ? cachedCroppedImage(full, *element.cropRect) : full;
+        if (source.isNull()) {
+            return false;
+        }
         subject = SubjectDetector::detect(source);
         view = QRectF(0, 0, 1, 1);
         if (!subject) {

@@ -1,5 +1,7 @@
 #include "Rendering/CroppedPicture.h"
 
+#include "Document/CroppedPictureCache.h"
+
 QRectF croppedPixelRect(const CanvasElement& element) {
     const QImage& picture = element.kind.image;
     if (!element.isKind(CanvasElementKind::Type::image) || picture.isNull()) {
@@ -12,21 +14,16 @@ QRectF croppedPixelRect(const CanvasElement& element) {
     const QRectF unit = element.cropRect->normalized() & QRectF(0, 0, 1, 1);
     const QRectF pixels(unit.x() * whole.width(), unit.y() * whole.height(), unit.width() * whole.width(),
                         unit.height() * whole.height());
-    return pixels.width() > 0 && pixels.height() > 0 ? pixels : whole;
+    return pixels.width() > 0 && pixels.height() > 0 ? pixels : QRectF();
 }
 
 QImage croppedImage(const CanvasElement& element) {
-    const QRectF pixels = croppedPixelRect(element);
-    if (pixels.isEmpty()) {
+    const QImage& picture = element.kind.image;
+    if (!element.isKind(CanvasElementKind::Type::image) || picture.isNull()) {
         return {};
     }
-    const QImage& picture = element.kind.image;
-    const QRect whole = picture.rect();
-    const QRect part = pixels.toAlignedRect() & whole;
-    if (part == whole) {
+    if (!element.cropRect) {
         return picture;
     }
-    QImage cropped = picture.copy(part);
-    cropped.setDevicePixelRatio(picture.devicePixelRatio());
-    return cropped;
+    return cachedCroppedImage(picture, *element.cropRect);
 }

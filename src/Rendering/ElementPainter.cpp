@@ -112,10 +112,8 @@ void paintPlainImage(QPainter& painter, const CanvasElement& element, const QRec
 
 void paintImage(QPainter& painter, const CanvasElement& element, bool showShadow, const QRectF& box) {
     if (element.framePreset != FramePreset::none) {
-        QImage picture = croppedImage(element);
-        if (picture.isNull()) {
-            picture = element.kind.image;
-        }
+        // A crop that keeps no pixels shows the chrome around an empty screen.
+        const QImage picture = croppedImage(element);
         // Room for the frame's own shadow: its blur reaches 1.5 radii, moved down by 0.45 of one.
         const double shadowReach = std::isfinite(element.shadow) ? 2 * std::abs(element.shadow) : 0;
         paintGroup(painter, grown(box, 4 + shadowReach), element.opacity, {},

@@ -8,6 +8,7 @@
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Chromafold/MeshFrame.h"
 #include "Document/CanvasDocument.h"
+#include "Document/CroppedPictureCache.h"
 #include "Rendering/ArrowRenderCache.h"
 #include "Rendering/GlassBackdropCache.h"
 #include "Rendering/HighlightPathCache.h"
@@ -95,6 +96,7 @@ void MemoryPressureWatch::purge(bool total) {
     BlurredBackdropCache::shared().purge();
     GlassBackdropCache::shared().purge();
     RedactionRenderCache::shared().purge();
+    CroppedPictureCache::shared().purge();
     if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
         gpu->purgeTexturePool();
     }

@@ -2,6 +2,7 @@
 #include "Backgrounds/BlurredBackdropCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Document/CanvasDocument.h"
+#include "Document/CroppedPictureCache.h"
 #include "Rendering/ArrowRenderCache.h"
 #include "Rendering/CanvasPainter.h"
 #include "Rendering/HighlightPathCache.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // Fills every cache the purge empties: two preset renders (the canvas's and another), one arrow,
-// one highlight path, one blurred backdrop and one note layout.
+// one highlight path, one blurred backdrop, one note layout and one cropped picture.
 void fillCaches(const CanvasSettings& settings) {
     BackgroundRenderCache& backgrounds = BackgroundRenderCache::shared();
     backgrounds.purge({});
@@ -33,6 +34,7 @@ void fillCaches(const CanvasSettings& settings) {
         return image;
     }();
     BlurredBackdropCache::shared().image(screenshot, BlurredBackdropTone::darken);
+    cachedCroppedImage(screenshot, QRectF(0, 0, 0.5, 0.5));
     const CanvasElement note(QUuid::createUuid(), CanvasElementKind::ofText("Note"), {50, 50}, {80, 40});
     NoteTextLayoutCache::shared().layout(note, note.kind.text, note.color);
 }
@@ -50,6 +52,7 @@ void expectCachesEmpty() {
     EXPECT_EQ(HighlightPathCache::shared().count(), 0);
     EXPECT_EQ(BlurredBackdropCache::shared().count(), 0);
     EXPECT_EQ(NoteTextLayoutCache::shared().count(), 0);
+    EXPECT_EQ(CroppedPictureCache::shared().count(), 0);
 }
 
 TEST(MemoryPressureWatch, PartialPurgeKeepsOnlyTheOpenCanvasPreset) {

@@ -6,6 +6,7 @@
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasBackgroundLayer.h"
 #include "Editor/Widgets/CanvasPointer.h"
+#include "Editor/Widgets/CropOverlay.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Editor/Widgets/WorkspaceBackdrop.h"
 #include "Rendering/CanvasPainter.h"
@@ -103,6 +104,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     setObjectName(QStringLiteral("vistrola.canvas"));
     m_drop = new PictureDropTarget(intake, *this);
     m_pointer = new CanvasPointer(document, CanvasReadout::shared(), *this);
+    new CropOverlay(document, [this] { return canvasRect(); }, *this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     const auto repaint = [this] { update(); };

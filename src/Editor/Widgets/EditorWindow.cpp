@@ -65,6 +65,7 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
 
     m_viewport = new EditorViewport(document, this);
     m_commands = std::make_unique<EditorCommands>();
+    m_commands->setHandler(ShortcutAction::cropImage, [&document] { document.toggleCrop(); });
     m_intake = new PictureIntake(document, this);
 
     m_pages = new QStackedWidget(this);
@@ -132,6 +133,7 @@ QMenu* EditorWindow::menu(const QString& title) {
 
 void EditorWindow::buildMenuBar() {
     m_actions->setHandler(QStringLiteral("edit.paste"), [this] { paste(); });
+    m_actions->setHandler(QStringLiteral("image.resetCrop"), [this] { m_document.resetCrop(); });
     m_actions->setHandler(QStringLiteral("file.quit"), [this] { close(); });
     // Close acts on whichever of the program's windows has the keyboard.
     m_actions->setHandler(QStringLiteral("file.close"), [] {
