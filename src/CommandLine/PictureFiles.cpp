@@ -2,6 +2,7 @@
 
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ConsoleOutput.h"
+#include "Document/CanvasJson.h"
 #include "Document/PictureCodec.h"
 #include "Document/PictureDecodeBudget.h"
 #include "Platform/BoundedFileRead.h"
@@ -19,6 +20,11 @@ namespace {
 
 QByteArray readInputFile(const QString& path) {
     std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
+    if (!bytes && QFileInfo(path).size() > InputLimits::maxCanvasFileBytes) {
+        throw CLIError::failure(printableText(QFileInfo(path).absoluteFilePath()) +
+                                QStringLiteral(" is not read: an input file may hold at most ") +
+                                mebibytesText(InputLimits::maxCanvasFileBytes) + QLatin1Char('.'));
+    }
     if (!bytes) {
         unreadable(path);
     }

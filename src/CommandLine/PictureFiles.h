@@ -8,7 +8,7 @@
 // "~" expanded (a "-" is a file named "-").
 
 // The whole file, or CLIError::unreadable naming its absolute path. Files larger than a canvas file
-// may be are refused.
+// may be are refused with a failure naming the limit.
 QByteArray readInputFile(const QString& path);
 
 class PictureDecodeBudget;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,7 +54,9 @@ std::optional<QPointF> pairFrom(const QJsonValue& value) {
 
 QJsonObject parseCanvasJson(const QByteArray& bytes) {
     if (bytes.size() > InputLimits::maxCanvasFileBytes) {
-        throw CanvasFileError::damaged(QStringLiteral("the file is too large"));
+        throw CanvasFileError::damaged(
+            QStringLiteral("it holds %1, more than the %2 a canvas file may hold")
+                .arg(mebibytesText(bytes.size()), mebibytesText(InputLimits::maxCanvasFileBytes)));
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -68,12 +71,24 @@ QJsonObject parseCanvasJson(const QByteArray& bytes) {
     return document.object();
 }
 
-QByteArray canvasJsonBytes(const QJsonObject& root) {
+QByteArray canvasJsonBytes(const QJsonObject& root, qint64 maxBytes) {
     checkFinite(root, QString());
     QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     // A slash can only occur inside strings, so escaping every one keeps the JSON valid.
     bytes.replace("/", "\\/");
+    if (bytes.size() > maxBytes) {
+        throw CanvasFileError::unwritable(
+            QStringLiteral("it would take %1, more than the %2 a canvas file may hold")
+                .arg(mebibytesText(bytes.size()), mebibytesText(maxBytes)));
+    }
     return bytes;
+}
+
+QString mebibytesText(qint64 bytes) {
+    const qint64 tenths =
+        (std::clamp<qint64>(bytes, 0, qint64(1) << 50) * 10 + 1024 * 1024 - 1) / (1024 * 1024);
+    return tenths % 10 == 0 ? QStringLiteral("%1 MiB").arg(tenths / 10)
+                            : QStringLiteral("%1.%2 MiB").arg(tenths / 10).arg(tenths % 10);
 }
 
 QJsonArray pointJson(const QPointF& point) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/InputLimits.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,8 +22,11 @@
 QJsonObject parseCanvasJson(const QByteArray& bytes);
 
 // Compact bytes with sorted keys and "/" escaped as "\/". Throws when a number is not finite, naming
-// where it sits.
-QByteArray canvasJsonBytes(const QJsonObject& root);
+// where it sits, and when the bytes would be more than a canvas file may hold (`maxBytes`).
+QByteArray canvasJsonBytes(const QJsonObject& root, qint64 maxBytes = InputLimits::maxCanvasFileBytes);
+
+// A size in bytes as mebibytes, rounded up to a tenth: "256 MiB", "256.1 MiB".
+QString mebibytesText(qint64 bytes);
 
 QJsonArray pointJson(const QPointF& point);
 QJsonArray sizeJson(const QSizeF& size);

@@ -1,6 +1,7 @@
 #include "Document/CanvasDocument.h"
 #include "Document/CanvasFile.h"
 #include "Document/CanvasFileError.h"
+#include "Document/CanvasJson.h"
 #include "Document/PictureCodec.h"
 #include "Document/PreferenceDefaults.h"
 #include "Editor/DocumentFiles.h"
@@ -95,7 +96,8 @@ bool DocumentFiles::readCanvasFile(const QString& path) {
         const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
         if (!bytes) {
             reason = QFileInfo(path).size() > InputLimits::maxCanvasFileBytes
-                         ? QStringLiteral("The file is too large to be a canvas.")
+                         ? QStringLiteral("The file is larger than the %1 a canvas file may hold.")
+                               .arg(mebibytesText(InputLimits::maxCanvasFileBytes))
                          : QStringLiteral("The file couldn\u2019t be read.");
         } else {
             apply(CanvasFile::fromJsonData(*bytes), path);

@@ -29,8 +29,8 @@ inline constexpr double maxStoredCanvasSide = 65536;
 // zero. Anything larger is damage, not a drawing.
 inline constexpr double maxStoredCoordinate = 1.0e6;
 
-// Bytes of one canvas file or clipboard payload.
-inline constexpr std::int64_t maxCanvasFileBytes = std::int64_t(1) << 30;
+// Bytes of one canvas file or clipboard payload, read or written: whatever we save opens again.
+inline constexpr std::int64_t maxCanvasFileBytes = std::int64_t(256) * 1024 * 1024;
 
 // An element's shadow read from a file: the blur radius at most this many points either way, its
 // offset factor and opacity within these ranges. Larger values draw nothing a person could want

@@ -1,4 +1,5 @@
 #include "CommandLine/UsageText.h"
+#include "Platform/InputLimits.h"
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
 #include "support/GoldenImage.h"
@@ -369,6 +370,29 @@ TEST_F(PictureCommands, RefuseToRenderACanvasFileTooLargeToDraw) {
     EXPECT_TRUE(result.err.startsWith(QStringLiteral("vistrola: The canvas could not be rendered. ")))
         << result.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+TEST_F(PictureCommands, InputFilesAreReadUpToTheSizeACanvasFileMayHold) {
+    // Sparse files: their size costs no disk. One over the limit is refused before it is read.
+    struct Case {
+        QStringList arguments;
+        qint64 size;
+        QString message;
+    };
+    const QString over = QStringLiteral(" is not read: an input file may hold at most 256 MiB.");
+    for (const Case& c :
+         {Case{{"render", "huge", "-o", "out.png"}, InputLimits::maxCanvasFileBytes + 1, over},
+          Case{{"compose", "huge", "-o", "out.png"}, InputLimits::maxCanvasFileBytes + 1, over},
+          Case{{"render", "huge", "-o", "out.png"},
+               InputLimits::maxCanvasFileBytes,
+               QStringLiteral("it is not valid JSON")}}) {
+        QFile file(path("huge"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(c.size));
+        file.close();
+        const ProcessResult result = run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
 }
 
 TEST_F(PictureCommands, OpenTheWrittenFileWithTheDesktopsOpener) {

@@ -49,6 +49,26 @@ TEST(CanvasJson, RefusesToWriteNumbersThatAreNotFinite) {
     EXPECT_EQ(errorKind([&] { canvasJsonBytes(root); }), CanvasFileError::Kind::unwritable);
 }
 
+TEST(CanvasJson, WritesNoMoreThanACanvasFileMayHold) {
+    QJsonObject root;
+    root.insert(QStringLiteral("text"), QString(3 * 1024 * 1024, QLatin1Char('a')));
+    const qint64 size = canvasJsonBytes(root).size();
+    EXPECT_EQ(canvasJsonBytes(root, size).size(), size);
+    EXPECT_EQ(errorKind([&] { canvasJsonBytes(root, size - 1); }), CanvasFileError::Kind::unwritable);
+    try {
+        canvasJsonBytes(root, 3 * 1024 * 1024);
+        FAIL() << "wrote more than the limit";
+    } catch (const CanvasFileError& error) {
+        EXPECT_EQ(error.kind(), CanvasFileError::Kind::unwritable);
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("The canvas could not be saved: it would take 3.1 MiB, more "
+                                 "than the 3 MiB a canvas file may hold"));
+    }
+    EXPECT_EQ(mebibytesText(InputLimits::maxCanvasFileBytes), QStringLiteral("256 MiB"));
+    EXPECT_EQ(mebibytesText(InputLimits::maxCanvasFileBytes + 1), QStringLiteral("256.1 MiB"));
+    EXPECT_EQ(mebibytesText(1), QStringLiteral("0.1 MiB"));
+}
+
 TEST(CanvasJson, ReadsStrictly) {
     const auto reader = readerOf(R"({"seed0":0,"seedMax":4294967295,"neg":-1,"big":4294967296,"half":1.5,
         "id":"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9","zero":"00000000-0000-0000-0000-000000000000",
