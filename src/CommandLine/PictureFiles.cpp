@@ -32,12 +32,21 @@ QByteArray readInputFile(const QString& path) {
 }
 
 QImage readPictureFile(const QString& path, PictureDecodeBudget& budget) {
-    const QImage picture = decodePicture(readInputFile(path), &budget);
+    bool damaged = false;
+    const QImage picture = decodePicture(readInputFile(path), &budget, &damaged);
+    const QString shownPath = printableText(QFileInfo(path).absoluteFilePath());
     if (budget.exceeded()) {
         throw CLIError::failure(
-            printableText(QFileInfo(path).absoluteFilePath()) +
-            QStringLiteral(" is not read: the pictures of one command may hold at most ") +
+            shownPath + QStringLiteral(" is not read: the pictures of one command may hold at most ") +
             budget.limitText() + QStringLiteral(" together."));
+    }
+    if (damaged && picture.isNull()) {
+        throw CLIError::failure(shownPath +
+                                QStringLiteral(" is damaged: nothing usable could be read from it."));
+    }
+    if (damaged) {
+        printErrorLine(QStringLiteral("vistrola: warning: ") + shownPath +
+                       QStringLiteral(" is damaged: only part of it could be read."));
     }
     if (picture.isNull() || picture.width() <= 0) {
         unreadable(path);

@@ -1,5 +1,6 @@
 #include "Document/PictureCodec.h"
 
+#include "Document/DecoderWarnings.h"
 #include "Document/PictureDecodeBudget.h"
 #include "Platform/InputLimits.h"
 
@@ -27,12 +28,27 @@ double pixelRatioOf(const QImage& image) {
     return 1;
 }
 
+// A BMP whose header promises more bytes than there are: the rows that are missing would be read as
+// whatever memory held before.
+bool isShortBitmap(const QByteArray& bytes) {
+    if (bytes.size() < 6 || !bytes.startsWith("BM")) {
+        return false;
+    }
+    const auto byte = [&](int i) { return quint32(quint8(bytes.at(i))); };
+    const quint32 promised = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
+    return promised > quint32(bytes.size());
+}
+
 } // namespace
 
-QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget) {
+QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool* damaged) {
+    if (damaged != nullptr) {
+        *damaged = false;
+    }
     if (bytes.isEmpty()) {
         return {};
     }
+    const DecoderWarnings warnings;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -57,6 +73,14 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget) {
         return standIn;
     }
     QImage image = reader.read();
+    if (warnings.any() || isShortBitmap(bytes)) {
+        if (damaged != nullptr) {
+            *damaged = true;
+        }
+        if (image.isNull() || isShortBitmap(bytes)) {
+            return {};
+        }
+    }
     if (image.isNull() || image.width() > InputLimits::maxPictureSide ||
         image.height() > InputLimits::maxPictureSide) {
         return {};

@@ -12,8 +12,10 @@ class PictureDecodeBudget;
 
 // Null when the bytes are no picture we accept, or it is too large. With a budget, its pixels are
 // taken from it before anything is decoded; null, with the budget marked exceeded, when they do not
-// fit.
-QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget = nullptr);
+// fit. `damaged` is set when the decoder found the picture damaged (cut short, corrupt data): what
+// it could read comes back, or null when nothing usable was read (nothing decoded, or a BMP cut
+// short, whose missing rows the decoder leaves undefined).
+QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget = nullptr, bool* damaged = nullptr);
 
 // PNG bytes of a picture, or empty when it cannot be encoded.
 QByteArray encodePng(const QImage& picture);

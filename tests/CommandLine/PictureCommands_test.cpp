@@ -372,27 +372,46 @@ TEST_F(PictureCommands, RefuseToRenderACanvasFileTooLargeToDraw) {
     EXPECT_FALSE(QFile::exists(path("out.png")));
 }
 
-TEST_F(PictureCommands, InputFilesAreReadUpToTheSizeACanvasFileMayHold) {
-    // Sparse files: their size costs no disk. One over the limit is refused before it is read.
-    struct Case {
-        QStringList arguments;
-        qint64 size;
-        QString message;
-    };
-    const QString over = QStringLiteral(" is not read: an input file may hold at most 256 MiB.");
-    for (const Case& c :
-         {Case{{"render", "huge", "-o", "out.png"}, InputLimits::maxCanvasFileBytes + 1, over},
-          Case{{"compose", "huge", "-o", "out.png"}, InputLimits::maxCanvasFileBytes + 1, over},
-          Case{{"render", "huge", "-o", "out.png"},
-               InputLimits::maxCanvasFileBytes,
-               QStringLiteral("it is not valid JSON")}}) {
-        QFile file(path("huge"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(c.size));
-        file.close();
-        const ProcessResult result = run(c.arguments);
+TEST_F(PictureCommands, InputFilesLargerThanACanvasFileMayBeAreRefusedUnread) {
+    // A sparse file: its size costs no disk. (CanvasJson's tests hold the writer to the same limit.)
+    QFile file(path("huge"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(InputLimits::maxCanvasFileBytes + 1));
+    file.close();
+    for (const char* command : {"render", "compose"}) {
+        const ProcessResult result = run({command, "huge", "-o", "out.png"});
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_EQ(result.err,
+                  QStringLiteral("vistrola: %1 is not read: an input file may hold at most 256 MiB.\n")
+                      .arg(path("huge")));
     }
+}
+
+TEST_F(PictureCommands, ADamagedPictureIsUsedAsFarAsItReadsWithAWarningOrRefused) {
+    QImage image(240, 160, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x, y, (x * y) % 256));
+        }
+    }
+    for (const char* format : {"jpg", "bmp"}) {
+        const QString name = QStringLiteral("cut.") + QLatin1String(format);
+        ASSERT_TRUE(image.save(path(name)));
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() * 6 / 10));
+        file.close();
+    }
+    const ProcessResult cutJpeg = run({"compose", "cut.jpg", "-o", "out.png"});
+    EXPECT_EQ(cutJpeg.status, 0);
+    EXPECT_TRUE(cutJpeg.err.startsWith(
+        QStringLiteral("vistrola: warning: %1 is damaged: only part of it could be read.\n")
+            .arg(path("cut.jpg"))))
+        << cutJpeg.err.toStdString();
+    const ProcessResult cutBitmap = run({"compose", "cut.bmp", "-o", "bitmap.png"});
+    EXPECT_EQ(cutBitmap.status, 1);
+    EXPECT_EQ(cutBitmap.err,
+              QStringLiteral("vistrola: %1 is damaged: nothing usable could be read from it.\n")
+                  .arg(path("cut.bmp")));
+    EXPECT_FALSE(QFile::exists(path("bitmap.png")));
 }
 
 TEST_F(PictureCommands, OpenTheWrittenFileWithTheDesktopsOpener) {

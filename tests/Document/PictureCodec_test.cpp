@@ -46,3 +46,31 @@ TEST(PictureCodec, AcceptsJpegRefusesNonPicturesAndHugeHeaders) {
     EXPECT_EQ(QImageReader(&header).size(), QSize(100000, 100000));
     EXPECT_TRUE(decodePicture(png).isNull());
 }
+
+TEST(PictureCodec, DamagedPicturesAreTakenAsFarAsTheyReadOrRefused) {
+    QImage image(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+    }
+    struct Case {
+        const char* format;
+        double kept; // the share of the file's bytes left
+        bool damaged;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"jpeg", 1, false, true},     {"jpeg", 0.6, true, true},
+        {"jpeg", 0.02, false, false},                             // no picture left to speak of
+        {"bmp", 1, false, true},      {"bmp", 0.6, true, false},  // the rows it lacks would be stray memory
+        {"png", 1, false, true},      {"png", 0.9, false, false}, // the decoder refuses it outright
+    };
+    for (const Case& c : cases) {
+        const QByteArray whole = encoded(image, c.format);
+        bool damaged = !c.damaged;
+        const QImage back = decodePicture(whole.left(qsizetype(whole.size() * c.kept)), nullptr, &damaged);
+        EXPECT_EQ(damaged, c.damaged) << c.format << " " << c.kept;
+        EXPECT_EQ(back.isNull(), !c.usable) << c.format << " " << c.kept;
+    }
+}
