@@ -1,8 +1,10 @@
 #include "Platform/ScreenshotTool.h"
 
 #include "Platform/InputLimits.h"
+#include "Platform/StopSignals.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QProcess>
@@ -19,6 +21,10 @@ ScreenshotTool* replacement = nullptr;
 // A selection may wait on the user for a while; a tool that hangs longer than this is given up.
 constexpr int interactiveTimeoutMs = 10 * 60 * 1000;
 constexpr int plainTimeoutMs = 60 * 1000;
+// How often a wait on a tool looks whether the program was asked to stop, and how long a tool asked
+// to end is given before it is killed.
+constexpr int stopCheckMs = 50;
+constexpr int endGraceMs = 1000;
 
 struct Run {
     bool finished = false;
@@ -37,11 +43,21 @@ ScreenshotResult cancelled() {
 }
 
 QString missingProgram(const ScreenshotCommand& command) {
-    return QStringLiteral("Capturing needs %1, which is not installed. Install the package “%2” and try again.")
+    return QStringLiteral(
+               "Capturing needs %1, which is not installed. Install the package “%2” and try again.")
         .arg(command.program, command.package);
 }
 
-Run runProgram(const ScreenshotCommand& command, int timeoutMs) {
+// Ends the tool: asked first, killed when it does not listen.
+void endProgram(QProcess& process) {
+    process.terminate();
+    if (!process.waitForFinished(endGraceMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+Run runProgram(const ScreenshotCommand& command, int timeoutMs, const StopSignals& stop) {
     Run run;
     const QString path = QStandardPaths::findExecutable(command.program);
     if (path.isEmpty()) {
@@ -56,11 +72,19 @@ Run runProgram(const ScreenshotCommand& command, int timeoutMs) {
         run.failure = QStringLiteral("Could not start %1: %2").arg(command.program, process.errorString());
         return run;
     }
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        run.failure = QStringLiteral("%1 did not finish in time.").arg(command.program);
-        return run;
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(stopCheckMs)) {
+        if (stop.caught() != 0) {
+            endProgram(process);
+            run.failure = QStringLiteral("The capture was stopped.");
+            return run;
+        }
+        if (waited.elapsed() > timeoutMs) {
+            endProgram(process);
+            run.failure = QStringLiteral("%1 did not finish in time.").arg(command.program);
+            return run;
+        }
     }
     run.finished = process.exitStatus() == QProcess::NormalExit;
     run.exitCode = process.exitCode();
@@ -85,7 +109,8 @@ QString toolFailure(const QString& program, const Run& run) {
     }
     // The last line of the tool's own words is the one that says what went wrong.
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QString reason = lines.isEmpty() ? QStringLiteral("exit status %1").arg(run.exitCode) : lines.last().trimmed();
+    QString reason =
+        lines.isEmpty() ? QStringLiteral("exit status %1").arg(run.exitCode) : lines.last().trimmed();
     return QStringLiteral("%1 failed: %2").arg(program, reason);
 }
 
@@ -103,9 +128,13 @@ QImage loadShot(const QString& path) {
 
 // Runs the commands in order; each may use what the one before printed (a window id, a geometry).
 ScreenshotResult shoot(const QList<ScreenshotCommand>& steps, const QString& outputPath, bool interactive,
+                       const StopSignals& stop,
                        const std::function<QStringList(const QByteArray&)>& argumentsFromSelection) {
     QByteArray selection;
     for (qsizetype index = 0; index < steps.size(); ++index) {
+        if (stop.caught() != 0) {
+            return failed(QStringLiteral("The capture was stopped."));
+        }
         ScreenshotCommand command = steps.at(index);
         if (index > 0 && argumentsFromSelection) {
             command.arguments = argumentsFromSelection(selection) + command.arguments;
@@ -114,7 +143,7 @@ ScreenshotResult shoot(const QList<ScreenshotCommand>& steps, const QString& out
         if (last) {
             command.arguments.append(outputPath);
         }
-        const Run run = runProgram(command, interactive ? interactiveTimeoutMs : plainTimeoutMs);
+        const Run run = runProgram(command, interactive ? interactiveTimeoutMs : plainTimeoutMs, stop);
         if (userBackedOut(run)) {
             return cancelled();
         }
@@ -147,28 +176,40 @@ void ScreenshotTool::setShared(ScreenshotTool* tool) {
 }
 
 ScreenshotResult DesktopScreenshotTool::take(const ScreenshotRequest& request) {
+    // Asked to stop while a tool runs, the capture ends the tool and removes its folder before the
+    // program ends as asked.
+    StopSignals stop;
+    ScreenshotResult result = takeInPrivateFolder(request, stop);
+    stop.stopNow();
+    return result;
+}
+
+ScreenshotResult DesktopScreenshotTool::takeInPrivateFolder(const ScreenshotRequest& request,
+                                                            const StopSignals& stop) {
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!wayland && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        return failed(QStringLiteral("There is no display to capture (neither DISPLAY nor WAYLAND_DISPLAY is set)."));
+        return failed(
+            QStringLiteral("There is no display to capture (neither DISPLAY nor WAYLAND_DISPLAY is set)."));
     }
     // Screenshots can hold secrets: they never sit in a shared folder.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vistrola-capture-XXXXXX"));
     if (!folder.isValid()) {
-        return failed(QStringLiteral("Could not make a temporary folder for the screenshot: ") + folder.errorString());
+        return failed(QStringLiteral("Could not make a temporary folder for the screenshot: ") +
+                      folder.errorString());
     }
-    const QString output =
-        folder.filePath(QStringLiteral("vistrola-cli-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                        QStringLiteral(".png"));
+    const QString output = folder.filePath(QStringLiteral("vistrola-cli-") +
+                                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                                           QStringLiteral(".png"));
     const bool interactive = request.mode != ScreenshotRequest::Mode::screen;
 
     if (wayland) {
         const ScreenshotCommand grim{QStringLiteral("grim"), {}, QStringLiteral("grim")};
         if (request.mode == ScreenshotRequest::Mode::screen) {
-            return shoot({grim}, output, false, {});
+            return shoot({grim}, output, false, stop, {});
         }
         // Wayland gives no window ids; a window is chosen like an area.
         const ScreenshotCommand slurp{QStringLiteral("slurp"), {}, QStringLiteral("slurp")};
-        return shoot({slurp, grim}, output, true, [](const QByteArray& geometry) {
+        return shoot({slurp, grim}, output, true, stop, [](const QByteArray& geometry) {
             return QStringList{QStringLiteral("-g"), QString::fromUtf8(geometry)};
         });
     }
@@ -176,18 +217,18 @@ ScreenshotResult DesktopScreenshotTool::take(const ScreenshotRequest& request) {
     // The cursor stays out of the picture, as it does in the desktop's own screenshots.
     switch (request.mode) {
     case ScreenshotRequest::Mode::area:
-        return shoot({{QStringLiteral("maim"), {QStringLiteral("-s"), QStringLiteral("-u")}, maimPackage}}, output,
-                     interactive, {});
+        return shoot({{QStringLiteral("maim"), {QStringLiteral("-s"), QStringLiteral("-u")}, maimPackage}},
+                     output, interactive, stop, {});
     case ScreenshotRequest::Mode::window: {
-        const ScreenshotCommand pick{QStringLiteral("xdotool"), {QStringLiteral("selectwindow")},
-                                     QStringLiteral("xdotool")};
+        const ScreenshotCommand pick{
+            QStringLiteral("xdotool"), {QStringLiteral("selectwindow")}, QStringLiteral("xdotool")};
         const ScreenshotCommand maim{QStringLiteral("maim"), {QStringLiteral("-u")}, maimPackage};
-        return shoot({pick, maim}, output, interactive, [](const QByteArray& windowID) {
+        return shoot({pick, maim}, output, interactive, stop, [](const QByteArray& windowID) {
             return QStringList{QStringLiteral("-i"), QString::fromUtf8(windowID)};
         });
     }
     case ScreenshotRequest::Mode::screen:
         break;
     }
-    return shoot({{QStringLiteral("maim"), {QStringLiteral("-u")}, maimPackage}}, output, false, {});
+    return shoot({{QStringLiteral("maim"), {QStringLiteral("-u")}, maimPackage}}, output, false, stop, {});
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class StopSignals;
+
 // What to capture: an area the user drags, a window the user clicks, or the whole screen.
 struct ScreenshotRequest {
     enum class Mode { area, window, screen };
@@ -37,16 +39,21 @@ public:
 
 // One run of an external program: what to start and how to read its ending.
 struct ScreenshotCommand {
-    QString program;     // a name looked up on PATH
+    QString program; // a name looked up on PATH
     QStringList arguments;
-    QString package;     // the Debian package that brings the program
+    QString package; // the Debian package that brings the program
 };
 
 // Runs maim on X11 (area: `-s`, with slop's selection; window: `-i` with the id that xdotool's
 // click selection gives; screen: the root window) or grim on Wayland (area and window: with slurp's
 // selection), as child processes with argument lists, into a private temporary folder that is
 // removed afterwards.
+// Stopped by Ctrl-C, SIGTERM or SIGHUP while a tool runs, it ends the tool, removes the folder and
+// then ends the program by that signal.
 class DesktopScreenshotTool : public ScreenshotTool {
 public:
     ScreenshotResult take(const ScreenshotRequest& request) override;
+
+private:
+    ScreenshotResult takeInPrivateFolder(const ScreenshotRequest& request, const StopSignals& stop);
 };

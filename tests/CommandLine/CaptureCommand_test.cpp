@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +19,7 @@ echo "maim $*" >> "$FAKE_LOG"
 case "$FAKE_MODE" in
     cancel) echo "Selection was cancelled by keystroke or right-click." >&2; exit 1 ;;
     fail) echo "maim: Failed to grab the screen: BadMatch" >&2; exit 1 ;;
+    hang) echo $$ > "$FAKE_LOG.pid"; exec /bin/sleep 600 ;;
 esac
 for last; do :; done
 /bin/cp "$FAKE_SHOT" "$last"
@@ -96,6 +99,37 @@ TEST_F(CaptureCommand, RunsTheScreenshotProgramForEachKindAndCleansUp) {
         EXPECT_TRUE(QFileInfo(shotPath).fileName().startsWith(QStringLiteral("vistrola-cli-")));
         EXPECT_FALSE(QFileInfo::exists(shotPath));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(shotPath).path()));
+    }
+}
+
+TEST_F(CaptureCommand, AStopSignalEndsTheSelectionAndRemovesThePrivateFolder) {
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("tmp")));
+    QProcessEnvironment hanging = environment(QStringLiteral("hang"));
+    hanging.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+    const QString pidFile = path(QStringLiteral("log.txt.pid"));
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(pidFile);
+        QProcess vistrola;
+        vistrola.setProcessEnvironment(hanging);
+        vistrola.setWorkingDirectory(work.path());
+        vistrola.start(QStringLiteral(VISTROLA_BINARY), {"capture", "area", "--raw", "-o", "s.png"});
+        // The selection is under way once the stand-in has noted its process id.
+        QFile noted(pidFile);
+        for (int tries = 0; tries < 600 && !(noted.open(QIODevice::ReadOnly) && noted.size() > 0); ++tries) {
+            noted.close();
+            QThread::msleep(100);
+        }
+        const qint64 selection = noted.readAll().trimmed().toLongLong();
+        ASSERT_GT(selection, 0);
+        ASSERT_EQ(QDir(path(QStringLiteral("tmp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+        ::kill(pid_t(vistrola.processId()), signal);
+        ASSERT_TRUE(vistrola.waitForFinished(60000));
+        EXPECT_EQ(vistrola.exitStatus(), QProcess::CrashExit); // ended by the signal, as asked
+        EXPECT_NE(::kill(pid_t(selection), 0), 0) << "the selection is still running";
+        EXPECT_TRUE(QDir(path(QStringLiteral("tmp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("s.png"))));
     }
 }
 
