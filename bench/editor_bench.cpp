@@ -141,23 +141,26 @@ void fillCanvas(CanvasDocument& document) {
     document.setSelectedIDs({});
 }
 
-void BM_DragRepaint(benchmark::State& state) {
-    CanvasDocument document;
-    fillCanvas(document);
-    EditorWindow window(document);
-    window.resize(1600, 1000);
-    window.show();
+// The editor window with the canvas on screen; none when no window came up.
+std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::State& state) {
+    auto window = std::make_unique<EditorWindow>(document);
+    window->resize(1600, 1000);
+    window->show();
     QElapsedTimer waited;
     waited.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000) {
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+    if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
         state.SkipWithError("no window on screen");
-        return;
+        return nullptr;
     }
     QCoreApplication::processEvents();
-    CanvasView& canvas = window.workspace().canvasView();
+    return window;
+}
+
+// Moves element 20 back and forth by a point and repaints, as a drag does.
+void repaintWhileDragging(CanvasDocument& document, CanvasView& canvas, benchmark::State& state) {
     const QUuid dragged = document.elements()[20].id;
     canvas.repaint();
     double step = 1;
@@ -169,10 +172,32 @@ void BM_DragRepaint(benchmark::State& state) {
     state.counters["zoom"] = document.zoom();
 }
 
+void BM_DragRepaint(benchmark::State& state) {
+    CanvasDocument document;
+    fillCanvas(document);
+    if (const std::unique_ptr<EditorWindow> window = shownEditor(document, state)) {
+        repaintWhileDragging(document, window->workspace().canvasView(), state);
+    }
+}
+
+// The same drag with the editing overlays up: the dragged element selected with its handles, and
+// a snap guide on each axis.
+void BM_DragRepaintWithOverlays(benchmark::State& state) {
+    CanvasDocument document;
+    fillCanvas(document);
+    document.selectOnly(document.elements()[20].id);
+    document.setActiveGuides(
+        {CanvasGuide{CanvasGuide::Axis::vertical, 800}, CanvasGuide{CanvasGuide::Axis::horizontal, 500}});
+    if (const std::unique_ptr<EditorWindow> window = shownEditor(document, state)) {
+        repaintWhileDragging(document, window->workspace().canvasView(), state);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DragRepaintWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], childFlag) == 0) {

@@ -252,4 +252,38 @@ TEST_F(EditorWindowTest, RightClickOpensTheMenuForTheTopmostVisibleElement) {
     EXPECT_FALSE(openMenu());
 }
 
+TEST_F(EditorWindowTest, MouseDragsDrawAndMoveOnTheCanvas) {
+    addPicture();
+    CanvasView& canvas = window.workspace().canvasView();
+    QTRY_VERIFY(window.viewport().fitZoom().has_value());
+    const QRectF shot = document.elements().first().bounds();
+    const auto screenPoint = [&](QPointF canvasPoint) {
+        return canvas.mapToGlobal((canvas.canvasRect().topLeft() + canvasPoint * document.zoom()).toPoint());
+    };
+    const auto drag = [&](QPointF from, QPointF to) {
+        moveMouse(screenPoint(from));
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 5; ++step)
+            moveMouse(screenPoint(from + (to - from) * step / 5.0));
+        xdotool({"mouseup", "1"});
+    };
+    const auto lastUndoName = [&] { return document.undoStack().last().name; };
+
+    document.setTool(EditorTool::rectangle);
+    const QPointF corner = shot.topLeft() + QPointF(shot.width() * 0.2, shot.height() * 0.2);
+    drag(corner, shot.center());
+    QTRY_COMPARE(document.elements().size(), 2);
+    EXPECT_EQ(lastUndoName(), QStringLiteral("Add Rectangle"));
+    EXPECT_NEAR(document.elements().last().bounds().left(), corner.x(), 2 / document.zoom());
+
+    // With the select tool the picture's inside moves it.
+    document.setTool(EditorTool::select);
+    const QPointF before = document.elements().first().position;
+    drag(shot.center() + QPointF(0, shot.height() / 4), shot.center() + QPointF(60, shot.height() / 4 + 40));
+    QTRY_COMPARE(lastUndoName(), QStringLiteral("Move"));
+    // Snapping to the canvas's guides may pull it a few points.
+    EXPECT_NEAR(document.elements().first().position.x(), before.x() + 60, 8 / document.zoom());
+    EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor) << "every drag ends on the arrow";
+}
+
 } // namespace
