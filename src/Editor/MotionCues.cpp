@@ -36,6 +36,10 @@ std::optional<Animation> hoverAnimation() {
     return Animation{QEasingCurve(QEasingCurve::OutCubic), 140};
 }
 
+Animation settleAnimation() {
+    return Animation{QEasingCurve(reduceMotion() ? QEasingCurve::OutCubic : QEasingCurve::OutBack), 260};
+}
+
 void levelChangeHaptic() {
     if (!reduceMotion())
         ++levelChanges;

@@ -18,6 +18,10 @@ bool reduceMotion();
 // The hover and appear animation: a 0.14 s ease-out, or none (change at once) with reduced motion.
 std::optional<Animation> hoverAnimation();
 
+// The settle of a selection dropped after a drag: a short spring, or a plain ease-out with
+// reduced motion.
+Animation settleAnimation();
+
 // Trackpad cues. Linux desktops have no haptic trackpads, so these only count what would play.
 void levelChangeHaptic();
 void alignmentHaptic();

@@ -2,6 +2,8 @@
 
 #include "Document/CanvasDocument.h"
 #include "Editor/CanvasOverlays.h"
+#include "Editor/CanvasReadout.h"
+#include "Editor/MotionCues.h"
 #include "Editor/SelectionOverlay.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorCursors.h"
@@ -10,11 +12,24 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 
 using namespace CanvasInteraction;
 
 CanvasPointer::CanvasPointer(CanvasDocument& document, CanvasReadout& readout, CanvasView& view)
     : QObject(&view), m_document(document), m_view(view), m_gesture(document, readout), m_stroke(document) {
+    m_dropToken = readout.dropToken();
+    m_settle = new QVariantAnimation(this);
+    connect(m_settle, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_settleScale = value.toDouble();
+        Q_EMIT overlaysChanged();
+    });
+    connect(&readout, &CanvasReadout::changed, this, [this, &readout] {
+        if (readout.dropToken() != m_dropToken) {
+            m_dropToken = readout.dropToken();
+            settle();
+        }
+    });
     view.setMouseTracking(true);
     view.installEventFilter(this);
     connect(&document, &CanvasDocument::toolChanged, this, [this] {
@@ -153,6 +168,16 @@ void CanvasPointer::applyCursor(const EditorCursor& cursor) {
     m_view.setCursor(EditorCursors::cursorFor(cursor));
 }
 
+void CanvasPointer::settle() {
+    const MotionCues::Animation animation = MotionCues::settleAnimation();
+    m_settle->stop();
+    m_settle->setStartValue(1.03);
+    m_settle->setEndValue(1.0);
+    m_settle->setDuration(animation.milliseconds);
+    m_settle->setEasingCurve(animation.curve);
+    m_settle->start();
+}
+
 void CanvasPointer::paintOverlays(QPainter& painter) const {
     const double zoom = m_document.zoom();
     const QSizeF canvas = m_document.settings().size;
@@ -176,7 +201,17 @@ void CanvasPointer::paintOverlays(QPainter& painter) const {
         if (m_document.selectedIDs().size() == 1 && selection.elements.size() == 1)
             selection.single = selection.elements.first();
     }
+    painter.save();
+    if (m_settleScale != 1 && !selection.elements.isEmpty()) {
+        QRectF bounds;
+        for (const CanvasElement& element : selection.elements)
+            bounds = bounds.united(element.bounds());
+        painter.translate(bounds.center());
+        painter.scale(m_settleScale, m_settleScale);
+        painter.translate(-bounds.center());
+    }
     SelectionOverlay::paint(painter, selection);
+    painter.restore();
 
     if (const auto* marquee = std::get_if<Marquee>(&state))
         CanvasOverlays::paintMarquee(painter, *marquee, zoom, accent);

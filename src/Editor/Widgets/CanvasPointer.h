@@ -13,6 +13,7 @@ class CanvasReadout;
 class CanvasView;
 class QMouseEvent;
 class QPainter;
+class QVariantAnimation;
 
 // The canvas view's pointer: presses, drags and releases go to the canvas gesture (or, with the
 // draw tool, to the freehand stroke) in canvas points; hovering picks the handle to mark and the
@@ -53,6 +54,8 @@ private:
     void refreshHover();
     void applyCursor(const EditorCursor& cursor);
     bool strokeTakes(QPointF canvasPoint) const;
+    // The selection swells a little and settles back when a drag drops it.
+    void settle();
 
     CanvasDocument& m_document;
     CanvasView& m_view;
@@ -65,4 +68,7 @@ private:
     std::optional<CanvasHandle> m_hoverHandle;
     std::optional<EditorCursor> m_lastCursor;
     int m_cursorChanges = 0;
+    qint64 m_dropToken = 0;
+    QVariantAnimation* m_settle = nullptr;
+    double m_settleScale = 1;
 };
