@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -152,4 +153,32 @@ TEST(ColorMath, LchComesBackClampedWhileOklabMayOvershoot) {
 TEST(ColorMath, Clamp01TurnsNaNIntoZero) {
     EXPECT_EQ(ColorMath::clamp01(Vec3{notANumber, -2, 3}), (Vec3{0, 0, 1}));
     EXPECT_EQ(ColorMath::clamp01(0.25), 0.25);
+}
+
+TEST(ColorMath, TabledOklabConversionFollowsTheExactOneClamped) {
+    // A sweep through the lightnesses and both opponent axes, past the gamut on every side, with
+    // the knee of the transfer curve, the ends of 0...1 and NaN among the channels.
+    std::vector<Vec3> labs;
+    for (int l = -2; l <= 24; ++l) {
+        for (int a = -8; a <= 8; ++a) {
+            for (int b = -8; b <= 8; ++b) {
+                labs.push_back({l / 20.0, a / 20.0, b / 20.0});
+            }
+        }
+    }
+    const double knee = std::cbrt(0.0031308);
+    labs.insert(labs.end(), {{knee, 0, 0}, {0, 0, 0}, {1, 0, 0}, {notANumber, 0, 0}, {0.5, notANumber, 0.1}});
+    std::vector<float> pixels;
+    for (const Vec3& lab : labs) {
+        pixels.insert(pixels.end(), {float(lab.x), float(lab.y), float(lab.z)});
+    }
+    const std::vector<float> stored = pixels;
+    ColorMath::srgbFromOklabClamped(pixels.data(), std::int64_t(labs.size()));
+    for (std::size_t i = 0; i < labs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 lab{stored[i * 3], stored[i * 3 + 1], stored[i * 3 + 2]};
+        expectNear({pixels[i * 3], pixels[i * 3 + 1], pixels[i * 3 + 2]},
+                   ColorMath::clamp01(ColorMath::srgbFromOklab(lab)), 1e-6);
+    }
+    EXPECT_EQ(pixels[pixels.size() - 12], 0.0f); // lightness 0 is black exactly
 }
