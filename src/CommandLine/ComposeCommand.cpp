@@ -6,17 +6,29 @@
 #include "Document/CanvasDocument.h"
 #include "Document/PictureDecodeBudget.h"
 
+#include <future>
+
 void runCompose(const ParsedArguments& arguments) {
     if (arguments.positionals.isEmpty()) {
         throw CLIError::usage(
             QStringLiteral("compose needs at least one image. Try: vistrola compose shot.png -o out.png"));
     }
+    // The pictures decode on a thread of their own while the canvas and its defaults (the
+    // background library among them) are set up here. A picture that does not read still stops
+    // the command where it did: after the options are checked, before anything is drawn.
+    std::future<QList<QImage>> decoded = std::async(std::launch::async, [paths = arguments.positionals] {
+        PictureDecodeBudget budget;
+        QList<QImage> images;
+        for (const QString& path : paths) {
+            images.append(readPictureFile(path, budget));
+        }
+        return images;
+    });
     CanvasDocument document;
     applyCanvasOptions(arguments, document, false);
     QList<QUuid> pictures;
-    PictureDecodeBudget budget;
-    for (const QString& path : arguments.positionals) {
-        pictures.append(document.addImage(readPictureFile(path, budget)));
+    for (const QImage& picture : decoded.get()) {
+        pictures.append(document.addImage(picture));
     }
     applyImageOptions(arguments, document, pictures);
     applyLayoutOption(arguments, document, pictures.size());
