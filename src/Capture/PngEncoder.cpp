@@ -274,19 +274,20 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
     for (const std::vector<unsigned char>& stripe : deflated) {
         total += stripe.size();
     }
-    // Room for the image data chunk and the end chunk, so the picture is not moved as it grows.
+    // The image data chunk is written straight into the file, which has room for it and the end
+    // chunk: length, type, the zlib header, the stripes, the check, then the chunk's CRC.
     png.reserve(png.size() + qsizetype(total) + 24);
-    std::vector<char> stream;
-    stream.reserve(total);
-    stream.push_back(char(0x78)); // deflate, 32 KiB window
-    stream.push_back(char(0x5e)); // the level class of 5, and the header check
+    appendBigEndian(png, quint32(total));
+    const qsizetype chunkStart = png.size();
+    png.append("IDAT", 4);
+    png.append(char(0x78)); // deflate, 32 KiB window
+    png.append(char(0x5e)); // the level class of 5, and the header check
     for (const std::vector<unsigned char>& stripe : deflated) {
-        stream.insert(stream.end(), stripe.begin(), stripe.end());
+        png.append(reinterpret_cast<const char*>(stripe.data()), qsizetype(stripe.size()));
     }
-    for (int b = 0; b < 4; ++b) {
-        stream.push_back(char(check >> (24 - 8 * b)));
-    }
-    appendChunk(png, "IDAT", stream.data(), stream.size());
+    appendBigEndian(png, quint32(check));
+    const auto* typed = reinterpret_cast<const Bytef*>(png.constData() + chunkStart);
+    appendBigEndian(png, quint32(crc32(0, typed, uInt(total + 4))));
     appendChunk(png, "IEND", nullptr, 0);
     return png;
 }
