@@ -1,5 +1,6 @@
 // GPU (OpenGL) against CPU render times of the same documents at 1920x1080 and 3840x2160, each
-// render read back into an 8-bit image; and the live session's frame costs. Without a display the
+// render read back into an 8-bit image, with the CPU/GPU ratio of each pair at the end; and the
+// live session's frame costs. Without a display the
 // renderer runs on EGL surfaceless (llvmpipe where there is no GPU).
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Chromafold/MeshRenderer.h"
@@ -7,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -51,6 +54,9 @@ std::vector<NamedDocument> documents() {
         {"glassStrips", lattice({glassStrips()})},
         {"watercolor", lattice({Watercolor{0.5, 1, 0.5}})},
         {"progressiveBlur32", lattice({ProgressiveBlur{{0.5, 0}, {0.5, 1}, 0, 32, 1}})},
+        // A preset as the gallery has them: several effects over one surface.
+        {"studio+grain+glass+tone",
+         lattice({StudioEffects{}, FilmGrain{0.4, 1.5}, glassStrips(), ExposureContrast{0.2, 0.1}})},
     };
 }
 
@@ -109,6 +115,38 @@ void liveFrame(benchmark::State& state, int change, int width, int height) {
     }
 }
 
+// The console's report, keeping each run's time (the median when runs are repeated) by name.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !m_times.contains(run.run_name.str())) {
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // "GPU/<document>/<size>" against "CPU/<document>/<size>".
+    void printRatios() const {
+        for (const auto& [name, gpu] : m_times) {
+            if (name.rfind("GPU/", 0) != 0) {
+                continue;
+            }
+            const auto cpu = m_times.find("CPU/" + name.substr(4));
+            if (cpu != m_times.end() && gpu > 0) {
+                std::printf("%-44s GPU %8.1f ms  CPU %8.1f ms  CPU/GPU %5.2f\n", name.substr(4).c_str(), gpu,
+                            cpu->second, cpu->second / gpu);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +180,9 @@ int main(int argc, char** argv) {
                     qPrintable(renderer->device().version), qPrintable(renderer->device().renderer),
                     std::chrono::duration<double, std::milli>(made - started).count());
     }
-    benchmark::RunSpecifiedBenchmarks();
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }
