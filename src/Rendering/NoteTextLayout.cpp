@@ -9,12 +9,6 @@
 
 namespace {
 
-// Fonts are sized for a 96-dpi device, on which one pixel is one canvas point (as when measuring).
-QPaintDevice* layoutDevice() {
-    static QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    return &device;
-}
-
 // Lays the lines out at `lineWidth`, one under the other from y = 0; returns the widest line's
 // natural width and the total height.
 QSizeF layOutLines(QTextLayout& layout, double lineWidth) {
@@ -44,6 +38,28 @@ bool hasColorGlyphs(const QRawFont& font) {
 
 } // namespace
 
+// Fonts are sized for a 96-dpi device, on which one pixel is one canvas point (as when measuring).
+QPaintDevice* noteLayoutDevice() {
+    static QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    return &device;
+}
+
+QSizeF layOutNoteLines(QTextLayout& layout, Qt::Alignment alignment, double availableWidth, bool wraps) {
+    QTextOption option;
+    // Absolute alignment: leading and trailing mean left and right whatever the writing direction.
+    option.setAlignment(alignment | Qt::AlignAbsolute);
+    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    double width = std::max(1.0, availableWidth);
+    if (!wraps) {
+        // Lines break only at line breaks; they align within the box or the longest line.
+        const QSizeF natural = layOutLines(layout, 1e7);
+        width = std::max({availableWidth, std::ceil(natural.width()), 1.0});
+    }
+    const QSizeF used = layOutLines(layout, width);
+    return {width, std::ceil(used.height())};
+}
+
 QString noteTextWithLineSeparators(const QString& text) {
     QString result = text;
     for (QChar& c : result) {
@@ -58,20 +74,8 @@ QString noteTextWithLineSeparators(const QString& text) {
 NoteTextLayout::NoteTextLayout(const QString& text, const QFont& font, const QColor& color,
                                Qt::Alignment alignment, double availableWidth, bool wraps)
     : m_color(color) {
-    QTextLayout layout(noteTextWithLineSeparators(text), font, layoutDevice());
-    QTextOption option;
-    // Absolute alignment: leading and trailing mean left and right whatever the writing direction.
-    option.setAlignment(alignment | Qt::AlignAbsolute);
-    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
-    layout.setTextOption(option);
-    double width = std::max(1.0, availableWidth);
-    if (!wraps) {
-        // Lines break only at line breaks; they align within the box or the longest line.
-        const QSizeF natural = layOutLines(layout, 1e7);
-        width = std::max({availableWidth, std::ceil(natural.width()), 1.0});
-    }
-    const QSizeF used = layOutLines(layout, width);
-    m_size = QSizeF(width, std::ceil(used.height()));
+    QTextLayout layout(noteTextWithLineSeparators(text), font, noteLayoutDevice());
+    m_size = layOutNoteLines(layout, alignment, availableWidth, wraps);
     m_glyphRuns = layout.glyphRuns();
 }
 

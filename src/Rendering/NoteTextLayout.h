@@ -45,3 +45,12 @@ private:
 
 // Line breaks of every kind become line separators, which the text layout breaks lines at.
 QString noteTextWithLineSeparators(const QString& text);
+
+class QTextLayout;
+class QPaintDevice;
+
+// The device notes are laid out for: 96 dpi, on which one pixel is one canvas point.
+QPaintDevice* noteLayoutDevice();
+// Lays a note's lines out in `layout` (made on noteLayoutDevice from noteTextWithLineSeparators)
+// as every drawing of the note does; gives the width the lines are aligned in and their height.
+QSizeF layOutNoteLines(QTextLayout& layout, Qt::Alignment alignment, double availableWidth, bool wraps);

@@ -5,9 +5,7 @@
 #include <QHash>
 #include <algorithm>
 
-namespace {
-
-Qt::Alignment textAlignment(TextAlignmentOption option) {
+Qt::Alignment noteTextAlignment(TextAlignmentOption option) {
     switch (option) {
     case TextAlignmentOption::center:
         return Qt::AlignHCenter;
@@ -18,8 +16,6 @@ Qt::Alignment textAlignment(TextAlignmentOption option) {
     }
     return Qt::AlignLeft;
 }
-
-} // namespace
 
 double noteTextAvailableWidth(const CanvasElement& note) {
     return std::max(1.0, note.size.width() -
@@ -54,7 +50,7 @@ std::shared_ptr<const NoteTextLayout> NoteTextLayoutCache::layout(const CanvasEl
     }
     auto made = std::make_shared<const NoteTextLayout>(
         key.text, textFont(note.textStyle, note.fontSize, note.textTraits), color,
-        textAlignment(note.textTraits.alignment), noteTextAvailableWidth(note), key.wraps);
+        noteTextAlignment(note.textTraits.alignment), noteTextAvailableWidth(note), key.wraps);
     const bool full = m_order.size() >= std::size_t(limit);
     m_cache.emplace(key, made);
     m_order.push_back(std::move(key));

@@ -48,5 +48,7 @@ private:
     std::deque<Key> m_order;
 };
 
+// The alignment of a note's lines.
+Qt::Alignment noteTextAlignment(TextAlignmentOption option);
 // The width a note's lines are set in: its box less the horizontal inset on both sides, at least 1.
 double noteTextAvailableWidth(const CanvasElement& note);

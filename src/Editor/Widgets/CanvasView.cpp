@@ -7,6 +7,7 @@
 #include "Editor/Widgets/CanvasBackgroundLayer.h"
 #include "Editor/Widgets/CanvasPointer.h"
 #include "Editor/Widgets/CropOverlay.h"
+#include "Editor/Widgets/InlineTextEditor.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Editor/Widgets/WorkspaceBackdrop.h"
 #include "Rendering/CanvasPainter.h"
@@ -104,7 +105,10 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     setObjectName(QStringLiteral("vistrola.canvas"));
     m_drop = new PictureDropTarget(intake, *this);
     m_pointer = new CanvasPointer(document, CanvasReadout::shared(), *this);
-    new CropOverlay(document, [this] { return canvasRect(); }, *this);
+    new CropOverlay(
+        document, [this] { return canvasRect(); }, *this);
+    new InlineTextEditor(
+        document, [this] { return canvasRect(); }, *this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     const auto repaint = [this] { update(); };

@@ -9,6 +9,7 @@
 #include "Editor/EditorViewport.h"
 #include "Editor/LaunchEnvironment.h"
 #include "Editor/PictureIntake.h"
+#include "Editor/Widgets/CanvasSizePanel.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorActionBinder.h"
 #include "Editor/Widgets/EditorToolbar.h"
@@ -134,6 +135,7 @@ QMenu* EditorWindow::menu(const QString& title) {
 void EditorWindow::buildMenuBar() {
     m_actions->setHandler(QStringLiteral("edit.paste"), [this] { paste(); });
     m_actions->setHandler(QStringLiteral("image.resetCrop"), [this] { m_document.resetCrop(); });
+    addCanvasSizeDock(*this, m_document, m_preferences);
     m_actions->setHandler(QStringLiteral("file.quit"), [this] { close(); });
     // Close acts on whichever of the program's windows has the keyboard.
     m_actions->setHandler(QStringLiteral("file.close"), [] {

@@ -7,6 +7,7 @@
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/FloatingControls.h"
+#include "Editor/Widgets/InlineTextEditor.h"
 #include "Editor/Widgets/StartScreen.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "support/TestApplication.h"
@@ -287,3 +288,28 @@ TEST_F(EditorWindowTest, MouseDragsDrawAndMoveOnTheCanvas) {
 }
 
 } // namespace
+
+TEST_F(EditorWindowTest, TypingIntoANewNoteShowsEveryKeystrokeAndEscapeKeepsTheText) {
+    addPicture();
+    const QUuid id = document.addText(QString(), document.canvasCenter(), true);
+    auto* editor = window.findChild<InlineTextEditor*>();
+    ASSERT_NE(editor, nullptr);
+    QTRY_VERIFY(editor->isVisible() && editor->hasFocus());
+    const QImage empty = editor->grab().toImage();
+    QString expected;
+    for (const QString& typed :
+         {QStringLiteral("H"), QStringLiteral("i"), QStringLiteral(" "), QStringLiteral("\u00e9")}) {
+        xdotool({"type", "--delay", "0", typed});
+        expected += typed;
+        QTRY_COMPARE(document.element(id)->kind.text, expected);
+    }
+    EXPECT_NE(editor->grab().toImage(), empty) << "the note shows what was typed";
+    xdotool({"key", "Return"});
+    xdotool({"type", "--delay", "0", "x"});
+    QTRY_COMPARE(document.element(id)->kind.text, expected + QStringLiteral("\nx"));
+    xdotool({"key", "Escape"});
+    QTRY_VERIFY(!document.editingTextID());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(document.element(id)->kind.text, expected + QStringLiteral("\nx")) << "Escape keeps the text";
+    EXPECT_EQ(document.elements().size(), 2) << "a picture and the note";
+}
