@@ -6,8 +6,14 @@
 LiveSurfaceScheduler::LiveSurfaceScheduler(RenderFunction render, std::function<void()> releaseResources,
                                            const ViewTimerFactory& timers, QObject* parent)
     : QObject(parent), m_render(std::move(render)), m_release(std::move(releaseResources)),
-      m_idle(timers(false)) {
+      m_idle(timers(false)), m_sharpen(timers(false)) {
     m_idle->timeout = [this] { m_release(); };
+    m_sharpen->timeout = [this] {
+        if (m_latest) {
+            m_latest->quick = false;
+            renderIfNeeded();
+        }
+    };
 }
 
 LiveSurfaceScheduler::~LiveSurfaceScheduler() {
@@ -34,7 +40,7 @@ void LiveSurfaceScheduler::attachPreview(BackgroundAdjustmentPreview* preview) {
 
 void LiveSurfaceScheduler::request(const BackgroundPreset& preset, QSize size) {
     std::optional<BackgroundPreset> previewed = m_preview ? previewedPreset(*m_preview) : std::nullopt;
-    m_latest = Request{previewed.value_or(preset), size};
+    m_latest = Request{previewed.value_or(preset), size, previewed.has_value()};
     renderIfNeeded();
 }
 
@@ -44,6 +50,7 @@ void LiveSurfaceScheduler::publication(const QVariant& value) {
         return;
     }
     m_latest->preset = *preset;
+    m_latest->quick = m_preview->isActive();
     renderIfNeeded();
 }
 
@@ -57,6 +64,7 @@ void LiveSurfaceScheduler::stop() {
     m_stopped = true;
     m_latest.reset();
     m_idle->stop();
+    m_sharpen->stop();
     m_release();
 }
 
@@ -69,6 +77,7 @@ void LiveSurfaceScheduler::renderIfNeeded() {
     }
     m_rendering = true;
     m_idle->stop();
+    m_sharpen->stop();
     const Request request = *m_latest;
     std::weak_ptr<bool> alive = m_alive;
     m_render(request, [this, alive, request](bool presented) {
@@ -94,5 +103,8 @@ void LiveSurfaceScheduler::finished(const Request& request, bool presented) {
     renderIfNeeded();
     if (!m_rendering) {
         m_idle->start(idleReleaseMilliseconds);
+        if (m_completed->quick) {
+            m_sharpen->start(sharpenMilliseconds);
+        }
     }
 }

@@ -89,3 +89,41 @@ TEST(LiveSurfaceScheduler, FollowsTheDocumentPreviewWhileADragIsLive) {
     live.scheduler.stop();
     EXPECT_EQ(preview.surfaceCount, 0);
 }
+
+TEST(LiveSurfaceScheduler, DragFramesAreQuickAndTheLookRendersInFullOnceItRests) {
+    CanvasDocument document;
+    BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
+    ManualFrames live;
+    live.scheduler.attachPreview(&preview);
+    live.scheduler.setVisible(true);
+    live.scheduler.request(BackgroundPreset::defaultPreset(), QSize(64, 40));
+    live.finishLast();
+    EXPECT_FALSE(live.frames.back().first.quick);
+
+    beginAdjustmentPreview(preview, document.settings());
+    updateAdjustmentPreview(preview, BackgroundControl::grain, 0.5);
+    ASSERT_EQ(live.frames.size(), 2u);
+    EXPECT_TRUE(live.frames.back().first.quick);
+    live.finishLast();
+    // Still moving: no full frame yet.
+    live.clock.advance(LiveSurfaceScheduler::sharpenMilliseconds - 1);
+    updateAdjustmentPreview(preview, BackgroundControl::grain, 0.6);
+    ASSERT_EQ(live.frames.size(), 3u);
+    live.finishLast();
+    live.clock.advance(LiveSurfaceScheduler::sharpenMilliseconds - 1);
+    EXPECT_EQ(live.frames.size(), 3u);
+    // At rest, the same look once more in full, then nothing.
+    live.clock.advance(1);
+    ASSERT_EQ(live.frames.size(), 4u);
+    EXPECT_FALSE(live.frames.back().first.quick);
+    EXPECT_EQ(live.frames.back().first.preset.id, live.frames[2].first.preset.id);
+    live.finishLast();
+    live.clock.advance(LiveSurfaceScheduler::sharpenMilliseconds);
+    EXPECT_EQ(live.frames.size(), 4u);
+
+    // The drag ends: the look the document now holds renders in full.
+    takeAdjustmentPreview(preview);
+    live.scheduler.request(BackgroundPreset::defaultPreset(), QSize(64, 40));
+    ASSERT_EQ(live.frames.size(), 5u);
+    EXPECT_FALSE(live.frames.back().first.quick);
+}

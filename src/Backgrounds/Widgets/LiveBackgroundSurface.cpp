@@ -1,8 +1,10 @@
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 
+#include "Backgrounds/LiveFrameBudget.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLShaderProgram>
@@ -19,6 +21,8 @@ struct LiveBackgroundSurface::Shared {
     // Two targets: the queue renders into one while the widget shows the other.
     MeshTextureRef targets[2];
     int next = 0;
+    // Quick frames (a drag) render smaller when full ones cannot keep up.
+    LiveFrameBudget budget;
     QThreadPool queue;
 };
 
@@ -99,11 +103,16 @@ void LiveBackgroundSurface::render(const LiveSurfaceScheduler::Request& request,
     QPointer<LiveBackgroundSurface> self(this);
     shared->queue.start([shared, request, readBack, self, done = std::move(done)] {
         MeshTextureRef& target = shared->targets[shared->next];
-        const QSize size = request.size;
+        const QSize size = shared->budget.frameSize(request.size, request.quick);
         if (!target || target->width != size.width() || target->height != size.height()) {
             target = shared->renderer.makeTargetTexture(size.width(), size.height());
         }
+        QElapsedTimer clock;
+        clock.start();
         const bool presented = target && shared->session.render(request.preset.document, target);
+        if (presented) {
+            shared->budget.frameRendered(size, double(clock.nsecsElapsed()) / 1e6);
+        }
         QImage picture = presented && readBack ? shared->renderer.readImage(target) : QImage();
         const MeshTextureRef shown = presented ? target : nullptr;
         if (presented) {
