@@ -10,7 +10,9 @@ PresetBackgroundView::PresetBackgroundView(BackgroundPreviewRenderer::Loader loa
 QImage PresetBackgroundView::picture(const BackgroundPreset& preset, QSizeF size, QSizeF renderSize,
                                      double pixelScale) {
     m_model.show(preset, size, renderSize, pixelScale);
-    return m_model.picture().image;
+    PresetBackgroundModel::Picture shown = m_model.picture();
+    m_finished = shown.source == PresetBackgroundModel::PictureSource::cached;
+    return shown.image;
 }
 
 bool PresetBackgroundView::paint(QPainter& painter, const BackgroundPreset& preset, QSizeF size,

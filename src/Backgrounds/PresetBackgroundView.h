@@ -32,10 +32,14 @@ public:
     bool paint(QPainter& painter, const BackgroundPreset& preset, QSizeF size, QSizeF renderSize,
                double pixelScale);
 
+    // The last picture() was the finished full picture, not a stand-in.
+    bool showsFinishedPicture() const { return m_finished; }
+
 Q_SIGNALS:
     // A full picture was delivered: paint again.
     void pictureChanged();
 
 private:
     PresetBackgroundModel m_model;
+    bool m_finished = false;
 };

@@ -1,30 +1,15 @@
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 
-#include "Backgrounds/LiveFrameBudget.h"
+#include "Backgrounds/LiveFrameRenderer.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
 #include <QPainter>
 #include <QPointer>
-#include <QThreadPool>
-
-// What the render queue works with; it outlives the widget until the queue has finished.
-struct LiveBackgroundSurface::Shared {
-    explicit Shared(MetalMeshRenderer& r) : renderer(r), session(r) {}
-    MetalMeshRenderer& renderer;
-    MetalMeshRenderer::LiveSession session;
-    // Two targets: the queue renders into one while the widget shows the other.
-    MeshTextureRef targets[2];
-    int next = 0;
-    // Quick frames (a drag) render smaller when full ones cannot keep up.
-    LiveFrameBudget budget;
-    QThreadPool queue;
-};
 
 namespace {
 
@@ -51,12 +36,10 @@ void main() {
 
 LiveBackgroundSurface::LiveBackgroundSurface(MetalMeshRenderer& renderer, const ViewTimerFactory& timers,
                                              QWidget* parent)
-    : QOpenGLWidget(parent), m_shared(std::make_shared<Shared>(renderer)),
+    : QOpenGLWidget(parent), m_frames(std::make_unique<LiveFrameRenderer>(renderer)),
       m_scheduler(
           [this](const LiveSurfaceScheduler::Request& r, std::function<void(bool)> done) { render(r, done); },
           [this] { release(); }, timers) {
-    m_shared->queue.setMaxThreadCount(1);
-    m_shared->queue.setObjectName(QStringLiteral("vistrola.live-background"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setVersion(3, 3);
@@ -70,8 +53,8 @@ LiveBackgroundSurface::~LiveBackgroundSurface() {
     m_program.reset();
     m_vertexArray.reset();
     doneCurrent();
-    // The queue's last jobs (a release) hold the shared part; wait so the session goes in order.
-    m_shared->queue.waitForDone();
+    // Waits for the queue's last jobs (a release), so the session goes in order.
+    m_frames.reset();
 }
 
 void LiveBackgroundSurface::attachPreview(BackgroundAdjustmentPreview* preview) {
@@ -98,53 +81,28 @@ void LiveBackgroundSurface::hideEvent(QHideEvent* event) {
 
 void LiveBackgroundSurface::render(const LiveSurfaceScheduler::Request& request,
                                    std::function<void(bool)> done) {
-    std::shared_ptr<Shared> shared = m_shared;
-    const bool readBack = !m_sharing;
     QPointer<LiveBackgroundSurface> self(this);
-    shared->queue.start([shared, request, readBack, self, done = std::move(done)] {
-        MeshTextureRef& target = shared->targets[shared->next];
-        const QSize size = shared->budget.frameSize(request.size, request.quick);
-        if (!target || target->width != size.width() || target->height != size.height()) {
-            target = shared->renderer.makeTargetTexture(size.width(), size.height());
+    m_frames->render(request, !m_sharing, [self, done](const LiveFrameRenderer::Frame& frame) {
+        const bool presented = frame.texture != nullptr;
+        if (self && presented) {
+            self->m_front = frame.texture;
+            self->m_frontImage = frame.picture;
+            ++self->m_framesPresented;
+            self->update();
         }
-        QElapsedTimer clock;
-        clock.start();
-        const bool presented = target && shared->session.render(request.preset.document, target);
-        if (presented) {
-            shared->budget.frameRendered(size, double(clock.nsecsElapsed()) / 1e6);
-        }
-        QImage picture = presented && readBack ? shared->renderer.readImage(target) : QImage();
-        const MeshTextureRef shown = presented ? target : nullptr;
-        if (presented) {
-            shared->next = 1 - shared->next;
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, done, shown, picture, presented] {
-                if (self && presented) {
-                    self->m_front = shown;
-                    self->m_frontImage = picture;
-                    ++self->m_framesPresented;
-                    self->update();
-                }
-                done(presented);
-            },
-            Qt::QueuedConnection);
+        done(presented);
     });
 }
 
 void LiveBackgroundSurface::release() {
     // The shown frame stays: the widget may have to paint it again at any time.
-    std::shared_ptr<Shared> shared = m_shared;
-    shared->queue.start([shared, this] {
-        shared->session.releaseResources();
-        ++m_releases;
-    });
+    std::shared_ptr<std::atomic<int>> releases = m_releases;
+    m_frames->release([releases] { ++*releases; });
 }
 
 void LiveBackgroundSurface::initializeGL() {
     QOpenGLContext* share = QOpenGLContext::globalShareContext();
-    m_sharing = share && m_shared->renderer.device().api == QLatin1String("Qt") &&
+    m_sharing = share && m_frames->renderer().device().api == QLatin1String("Qt") &&
                 QOpenGLContext::areSharing(context(), share);
     m_program = std::make_unique<QOpenGLShaderProgram>();
     const bool compiled = m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexSource) &&

@@ -11,7 +11,7 @@ class BackgroundAdjustmentPreview;
 class MetalMeshRenderer;
 class QOpenGLShaderProgram;
 class QOpenGLVertexArrayObject;
-class QThreadPool;
+class LiveFrameRenderer;
 struct MeshTexture;
 
 // Draws a library background straight from the GPU renderer's live session, fast enough to follow
@@ -40,7 +40,7 @@ public:
     bool isStopped() const { return m_scheduler.isStopped(); }
     bool sharesTextures() const { return m_sharing; }
     // Resources released by the idle timer or a stop, counted on the queue.
-    int releases() const { return m_releases.load(); }
+    int releases() const { return m_releases->load(); }
     LiveSurfaceScheduler& scheduler() { return m_scheduler; }
 
 protected:
@@ -50,13 +50,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct Frame;
-    struct Shared;
     void render(const LiveSurfaceScheduler::Request& request, std::function<void(bool)> done);
     void release();
     void drawTexture(unsigned int name);
 
-    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<LiveFrameRenderer> m_frames;
     LiveSurfaceScheduler m_scheduler;
     std::shared_ptr<MeshTexture> m_front;
     QImage m_frontImage;
@@ -64,7 +62,8 @@ private:
     bool m_initialized = false;
     int m_framesPresented = 0;
     int m_framesPainted = 0;
-    std::atomic<int> m_releases{0};
+    // Counted on the render queue, which may outlive the widget.
+    std::shared_ptr<std::atomic<int>> m_releases = std::make_shared<std::atomic<int>>(0);
     std::unique_ptr<QOpenGLShaderProgram> m_program;
     std::unique_ptr<QOpenGLVertexArrayObject> m_vertexArray;
 };

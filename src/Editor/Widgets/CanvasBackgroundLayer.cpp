@@ -1,7 +1,10 @@
 #include "Editor/Widgets/CanvasBackgroundLayer.h"
 
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PictureFill.h"
 #include "Document/CanvasDocument.h"
 #include "Platform/Preferences.h"
+#include "Rendering/ContinuousCorners.h"
 #include "Rendering/MemoryPressureWatch.h"
 
 #include <QHelpEvent>
@@ -10,9 +13,12 @@
 #include <QWidget>
 
 CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& view,
-                                             std::function<QRectF()> canvasRect, Preferences* preferences)
+                                             std::function<QRectF()> canvasRect, MetalMeshRenderer* renderer,
+                                             Preferences* preferences)
     : QObject(&view), m_document(document), m_view(view), m_canvasRect(std::move(canvasRect)),
+      m_live(document.backgroundAdjustmentPreview(), renderer),
       m_safeArea(preferences ? *preferences : Preferences::shared()) {
+    connect(&m_live, &LiveCanvasBackground::frameChanged, this, &CanvasBackgroundLayer::backgroundChanged);
     connect(&m_presetView, &PresetBackgroundView::pictureChanged, this,
             &CanvasBackgroundLayer::backgroundChanged);
     connect(&m_safeArea, &SafeAreaOverlay::changed, this, &CanvasBackgroundLayer::overlayChanged);
@@ -30,6 +36,38 @@ void CanvasBackgroundLayer::follow() {
         m_pixelScale = scale;
         MemoryPressureWatch::shared().setScreenPixelScale(scale);
     }
+}
+
+bool CanvasBackgroundLayer::paintLiveBackground(QPainter& painter, const QRectF& canvas) {
+    const CanvasSettings& settings = m_document.settings();
+    if (settings.background != CanvasBackground::preset || !m_live.isAvailable())
+        return false;
+    const double ratio = m_view.devicePixelRatioF();
+    const BackgroundRenderCache::Key onScreen =
+        BackgroundRenderCache::makeKey(QString(), BackgroundRenderCache::fullSizeCap, canvas.size() * ratio);
+    const QSize pixelSize(onScreen.width, onScreen.height);
+    if (!(m_liveWish && m_liveWish->first == settings && m_liveWish->second == pixelSize)) {
+        // The live frames follow the canvas's look and size, for when a drag starts.
+        m_liveWish = {settings, pixelSize};
+        m_live.show(canvasPreset(settings), pixelSize);
+    }
+    if (m_live.frame().isNull())
+        return false;
+    const BackgroundPreset preset = canvasPreset(settings);
+    if (!m_document.backgroundAdjustmentPreview().isActive()) {
+        // After the drag: the canvas's own picture takes over once it is finished.
+        m_presetView.picture(preset, canvas.size(), settings.size, ratio);
+        if (m_presetView.showsFinishedPicture()) {
+            m_live.pictureArrived();
+            return false;
+        }
+    }
+    painter.save();
+    painter.setClipPath(continuousRoundedRect(canvas, settings.cornerRadius * m_document.zoom()),
+                        Qt::IntersectClip);
+    drawPictureFilling(painter, m_live.frame(), canvas);
+    painter.restore();
+    return true;
 }
 
 void CanvasBackgroundLayer::paintOver(QPainter& painter, const QRectF& canvas) const {

@@ -1,5 +1,6 @@
 #include "Editor/Widgets/CanvasView.h"
 
+#include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/CanvasDocument.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/EditorViewport.h"
@@ -118,7 +119,8 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
     connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
     connect(m_pointer, &CanvasPointer::overlaysChanged, this, repaint);
-    m_background = new CanvasBackgroundLayer(document, *this, [this] { return canvasRect(); });
+    m_background = new CanvasBackgroundLayer(
+        document, *this, [this] { return canvasRect(); }, MetalMeshRenderer::shared());
     connect(m_background, &CanvasBackgroundLayer::overlayChanged, this, repaint);
     connect(m_background, &CanvasBackgroundLayer::backgroundChanged, this, [this] {
         m_layers.reset();
@@ -225,6 +227,18 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
         return;
     }
     m_layers.reset();
+    // During a live background drag the elements lie over the live frame.
+    if (m_background->paintLiveBackground(painter,
+                                          QRectF(origin, m_document.settings().size * m_document.zoom()))) {
+        if (!m_overLive || !m_overLive->key.matches(m_document, ratio) || m_overLive->elements != elements) {
+            m_overLive = Whole{
+                currentLayerKey(), elements,
+                renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr), ratio)};
+        }
+        painter.drawPixmap(origin, m_overLive->pixmap);
+        return;
+    }
+    m_overLive.reset();
     // Otherwise the whole canvas is kept, so that panning only moves it.
     if (!m_whole || !m_whole->key.matches(m_document, ratio) || m_whole->elements != elements) {
         m_whole = Whole{currentLayerKey(), elements,

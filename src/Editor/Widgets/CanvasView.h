@@ -82,5 +82,6 @@ private:
     QList<CanvasElement> m_lastElements;
     std::optional<Layers> m_layers;
     std::optional<Whole> m_whole;
+    std::optional<Whole> m_overLive;
     double m_shadowPatchRadius = -1;
 };

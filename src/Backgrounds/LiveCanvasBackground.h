@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Backgrounds/LiveFrameRenderer.h"
+#include "Backgrounds/LiveSurfaceScheduler.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <memory>
+
+class BackgroundAdjustmentPreview;
+
+// The editor canvas's live background: while an adjustment slider is dragged, the canvas shows
+// frames of the previewed look rendered on the GPU and read back, instead of writing the document
+// on every move (it counts as a live surface of the document's preview). After the drag the last
+// frame stays until the canvas's own finished picture of the new look arrives. Without a GL
+// renderer, or once a frame has failed, it does nothing and the drag writes the document as usual.
+// Main thread.
+class LiveCanvasBackground : public QObject {
+    Q_OBJECT
+
+public:
+    // `renderer` null: never live.
+    LiveCanvasBackground(BackgroundAdjustmentPreview& preview, MetalMeshRenderer* renderer,
+                         const ViewTimerFactory& timers = qtViewTimers(), QObject* parent = nullptr);
+    ~LiveCanvasBackground() override;
+
+    // The canvas's preset and its size on screen in device pixels.
+    void show(const BackgroundPreset& preset, QSize pixelSize);
+    // The frame the canvas shows as its background, or null when it paints its own.
+    QImage frame() const { return m_frame; }
+    // The canvas's own picture of the look arrived: the held frame is no longer needed.
+    void pictureArrived();
+    bool isAvailable() const { return m_scheduler != nullptr; }
+
+Q_SIGNALS:
+    // frame() changed: repaint.
+    void frameChanged();
+
+private:
+    void render(const LiveSurfaceScheduler::Request& request, std::function<void(bool)> done);
+    void previewChanged();
+
+    BackgroundAdjustmentPreview& m_preview;
+    std::unique_ptr<LiveFrameRenderer> m_frames;
+    std::unique_ptr<LiveSurfaceScheduler> m_scheduler;
+    QImage m_frame;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Backgrounds/LiveSurfaceScheduler.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
+
+#include <QImage>
+#include <functional>
+#include <memory>
+
+// Renders live background frames through the GPU renderer's live session on a serial queue of its
+// own ("vistrola.live-background"), into one of two textures so that the last finished one can be
+// shown meanwhile. Quick frames render smaller when full-size ones cannot keep up (LiveFrameBudget).
+// Answers come back on the main thread; the queue outlives its owner until its work is done.
+class LiveFrameRenderer {
+public:
+    struct Frame {
+        // Nothing when the frame failed.
+        MeshTextureRef texture;
+        // Read back when asked for.
+        QImage picture;
+    };
+
+    explicit LiveFrameRenderer(MetalMeshRenderer& renderer);
+    // Waits for the queue, so that the session's resources go in order.
+    ~LiveFrameRenderer();
+    LiveFrameRenderer(const LiveFrameRenderer&) = delete;
+    LiveFrameRenderer& operator=(const LiveFrameRenderer&) = delete;
+
+    MetalMeshRenderer& renderer() const;
+    // Renders the request; `done` runs on the main thread with the frame.
+    void render(const LiveSurfaceScheduler::Request& request, bool readBack, std::function<void(Frame)> done);
+    // Drops the session's cached textures on the queue, then runs `after` there.
+    void release(std::function<void()> after = {});
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+};
