@@ -2,7 +2,8 @@
 // (as `vistrola shot.png` does) to the first painted frame of the canvas, and the peak memory by
 // then; each run is a fresh process (this program started again in its child mode, which runs the
 // program's own start-up). Drag: the time to repaint the canvas while one element is dragged among
-// 50 on a 1600×1000 canvas at the fitting zoom. Needs a display (an Xvfb will do).
+// 50 on a 1600×1000 canvas at the fitting zoom. Needs a display (an Xvfb will do). Beside the wall
+// times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
 #include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Chromafold/GL/GlLiquidGlassShader.h"
@@ -23,9 +24,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,15 @@ double peakResidentMiB() {
     return 0;
 }
 
+// CPU time in milliseconds of the whole process or of the calling thread: on a busy machine the
+// wall time mostly says how long the process waited for a core.
+double cpuMilliseconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 QImage screenshot(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(246, 246, 248));
@@ -67,23 +80,46 @@ QImage screenshot(QSize size) {
 }
 
 // The child: the program's start-up with one picture, ended at the first frame that shows it.
+// With VISTROLA_BENCH_STAGES set it tells on standard error when each step of the start-up ended.
 int runFirstFrameChild(int argc, char** argv, const QString& picture) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    const bool stages = qEnvironmentVariableIsSet("VISTROLA_BENCH_STAGES");
+    const auto mark = [&](const char* stage) {
+        if (stages) {
+            std::fprintf(stderr, "%8.1f ms  %8.1f ms cpu  %s\n", sinceStart.nsecsElapsed() / 1e6,
+                         cpuMilliseconds(RUSAGE_THREAD), stage);
+        }
+    };
     installEditorServices();
     QApplication application(argc, argv);
+    mark("application");
     CanvasDocument document;
+    mark("document");
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
+    mark("window");
     window->pictureIntake().takeFiles({picture});
+    QObject::connect(&window->pictureIntake(), &PictureIntake::added, [&] { mark("picture"); });
     window->show();
+    mark("shown");
     QObject::connect(&window->workspace().canvasView(), &CanvasView::framePainted, [&] {
         if (!document.elements().isEmpty()) {
-            std::printf("frame %.3f rss %.1f\n", sinceStart.nsecsElapsed() / 1e6, peakResidentMiB());
+            mark("frame");
+            std::printf("frame %.3f rss %.1f cpu %.1f main %.1f\n", sinceStart.nsecsElapsed() / 1e6,
+                        peakResidentMiB(), cpuMilliseconds(RUSAGE_SELF), cpuMilliseconds(RUSAGE_THREAD));
             std::fflush(stdout);
             QApplication::exit(0);
         }
     });
     return QApplication::exec();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 QString& shotPath() {
@@ -93,7 +129,9 @@ QString& shotPath() {
 
 void BM_FirstFrame(benchmark::State& state) {
     double rss = 0;
-    double inChild = 0;
+    std::vector<double> inChild;
+    std::vector<double> processCpu;
+    std::vector<double> mainCpu;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -103,16 +141,20 @@ void BM_FirstFrame(benchmark::State& state) {
         const double elapsed = timer.nsecsElapsed() / 1e9;
         const QList<QByteArray> words = child.readLine().trimmed().split(' ');
         child.waitForFinished(60000);
-        if (words.size() != 4) {
+        if (words.size() != 8) {
             state.SkipWithError("the child painted no frame");
             return;
         }
         state.SetIterationTime(elapsed);
-        inChild = words[1].toDouble();
+        inChild.push_back(words[1].toDouble());
         rss = std::max(rss, words[3].toDouble());
+        processCpu.push_back(words[5].toDouble());
+        mainCpu.push_back(words[7].toDouble());
     }
     state.counters["peak_rss_MiB"] = rss;
-    state.counters["in_process_ms"] = inChild;
+    state.counters["in_process_ms"] = median(inChild);
+    state.counters["process_cpu_ms"] = median(processCpu);
+    state.counters["main_thread_cpu_ms"] = median(mainCpu);
 }
 
 // 50 elements of the common kinds on a 1600×1000 canvas.

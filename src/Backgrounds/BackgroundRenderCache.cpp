@@ -30,6 +30,12 @@ size_t qHash(const BackgroundRenderCache::Key& key, size_t seed) {
 BackgroundRenderCache::BackgroundRenderCache(RenderFunction render) : m_render(std::move(render)) {
     if (!m_render) {
         m_render = [](const MeshDocument& document, int width, int height) {
+            // A small picture costs the CPU less than a round trip to the GPU, and far less than
+            // starting OpenGL: swatches and on-screen placeholders never wait for a GL context.
+            if (!Key{QString(), width, height}.isLarge()) {
+                const std::optional<MeshFrame> frame = MeshRenderer::render(document, width, height);
+                return frame ? frame->toImage() : QImage();
+            }
             return MeshRenderer::renderImage(document, width, height);
         };
     }

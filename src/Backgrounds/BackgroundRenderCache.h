@@ -39,7 +39,7 @@ public:
     static constexpr qint64 smallBudget = 32ll * 1024 * 1024;
     static constexpr double fullSizeCap = 4096;
 
-    // The renderer is MeshRenderer::renderImage unless a test gives its own.
+    // The renderer is MeshRenderer::renderImage, small pictures on the CPU, unless a test gives its own.
     explicit BackgroundRenderCache(RenderFunction render = {});
     ~BackgroundRenderCache(); // waits for renders in progress
     BackgroundRenderCache(const BackgroundRenderCache&) = delete;

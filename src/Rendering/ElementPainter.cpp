@@ -81,7 +81,9 @@ void drawPicture(QPainter& painter, const QRectF& target, const QImage& picture,
     const QSizeF pixels = target.size() * scale;
     if (pixels.width() >= 1 && pixels.height() >= 1 && pixels.width() * 2 < source.width() &&
         pixels.height() * 2 < source.height()) {
-        const QImage part = picture.copy(source.toAlignedRect());
+        // The whole picture is scaled as it is: a copy of it would only cost time and memory.
+        const QRect area = source.toAlignedRect();
+        const QImage part = area == picture.rect() ? picture : picture.copy(area);
         const QImage shrunk = part.scaled(pixels.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
                                           Qt::SmoothTransformation);
         if (!shrunk.isNull()) {

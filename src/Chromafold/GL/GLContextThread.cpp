@@ -11,6 +11,9 @@
 #include <QSurfaceFormat>
 #include <QThread>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(chromafoldGL, "vistrola.render", QtWarningMsg)
 
@@ -47,6 +50,32 @@ bool qtPlatformHasOpenGL() {
            platform == QLatin1String("eglfs");
 }
 
+// A context made through Qt lives on the application's window-system connection, which closes as
+// the application ends. A render thread may start a GL thread at any moment, also while the
+// application goes away: starting one (context and set-up) and the application's end wait for
+// each other; the end stops the threads with such a context, and after it none is made.
+struct QtContextGate {
+    std::mutex mutex;
+    const QCoreApplication* watched = nullptr; // whose end closes the gate
+    const QCoreApplication* ended = nullptr;
+    std::vector<GLContextThread*> running; // with a context made through Qt
+};
+
+QtContextGate& qtContextGate() {
+    static QtContextGate gate;
+    return gate;
+}
+
+void closeQtContextGate() {
+    QtContextGate& gate = qtContextGate();
+    const std::lock_guard lock(gate.mutex);
+    gate.ended = gate.watched;
+    gate.watched = nullptr;
+    for (GLContextThread* thread : std::exchange(gate.running, {})) {
+        thread->stop();
+    }
+}
+
 QSurfaceFormat requestedFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -64,8 +93,22 @@ class GLContextThread::Context {
 public:
     ~Context() { destroy(); }
 
-    bool create(Api api, Description& description) {
-        if (api == Api::automatic && qtPlatformHasOpenGL() && createWithQt()) {
+    // Called with the gate locked.
+    bool create(Api api, Description& description, QtContextGate& gate) {
+        bool made = false;
+        if (api == Api::automatic && qtPlatformHasOpenGL()) {
+            const QCoreApplication* application = QCoreApplication::instance();
+            if (application == nullptr || application == gate.ended) {
+                qCInfo(chromafoldGL) << "no OpenGL context while the application ends";
+                return false;
+            }
+            if (gate.watched != application) {
+                gate.watched = application;
+                qAddPostRoutine(closeQtContextGate);
+            }
+            made = createWithQt();
+        }
+        if (made) {
             description.api = QStringLiteral("Qt");
         } else if (createWithEgl()) {
             description.api = QStringLiteral("EGL surfaceless");
@@ -96,6 +139,8 @@ public:
                              << description.renderer;
         return true;
     }
+
+    bool madeThroughQt() const { return m_qtContext != nullptr; }
 
     void destroy() {
         if (m_qtContext != nullptr) {
@@ -197,16 +242,28 @@ std::shared_ptr<GLContextThread> GLContextThread::start(const std::function<bool
 }
 
 GLContextThread::~GLContextThread() {
+    {
+        QtContextGate& gate = qtContextGate();
+        const std::lock_guard lock(gate.mutex);
+        std::erase(gate.running, this);
+    }
     stop();
 }
 
 void GLContextThread::loop(const std::function<bool()>& setUp, Api api, std::promise<bool>* started) {
     m_threadId = std::this_thread::get_id();
     Context context;
-    if (!context.create(api, m_description) || !setUp()) {
-        context.destroy();
-        started->set_value(false);
-        return;
+    {
+        QtContextGate& gate = qtContextGate();
+        const std::lock_guard lock(gate.mutex);
+        if (!context.create(api, m_description, gate) || !setUp()) {
+            context.destroy();
+            started->set_value(false);
+            return;
+        }
+        if (context.madeThroughQt()) {
+            gate.running.push_back(this);
+        }
     }
     started->set_value(true);
     Job job;
