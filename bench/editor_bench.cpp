@@ -2,8 +2,9 @@
 // (as `vistrola shot.png` does) to the first painted frame of the canvas, and the peak memory by
 // then; each run is a fresh process (this program started again in its child mode, which runs the
 // program's own start-up). Drag: the time to repaint the canvas while one element is dragged among
-// 50 on a 1600×1000 canvas at the fitting zoom. Needs a display (an Xvfb will do). Beside the wall
-// times it gives the CPU time spent, which a busy machine does not stretch.
+// 50 on a 1600×1000 canvas at the fitting zoom, the view repainting what the drag changed as it does
+// on screen (and, for comparison, the whole view each frame). Needs a display (an Xvfb will do).
+// Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
 #include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Chromafold/GL/GlLiquidGlassShader.h"
@@ -201,15 +202,25 @@ std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::S
     return window;
 }
 
-// Moves element 20 back and forth by a point and repaints, as a drag does.
-void repaintWhileDragging(CanvasDocument& document, CanvasView& canvas, benchmark::State& state) {
+// Moves element 20 back and forth by a point and repaints, as a drag does: the view repaints what
+// the move changed, or with `wholeView` the whole view each frame.
+void repaintWhileDragging(CanvasDocument& document, CanvasView& canvas, benchmark::State& state,
+                          bool wholeView = false) {
     const QUuid dragged = document.elements()[20].id;
+    int frames = 0;
+    QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
     canvas.repaint();
     double step = 1;
     for (auto _ : state) {
+        const int before = frames;
         document.updateElement(dragged, [&](CanvasElement& e) { e.position += QPointF(step, step / 2); });
         step = -step;
-        canvas.repaint();
+        if (wholeView) {
+            canvas.repaint();
+        }
+        while (frames == before) {
+            QCoreApplication::processEvents();
+        }
     }
     state.counters["zoom"] = document.zoom();
 }
@@ -219,6 +230,15 @@ void BM_DragRepaint(benchmark::State& state) {
     fillCanvas(document);
     if (const std::unique_ptr<EditorWindow> window = shownEditor(document, state)) {
         repaintWhileDragging(document, window->workspace().canvasView(), state);
+    }
+}
+
+// The same drag repainting the whole view each frame, for comparison.
+void BM_DragRepaintWholeView(benchmark::State& state) {
+    CanvasDocument document;
+    fillCanvas(document);
+    if (const std::unique_ptr<EditorWindow> window = shownEditor(document, state)) {
+        repaintWhileDragging(document, window->workspace().canvasView(), state, true);
     }
 }
 
@@ -240,6 +260,7 @@ void BM_DragRepaintWithOverlays(benchmark::State& state) {
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DragRepaintWholeView)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], childFlag) == 0) {

@@ -12,6 +12,7 @@
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Editor/Widgets/WorkspaceBackdrop.h"
 #include "Rendering/CanvasPainter.h"
+#include "Rendering/ContinuousCorners.h"
 #include "Rendering/PaintLayer.h"
 
 #include <QContextMenuEvent>
@@ -82,12 +83,16 @@ std::optional<qsizetype> singleChange(const QList<CanvasElement>& before, const 
     return changed;
 }
 
-// Elements drawn from what lies beneath them: they cannot be kept apart from it in a layer.
+// Elements drawn from what lies beneath them (a highlighter multiplies into it): they cannot be
+// kept apart from it in a layer.
 bool drawsFromBeneath(const CanvasElement& element) {
     using Type = CanvasElementKind::Type;
-    return element.isKind(Type::blur) || element.isKind(Type::magnifier) ||
+    return element.isKind(Type::blur) || element.isKind(Type::magnifier) || element.isKind(Type::highlight) ||
            element.material == SurfaceMaterial::liquidGlass;
 }
+
+// Room around a moved element's repaint for what is drawn over it (selection outline and handles).
+constexpr int movedElementOverlayMargin = 24;
 
 QPixmap renderLayer(const CanvasContent& content, qreal ratio) {
     QPixmap layer((content.settings.size * ratio).toSize() + QSize(1, 1));
@@ -113,7 +118,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     const auto repaint = [this] { update(); };
-    connect(&document, &CanvasDocument::elementsChanged, this, repaint);
+    connect(&document, &CanvasDocument::elementsChanged, this, &CanvasView::updateChangedElements);
     connect(&document, &CanvasDocument::settingsChanged, this, repaint);
     connect(&document, &CanvasDocument::zoomChanged, this, repaint);
     connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
@@ -191,7 +196,16 @@ CanvasView::LayerKey CanvasView::currentLayerKey() const {
 void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     const QList<CanvasElement> elements = m_pointer->displayedElements();
     const qreal ratio = devicePixelRatioF();
-    const std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
+    const auto layersHold = [&](qsizetype index) {
+        return m_layers && m_layers->key.matches(m_document, ratio) && m_layers->index == index &&
+               m_layers->below == elements.mid(0, index) && m_layers->above == elements.mid(index + 1);
+    };
+    std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
+    // A frame in the middle of a drag that changes nothing keeps the layers of the drag.
+    const bool resting = !moving && m_layers && elements == m_lastElements && layersHold(m_layers->index);
+    if (resting) {
+        moving = m_layers->index;
+    }
     m_lastElements = elements;
     bool layered = moving && !std::any_of(elements.begin() + *moving, elements.end(), drawsFromBeneath);
     if (layered && m_document.settings().background == CanvasBackground::blurred) {
@@ -204,10 +218,7 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (layered) {
         // While one element moves, what lies under and over it comes from two kept layers.
         const qsizetype index = *moving;
-        const bool valid = m_layers && m_layers->key.matches(m_document, ratio) && m_layers->index == index &&
-                           m_layers->below == elements.mid(0, index) &&
-                           m_layers->above == elements.mid(index + 1);
-        if (!valid) {
+        if (!layersHold(index)) {
             m_layers = Layers{
                 currentLayerKey(),
                 index,
@@ -216,13 +227,27 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                 renderLayer(zoomedContent(m_document, elements, 0, index, false, m_background->presetView()),
                             ratio),
                 renderLayer(zoomedContent(m_document, elements, index + 1, elements.size(), true, nullptr),
-                            ratio)};
+                            ratio),
+                MovingElementSprite()};
         }
         painter.drawPixmap(origin, m_layers->belowPixmap);
-        painter.save();
-        painter.translate(origin);
-        paintCanvas(painter, zoomedContent(m_document, elements, index, index + 1, true, nullptr));
-        painter.restore();
+        MovingElementSprite& sprite = m_layers->sprite;
+        const CanvasElement& moved = elements[index];
+        if (!resting && MovingElementSprite::movesAsPicture(moved) && !sprite.shows(moved)) {
+            sprite.render(zoomedContent(m_document, elements, index, index + 1, true, nullptr), moved,
+                          m_document.zoom(), ratio);
+        }
+        if (sprite.shows(moved)) {
+            const QRectF canvas(origin, m_document.settings().size * m_document.zoom());
+            const double radius = std::max(0.0, m_document.settings().cornerRadius * m_document.zoom());
+            sprite.paint(painter, origin, moved, continuousRoundedRect(canvas, radius),
+                         canvas.adjusted(radius, radius, -radius, -radius));
+        } else {
+            painter.save();
+            painter.translate(origin);
+            paintCanvas(painter, zoomedContent(m_document, elements, index, index + 1, true, nullptr));
+            painter.restore();
+        }
         painter.drawPixmap(origin, m_layers->abovePixmap);
         return;
     }
@@ -247,6 +272,25 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                                     ratio)};
     }
     painter.drawPixmap(origin, m_whole->pixmap);
+}
+
+void CanvasView::updateChangedElements() {
+    // One element moved as a picture: only where it was and where it is now need painting.
+    const QList<CanvasElement> elements = m_pointer->displayedElements();
+    const std::optional<qsizetype> index = singleChange(m_lastElements, elements);
+    if (m_layers && index && *index == m_layers->index) {
+        const std::optional<QRectF> before = m_layers->sprite.area(m_lastElements[*index]);
+        const std::optional<QRectF> after = m_layers->sprite.area(elements[*index]);
+        if (before && after) {
+            const int margin = movedElementOverlayMargin;
+            update(before->united(*after)
+                       .translated(canvasRect().topLeft())
+                       .toAlignedRect()
+                       .adjusted(-margin, -margin, margin, margin));
+            return;
+        }
+    }
+    update();
 }
 
 void CanvasView::paintEvent(QPaintEvent*) {

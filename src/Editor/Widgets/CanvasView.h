@@ -2,6 +2,7 @@
 
 #include "Document/CanvasElement.h"
 #include "Document/CanvasSettings.h"
+#include "Editor/Widgets/MovingElementSprite.h"
 
 #include <QPixmap>
 #include <QUuid>
@@ -60,6 +61,7 @@ private:
         QList<CanvasElement> above;
         QPixmap belowPixmap;
         QPixmap abovePixmap;
+        MovingElementSprite sprite;
     };
     struct Whole {
         LayerKey key;
@@ -68,6 +70,8 @@ private:
     };
 
     LayerKey currentLayerKey() const;
+    // Asks for a repaint of what the last change of the elements touched.
+    void updateChangedElements();
     void paintCanvasContent(QPainter& painter, QPointF origin);
     void paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius);
 

@@ -84,30 +84,47 @@ FloatingControls::FloatingControls(CanvasDocument& document, EditorViewport& vie
     refresh();
 }
 
+bool FloatingControls::Inputs::operator==(const Inputs& other) const {
+    return settings == other.settings && showBackground == other.showBackground &&
+           sourceImageKey == other.sourceImageKey && showsFitButton == other.showsFitButton &&
+           fitKeyHint == other.fitKeyHint && backgroundKeyHint == other.backgroundKeyHint;
+}
+
+FloatingControls::Inputs FloatingControls::currentInputs() const {
+    return Inputs{m_document.settings(),
+                  m_chrome.showBackground(),
+                  backgroundSourceImage(m_document.elements()).cacheKey(),
+                  m_viewport.showsFitButton(),
+                  m_shortcuts.keyHintSuffix(ShortcutAction::zoomToFit),
+                  m_shortcuts.keyHintSuffix(ShortcutAction::showBackground)};
+}
+
 void FloatingControls::refresh() {
-    const bool showsFit = m_viewport.showsFitButton();
-    m_fit->setVisible(showsFit);
-    m_fit->setToolTip(QStringLiteral("Zoom to fit") + m_shortcuts.keyHintSuffix(ShortcutAction::zoomToFit));
-    const CanvasSettings& settings = m_document.settings();
-    const QString title = backgroundTitle(settings);
-    m_background->setToolTip(QStringLiteral("Background: ") + title +
-                             m_shortcuts.keyHintSuffix(ShortcutAction::showBackground));
+    // A drag changes the elements many times a second; the pill is left alone unless what it
+    // shows changed.
+    Inputs inputs = currentInputs();
+    if (m_shown && *m_shown == inputs) {
+        return;
+    }
+    m_fit->setVisible(inputs.showsFitButton);
+    m_fit->setToolTip(QStringLiteral("Zoom to fit") + inputs.fitKeyHint);
+    const QString title = backgroundTitle(inputs.settings);
+    m_background->setToolTip(QStringLiteral("Background: ") + title + inputs.backgroundKeyHint);
     m_background->setAccessibleDescription(title);
-    m_background->setChecked(m_chrome.showBackground());
-    // The swatch is drawn again only when the background or its source picture changed.
-    const QImage source = backgroundSourceImage(m_document.elements());
-    if (!m_swatchSettings || !(*m_swatchSettings == settings) || m_swatchSourceKey != source.cacheKey()) {
+    m_background->setChecked(inputs.showBackground);
+    if (!m_shown || !(m_shown->settings == inputs.settings) ||
+        m_shown->sourceImageKey != inputs.sourceImageKey) {
         QPixmap swatch(QSize(20, 20) * devicePixelRatioF());
         swatch.setDevicePixelRatio(devicePixelRatioF());
         swatch.fill(Qt::transparent);
         {
             QPainter painter(&swatch);
-            paintBackgroundSwatch(painter, QRectF(0, 0, 20, 20), settings, source, palette());
+            paintBackgroundSwatch(painter, QRectF(0, 0, 20, 20), inputs.settings,
+                                  backgroundSourceImage(m_document.elements()), palette());
         }
         m_background->setIcon(QIcon(swatch));
-        m_swatchSettings = settings;
-        m_swatchSourceKey = source.cacheKey();
     }
+    m_shown = std::move(inputs);
     adjustSize();
     update();
 }

@@ -30,6 +30,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Everything the pill shows; it is built again only when this changes.
+    struct Inputs {
+        CanvasSettings settings;
+        bool showBackground = false;
+        qint64 sourceImageKey = 0;
+        bool showsFitButton = false;
+        QString fitKeyHint;
+        QString backgroundKeyHint;
+        bool operator==(const Inputs& other) const;
+    };
+
+    Inputs currentInputs() const;
     void refresh();
 
     CanvasDocument& m_document;
@@ -39,6 +51,5 @@ private:
     QToolButton* m_fit = nullptr;
     QToolButton* m_background = nullptr;
     BackgroundPopover* m_popover = nullptr;
-    std::optional<CanvasSettings> m_swatchSettings;
-    qint64 m_swatchSourceKey = 0;
+    std::optional<Inputs> m_shown;
 };

@@ -68,6 +68,70 @@ TEST(CanvasView, DraggingOneElementDrawsWhatAFullPaintDraws) {
               0);
 }
 
+// The areas the view was asked to paint.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget& view) { view.installEventFilter(this); }
+    QList<QRect> areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            areas.append(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        }
+        return false;
+    }
+};
+
+TEST(CanvasView, AMovedElementRepaintsWhereItWasAndWhereItIsAndShowsWhatAFullPaintShows) {
+    struct Case {
+        double zoom;
+        QPointF step; // canvas points
+    };
+    // Whole view pixels, halves, and steps that land between pixels.
+    for (const Case& c :
+         {Case{1, {12, 7}}, Case{0.5, {-8, 6}}, Case{0.8, {1.25, -2.5}}, Case{0.75, {1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        CanvasDocument document;
+        document.addImage(picture(Qt::darkBlue), QPointF(300, 300));
+        const QUuid moved = document.addImage(picture(Qt::darkGreen), QPointF(700, 420));
+        document.addText(QStringLiteral("Over it"), QPointF(720, 440), false);
+        document.addDrawnElement(EditorTool::rectangle, QPointF(650, 340), QPointF(900, 540));
+        document.setSelectedIDs({});
+        document.setZoom(c.zoom);
+        EditorViewport viewport(document);
+        PictureIntake intake(document);
+        CanvasView view(document, viewport, intake);
+        view.resize(900, 600);
+        renderBackgroundNow(document);
+        QSignalSpy painted(&view, &CanvasView::framePainted);
+        view.show();
+        ASSERT_TRUE(painted.wait(5000));
+        PaintedAreas areas(view);
+        for (int step = 1; step <= 4; ++step) {
+            areas.areas.clear();
+            document.updateElement(moved, [&](CanvasElement& e) { e.position += c.step; });
+            ASSERT_TRUE(painted.wait(5000));
+            const QRectF now = document.element(moved)->bounds();
+            const QRect onScreen =
+                QRectF(view.canvasRect().topLeft() + now.topLeft() * c.zoom, now.size() * c.zoom)
+                    .toAlignedRect()
+                    .intersected(view.rect());
+            ASSERT_FALSE(areas.areas.isEmpty());
+            EXPECT_TRUE(areas.areas.last().contains(onScreen)) << "step " << step;
+            if (step > 1) {
+                // The layers are kept from the first step on: no full repaint.
+                EXPECT_LT(areas.areas.last().width() * areas.areas.last().height(),
+                          view.width() * view.height() / 2)
+                    << "step " << step;
+            }
+            const ImageDifference difference =
+                compareImages(view.grab().toImage(), freshFrame(document, viewport, intake), 2);
+            EXPECT_EQ(difference.differingPixels, 0) << "step " << step;
+        }
+    }
+}
+
 TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) {
     BackgroundRenderCache& cache = BackgroundRenderCache::shared();
     cache.waitForRenders();
