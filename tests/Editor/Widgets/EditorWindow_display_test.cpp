@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +29,25 @@
 
 namespace {
 
-// Runs xdotool against the test's X server while the window keeps handling its events.
+// Runs xdotool against the test's X server while the window keeps handling its events. A tool
+// that cannot start, fails or never ends fails the test instead of holding it up for good.
 void xdotool(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
-    while (!process.waitForFinished(5)) {
+    const QDeadlineTimer giveUp(60000);
+    while (process.state() != QProcess::NotRunning && !giveUp.hasExpired()) {
+        process.waitForFinished(5);
         QCoreApplication::processEvents();
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString() << " did not end";
+    } else if (process.error() == QProcess::FailedToStart || process.exitStatus() != QProcess::NormalExit ||
+               process.exitCode() != 0) {
+        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString()
+                      << " failed: " << process.errorString().toStdString()
+                      << process.readAllStandardError().toStdString();
     }
     QCoreApplication::processEvents();
 }
