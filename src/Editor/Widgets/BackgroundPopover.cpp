@@ -1,6 +1,7 @@
 #include "Editor/Widgets/BackgroundPopover.h"
 
 #include "Editor/CanvasChromeState.h"
+#include "Editor/Widgets/ChromeFade.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -65,7 +66,7 @@ void BackgroundPopover::follow() {
     if (m_chrome.showBackground() && !isVisible()) {
         setAttribute(Qt::WA_NoMouseReplay, false);
         place();
-        show();
+        ChromeFade::show(*this);
         if (QWidget* inner = content()) {
             inner->setFocus();
         }

@@ -7,6 +7,7 @@
 #include "Editor/EditorViewport.h"
 #include "Editor/Widgets/BackgroundPopover.h"
 #include "Editor/Widgets/BackgroundSwatch.h"
+#include "Editor/Widgets/ChromeFade.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/FloatingPanel.h"
 #include "Rendering/CanvasPainter.h"
@@ -106,7 +107,12 @@ void FloatingControls::refresh() {
     if (m_shown && *m_shown == inputs) {
         return;
     }
-    m_fit->setVisible(inputs.showsFitButton);
+    if (inputs.showsFitButton) {
+        ChromeFade::show(*m_fit);
+    } else {
+        // Gone at once: the pill closes up around the Background button.
+        m_fit->hide();
+    }
     m_fit->setToolTip(QStringLiteral("Zoom to fit") + inputs.fitKeyHint);
     const QString title = backgroundTitle(inputs.settings);
     m_background->setToolTip(QStringLiteral("Background: ") + title + inputs.backgroundKeyHint);

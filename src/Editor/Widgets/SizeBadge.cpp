@@ -1,6 +1,7 @@
 #include "Editor/Widgets/SizeBadge.h"
 
 #include "Editor/CanvasReadout.h"
+#include "Editor/Widgets/ChromeFade.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/FloatingPanel.h"
 
@@ -35,9 +36,15 @@ QSize SizeBadge::sizeHint() const {
 }
 
 void SizeBadge::refresh() {
-    m_text = sizeBadgeText(m_readout.liveSize());
+    const QString text = sizeBadgeText(m_readout.liveSize());
+    if (text.isEmpty()) {
+        // The last size stays on the badge while it fades out.
+        ChromeFade::hide(*this);
+        return;
+    }
+    m_text = text;
     setAccessibleName(sizeBadgeAccessibleName(m_readout.liveSize(), m_readout.liveSizeIsCanvas()));
-    setVisible(!m_text.isEmpty());
+    ChromeFade::show(*this);
     resize(sizeHint());
     updateGeometry();
     update();

@@ -1,0 +1,114 @@
+#include "Editor/Widgets/ChromeFade.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+const char* const fadeName = "vistrola.fade";
+
+bool kdeAnimationsOff() {
+    const QString path =
+        QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QSettings kde(path, QSettings::IniFormat);
+    bool ok = false;
+    const double factor = kde.value(QStringLiteral("KDE/AnimationDurationFactor")).toDouble(&ok);
+    return ok && factor == 0;
+}
+
+// Ends a fade in progress where it stands.
+void stopFade(QWidget& widget) {
+    if (auto* running =
+            widget.findChild<QPropertyAnimation*>(QLatin1String(fadeName), Qt::FindDirectChildrenOnly)) {
+        running->stop();
+        delete running;
+    }
+}
+
+// What a fade changes: a window's own opacity, or an opacity effect over a widget inside one.
+QObject* opacityHolder(QWidget& widget, QByteArray& property) {
+    if (widget.isWindow()) {
+        property = "windowOpacity";
+        return &widget;
+    }
+    property = "opacity";
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
+    if (effect == nullptr) {
+        effect = new QGraphicsOpacityEffect(&widget);
+        effect->setOpacity(widget.isVisible() ? 1 : 0);
+        widget.setGraphicsEffect(effect);
+    }
+    return effect;
+}
+
+// Back to plain drawing once fully shown or hidden: an opacity effect draws through a buffer.
+void settle(QWidget& widget) {
+    if (widget.isWindow()) {
+        widget.setWindowOpacity(1);
+    } else {
+        widget.setGraphicsEffect(nullptr);
+    }
+}
+
+void fade(QWidget& widget, bool showing) {
+    stopFade(widget);
+    if (ChromeFade::reduceMotion() || (showing && widget.isVisible() && widget.graphicsEffect() == nullptr &&
+                                       widget.windowOpacity() == 1)) {
+        settle(widget);
+        widget.setVisible(showing);
+        return;
+    }
+    if (!showing && !widget.isVisible()) {
+        // Not on screen (perhaps only because its window is not yet): kept hidden when it shows.
+        widget.hide();
+        settle(widget);
+        return;
+    }
+    QByteArray property;
+    QObject* holder = opacityHolder(widget, property);
+    if (showing && !widget.isVisible()) {
+        holder->setProperty(property.constData(), 0.0);
+        widget.show();
+    }
+    auto* animation = new QPropertyAnimation(holder, property, &widget);
+    animation->setObjectName(QLatin1String(fadeName));
+    animation->setDuration(ChromeFade::milliseconds);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEndValue(showing ? 1.0 : 0.0);
+    QObject::connect(animation, &QPropertyAnimation::finished, &widget, [&widget, showing, animation] {
+        if (!showing) {
+            widget.hide();
+        }
+        settle(widget);
+        animation->deleteLater();
+    });
+    animation->start();
+}
+
+} // namespace
+
+namespace ChromeFade {
+
+bool reduceMotion() {
+    const QByteArray wanted = qgetenv("VISTROLA_REDUCE_MOTION");
+    if (!wanted.isEmpty()) {
+        return wanted != "0";
+    }
+    return kdeAnimationsOff();
+}
+
+void show(QWidget& widget) {
+    fade(widget, true);
+}
+
+void hide(QWidget& widget) {
+    fade(widget, false);
+}
+
+} // namespace ChromeFade
