@@ -1,26 +1,14 @@
 #include "Editor/Widgets/ChromeFade.h"
 
+#include "Editor/MotionCues.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
 
 const char* const fadeName = "vistrola.fade";
-
-bool kdeAnimationsOff() {
-    const QString path =
-        QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
-    if (path.isEmpty()) {
-        return false;
-    }
-    const QSettings kde(path, QSettings::IniFormat);
-    bool ok = false;
-    const double factor = kde.value(QStringLiteral("KDE/AnimationDurationFactor")).toDouble(&ok);
-    return ok && factor == 0;
-}
 
 // Ends a fade in progress where it stands.
 void stopFade(QWidget& widget) {
@@ -58,8 +46,9 @@ void settle(QWidget& widget) {
 
 void fade(QWidget& widget, bool showing) {
     stopFade(widget);
-    if (ChromeFade::reduceMotion() || (showing && widget.isVisible() && widget.graphicsEffect() == nullptr &&
-                                       widget.windowOpacity() == 1)) {
+    const std::optional<MotionCues::Animation> motion = MotionCues::hoverAnimation();
+    if (!motion || (showing && widget.isVisible() && widget.graphicsEffect() == nullptr &&
+                    widget.windowOpacity() == 1)) {
         settle(widget);
         widget.setVisible(showing);
         return;
@@ -78,8 +67,8 @@ void fade(QWidget& widget, bool showing) {
     }
     auto* animation = new QPropertyAnimation(holder, property, &widget);
     animation->setObjectName(QLatin1String(fadeName));
-    animation->setDuration(ChromeFade::milliseconds);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setDuration(motion->milliseconds);
+    animation->setEasingCurve(motion->curve);
     animation->setEndValue(showing ? 1.0 : 0.0);
     QObject::connect(animation, &QPropertyAnimation::finished, &widget, [&widget, showing, animation] {
         if (!showing) {
@@ -94,14 +83,6 @@ void fade(QWidget& widget, bool showing) {
 } // namespace
 
 namespace ChromeFade {
-
-bool reduceMotion() {
-    const QByteArray wanted = qgetenv("VISTROLA_REDUCE_MOTION");
-    if (!wanted.isEmpty()) {
-        return wanted != "0";
-    }
-    return kdeAnimationsOff();
-}
 
 void show(QWidget& widget) {
     fade(widget, true);

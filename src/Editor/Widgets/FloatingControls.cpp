@@ -1,5 +1,8 @@
 #include "Editor/Widgets/FloatingControls.h"
 
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Document/CanvasDocument.h"
 #include "Editor/BackgroundTitle.h"
@@ -15,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -120,19 +124,43 @@ void FloatingControls::refresh() {
     m_background->setChecked(inputs.showBackground);
     if (!m_shown || !(m_shown->settings == inputs.settings) ||
         m_shown->sourceImageKey != inputs.sourceImageKey) {
-        QPixmap swatch(QSize(20, 20) * devicePixelRatioF());
-        swatch.setDevicePixelRatio(devicePixelRatioF());
-        swatch.fill(Qt::transparent);
-        {
-            QPainter painter(&swatch);
-            paintBackgroundSwatch(painter, QRectF(0, 0, 20, 20), inputs.settings,
-                                  backgroundSourceImage(m_document.elements()), palette());
-        }
-        m_background->setIcon(QIcon(swatch));
+        m_background->setIcon(QIcon(swatch(inputs.settings)));
     }
     m_shown = std::move(inputs);
     adjustSize();
     update();
+}
+
+QPixmap FloatingControls::swatch(const CanvasSettings& settings) {
+    const qreal ratio = devicePixelRatioF();
+    const QRectF square(0, 0, 20, 20);
+    QPixmap pixmap(QSize(20, 20) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    if (settings.background == CanvasBackground::preset) {
+        // A preset not rendered at the swatch's size yet shows its colour until the picture,
+        // rendered off the GUI thread, arrives: the window never waits for a render.
+        const BackgroundPreset preset = canvasPreset(settings);
+        const QSizeF target(presetTargetPixelSize(square.size(), square.size(), ratio));
+        BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+        if (cache.cachedImage(preset, BackgroundRenderCache::fullSizeCap, target).isNull()) {
+            CanvasSettings meanwhile = settings;
+            meanwhile.background = CanvasBackground::solid;
+            meanwhile.solidColor = preset.swatchColor();
+            paintBackgroundSwatch(painter, square, meanwhile, {}, palette());
+            cache.requestImage(preset, BackgroundRenderCache::fullSizeCap, target,
+                               [controls = QPointer<FloatingControls>(this)](const QImage& image) {
+                                   if (controls && !image.isNull()) {
+                                       controls->m_shown.reset();
+                                       controls->refresh();
+                                   }
+                               });
+            return pixmap;
+        }
+    }
+    paintBackgroundSwatch(painter, square, settings, backgroundSourceImage(m_document.elements()), palette());
+    return pixmap;
 }
 
 void FloatingControls::paintEvent(QPaintEvent*) {

@@ -43,6 +43,8 @@ private:
 
     Inputs currentInputs() const;
     void refresh();
+    // The Background button's swatch as it can be drawn now.
+    QPixmap swatch(const CanvasSettings& settings);
 
     CanvasDocument& m_document;
     EditorViewport& m_viewport;

@@ -1,3 +1,4 @@
+#include "Editor/MotionCues.h"
 #include "Editor/Widgets/ChromeFade.h"
 
 #include <QPropertyAnimation>
@@ -26,7 +27,7 @@ TEST(ChromeFade, FadesChromeInAndOutOrChangesAtOnceWhenTheDesktopAsksForLessMoti
     for (const Case& c : {Case{"1", false}, Case{"0", true}}) {
         SCOPED_TRACE(c.reduceMotion);
         qputenv("VISTROLA_REDUCE_MOTION", c.reduceMotion);
-        EXPECT_EQ(ChromeFade::reduceMotion(), !c.animates);
+        EXPECT_EQ(MotionCues::reduceMotion(), !c.animates);
         QWidget window;
         window.resize(240, 120);
         auto* badge = new QWidget(&window);
