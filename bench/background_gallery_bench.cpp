@@ -108,25 +108,19 @@ void BM_SliderDrag(benchmark::State& state) {
         canvas.setPreset(canvasPreset(document.settings()));
         QObject::connect(&document, &CanvasDocument::settingsChanged, &canvas,
                          [&] { canvas.setPreset(canvasPreset(document.settings())); });
-        // On the CPU path a frame is each new look that arrived rendered.
+        // On the CPU path a frame is each finished picture the background received and showed.
         int cpuFrames = 0;
-        QString lastShown;
-        QObject::connect(&canvas.model(), &PresetBackgroundModel::changed, [&] {
-            const QString id = canvas.model().preset().id;
-            if (id != lastShown &&
-                canvas.model().picture().source == PresetBackgroundModel::PictureSource::cached) {
-                lastShown = id;
-                ++cpuFrames;
-            }
-        });
+        QObject::connect(&canvas.model(), &PresetBackgroundModel::pictureDelivered, [&] { ++cpuFrames; });
         canvas.show();
         exposed(canvas);
         BackgroundAdjustmentControls controls(document);
         QSlider* slider = controls.sliders().front()->slider();
         if (live) {
             waitUntil([&] { return canvas.liveSurface()->framesPresented() > 0; }, 20000);
+        } else {
+            waitUntil([&] { return cpuFrames > 0; }, 20000);
         }
-        const int before = live ? canvas.liveSurface()->framesPresented() : 0;
+        const int before = live ? canvas.liveSurface()->framesPresented() : cpuFrames;
         slider->setSliderDown(true);
         QElapsedTimer clock;
         clock.start();
@@ -136,7 +130,7 @@ void BM_SliderDrag(benchmark::State& state) {
             wait(4);
         }
         const double seconds = clock.elapsed() / 1000.0;
-        const int frames = live ? canvas.liveSurface()->framesPresented() - before : cpuFrames;
+        const int frames = (live ? canvas.liveSurface()->framesPresented() : cpuFrames) - before;
         slider->setSliderDown(false);
         state.counters["fps"] = frames / seconds;
         state.counters["frames"] = frames;

@@ -49,7 +49,12 @@ BackgroundRenderCache::~BackgroundRenderCache() {
 }
 
 BackgroundRenderCache& BackgroundRenderCache::shared() {
-    static BackgroundRenderCache* cache = new BackgroundRenderCache; // lives until the process ends
+    static BackgroundRenderCache* cache = [] {
+        // Lives until the process ends, but renders nothing once the application object goes.
+        auto* made = new BackgroundRenderCache;
+        qAddPostRoutine([] { shared().shutDown(); });
+        return made;
+    }();
     return *cache;
 }
 
@@ -127,7 +132,7 @@ void BackgroundRenderCache::evict(bool large, qint64 budget) {
 }
 
 void BackgroundRenderCache::deliver(std::vector<Completion> completions, const QImage& image) {
-    if (completions.empty())
+    if (completions.empty() || QCoreApplication::instance() == nullptr)
         return;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -166,7 +171,11 @@ void BackgroundRenderCache::requestImage(const BackgroundPreset& preset, double 
             return;
         m_pending.push_back(key);
     }
+    if (m_shutDown)
+        return;
     m_queue.start([this, preset, key] {
+        if (m_shutDown)
+            return;
         const QImage image = render(preset, key);
         deliver(image.isNull() ? fail(key) : store(image, key), image);
     });
@@ -208,6 +217,12 @@ std::vector<BackgroundRenderCache::Key> BackgroundRenderCache::cachedKeys() cons
 bool BackgroundRenderCache::isPending(const Key& key) const {
     std::lock_guard lock(m_lock);
     return std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end();
+}
+
+void BackgroundRenderCache::shutDown() {
+    m_shutDown = true;
+    m_queue.clear();
+    m_queue.waitForDone();
 }
 
 void BackgroundRenderCache::waitForRenders() {

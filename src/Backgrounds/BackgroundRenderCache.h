@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -69,6 +70,11 @@ public:
     bool isPending(const Key& key) const;
     // Blocks until the pool is idle (the deliveries may still be queued on the main thread).
     void waitForRenders();
+    // For the application's end: renders not yet started never start, nor do later ones, and this
+    // returns once the running ones are done, so that none outlives the application object. The
+    // shared cache does it as the application object goes away.
+    void shutDown();
+    bool isShutDown() const { return m_shutDown.load(); }
 
 private:
     QImage render(const BackgroundPreset& preset, const Key& key) const;
@@ -84,6 +90,7 @@ private:
     std::vector<Key> m_order; // least recently used first
     QHash<Key, std::vector<Completion>> m_waiters;
     std::vector<Key> m_pending;
+    std::atomic<bool> m_shutDown{false};
     QThreadPool m_queue;
 };
 

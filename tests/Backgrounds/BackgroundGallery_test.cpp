@@ -1,5 +1,6 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetThumbnailModel.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -125,6 +127,35 @@ TEST_F(GalleryWidget, ResetIsEnabledOnlyWithAdjustmentsAndASliderDragIsOneStep) 
     EXPECT_EQ(undoNames().last(), QStringLiteral("Reset Background Adjustments"));
     EXPECT_FALSE(reset->isEnabled());
     EXPECT_EQ(grainRow()->readout(), QStringLiteral("0.00"));
+}
+
+TEST_F(GalleryWidget, ThumbnailsAreAskedForOnlyOnceTheirTilesComeIntoView) {
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    cache.waitForRenders();
+    cache.purge({});
+    const auto asked = [&](const QString& id) {
+        const BackgroundRenderCache::Key key = BackgroundRenderCache::makeKey(
+            id, BackgroundRenderCache::fullSizeCap, PresetThumbnailModel::thumbnailSize());
+        const std::vector<BackgroundRenderCache::Key> cached = cache.cachedKeys();
+        return cache.isPending(key) || std::find(cached.begin(), cached.end(), key) != cached.end();
+    };
+    // As the popover holds it: in a scroll area showing its top.
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    scroll.setWidget(&gallery);
+    gallery.show();
+    scroll.resize(340, 120);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    const QString first = gallery.groups().front().second.front();
+    const QString last = gallery.groups().back().second.back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(first); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(asked(last)) << "a tile out of view asked for its thumbnail";
+
+    scroll.ensureWidgetVisible(gallery.presetTile(last));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked(last); }));
+    scroll.takeWidget(); // the fixture owns the gallery
 }
 
 TEST(AdjustmentReadout, DigitsFollowTheRange) {

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -231,4 +233,32 @@ TEST(BackgroundRenderCacheRequests, ASynchronousRenderAnswersTheWaitingRequests)
     EXPECT_EQ(renderer.calls, 2);
     EXPECT_EQ(cache.cachedKeys().size(), 1u);
     EXPECT_NE(cache.cachedImage(preset("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
+}
+
+TEST(BackgroundRenderCache, AtShutDownWaitingRendersNeverStartAndRunningOnesFinishFirst) {
+    FakeRenderer renderer;
+    renderer.gate = std::make_shared<QSemaphore>(0);
+    auto cache = std::make_unique<BackgroundRenderCache>(renderer.function());
+    std::atomic<int> delivered{0};
+    const int asked = 4 * QThread::idealThreadCount() + 8; // more than the pool runs at once
+    for (int i = 0; i < asked; ++i)
+        cache->requestImage(preset(QStringLiteral("p%1").arg(i)), 64, QSizeF(8, 8),
+                            [&](const QImage&) { ++delivered; });
+    // Every worker holds a render at the gate; the rest wait in the queue.
+    const int workers = std::max(2, QThread::idealThreadCount() / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.calls == workers; }));
+
+    std::thread ending([&] { cache->shutDown(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->isShutDown(); }));
+    const int running = renderer.calls;
+    renderer.gate->release(asked);
+    ending.join();
+    // Only the renders already running when the end came were made; nothing runs any more.
+    EXPECT_EQ(running, workers);
+    EXPECT_EQ(renderer.calls, running);
+    cache->requestImage(preset(QStringLiteral("late")), 64, QSizeF(8, 8),
+                        [&](const QImage&) { ++delivered; });
+    cache.reset();
+    EXPECT_EQ(renderer.calls, running);
+    QCoreApplication::processEvents(); // the finished renders' answers
 }

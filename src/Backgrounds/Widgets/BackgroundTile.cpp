@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,8 @@ QSize BackgroundTile::minimumSizeHint() const {
 }
 
 void BackgroundTile::paintEvent(QPaintEvent*) {
+    if (!std::exchange(m_appeared, true))
+        Q_EMIT appeared();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -77,7 +80,8 @@ void BackgroundTile::paintEvent(QPaintEvent*) {
 
 void BackgroundTile::showEvent(QShowEvent* event) {
     QAbstractButton::showEvent(event);
-    Q_EMIT appeared();
+    // A tile in view paints at once; one scrolled out of view waits until it is scrolled to.
+    m_appeared = false;
 }
 
 void BackgroundTile::enterEvent(QEnterEvent* event) {

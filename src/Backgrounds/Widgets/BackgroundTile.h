@@ -28,6 +28,7 @@ public:
     static void paintBlankFill(QPainter& painter, const QRectF& rect, const QPalette& palette);
 
 Q_SIGNALS:
+    // The tile was drawn for the first time since it was shown: it is in view.
     void appeared();
     void hoverChanged(bool hovered);
 
@@ -41,4 +42,5 @@ protected:
 private:
     int m_height;
     Painter m_content;
+    bool m_appeared = false;
 };
