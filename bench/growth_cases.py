@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from hostile_files import element, png, run, zigzag  # noqa: E402
+from hostile_files import base_canvas, element, png, run, zigzag  # noqa: E402
 
 
 def cases(base):
@@ -69,15 +69,9 @@ def cases(base):
 def main():
     vistrola = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "shot.png"), "wb") as shot:
-            shot.write(png(320, 200))
-        status, error, _, _ = run(vistrola, ["compose", "shot.png", "-o", "base.png", "--save", "base.vistrola",
-                                             "--quiet"], folder)
-        if status != 0:
-            print("could not make the base canvas:", error)
+        base = base_canvas(vistrola, folder)
+        if base is None:
             return 1
-        with open(os.path.join(folder, "base.vistrola"), encoding="utf-8") as file:
-            base = json.load(file)
         print(f"cores: {os.cpu_count()}")
         print(f"{'case':<26}{'size':>8}{'seconds':>10}{'peak MB':>10}  result")
         for name, normal, make in cases(base):

@@ -62,6 +62,19 @@ def run(vistrola, arguments, cwd):
     return status, error, time.monotonic() - started, usage.ru_maxrss * 1024
 
 
+def base_canvas(vistrola, folder):
+    """A plain canvas as the program saves it, made in `folder` from a small shot; None if it fails."""
+    with open(os.path.join(folder, "shot.png"), "wb") as shot:
+        shot.write(png(320, 200))
+    status, error, _, _ = run(vistrola, ["compose", "shot.png", "-o", "base.png", "--save", "base.vistrola",
+                                         "--quiet"], folder)
+    if status != 0:
+        print("could not make the base canvas:", error)
+        return None
+    with open(os.path.join(folder, "base.vistrola"), encoding="utf-8") as file:
+        return json.load(file)
+
+
 def element(template, kind, size=(200, 200), position=(400, 300)):
     item = copy.deepcopy(template)
     item["id"] = str(uuid.uuid4()).upper()
@@ -135,15 +148,9 @@ def main():
     vistrola = sys.argv[1]
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "shot.png"), "wb") as shot:
-            shot.write(png(320, 200))
-        status, error, _, _ = run(vistrola, ["compose", "shot.png", "-o", "base.png", "--save", "base.vistrola",
-                                             "--quiet"], folder)
-        if status != 0:
-            print("could not make the base canvas:", error)
+        base = base_canvas(vistrola, folder)
+        if base is None:
             return 1
-        with open(os.path.join(folder, "base.vistrola"), encoding="utf-8") as file:
-            base = json.load(file)
 
         for name, made in hostile_canvases(base):
             path = os.path.join(folder, "hostile.vistrola")

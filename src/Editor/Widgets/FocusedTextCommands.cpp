@@ -9,37 +9,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <type_traits>
 
 namespace {
 
-template <typename Edit> void runOnTextEdit(Edit* edit, TextCommand command) {
-    switch (command) {
-    case TextCommand::cut:
-        edit->cut();
-        break;
-    case TextCommand::copy:
-        edit->copy();
-        break;
-    case TextCommand::paste:
-        edit->paste();
-        break;
-    case TextCommand::selectAll:
-        edit->selectAll();
-        break;
-    case TextCommand::deleteSelection: {
-        QTextCursor cursor = edit->textCursor();
-        if (cursor.hasSelection()) {
-            cursor.removeSelectedText();
-        } else {
-            cursor.deleteChar();
-        }
-        edit->setTextCursor(cursor);
-        break;
-    }
-    }
-}
-
-void runOnLineEdit(QLineEdit* edit, TextCommand command) {
+// Runs `command` on a line edit or a (plain) text edit: the same slots, but for the delete.
+template <typename Edit> void runOnEdit(Edit* edit, TextCommand command) {
     switch (command) {
     case TextCommand::cut:
         edit->cut();
@@ -54,7 +29,17 @@ void runOnLineEdit(QLineEdit* edit, TextCommand command) {
         edit->selectAll();
         break;
     case TextCommand::deleteSelection:
-        edit->del();
+        if constexpr (std::is_same_v<Edit, QLineEdit>) {
+            edit->del();
+        } else {
+            QTextCursor cursor = edit->textCursor();
+            if (cursor.hasSelection()) {
+                cursor.removeSelectedText();
+            } else {
+                cursor.deleteChar();
+            }
+            edit->setTextCursor(cursor);
+        }
         break;
     }
 }
@@ -95,11 +80,11 @@ bool runOnFocusedText(TextCommand command) {
         }
     }
     if (line) {
-        runOnLineEdit(line, command);
+        runOnEdit(line, command);
     } else if (auto* text = qobject_cast<QTextEdit*>(focused)) {
-        runOnTextEdit(text, command);
+        runOnEdit(text, command);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) {
-        runOnTextEdit(plain, command);
+        runOnEdit(plain, command);
     } else {
         // Any other text input gets the key that means the command.
         const QKeySequence key(standardKey(command));
