@@ -11,7 +11,7 @@
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 #include "Backgrounds/Widgets/PresetBackgroundWidget.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

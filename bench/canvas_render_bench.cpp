@@ -2,8 +2,8 @@
 // (the preset background rendered too) and with warm caches, as an export repeated in the editor
 // sees it. Prints the peak resident memory of the process afterwards.
 #include "../tests/Rendering/EveryKindCanvas.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/CanvasRenderer.h"
-#include "Rendering/MemoryPressureWatch.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -6,10 +6,10 @@
 #include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Capture/ExportFormat.h"
 #include "CommandLine/ComposeOptions.h"
-#include "Document/CanvasDocument.h"
-#include "Document/PictureCodec.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/CanvasRendererInstall.h"
-#include "Rendering/MemoryPressureWatch.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 #include "Backgrounds/Widgets/PresetBackgroundWidget.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Platform/Preferences.h"
-#include "Rendering/SafeArea.h"
+#include "Rendering/Geometry/SafeArea.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "App/DesktopApplication.h"
 
 #include "App/RenderingServices.h"
-#include "Document/CanvasDocument.h"
-#include "Document/CanvasFile.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/CanvasFile.h"
 #include "Editor/DocumentFiles.h"
 #include "Editor/EditorCapture.h"
 #include "Editor/EditorCommands.h"

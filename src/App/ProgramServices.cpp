@@ -1,6 +1,6 @@
 #include "App/ProgramServices.h"
 
-#include "Document/PreferenceDefaults.h"
+#include "Document/Document/PreferenceDefaults.h"
 #include "Settings/ShortcutStore.h"
 
 void installServices() {

@@ -1,7 +1,7 @@
 #include "App/RenderingServices.h"
 
 #include "Backgrounds/BackgroundRenderCache.h"
-#include "Rendering/MemoryPressureWatch.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
 
 void startRenderingServices(CanvasDocument& document) {
     BackgroundRenderCache::warmUp();

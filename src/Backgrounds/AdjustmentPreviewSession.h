@@ -2,8 +2,8 @@
 
 #include "Backgrounds/BackgroundControl.h"
 #include "Backgrounds/BackgroundPreset.h"
-#include "Document/BackgroundAdjustmentPreview.h"
-#include "Document/CanvasSettings.h"
+#include "Document/Document/BackgroundAdjustmentPreview.h"
+#include "Document/Document/CanvasSettings.h"
 
 #include <QMap>
 #include <optional>

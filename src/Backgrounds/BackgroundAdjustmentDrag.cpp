@@ -1,7 +1,7 @@
 #include "Backgrounds/BackgroundAdjustmentDrag.h"
 
 #include "Backgrounds/AdjustmentPreviewSession.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 BackgroundAdjustmentDrag::BackgroundAdjustmentDrag(CanvasDocument& document, BackgroundControl control,
                                                    const ViewTimerFactory& timers)

@@ -1,7 +1,7 @@
 #include "Backgrounds/BackgroundGalleryModel.h"
 
 #include "Backgrounds/GalleryBackground.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QPointer>
 #include <algorithm>

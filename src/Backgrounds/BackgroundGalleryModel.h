@@ -2,7 +2,7 @@
 
 #include "Backgrounds/BackgroundPictureLoader.h"
 #include "Backgrounds/BackgroundPreset.h"
-#include "Document/CanvasSettings.h"
+#include "Document/Document/CanvasSettings.h"
 
 #include <QImage>
 #include <QStringList>

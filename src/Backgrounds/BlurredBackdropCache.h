@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document/BackgroundTypes.h"
+#include "Document/Document/BackgroundTypes.h"
 
 #include <QHash>
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "Backgrounds/PictureFill.h"
 #include "Backgrounds/PresetBackground.h"
 #include "Backgrounds/PresetBackgroundView.h"
-#include "Document/HexColor.h"
+#include "Document/File/HexColor.h"
 
 #include <QLinearGradient>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Backgrounds/LiveCanvasBackground.h"
 
-#include "Document/BackgroundAdjustmentPreview.h"
+#include "Document/Document/BackgroundAdjustmentPreview.h"
 
 LiveCanvasBackground::LiveCanvasBackground(BackgroundAdjustmentPreview& preview, MetalMeshRenderer* renderer,
                                            const ViewTimerFactory& timers, QObject* parent)

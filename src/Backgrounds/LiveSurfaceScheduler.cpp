@@ -1,7 +1,7 @@
 #include "Backgrounds/LiveSurfaceScheduler.h"
 
 #include "Backgrounds/AdjustmentPreviewSession.h"
-#include "Document/BackgroundAdjustmentPreview.h"
+#include "Document/Document/BackgroundAdjustmentPreview.h"
 
 LiveSurfaceScheduler::LiveSurfaceScheduler(RenderFunction render, std::function<void()> releaseResources,
                                            const ViewTimerFactory& timers, QObject* parent)

@@ -1,6 +1,6 @@
 #include "Backgrounds/BackgroundControl.h"
 #include "Backgrounds/BackgroundPreset.h"
-#include "Document/BackgroundTypes.h"
+#include "Document/Document/BackgroundTypes.h"
 
 #include <QStringList>
 #include <cmath>

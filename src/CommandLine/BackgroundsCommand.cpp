@@ -4,7 +4,7 @@
 #include "CommandLine/ConsoleOutput.h"
 #include "CommandLine/ListingColumn.h"
 #include "CommandLine/OptionReaders.h"
-#include "Document/HexColor.h"
+#include "Document/File/HexColor.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

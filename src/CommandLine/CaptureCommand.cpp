@@ -5,7 +5,7 @@
 #include "CommandLine/Commands.h"
 #include "CommandLine/ComposeOptions.h"
 #include "CommandLine/OptionReaders.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Platform/InputLimits.h"
 #include "Platform/ScreenshotTool.h"
 

@@ -5,9 +5,9 @@
 #include "CommandLine/ConsoleOutput.h"
 #include "CommandLine/DesktopHandOff.h"
 #include "CommandLine/OptionReaders.h"
-#include "Document/CanvasDocument.h"
-#include "Document/CanvasFile.h"
-#include "Document/CanvasFileError.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/CanvasFileError.h"
 #include "Platform/AtomicFileWrite.h"
 
 #include <QDir>

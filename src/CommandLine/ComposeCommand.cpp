@@ -3,8 +3,8 @@
 #include "CommandLine/Commands.h"
 #include "CommandLine/ComposeOptions.h"
 #include "CommandLine/PictureFiles.h"
-#include "Document/CanvasDocument.h"
-#include "Document/PictureDecodeBudget.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureDecodeBudget.h"
 
 #include <future>
 

@@ -4,8 +4,8 @@
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ConsoleOutput.h"
 #include "CommandLine/OptionReaders.h"
-#include "Document/CanvasDocument.h"
-#include "Document/HexColor.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/HexColor.h"
 #include "Platform/InputLimits.h"
 
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CommandLine/ArgumentParser.h"
-#include "Document/CanvasArrangement.h"
-#include "Document/CanvasSettings.h"
-#include "Document/StyleVocabulary.h"
+#include "Document/Document/CanvasSettings.h"
+#include "Document/Element/StyleVocabulary.h"
+#include "Document/Layout/CanvasArrangement.h"
 
 #include <QColor>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ConsoleOutput.h"
-#include "Document/CanvasJson.h"
-#include "Document/PictureCodec.h"
-#include "Document/PictureDecodeBudget.h"
+#include "Document/File/CanvasJson.h"
+#include "Document/File/PictureCodec.h"
+#include "Document/File/PictureDecodeBudget.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 

@@ -3,9 +3,9 @@
 #include "CommandLine/Commands.h"
 #include "CommandLine/ComposeOptions.h"
 #include "CommandLine/PictureFiles.h"
-#include "Document/CanvasDocument.h"
-#include "Document/CanvasFile.h"
-#include "Document/CanvasFileError.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/CanvasFileError.h"
 
 // The picture, layout and note options pass the option check but do nothing here: the saved
 // canvas already holds its pictures and notes.

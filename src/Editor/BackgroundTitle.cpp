@@ -2,7 +2,7 @@
 
 #include "Backgrounds/BackgroundPreset.h"
 #include "Backgrounds/GalleryBackground.h"
-#include "Document/CanvasSettings.h"
+#include "Document/Document/CanvasSettings.h"
 
 QString backgroundTitle(const CanvasSettings& settings) {
     switch (settings.background) {

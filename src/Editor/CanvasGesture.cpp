@@ -1,6 +1,6 @@
 #include "Editor/CanvasGesture.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasOverlays.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/HandleDragMath.h"

@@ -1,6 +1,6 @@
 #include "Editor/CanvasHover.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasGesture.h"
 #include "Editor/HandleDragMath.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
-#include "Document/CanvasHandle.h"
-#include "Document/EditorTool.h"
-#include "Document/MagnifierPlacement.h"
+#include "Document/Document/EditorTool.h"
+#include "Document/Element/CanvasElement.h"
+#include "Document/Element/CanvasHandle.h"
+#include "Document/Layout/MagnifierPlacement.h"
 
 #include <QHash>
 #include <QList>

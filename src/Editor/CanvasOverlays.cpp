@@ -1,9 +1,9 @@
 #include "Editor/CanvasOverlays.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/DrawingStroke.h"
 #include "Editor/SelectionOverlay.h"
-#include "Rendering/ElementPainter.h"
+#include "Rendering/Painters/ElementPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

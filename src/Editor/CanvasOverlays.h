@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
-#include "Document/DocumentRecords.h"
+#include "Document/Document/EditingFeedback.h"
+#include "Document/Element/CanvasElement.h"
 #include "Editor/CanvasInteraction.h"
 
 #include <QColor>

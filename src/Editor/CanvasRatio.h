@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document/CanvasSettings.h"
+#include "Document/Document/CanvasSettings.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Editor/CropOverlayController.h"
 
-#include "Document/CanvasDocument.h"
-#include "Document/FrameGeometry.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Element/FrameGeometry.h"
 #include "Editor/CropOverlayGeometry.h"
 
 #include <QLineF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document/CanvasHandle.h"
+#include "Document/Element/CanvasHandle.h"
 
 #include <QPointF>
 #include <QRectF>

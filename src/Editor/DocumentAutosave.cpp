@@ -1,7 +1,7 @@
-#include "Document/CanvasDocument.h"
-#include "Document/CanvasFile.h"
-#include "Document/CanvasFileError.h"
-#include "Document/SessionRecovery.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/CanvasFileError.h"
+#include "Document/File/SessionRecovery.h"
 #include "Editor/DocumentFiles.h"
 
 #include <QDateTime>

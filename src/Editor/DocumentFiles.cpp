@@ -1,7 +1,7 @@
 #include "Editor/DocumentFiles.h"
 
-#include "Document/CanvasDocument.h"
-#include "Document/SessionRecovery.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/SessionRecovery.h"
 #include "Platform/Preferences.h"
 
 #include <QFileInfo>

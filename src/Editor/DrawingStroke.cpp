@@ -1,7 +1,7 @@
 #include "Editor/DrawingStroke.h"
 
-#include "Document/CanvasDocument.h"
-#include "Document/HighlightShape.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Element/HighlightShape.h"
 
 DrawingStroke::DrawingStroke(CanvasDocument& document) : m_document(document) {}
 

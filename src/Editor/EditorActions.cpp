@@ -1,7 +1,7 @@
 #include "Editor/EditorActions.h"
 
-#include "Document/CanvasDocument.h"
-#include "Document/EditorTool.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Document/EditorTool.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/DocumentFiles.h"
 #include "Editor/EditorCommands.h"

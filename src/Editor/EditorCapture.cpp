@@ -1,6 +1,6 @@
 #include "Editor/EditorCapture.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QCoreApplication>
 #include <QPointer>

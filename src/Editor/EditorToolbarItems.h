@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document/EditorTool.h"
+#include "Document/Document/EditorTool.h"
 
 #include <QList>
 #include <QString>

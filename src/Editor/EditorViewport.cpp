@@ -1,6 +1,6 @@
 #include "Editor/EditorViewport.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <algorithm>
 #include <cmath>

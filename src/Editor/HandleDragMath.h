@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
-#include "Document/CanvasHandle.h"
-#include "Document/EditorTool.h"
+#include "Document/Document/EditorTool.h"
+#include "Document/Element/CanvasElement.h"
+#include "Document/Element/CanvasHandle.h"
 
 #include <QPointF>
 #include <QSizeF>

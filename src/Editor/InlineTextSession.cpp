@@ -1,10 +1,10 @@
 #include "Editor/InlineTextSession.h"
 
-#include "Document/CanvasDocument.h"
-#include "Document/TextMetrics.h"
-#include "Rendering/NoteTextLayout.h"
-#include "Rendering/NoteTextLayoutCache.h"
-#include "Rendering/TextNotePainter.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Element/TextMetrics.h"
+#include "Rendering/Geometry/NoteTextLayout.h"
+#include "Rendering/Caches/NoteTextLayoutCache.h"
+#include "Rendering/Painters/TextNotePainter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

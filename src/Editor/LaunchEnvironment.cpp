@@ -1,6 +1,6 @@
 #include "Editor/LaunchEnvironment.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QProcessEnvironment>
 

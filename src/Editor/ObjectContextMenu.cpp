@@ -1,6 +1,6 @@
 #include "Editor/ObjectContextMenu.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 ObjectContextMenu::ObjectContextMenu(CanvasDocument& document, EditorActions& actions)
     : m_document(document), m_actions(actions) {}

@@ -1,7 +1,7 @@
 #include "Editor/PictureIntake.h"
 
-#include "Document/CanvasDocument.h"
-#include "Document/PictureCodec.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 

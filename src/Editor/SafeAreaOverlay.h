@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rendering/SafeArea.h"
+#include "Rendering/Geometry/SafeArea.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
-#include "Document/CanvasHandle.h"
+#include "Document/Element/CanvasElement.h"
+#include "Document/Element/CanvasHandle.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "Editor/StyleClipboard.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 void StyleClipboard::copy(const CanvasDocument& document) {
     if (const std::optional<CanvasElement> selected = document.selectedElement()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
+#include "Document/Element/CanvasElement.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "Rendering/CanvasRenderer.h"
 
-#include "Document/CanvasDocument.h"
-#include "Document/DocumentFonts.h"
-#include "Rendering/CanvasPainter.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Element/DocumentFonts.h"
+#include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/TransparentFill.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Rendering/CanvasRendererInstall.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Rendering/CanvasRenderer.h"
 
 void installCanvasRenderer() {

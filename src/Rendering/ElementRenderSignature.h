@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
-#include "Rendering/ExactGeometry.h"
+#include "Document/Element/CanvasElement.h"
+#include "Rendering/Geometry/ExactGeometry.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "Settings/ShortcutCatalogue.h"
 
-#include "Document/EditorTool.h"
+#include "Document/Document/EditorTool.h"
 #include "Settings/MacVirtualKeys.h"
 
 namespace {

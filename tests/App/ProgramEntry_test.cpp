@@ -1,5 +1,5 @@
 #include "App/DesktopApplication.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/Widgets/EditorWindow.h"
 
 #include <QMainWindow>

@@ -1,5 +1,5 @@
 #include "App/ProgramServices.h"
-#include "Document/PreferenceDefaults.h"
+#include "Document/Document/PreferenceDefaults.h"
 #include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
 

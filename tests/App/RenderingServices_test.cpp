@@ -1,6 +1,6 @@
 #include "App/RenderingServices.h"
-#include "Document/CanvasDocument.h"
-#include "Rendering/MemoryPressureWatch.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
 
 #include <gtest/gtest.h>
 

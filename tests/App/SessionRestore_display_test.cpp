@@ -1,4 +1,4 @@
-#include "Document/CanvasFile.h"
+#include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
 

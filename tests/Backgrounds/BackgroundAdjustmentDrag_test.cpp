@@ -1,7 +1,7 @@
 #include "Backgrounds/AdjustmentPreviewSession.h"
 #include "Backgrounds/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/GalleryBackground.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "FakeViewTimers.h"
 
 #include <QSignalSpy>

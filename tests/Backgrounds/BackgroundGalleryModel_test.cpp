@@ -1,5 +1,5 @@
 #include "Backgrounds/BackgroundGalleryModel.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QBuffer>
 #include <QImage>

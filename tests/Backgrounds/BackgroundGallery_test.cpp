@@ -5,7 +5,7 @@
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Backgrounds/Widgets/BackgroundTile.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "FakeViewTimers.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "Backgrounds/BackgroundLibraryInstall.h"
 #include "Backgrounds/BackgroundPreset.h"
-#include "Document/BackgroundPresetCatalog.h"
-#include "Document/CanvasSettings.h"
+#include "Document/Document/BackgroundPresetCatalog.h"
+#include "Document/Document/CanvasSettings.h"
 
 #include <gtest/gtest.h>
 

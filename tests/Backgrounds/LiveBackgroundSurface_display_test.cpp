@@ -3,7 +3,7 @@
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 #include "Backgrounds/Widgets/PresetBackgroundWidget.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
-#include "Document/BackgroundTypes.h"
+#include "Document/Document/BackgroundTypes.h"
 #include "FakeViewTimers.h"
 
 #include <QTest>

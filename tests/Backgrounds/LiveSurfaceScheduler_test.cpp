@@ -1,6 +1,6 @@
 #include "Backgrounds/AdjustmentPreviewSession.h"
 #include "Backgrounds/LiveSurfaceScheduler.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "FakeViewTimers.h"
 #include "PresetFixtures.h"
 

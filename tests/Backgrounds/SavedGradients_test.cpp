@@ -1,4 +1,4 @@
-#include "Document/BackgroundTypes.h"
+#include "Document/Document/BackgroundTypes.h"
 #include "Platform/Preferences.h"
 
 #include <QJsonArray>

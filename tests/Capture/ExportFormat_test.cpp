@@ -1,5 +1,5 @@
 #include "Capture/ExportFormat.h"
-#include "Document/PictureCodec.h"
+#include "Document/File/PictureCodec.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -28,7 +28,9 @@ QImage decoded(const QByteArray& bytes) {
 
 class WritableFormatsOverride {
 public:
-    explicit WritableFormatsOverride(QList<ExportFormat> formats) { setWritableImageFormatsForTesting(formats); }
+    explicit WritableFormatsOverride(QList<ExportFormat> formats) {
+        setWritableImageFormatsForTesting(formats);
+    }
     ~WritableFormatsOverride() { setWritableImageFormatsForTesting(std::nullopt); }
 };
 
@@ -66,7 +68,8 @@ TEST(ExportFormat, NamesAndLookups) {
 TEST(ExportFormat, WritableFormatsKeepTheirOrderAndAlwaysHoldPdf) {
     EXPECT_EQ(writableExportFormats(), allExportFormats()) << "the image-formats plugins are installed";
     const WritableFormatsOverride noWebp({ExportFormat::png, ExportFormat::jpeg});
-    EXPECT_EQ(writableExportFormats(), (QList<ExportFormat>{ExportFormat::png, ExportFormat::jpeg, ExportFormat::pdf}));
+    EXPECT_EQ(writableExportFormats(),
+              (QList<ExportFormat>{ExportFormat::png, ExportFormat::jpeg, ExportFormat::pdf}));
     EXPECT_FALSE(exportFormatIsWritable(ExportFormat::webp));
     EXPECT_EQ(encodeExport(sample(40, 20, 1), ExportFormat::webp, 0.9), std::nullopt);
     const WritableFormatsOverride none({});
@@ -86,7 +89,8 @@ TEST(ExportFormat, PngIgnoresQualityAndRecordsTheExportScale) {
     EXPECT_EQ(back.size(), QSize(300, 200));
     EXPECT_EQ(back.devicePixelRatio(), 2.0);
     EXPECT_EQ(back.pixel(150, 100), picture.pixel(150, 100));
-    EXPECT_EQ(decodePicture(*encodeExport(sample(30, 20, 1), ExportFormat::png, 0.9)).devicePixelRatio(), 1.0);
+    EXPECT_EQ(decodePicture(*encodeExport(sample(30, 20, 1), ExportFormat::png, 0.9)).devicePixelRatio(),
+              1.0);
     EXPECT_EQ(encodeExport(QImage(), ExportFormat::png, 0.9), std::nullopt);
 }
 

@@ -1,5 +1,5 @@
 #include "Backgrounds/BackgroundPreset.h"
-#include "Document/HexColor.h"
+#include "Document/File/HexColor.h"
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
 

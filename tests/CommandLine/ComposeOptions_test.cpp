@@ -1,7 +1,7 @@
 #include "Backgrounds/BackgroundPreset.h"
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ComposeOptions.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "OptionTesting.h"
 #include "QStringPrinting.h"
 

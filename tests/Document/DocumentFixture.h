@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Platform/Preferences.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document/PictureCodec.h"
+#include "Document/File/PictureCodec.h"
 
 #include <QByteArray>
 #include <QImage>

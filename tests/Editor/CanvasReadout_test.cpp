@@ -1,4 +1,4 @@
-#include "Document/CanvasSettings.h"
+#include "Document/Document/CanvasSettings.h"
 #include "Editor/BackgroundTitle.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/CanvasReadout.h"

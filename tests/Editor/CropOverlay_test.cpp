@@ -1,5 +1,5 @@
-#include "Document/CanvasDocument.h"
-#include "Document/FrameGeometry.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Element/FrameGeometry.h"
 #include "Editor/CropOverlayController.h"
 #include "Editor/CropOverlayGeometry.h"
 #include "Platform/Preferences.h"

@@ -1,4 +1,4 @@
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/EditorCommands.h"

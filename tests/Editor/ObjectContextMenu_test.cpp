@@ -1,4 +1,4 @@
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/EditorActions.h"
 #include "Editor/EditorCommands.h"

@@ -6,9 +6,9 @@
 // drawing, counters, shapes and an emoji. The golden-image tests and the render benchmark draw it.
 
 #include "Backgrounds/BackgroundPreset.h"
-#include "Document/CanvasElement.h"
-#include "Document/CanvasSettings.h"
-#include "Document/TextMetrics.h"
+#include "Document/Document/CanvasSettings.h"
+#include "Document/Element/CanvasElement.h"
+#include "Document/Element/TextMetrics.h"
 
 #include <QHash>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
-#include "Document/TextMetrics.h"
+#include "Document/Element/CanvasElement.h"
+#include "Document/Element/TextMetrics.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the canvas-file reader. Every input must either read or fail with
 // CanvasFileError; a crash, a sanitizer report or any other exception is a fault.
 
-#include "Document/CanvasFile.h"
-#include "Document/CanvasFileError.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/CanvasFileError.h"
 
 #include <QGuiApplication>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Backgrounds/BackgroundPreset.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

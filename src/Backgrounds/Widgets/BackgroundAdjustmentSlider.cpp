@@ -1,6 +1,6 @@
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundPictureDialog.h"
 #include "Backgrounds/Widgets/BackgroundTile.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "Editor/Widgets/BackgroundSwatch.h"
 
 #include "Backgrounds/GalleryBackground.h"
-#include "Document/CanvasSettings.h"
+#include "Document/Document/CanvasSettings.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 
 #include <QPainter>

@@ -2,10 +2,10 @@
 
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PictureFill.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Platform/Preferences.h"
-#include "Rendering/ContinuousCorners.h"
-#include "Rendering/MemoryPressureWatch.h"
+#include "Rendering/Geometry/ContinuousCorners.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
 
 #include <QHelpEvent>
 #include <QPainter>

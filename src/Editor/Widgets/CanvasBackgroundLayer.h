@@ -2,7 +2,7 @@
 
 #include "Backgrounds/LiveCanvasBackground.h"
 #include "Backgrounds/PresetBackgroundView.h"
-#include "Document/CanvasSettings.h"
+#include "Document/Document/CanvasSettings.h"
 #include "Editor/SafeAreaOverlay.h"
 
 #include <QObject>

@@ -1,13 +1,13 @@
 #include "Editor/Widgets/CanvasPointer.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasOverlays.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/MotionCues.h"
 #include "Editor/SelectionOverlay.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorCursors.h"
-#include "Rendering/SnapTargetHighlight.h"
+#include "Rendering/Painters/SnapTargetHighlight.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/CanvasSizePanel.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasRatio.h"
 #include "Platform/Preferences.h"
 

@@ -1,7 +1,7 @@
 #include "Editor/Widgets/CanvasView.h"
 
 #include "Chromafold/GL/MetalMeshRenderer.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
@@ -11,9 +11,9 @@
 #include "Editor/Widgets/InlineTextEditor.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Editor/Widgets/WorkspaceBackdrop.h"
-#include "Rendering/CanvasPainter.h"
-#include "Rendering/ContinuousCorners.h"
-#include "Rendering/PaintLayer.h"
+#include "Rendering/Painters/CanvasPainter.h"
+#include "Rendering/Geometry/ContinuousCorners.h"
+#include "Rendering/Painters/PaintLayer.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

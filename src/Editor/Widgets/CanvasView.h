@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document/CanvasElement.h"
-#include "Document/CanvasSettings.h"
+#include "Document/Element/CanvasElement.h"
+#include "Document/Document/CanvasSettings.h"
 #include "Editor/Widgets/MovingElementSprite.h"
 
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/CropOverlay.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CropOverlayGeometry.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/DialogDocumentPrompts.h"
 
-#include "Document/CanvasFile.h"
+#include "Document/File/CanvasFile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/EditorToolbar.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorMenuLayout.h"
 #include "Editor/EditorToolbarItems.h"
 #include "Editor/Widgets/EditorActionBinder.h"

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/EditorWindow.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/EditorActions.h"

@@ -4,7 +4,7 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/BackgroundTitle.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/EditorViewport.h"
@@ -13,7 +13,7 @@
 #include "Editor/Widgets/ChromeFade.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/FloatingPanel.h"
-#include "Rendering/CanvasPainter.h"
+#include "Rendering/Painters/CanvasPainter.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QHBoxLayout>

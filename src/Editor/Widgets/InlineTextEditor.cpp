@@ -1,7 +1,7 @@
 #include "Editor/Widgets/InlineTextEditor.h"
 
-#include "Document/CanvasDocument.h"
-#include "Rendering/CanvasPainter.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Rendering/Painters/CanvasPainter.h"
 
 #include <QGlyphRun>
 #include <QGuiApplication>

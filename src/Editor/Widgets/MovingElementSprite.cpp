@@ -1,6 +1,6 @@
 #include "Editor/Widgets/MovingElementSprite.h"
 
-#include "Rendering/CanvasPainter.h"
+#include "Rendering/Painters/CanvasPainter.h"
 
 #include <QImage>
 #include <QPainter>

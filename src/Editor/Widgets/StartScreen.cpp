@@ -1,6 +1,6 @@
 #include "Editor/Widgets/StartScreen.h"
 
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorCommands.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/EditorGlyphs.h"

@@ -1,4 +1,4 @@
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasPointer.h"

@@ -1,13 +1,13 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
-#include "Document/CanvasDocument.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Platform/Preferences.h"
-#include "Rendering/MemoryPressureWatch.h"
-#include "Rendering/SafeArea.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
+#include "Rendering/Geometry/SafeArea.h"
 #include "support/GoldenImage.h"
 
 #include <QHelpEvent>

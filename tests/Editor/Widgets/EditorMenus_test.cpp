@@ -1,5 +1,5 @@
-#include "Document/CanvasDocument.h"
-#include "Document/SessionRecovery.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/SessionRecovery.h"
 #include "Editor/DocumentFiles.h"
 #include "Editor/EditorActions.h"
 #include "Editor/EditorCommands.h"

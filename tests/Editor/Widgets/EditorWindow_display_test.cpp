@@ -1,5 +1,5 @@
-#include "Document/CanvasDocument.h"
-#include "Document/PictureCodec.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"

@@ -1,0 +1,455 @@
+#include "Document/Document/CanvasDocument.h"
+
+#include "Document/Document/PreferenceDefaults.h"
+
+#include <chrono>
+
+namespace {
+
+qint64 steadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+using Type = CanvasElementKind::Type;
+
+} // namespace
+
+CanvasDocument::CanvasDocument(QObject* parent)
+    : QObject(parent), m_annotationColor(annotationPalette().first()), m_clock(steadyMilliseconds) {
+    setSettings(loadCanvasDefaults());
+}
+
+CanvasDocument::~CanvasDocument() = default;
+
+// Published fields whose writes have side effects.
+
+void CanvasDocument::setTool(EditorTool value) {
+    const EditorTool old = m_tool;
+    m_tool = value;
+    Q_EMIT toolChanged();
+    m_toolStyleMemory.switchTool(old, value, *this);
+}
+
+void CanvasDocument::setSettings(const CanvasSettings& value) {
+    m_settings = value;
+    Q_EMIT settingsChanged();
+    if (m_backgroundAdjustmentPreview.isActive()) {
+        m_backgroundAdjustmentPreview.end();
+    }
+}
+
+void CanvasDocument::setCounterSize(double value) {
+    const bool differs = value != m_counterSize;
+    m_counterSize = value;
+    Q_EMIT counterSizeChanged();
+    if (!differs) {
+        return;
+    }
+    for (int i = 0; i < m_elements.size(); ++i) {
+        if (m_elements[i].isKind(Type::counter)) {
+            QList<CanvasElement> changed = m_elements;
+            changed[i].size = QSizeF(value, value);
+            setElements(changed);
+        }
+    }
+}
+
+// Plain published fields.
+
+void CanvasDocument::setElements(const QList<CanvasElement>& value) {
+    m_elements = value;
+    // A crop never outlives its picture, whichever operation took the picture away.
+    if (m_cropSession && !containsElement(m_cropSession->id)) {
+        setCropSession(std::nullopt);
+    }
+    Q_EMIT elementsChanged();
+}
+
+void CanvasDocument::setShowsCanvasExpansionSuggestion(bool value) {
+    m_showsCanvasExpansionSuggestion = value;
+    Q_EMIT showsCanvasExpansionSuggestionChanged();
+}
+
+void CanvasDocument::setSelectedIDs(const QSet<QUuid>& value) {
+    m_selectedIDs = value;
+    Q_EMIT selectedIDsChanged();
+}
+
+void CanvasDocument::setArrangement(const std::optional<CanvasArrangement>& value) {
+    m_arrangement = value;
+    Q_EMIT arrangementChanged();
+}
+
+void CanvasDocument::setZoom(double value) {
+    m_zoom = value;
+    Q_EMIT zoomChanged();
+}
+
+void CanvasDocument::setPanOffset(const QSizeF& value) {
+    m_panOffset = value;
+    Q_EMIT panOffsetChanged();
+}
+
+void CanvasDocument::setIsAdjustingCanvasFit(bool value) {
+    m_isAdjustingCanvasFit = value;
+    Q_EMIT isAdjustingCanvasFitChanged();
+}
+
+void CanvasDocument::setAnnotationColor(const QColor& value) {
+    m_annotationColor = value;
+    Q_EMIT annotationColorChanged();
+}
+
+void CanvasDocument::setLineWidth(double value) {
+    m_lineWidth = value;
+    Q_EMIT lineWidthChanged();
+}
+
+void CanvasDocument::setArrowStyle(ArrowStyle value) {
+    m_arrowStyle = value;
+    Q_EMIT arrowStyleChanged();
+}
+
+void CanvasDocument::setArrowHeadStyle(ArrowHeadStyle value) {
+    m_arrowHeadStyle = value;
+    Q_EMIT arrowHeadStyleChanged();
+}
+
+void CanvasDocument::setMaterialValue(SurfaceMaterial value) {
+    m_material = value;
+    Q_EMIT materialChanged();
+}
+
+void CanvasDocument::setArrowReversed(bool value) {
+    m_arrowReversed = value;
+    Q_EMIT arrowReversedChanged();
+}
+
+void CanvasDocument::setArrowBend(double value) {
+    m_arrowBend = value;
+    Q_EMIT arrowBendChanged();
+}
+
+void CanvasDocument::setArrowheadAngle(double value) {
+    m_arrowheadAngle = value;
+    Q_EMIT arrowheadAngleChanged();
+}
+
+void CanvasDocument::setShapeFill(ShapeFill value) {
+    m_shapeFill = value;
+    Q_EMIT shapeFillChanged();
+}
+
+void CanvasDocument::setFontSize(double value) {
+    m_fontSize = value;
+    Q_EMIT fontSizeChanged();
+}
+
+void CanvasDocument::setTextStyle(TextFontStyle value) {
+    m_textStyle = value;
+    Q_EMIT textStyleChanged();
+}
+
+void CanvasDocument::setTextTraits(const TextTraits& value) {
+    m_textTraits = value;
+    Q_EMIT textTraitsChanged();
+}
+
+void CanvasDocument::setCounterStart(int value) {
+    m_counterStart = value;
+    Q_EMIT counterStartChanged();
+}
+
+void CanvasDocument::setActiveSnapTarget(const std::optional<EdgeSnapTarget>& value) {
+    m_activeSnapTarget = value;
+    Q_EMIT activeSnapTargetChanged();
+}
+
+void CanvasDocument::setEnteredGroupID(const std::optional<QUuid>& value) {
+    m_enteredGroupID = value;
+    Q_EMIT enteredGroupIDChanged();
+}
+
+void CanvasDocument::setEmoji(const QString& value) {
+    m_emoji = value;
+    Q_EMIT emojiChanged();
+}
+
+void CanvasDocument::setEmojiSize(double value) {
+    m_emojiSize = value;
+    Q_EMIT emojiSizeChanged();
+}
+
+void CanvasDocument::setIsCapturing(bool value) {
+    m_isCapturing = value;
+    Q_EMIT isCapturingChanged();
+}
+
+void CanvasDocument::setEditingTextID(const std::optional<QUuid>& value) {
+    m_editingTextID = value;
+    Q_EMIT editingTextIDChanged();
+}
+
+void CanvasDocument::setRedactionMode(RedactionMode value) {
+    m_redactionMode = value;
+    Q_EMIT redactionModeChanged();
+}
+
+void CanvasDocument::setMagnifierZoom(double value) {
+    m_magnifierZoom = value;
+    Q_EMIT magnifierZoomChanged();
+}
+
+void CanvasDocument::setMagnifierShape(MagnifierShape value) {
+    m_magnifierShape = value;
+    Q_EMIT magnifierShapeChanged();
+}
+
+void CanvasDocument::setCropSession(const std::optional<CropSession>& value) {
+    m_cropSession = value;
+    Q_EMIT cropSessionChanged();
+}
+
+void CanvasDocument::setIsRecognizingText(bool value) {
+    m_isRecognizingText = value;
+    Q_EMIT isRecognizingTextChanged();
+}
+
+void CanvasDocument::setBackgroundRemovalStatus(const std::optional<QString>& value) {
+    m_backgroundRemovalStatus = value;
+    Q_EMIT backgroundRemovalStatusChanged();
+}
+
+void CanvasDocument::setUpscaleStatus(const std::optional<QString>& value) {
+    m_upscaleStatus = value;
+    Q_EMIT upscaleStatusChanged();
+}
+
+void CanvasDocument::setActiveGuides(const QList<CanvasGuide>& value) {
+    m_activeGuides = value;
+    Q_EMIT activeGuidesChanged();
+}
+
+void CanvasDocument::setFitRequest(int value) {
+    m_fitRequest = value;
+    Q_EMIT fitRequestChanged();
+}
+
+void CanvasDocument::setFileURL(const std::optional<QUrl>& value) {
+    m_fileURL = value;
+    Q_EMIT fileURLChanged();
+}
+
+// Lookups.
+
+std::optional<CanvasElement> CanvasDocument::element(const QUuid& id) const {
+    if (const CanvasElement* found = findElement(m_elements, id)) {
+        return *found;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> CanvasDocument::indexOfElement(const QUuid& id) const {
+    for (int i = 0; i < m_elements.size(); ++i) {
+        if (m_elements[i].id == id) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CanvasDocument::containsElement(const QUuid& id) const {
+    return indexOfElement(id).has_value();
+}
+
+std::optional<int> CanvasDocument::selectedIndex() const {
+    // The first selected element in the canvas's order (the bottommost), so that a selection of
+    // several has the same representative every time, not one picked by the set's hashing.
+    for (int i = 0; i < m_elements.size(); ++i) {
+        if (m_selectedIDs.contains(m_elements[i].id)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CanvasElement> CanvasDocument::selectedElement() const {
+    const auto index = selectedIndex();
+    return index ? std::optional(m_elements[*index]) : std::nullopt;
+}
+
+QList<CanvasElement> CanvasDocument::selectedElements() const {
+    QList<CanvasElement> selected;
+    for (const CanvasElement& e : m_elements) {
+        if (m_selectedIDs.contains(e.id)) {
+            selected.append(e);
+        }
+    }
+    return selected;
+}
+
+QList<CanvasElement> CanvasDocument::selectedImages() const {
+    QList<CanvasElement> images;
+    for (const CanvasElement& e : selectedElements()) {
+        if (e.isKind(Type::image)) {
+            images.append(e);
+        }
+    }
+    return images;
+}
+
+std::optional<CanvasElement>
+CanvasDocument::topMatching(QPointF point, double tolerance,
+                            const std::function<bool(const CanvasElement&)>& filter) const {
+    for (auto it = m_elements.crbegin(); it != m_elements.crend(); ++it) {
+        if (filter(*it) && !it->isLocked && it->hitTest(point, tolerance)) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CanvasElement> CanvasDocument::topElement(QPointF point, double tolerance) const {
+    return topMatching(point, tolerance, [](const CanvasElement&) { return true; });
+}
+
+std::optional<CanvasElement> CanvasDocument::topImage(QPointF point, double tolerance) const {
+    return topMatching(point, tolerance, [](const CanvasElement& e) { return e.isKind(Type::image); });
+}
+
+std::optional<CanvasElement> CanvasDocument::topAnnotation(QPointF point, double tolerance) const {
+    return topMatching(point, tolerance, [](const CanvasElement& e) { return !e.isKind(Type::image); });
+}
+
+QList<CanvasElement> CanvasDocument::groupMembers(const QUuid& groupID) const {
+    QList<CanvasElement> members;
+    for (const CanvasElement& e : m_elements) {
+        if (e.groupID == groupID) {
+            members.append(e);
+        }
+    }
+    return members;
+}
+
+QSet<QUuid> CanvasDocument::widenToGroups(const QSet<QUuid>& ids) const {
+    QSet<QUuid> widened = ids;
+    for (const CanvasElement& e : m_elements) {
+        if (!ids.contains(e.id) || !e.groupID || e.groupID == m_enteredGroupID) {
+            continue;
+        }
+        for (const CanvasElement& member : groupMembers(*e.groupID)) {
+            if (!member.isHidden) {
+                widened.insert(member.id);
+            }
+        }
+    }
+    return widened;
+}
+
+// Selection.
+
+void CanvasDocument::selectOnly(const std::optional<QUuid>& id) {
+    setSelectedIDs(id ? QSet<QUuid>{*id} : QSet<QUuid>());
+}
+
+void CanvasDocument::select(const std::optional<QUuid>& id, bool extending) {
+    if (!id) {
+        if (extending) {
+            return;
+        }
+        if (!m_selectedIDs.isEmpty()) {
+            setSelectedIDs({});
+        }
+        if (m_enteredGroupID) {
+            setEnteredGroupID(std::nullopt);
+        }
+        return;
+    }
+    QSet<QUuid> next;
+    if (extending) {
+        next = m_selectedIDs;
+        if (next.contains(*id)) {
+            next.remove(*id);
+        } else {
+            next.insert(*id);
+        }
+    } else {
+        next.insert(*id);
+    }
+    if (m_enteredGroupID) {
+        const auto clicked = element(*id);
+        if (!clicked || clicked->groupID != m_enteredGroupID) {
+            setEnteredGroupID(std::nullopt);
+        }
+    }
+    next = widenToGroups(next);
+    if (next != m_selectedIDs) {
+        setSelectedIDs(next);
+    }
+}
+
+void CanvasDocument::selectAll() {
+    QSet<QUuid> all;
+    for (const CanvasElement& e : m_elements) {
+        if (!e.isLocked && !e.isHidden) {
+            all.insert(e.id);
+        }
+    }
+    setSelectedIDs(all);
+}
+
+// Whole-document operations.
+
+void CanvasDocument::newCanvas() {
+    recordUndo(QStringLiteral("New Canvas"));
+    setArrangement(std::nullopt);
+    m_hasAutoArrangedFirstPair = false;
+    setElements({});
+    setSelectedIDs({});
+    setEditingTextID(std::nullopt);
+    setSettings(loadCanvasDefaults());
+    setPanOffset(QSizeF(0, 0));
+    requestFit();
+}
+
+void CanvasDocument::applyCanvasDefaults() {
+    recordUndo(QStringLiteral("Apply Canvas Defaults"));
+    const bool sizeDiffers = m_settings.size != loadCanvasDefaults().size;
+    setSettings(loadCanvasDefaults());
+    refitArrangementToCanvas();
+    if (sizeDiffers) {
+        setPanOffset(QSizeF(0, 0));
+        requestFit();
+    }
+}
+
+void CanvasDocument::refitArrangementToCanvas() {
+    if (!m_arrangement) {
+        return;
+    }
+    if (m_arrangement->kind.type == CanvasArrangement::Kind::Type::fitted) {
+        setArrangement(std::nullopt);
+        return;
+    }
+    CanvasArrangement refitted = *m_arrangement;
+    refitted.canvasSize = m_settings.size;
+    refitted.trimsCanvas = false;
+    setArrangement(refitted);
+    reapplyArrangementIfIntact();
+}
+
+void CanvasDocument::requestFit() {
+    setFitRequest(m_fitRequest + 1);
+}
+
+void CanvasDocument::renumberCounters() {
+    int number = m_counterStart;
+    for (int i = 0; i < m_elements.size(); ++i) {
+        if (m_elements[i].isKind(Type::counter)) {
+            QList<CanvasElement> changed = m_elements;
+            changed[i].kind.number = number++;
+            setElements(changed);
+        }
+    }
+}

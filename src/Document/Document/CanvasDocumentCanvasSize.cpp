@@ -1,0 +1,154 @@
+#include "Document/Document/CanvasDocument.h"
+#include "Platform/InputLimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double clampedSide(double side, double current) {
+    if (!std::isfinite(side)) {
+        return current;
+    }
+    return std::min(InputLimits::maxCanvasSide, std::max(InputLimits::minCanvasSide, side));
+}
+
+double finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0;
+}
+
+} // namespace
+
+void CanvasDocument::setCanvasSize(double width, double height) {
+    const QSizeF current = m_settings.size;
+    const QSizeF size(clampedSide(width, current.width()), clampedSide(height, current.height()));
+    if (size.width() == current.width() && size.height() == current.height()) {
+        return;
+    }
+    CanvasSettings settings = m_settings;
+    settings.size = size;
+    setSettings(settings);
+    refitArrangementToCanvas();
+    setPanOffset(QSizeF(0, 0));
+    requestFit();
+}
+
+QPointF CanvasDocument::canvasPoint(QPointF viewPoint, QSizeF viewSize) const {
+    const QSizeF canvas = m_settings.size;
+    return QPointF((viewPoint.x() - viewSize.width() / 2 - m_panOffset.width()) / m_zoom + canvas.width() / 2,
+                   (viewPoint.y() - viewSize.height() / 2 - m_panOffset.height()) / m_zoom +
+                       canvas.height() / 2);
+}
+
+void CanvasDocument::zoomAround(double zoom, QPointF viewPoint, QSizeF viewSize) {
+    if (!std::isfinite(zoom)) {
+        return;
+    }
+    const double z = std::min(4.0, std::max(0.05, zoom));
+    if (viewSize.width() > 0 && viewSize.height() > 0) {
+        const QPointF c = canvasPoint(viewPoint, viewSize);
+        const QSizeF canvas = m_settings.size;
+        setZoom(z);
+        setPanOffset(QSizeF((viewPoint.x() - viewSize.width() / 2) - (c.x() - canvas.width() / 2) * z,
+                            (viewPoint.y() - viewSize.height() / 2) - (c.y() - canvas.height() / 2) * z));
+    } else {
+        setZoom(z);
+    }
+}
+
+void CanvasDocument::clampPan(QSizeF viewSize) {
+    if (!(viewSize.width() > 0) || !(viewSize.height() > 0)) {
+        return;
+    }
+    // At least 90 view points of the canvas stay in view on each axis.
+    const auto limit = [this](double view, double side) {
+        return finiteOrZero(std::max(0.0, (view + m_zoom * side) / 2 - 90));
+    };
+    const double limitX = limit(viewSize.width(), m_settings.size.width());
+    const double limitY = limit(viewSize.height(), m_settings.size.height());
+    setPanOffset(QSizeF(std::min(limitX, std::max(-limitX, m_panOffset.width())), m_panOffset.height()));
+    setPanOffset(QSizeF(m_panOffset.width(), std::min(limitY, std::max(-limitY, m_panOffset.height()))));
+}
+
+std::optional<QRectF> CanvasDocument::contentBounds() const {
+    QList<QRectF> boxes;
+    for (const CanvasElement& element : m_elements) {
+        if (!element.isHidden) {
+            boxes.append(element.bounds());
+        }
+    }
+    return unitedRect(boxes);
+}
+
+bool CanvasDocument::contentOverflowsCanvas() const {
+    const std::optional<QRectF> bounds = contentBounds();
+    if (!bounds) {
+        return false;
+    }
+    const QSizeF canvas = m_settings.size;
+    // An axis already at the largest size never counts as overflowing.
+    if (canvas.width() < InputLimits::maxCanvasSide &&
+        (bounds->left() < 0 || bounds->right() > canvas.width())) {
+        return true;
+    }
+    return canvas.height() < InputLimits::maxCanvasSide &&
+           (bounds->top() < 0 || bounds->bottom() > canvas.height());
+}
+
+void CanvasDocument::expandCanvas() {
+    setShowsCanvasExpansionSuggestion(false);
+    if (!contentOverflowsCanvas()) {
+        return;
+    }
+    recordUndo(QStringLiteral("Expand Canvas"));
+    growCanvasToContent();
+    requestFit();
+}
+
+void CanvasDocument::growCanvasToContent() {
+    const std::optional<QRectF> bounds = contentBounds();
+    if (!bounds) {
+        return;
+    }
+    const QSizeF canvas = m_settings.size;
+    const auto need = [](double value) { return std::max(0.0, finiteOrZero(std::ceil(value))); };
+    const double left = need(-bounds->left());
+    const double top = need(-bounds->top());
+    const double right = need(bounds->right() - canvas.width());
+    const double bottom = need(bounds->bottom() - canvas.height());
+    if (!(left + top + right + bottom > 0)) {
+        return;
+    }
+    // When room is short, content sticking out on the left and top is brought in first.
+    const double horizontal = std::max(0.0, InputLimits::maxCanvasSide - canvas.width());
+    const double vertical = std::max(0.0, InputLimits::maxCanvasSide - canvas.height());
+    EdgeExtension edges;
+    edges.left = std::min(horizontal, left);
+    edges.right = std::min(horizontal - edges.left, right);
+    edges.top = std::min(vertical, top);
+    edges.bottom = std::min(vertical - edges.top, bottom);
+    growCanvas(edges);
+}
+
+void CanvasDocument::growCanvas(const EdgeExtension& edges) {
+    if (edges.left + edges.right == 0 && edges.top + edges.bottom == 0) {
+        return;
+    }
+    const QPointF shift(edges.left, edges.top);
+    QList<CanvasElement> elements = m_elements;
+    for (CanvasElement& element : elements) {
+        element.position += shift;
+        if (element.calloutTarget) {
+            *element.calloutTarget += shift;
+        }
+    }
+    setElements(elements);
+    // The content stays still on screen.
+    setPanOffset(QSizeF(m_panOffset.width() + m_zoom * ((edges.left + edges.right) / 2 - edges.left),
+                        m_panOffset.height()));
+    setPanOffset(QSizeF(m_panOffset.width(),
+                        m_panOffset.height() + m_zoom * ((edges.top + edges.bottom) / 2 - edges.top)));
+    CanvasSettings settings = m_settings;
+    settings.size += QSizeF(edges.left + edges.right, edges.top + edges.bottom);
+    setSettings(settings);
+}

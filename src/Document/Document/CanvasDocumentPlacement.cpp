@@ -1,0 +1,103 @@
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
+#include "Document/File/PictureDecodeBudget.h"
+#include "Platform/BoundedFileRead.h"
+#include "Platform/InputLimits.h"
+#include "Platform/Preferences.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double cascadeStep = 26;
+constexpr double maxPlacedWidth = 720;
+
+// A picture's size in points, or in pixels when it reports no point width.
+QSizeF measuredSize(const QImage& picture) {
+    const QSizeF points = picturePointSize(picture);
+    return points.width() > 0 ? points : QSizeF(picture.size());
+}
+
+} // namespace
+
+QPointF CanvasDocument::canvasCenter() const {
+    return QPointF(m_settings.size.width() * 0.5, m_settings.size.height() * 0.5);
+}
+
+QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> point) {
+    const QSizeF measured = measuredSize(picture);
+    const double w = measured.width();
+    const double h = measured.height();
+    const QSizeF canvas = m_settings.size;
+    const double padding = m_settings.padding;
+    // Pictures are only shrunk, into a box at most 720 points wide inside the padding.
+    const double scale =
+        std::min({1.0, std::min(maxPlacedWidth, canvas.width() - 2 * padding) / std::max(1.0, w),
+                  (canvas.height() - 2 * padding) / std::max(1.0, h)});
+    const auto images = std::count_if(m_elements.begin(), m_elements.end(), [](const CanvasElement& e) {
+        return e.isKind(CanvasElementKind::Type::image);
+    });
+    const QPointF position =
+        point.value_or(canvasCenter() + QPointF(cascadeStep * images, cascadeStep * images));
+    CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(picture), position,
+                          QSizeF(std::max(120.0, w * scale), std::max(80.0, h * scale)));
+    element.cornerRadius = 14;
+    element.shadow = 24;
+    element.naturalSize = measured;
+    return addBuiltElement(element, QStringLiteral("Add Image"), std::nullopt);
+}
+
+QUuid CanvasDocument::addImageAndFit(const QImage& picture) {
+    const QUuid id = addImage(picture, std::nullopt);
+    if (!autoArrangeFirstPair()) {
+        trimCanvas(false, true);
+    }
+    return id;
+}
+
+int CanvasDocument::importImageFiles(const QStringList& paths) {
+    int added = 0;
+    PictureDecodeBudget budget;
+    for (const QString& path : paths) {
+        const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
+        if (!bytes) {
+            continue;
+        }
+        const QImage picture = decodePicture(*bytes, &budget);
+        if (!picture.isNull()) {
+            addImageAndFit(picture);
+            ++added;
+        }
+    }
+    return added;
+}
+
+QUuid CanvasDocument::placeCapture(const QImage& picture) {
+    const bool fits = Preferences::shared().boolValue(QStringLiteral("vistrola.capture.fitCanvas"), true);
+    const bool rebalances =
+        Preferences::shared().boolValue(QStringLiteral("vistrola.capture.rebalance"), true);
+    const bool onlyImages = std::all_of(m_elements.begin(), m_elements.end(), [](const CanvasElement& e) {
+        return e.isKind(CanvasElementKind::Type::image);
+    });
+    const QUuid id = addImage(picture, std::nullopt);
+    if (fits && onlyImages) {
+        // A capture enters at one canvas point per picture point and the canvas hugs it.
+        if (const std::optional<int> index = indexOfElement(id)) {
+            QList<CanvasElement> elements = m_elements;
+            elements[*index].size = measuredSize(picture);
+            setElements(elements);
+        }
+        if (rebalances) {
+            rebalanceImage(id);
+        }
+        if (!autoArrangeFirstPair()) {
+            trimCanvas(false, true);
+        }
+    } else {
+        if (rebalances) {
+            rebalanceImage(id);
+        }
+        autoArrangeFirstPair();
+    }
+    return id;
+}

@@ -1,0 +1,88 @@
+#include "Document/Document/CanvasDocument.h"
+
+CanvasDocument::Snapshot CanvasDocument::currentSnapshot(const QString& name) {
+    return Snapshot{m_elements, m_selectedIDs, m_settings, m_arrangement, m_hasAutoArrangedFirstPair,
+                    name,       m_nextSerial++};
+}
+
+void CanvasDocument::recordUndo(const QString& name) {
+    m_lastNudgeAt.reset();
+    const bool full = m_undoStack.size() >= undoLimit;
+    m_undoStack.append(currentSnapshot(name));
+    if (full) {
+        m_undoStack.removeFirst();
+    }
+    m_redoStack.clear();
+}
+
+CanvasDocument::UndoMark CanvasDocument::undoMark() const {
+    return UndoMark{m_nextSerial};
+}
+
+void CanvasDocument::coalesceUndo(UndoMark mark, const QString& name) {
+    // The first step recorded at or after the mark holds the state from before the operation.
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < m_undoStack.size(); ++i) {
+        if (m_undoStack[i].serial >= mark.serial) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0) {
+        return;
+    }
+    m_undoStack.resize(first + 1);
+    m_undoStack[first].name = name;
+    m_redoStack.clear();
+}
+
+void CanvasDocument::stepHistory(QList<Snapshot>& source, QList<Snapshot>& destination) {
+    if (source.isEmpty()) {
+        return;
+    }
+    const Snapshot snapshot = source.takeLast();
+    destination.append(currentSnapshot(snapshot.name));
+    restore(snapshot);
+}
+
+void CanvasDocument::undo() {
+    stepHistory(m_undoStack, m_redoStack);
+}
+
+void CanvasDocument::redo() {
+    stepHistory(m_redoStack, m_undoStack);
+}
+
+void CanvasDocument::restore(const Snapshot& snapshot) {
+    const bool sameSize = snapshot.settings.size == m_settings.size;
+    setElements(snapshot.elements);
+    QSet<QUuid> selection;
+    for (const QUuid& id : snapshot.selection) {
+        if (containsElement(id)) {
+            selection.insert(id);
+        }
+    }
+    setSelectedIDs(selection);
+    setSettings(snapshot.settings);
+    setArrangement(snapshot.arrangement);
+    m_hasAutoArrangedFirstPair = snapshot.hasAutoArrangedFirstPair;
+    setEditingTextID(std::nullopt);
+    m_lastNudgeAt.reset();
+    if (!sameSize) {
+        requestFit();
+    }
+}
+
+void CanvasDocument::clearHistory() {
+    m_undoStack.clear();
+    m_redoStack.clear();
+    m_lastNudgeAt.reset();
+}
+
+QString CanvasDocument::undoMenuTitle() const {
+    return m_undoStack.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + m_undoStack.last().name;
+}
+
+QString CanvasDocument::redoTitle() const {
+    return m_redoStack.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + m_redoStack.last().name;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Document/Element/TextTraits.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+class CanvasDocument;
+struct CanvasElement;
+
+// The fourteen style fields of a new annotation, shared by named style presets and the per-tool
+// style memory. Enumerated values are kept as their words, so a stored word this build does not
+// know survives reading and writing.
+struct StyleSnapshot {
+    QString color;
+    double lineWidth = 0;
+    QString arrowStyle;
+    QString arrowHeadStyle;
+    std::optional<QString> material;
+    bool arrowReversed = false;
+    double arrowBend = 0;
+    double arrowheadAngle = 0;
+    QString shapeFill;
+    double fontSize = 0;
+    QString textStyle;
+    TextTraits textTraits;
+    double emojiSize = 0;
+    double counterSize = 0;
+
+    bool operator==(const StyleSnapshot&) const = default;
+
+    static StyleSnapshot fromDocument(const CanvasDocument& document);
+    static StyleSnapshot fromElement(const CanvasElement& element, const CanvasDocument& document);
+    // Every field but the step-marker size goes into the document's new-element style.
+    void applyToDocument(CanvasDocument& document) const;
+    // The fields the element's kind takes; no re-measuring, no undo.
+    void applyToElement(CanvasElement& element) const;
+
+    QJsonObject toJson() const;
+    static std::optional<StyleSnapshot> fromJson(const QJsonObject& object);
+};

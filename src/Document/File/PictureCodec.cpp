@@ -1,0 +1,109 @@
+#include "Document/File/PictureCodec.h"
+
+#include "Document/DecoderWarnings.h"
+#include "Document/File/PictureDecodeBudget.h"
+#include "Platform/InputLimits.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <cmath>
+
+namespace {
+
+constexpr double inchesPerMeter = 0.0254;
+constexpr double pointsPerInch = 72;
+
+bool isAcceptedFormat(const QByteArray& format) {
+    static const QList<QByteArray> accepted{"png", "jpeg", "jpg", "tiff", "tif", "gif", "webp", "bmp"};
+    return accepted.contains(format.toLower());
+}
+
+double pixelRatioOf(const QImage& image) {
+    const double dpi = image.dotsPerMeterX() * inchesPerMeter;
+    const double ratio = std::round(dpi / pointsPerInch);
+    if (ratio >= 2 && ratio <= 4 && std::abs(dpi - ratio * pointsPerInch) < 1) {
+        return ratio;
+    }
+    return 1;
+}
+
+// A BMP whose header promises more bytes than there are: the rows that are missing would be read as
+// whatever memory held before.
+bool isShortBitmap(const QByteArray& bytes) {
+    if (bytes.size() < 6 || !bytes.startsWith("BM")) {
+        return false;
+    }
+    const auto byte = [&](int i) { return quint32(quint8(bytes.at(i))); };
+    const quint32 promised = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
+    return promised > quint32(bytes.size());
+}
+
+} // namespace
+
+QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool* damaged) {
+    if (damaged != nullptr) {
+        *damaged = false;
+    }
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    const DecoderWarnings warnings;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(InputLimits::pictureAllocationLimitMiB);
+    reader.setAutoTransform(false);
+    if (!isAcceptedFormat(reader.format())) {
+        return {};
+    }
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > InputLimits::maxPictureSide ||
+        size.height() > InputLimits::maxPictureSide ||
+        std::int64_t(size.width()) * size.height() > InputLimits::maxPicturePixels) {
+        return {};
+    }
+    if (budget != nullptr && !budget->take(size)) {
+        return {};
+    }
+    if (budget != nullptr && budget->isMeasuringOnly()) {
+        QImage standIn(1, 1, QImage::Format_ARGB32_Premultiplied);
+        standIn.fill(Qt::transparent);
+        return standIn;
+    }
+    QImage image = reader.read();
+    if (warnings.any() || isShortBitmap(bytes)) {
+        if (damaged != nullptr) {
+            *damaged = true;
+        }
+        if (image.isNull() || isShortBitmap(bytes)) {
+            return {};
+        }
+    }
+    if (image.isNull() || image.width() > InputLimits::maxPictureSide ||
+        image.height() > InputLimits::maxPictureSide) {
+        return {};
+    }
+    image.setDevicePixelRatio(pixelRatioOf(image));
+    return image;
+}
+
+QByteArray encodePng(const QImage& picture) {
+    if (picture.isNull()) {
+        return {};
+    }
+    QImage image = picture;
+    const double ratio = picture.devicePixelRatio();
+    const int dotsPerMeter = static_cast<int>(std::lround(ratio * pointsPerInch / inchesPerMeter));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        return {};
+    }
+    return bytes;
+}

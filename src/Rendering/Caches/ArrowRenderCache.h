@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Document/Element/ArrowRender.h"
+#include "Document/Element/CanvasElement.h"
+#include "Rendering/Geometry/ExactGeometry.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QSizeF>
+#include <QUuid>
+#include <deque>
+
+// Built arrow geometry, kept by everything that shapes it but the arrow's place on the canvas, so
+// moving an arrow reuses its render. Holds at most 400 renders; the 401st drops the 100 oldest
+// insertions at once, however recently they were used. Main thread only.
+class ArrowRenderCache {
+public:
+    struct Key {
+        QUuid id;
+        ExactPair start;
+        ExactPair end;
+        ExactPair size;
+        ArrowStyle style = ArrowStyle::arc;
+        double bend = 0;
+        double arrowheadAngle = 0;
+        double lineWidth = 0;
+        ArrowHeadStyle headStyle = ArrowHeadStyle::single;
+        bool reversed = false;
+        quint32 seed = 0;
+
+        bool operator==(const Key&) const = default;
+    };
+
+    static constexpr int limit = 400;
+    static constexpr int evictionBatch = 100;
+
+    static ArrowRenderCache& shared();
+
+    // The arrow with the given ends (unit points of its box) drawn in a box of `size` points.
+    ArrowRender render(const CanvasElement& element, QPointF start, QPointF end, QSizeF size);
+    void purge();
+
+    int count() const { return int(m_cache.size()); }
+    bool contains(const Key& key) const { return m_cache.contains(key); }
+    static Key key(const CanvasElement& element, QPointF start, QPointF end, QSizeF size);
+
+private:
+    QHash<Key, ArrowRender> m_cache;
+    std::deque<Key> m_order; // oldest insertion first
+};
+
+size_t qHash(const ArrowRenderCache::Key& key, size_t seed = 0);

@@ -1,0 +1,33 @@
+#include "Rendering/Caches/HighlightPathCache.h"
+
+#include "Document/Element/HighlightShape.h"
+
+#include <QHashFunctions>
+
+HighlightPathCache& HighlightPathCache::shared() {
+    static HighlightPathCache cache;
+    return cache;
+}
+
+QPainterPath HighlightPathCache::path(const QList<QPointF>& points, const QRectF& rect) {
+    const QRectF normalized = rect.normalized();
+    Key key{exactPoints(points), ExactRect(normalized)};
+    const auto found = m_cache.constFind(key);
+    if (found != m_cache.constEnd()) {
+        return found.value();
+    }
+    QPainterPath built = highlightShapePath(points, normalized);
+    if (m_cache.size() > limit) {
+        m_cache = {};
+    }
+    m_cache.insert(std::move(key), built);
+    return built;
+}
+
+void HighlightPathCache::purge() {
+    m_cache = {};
+}
+
+size_t qHash(const HighlightPathCache::Key& key, size_t seed) {
+    return qHashMulti(seed, key.rect, key.points);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Rendering/Geometry/ExactGeometry.h"
+
+#include <QHash>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+// Smoothed highlighter paths, kept while their points and rectangle stay the same. Rectangles
+// count in their normalised form. Above 300 entries the next new path empties the cache first.
+// Main thread only.
+class HighlightPathCache {
+public:
+    struct Key {
+        QList<ExactPair> points;
+        ExactRect rect;
+
+        bool operator==(const Key&) const = default;
+    };
+
+    static constexpr int limit = 300;
+
+    static HighlightPathCache& shared();
+
+    QPainterPath path(const QList<QPointF>& points, const QRectF& rect);
+    void purge();
+
+    int count() const { return int(m_cache.size()); }
+
+private:
+    QHash<Key, QPainterPath> m_cache;
+};
+
+size_t qHash(const HighlightPathCache::Key& key, size_t seed = 0);

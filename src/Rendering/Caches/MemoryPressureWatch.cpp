@@ -1,0 +1,124 @@
+#include "Rendering/Caches/MemoryPressureWatch.h"
+
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/BlurredBackdropCache.h"
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GpuMeshRenderer.h"
+#include "Chromafold/MeshFrame.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Element/CroppedPictureCache.h"
+#include "Rendering/Caches/ArrowRenderCache.h"
+#include "Rendering/Caches/GlassBackdropCache.h"
+#include "Rendering/Caches/HighlightPathCache.h"
+#include "Rendering/Caches/NoteTextLayoutCache.h"
+#include "Rendering/Caches/RedactionRenderCache.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <malloc.h>
+
+MemoryPressureWatch& MemoryPressureWatch::shared() {
+    // Lives as long as the process.
+    static MemoryPressureWatch* const watch = new MemoryPressureWatch;
+    return *watch;
+}
+
+MemoryPressureWatch::MemoryPressureWatch(QObject* parent)
+    : QObject(parent), m_readPressure([] { return readMemoryPressure().level(); }) {
+    m_idleCleanup.setSingleShot(true);
+    m_idleCleanup.setInterval(idleDelay);
+    connect(&m_idleCleanup, &QTimer::timeout, this, &MemoryPressureWatch::runIdleCleanup);
+    m_poll.setInterval(pollInterval);
+    connect(&m_poll, &QTimer::timeout, this, &MemoryPressureWatch::checkPressure);
+}
+
+void MemoryPressureWatch::start(CanvasDocument* document) {
+    m_document = document;
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    m_poll.start();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive) {
+                        m_idleCleanup.stop();
+                    } else {
+                        scheduleIdleCleanup();
+                    }
+                });
+    }
+}
+
+void MemoryPressureWatch::scheduleIdleCleanup() {
+    m_idleCleanup.start();
+}
+
+void MemoryPressureWatch::runIdleCleanup() {
+    const bool active = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+                        QGuiApplication::applicationState() == Qt::ApplicationActive;
+    const bool hasElements = m_document && !m_document->elements().isEmpty();
+    if (active && hasElements) {
+        return;
+    }
+    purge(!hasElements);
+}
+
+void MemoryPressureWatch::checkPressure() {
+    const MemoryPressureLevel level = m_readPressure();
+    const bool risen = int(level) > int(m_lastLevel);
+    m_lastLevel = level;
+    if (risen) {
+        purge(level == MemoryPressureLevel::critical);
+    }
+}
+
+void MemoryPressureWatch::setPressureReader(std::function<MemoryPressureLevel()> reader) {
+    m_readPressure = std::move(reader);
+    m_lastLevel = MemoryPressureLevel::normal;
+}
+
+void MemoryPressureWatch::purge(bool total) {
+    std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
+    if (!total && m_document && m_document->settings().background == CanvasBackground::preset) {
+        const CanvasSettings& settings = m_document->settings();
+        const QSize shown = presetTargetPixelSize(settings.size, settings.size, screenPixelScale());
+        keep.emplace_back(canvasPreset(settings), QSizeF(shown));
+    }
+    BackgroundRenderCache::shared().purge(keep);
+    ArrowRenderCache::shared().purge();
+    HighlightPathCache::shared().purge();
+    NoteTextLayoutCache::shared().purge();
+    BlurredBackdropCache::shared().purge();
+    GlassBackdropCache::shared().purge();
+    RedactionRenderCache::shared().purge();
+    CroppedPictureCache::shared().purge();
+    if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
+        gpu->purgeTexturePool();
+    }
+    MeshFrame::emptyPool();
+    // Hands the freed pages back to the system.
+    malloc_trim(0);
+}
+
+void MemoryPressureWatch::setScreenPixelScale(double scale) {
+    if (std::isfinite(scale) && scale > 0)
+        m_screenPixelScale = scale;
+}
+
+double MemoryPressureWatch::screenPixelScale() const {
+    if (m_screenPixelScale)
+        return *m_screenPixelScale;
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen != nullptr ? screen->devicePixelRatio() : 1;
+}
+
+CanvasDocument* MemoryPressureWatch::document() const {
+    return m_document;
+}

@@ -1,0 +1,197 @@
+#include "Rendering/Painters/PaintLayer.h"
+
+#include "Backgrounds/BoxBlur.h"
+#include "Rendering/TransparentFill.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <tbb/parallel_for.h>
+#include <vector>
+
+namespace {
+
+// The device's pixels. Pictures count in pixels; widgets and windows in logical units.
+QRect devicePixelRect(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap) {
+        return QRect(0, 0, device->width(), device->height());
+    }
+    const double ratio = device->devicePixelRatio();
+    return QRect(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio)));
+}
+
+// What of the device the painter can still reach, in device pixels.
+QRectF visibleDeviceRect(const QPainter& painter) {
+    QRectF visible = devicePixelRect(painter);
+    if (painter.hasClipping()) {
+        visible &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
+    }
+    return visible;
+}
+
+} // namespace
+
+QImage shadowOf(const QImage& layer, double opacity, double sigma) {
+    if (layer.isNull()) {
+        return {};
+    }
+    const QImage source =
+        layer.format() == QImage::Format_ARGB32_Premultiplied || layer.format() == QImage::Format_ARGB32
+            ? layer
+            : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Only the alpha casts the shadow, and blurred it changes slowly: it is blurred on a grid
+    // `step` pixels coarser and spread back smoothly, at a fraction of the cost of the full picture.
+    const bool blurs = std::isfinite(sigma) && sigma >= 0.5;
+    const int step = blurs ? std::clamp(int(sigma / 3), 1, 8) : 1;
+    const int width = source.width();
+    const int height = source.height();
+    const int coarseWidth = (width + step - 1) / step;
+    const int coarseHeight = (height + step - 1) / step;
+    std::vector<float> mask(std::size_t(coarseWidth) * std::size_t(coarseHeight));
+    tbb::parallel_for(0, coarseHeight, [&](int cy) {
+        const int lastY = std::min(height, (cy + 1) * step);
+        for (int cx = 0; cx < coarseWidth; ++cx) {
+            const int lastX = std::min(width, (cx + 1) * step);
+            int sum = 0;
+            for (int y = cy * step; y < lastY; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+                for (int x = cx * step; x < lastX; ++x) {
+                    sum += qAlpha(line[x]);
+                }
+            }
+            mask[std::size_t(cy) * std::size_t(coarseWidth) + std::size_t(cx)] =
+                float(sum) / float((lastY - cy * step) * (lastX - cx * step));
+        }
+    });
+    if (blurs) {
+        // On a coarser grid the block average and the smooth spreading back blur too, by about a
+        // quarter step squared.
+        const double spreadByAverage = step > 1 ? double(step) * step / 4 : 0;
+        BoxBlur::blurPlane(mask, coarseWidth, coarseHeight,
+                           std::sqrt(std::max(0.0, sigma * sigma - spreadByAverage)) / step);
+    }
+    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull()) {
+        return {};
+    }
+    const float strength = float(std::clamp(opacity, 0.0, 1.0));
+    const auto at = [&](int x, int y) {
+        return mask[std::size_t(y) * std::size_t(coarseWidth) + std::size_t(x)];
+    };
+    uchar* bits = shadow.bits();
+    const qsizetype stride = shadow.bytesPerLine();
+    tbb::parallel_for(0, height, [&](int y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        const float v = std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseHeight - 1));
+        const int y0 = int(v);
+        const int y1 = std::min(y0 + 1, coarseHeight - 1);
+        const float fy = v - float(y0);
+        for (int x = 0; x < width; ++x) {
+            const float u = std::clamp((float(x) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseWidth - 1));
+            const int x0 = int(u);
+            const int x1 = std::min(x0 + 1, coarseWidth - 1);
+            const float fx = u - float(x0);
+            const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+            const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+            const float alpha = (top + (bottom - top) * fy) * strength;
+            line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(alpha)), 0, 255));
+        }
+    });
+    shadow.setDevicePixelRatio(layer.devicePixelRatio());
+    return shadow;
+}
+
+double transformPixelScale(const QTransform& transform) {
+    return std::sqrt(std::abs(transform.m11() * transform.m22() - transform.m12() * transform.m21()));
+}
+
+void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
+                const std::function<void(QPainter&)>& content) {
+    opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
+    if (opacity <= 0) {
+        return;
+    }
+    const bool hasShadow = shadow.isVisible() && std::isfinite(shadow.radius) &&
+                           std::isfinite(shadow.offset.x()) && std::isfinite(shadow.offset.y());
+    if (!hasShadow && opacity >= 1) {
+        content(painter);
+        return;
+    }
+    const QTransform device = painter.deviceTransform();
+    const double sigma = hasShadow ? std::max(0.0, shadow.radius) / 2 * transformPixelScale(device) : 0;
+    const double spread = std::ceil(3 * sigma) + 2;
+    const QPointF shadowShift = hasShadow ? device.map(shadow.offset) - device.map(QPointF(0, 0)) : QPointF();
+
+    // The layer holds the content where it can reach the visible area through the shadow too.
+    QRectF area = device.mapRect(bounds).adjusted(-2, -2, 2, 2);
+    QRectF reach = visibleDeviceRect(painter);
+    if (hasShadow) {
+        area |= area.translated(shadowShift).adjusted(-spread, -spread, spread, spread);
+        reach = reach.united(reach.translated(-shadowShift)).adjusted(-spread, -spread, spread, spread);
+    }
+    const QRect layerRect = area.intersected(reach).toAlignedRect();
+    if (layerRect.isEmpty()) {
+        return;
+    }
+
+    double density =
+        std::min(1.0, std::sqrt(largestLayerPixels / (double(layerRect.width()) * layerRect.height())));
+    // Over the cap at full opacity, only the shadow needs the layer: the content goes on directly,
+    // and a blur that wide loses nothing when made where it spans a few pixels.
+    const bool shadowOnly = density < 1 && hasShadow && opacity >= 1;
+    if (shadowOnly) {
+        constexpr double shadowDeviationPixels = 16;
+        density = std::min(density, shadowDeviationPixels / std::max(sigma, 1.0));
+    }
+
+    const QPaintDevice* target = painter.device();
+    const double ratio = target->devicePixelRatio();
+    QImage layer(QSize(std::max(1, int(std::ceil(layerRect.width() * density))),
+                       std::max(1, int(std::ceil(layerRect.height() * density)))),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        // Out of memory for the group: the content alone is better than nothing.
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        content(painter);
+        painter.restore();
+        return;
+    }
+    fillTransparent(layer);
+    layer.setDevicePixelRatio(ratio);
+    // Text sizes follow the target's resolution, so the layer takes it over.
+    layer.setDotsPerMeterX(int(std::lround(target->logicalDpiX() / 0.0254)));
+    layer.setDotsPerMeterY(int(std::lround(target->logicalDpiY() / 0.0254)));
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHints(painter.renderHints());
+        layerPainter.setFont(painter.font());
+        layerPainter.setWorldTransform(
+            painter.worldTransform() *
+            QTransform::fromTranslate(-layerRect.x() / ratio, -layerRect.y() / ratio) *
+            QTransform::fromScale(density, density));
+        content(layerPainter);
+    }
+
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF place(QPointF(layerRect.topLeft()) / ratio, QSizeF(layerRect.size()) / ratio);
+    if (hasShadow) {
+        const QImage cast = shadowOf(layer, shadow.opacity, sigma * density);
+        if (!cast.isNull()) {
+            painter.drawImage(place.translated(shadowShift / ratio), cast);
+        }
+    }
+    if (!shadowOnly) {
+        painter.drawImage(place, layer);
+    }
+    painter.restore();
+    if (shadowOnly) {
+        content(painter);
+    }
+}

@@ -1,0 +1,91 @@
+#include "Document/DocumentFixture.h"
+#include "Document/Element/ArrowRender.h"
+
+namespace {
+
+using Type = CanvasElementKind::Type;
+
+TEST_F(DocumentTest, EmojiAndStepMarkers) {
+    const QUuid emoji = document->addEmoji(std::nullopt, std::nullopt, false);
+    EXPECT_EQ(get(emoji).kind.text, QStringLiteral("✨"));
+    EXPECT_EQ(get(emoji).position, QPointF(640, 400));
+    EXPECT_EQ(get(emoji).size, QSizeF(104, 104));
+    EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Add Emoji"));
+
+    const QUuid selected = addRect();
+    document->selectOnly(selected);
+    document->setCounterStart(1);
+    const QUuid one = document->addStep({10, 10}, false);
+    const QUuid two = document->addStep({20, 10}, false);
+    document->addStep({30, 10}, false);
+    EXPECT_EQ(document->selectedIDs(), QSet<QUuid>{selected});
+    EXPECT_EQ(get(two).kind.number, 2);
+    EXPECT_EQ(get(one).size, QSizeF(54, 54));
+    document->selectOnly(two);
+    document->deleteSelection();
+    EXPECT_EQ(get(document->addStep({40, 10}, true)).kind.number, 3);
+    document->undo();
+    EXPECT_EQ(document->nextStepNumber(), 3);
+}
+
+TEST_F(DocumentTest, DragsBuildFramesWithTheToolStyle) {
+    EXPECT_FALSE(document->addDrawnElement(EditorTool::text, {0, 0}, {50, 50}));
+    EXPECT_FALSE(document->canUndo());
+
+    const QUuid rect = *document->addDrawnElement(EditorTool::rectangle, {100, 100}, {100, 100});
+    EXPECT_EQ(get(rect).size, QSizeF(16, 16));
+    EXPECT_EQ(get(rect).position, QPointF(100, 100));
+    EXPECT_EQ(get(rect).cornerRadius, 12);
+    EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Add Rectangle"));
+
+    document->setArrowStyle(ArrowStyle::straight);
+    const CanvasElement flat = *document->makeDrawnElement(EditorTool::line, {100, 200}, {300, 200});
+    EXPECT_EQ(flat.size, QSizeF(200, 8));
+    EXPECT_EQ(flat.position, QPointF(200, 200));
+    EXPECT_EQ(flat.kind.start, QPointF(0, 0.5));
+    EXPECT_EQ(flat.kind.end, QPointF(1, 0.5));
+    EXPECT_EQ(flat.arrowBend, document->arrowBend());
+
+    const CanvasElement straight = *document->makeDrawnElement(EditorTool::arrow, {100, 100}, {300, 120});
+    EXPECT_EQ(straight.arrowBend, 0.22);
+    document->setArrowStyle(ArrowStyle::arc);
+    const CanvasElement arc = *document->makeDrawnElement(EditorTool::arrow, {100, 100}, {300, 120});
+    EXPECT_EQ(arc.arrowBend, suggestedArrowBend({100, 100}, {300, 120}, document->settings().size, 0.22));
+    EXPECT_LE(std::abs(arc.arrowBend), 0.22);
+
+    document->setRedactionMode(RedactionMode::pixelate);
+    document->setAnnotationColor(Qt::green);
+    const CanvasElement pixelate = *document->makeDrawnElement(EditorTool::blur, {0, 0}, {50, 50});
+    EXPECT_EQ(pixelate.blurRadius, 36);
+    EXPECT_EQ(pixelate.cornerRadius, 10);
+    EXPECT_EQ(pixelate.color, QColor(Qt::black));
+    document->setRedactionMode(RedactionMode::block);
+    EXPECT_EQ(document->makeDrawnElement(EditorTool::blur, {0, 0}, {50, 50})->blurRadius, 18);
+
+    // A blur drawn over a host follows it; an arrow never does.
+    const QUuid host = add(CanvasElementKind::ofImage(QImage()), {100, 100}, {400, 400});
+    const QUuid blur = *document->addDrawnElement(EditorTool::blur, {50, 50}, {100, 100}, host);
+    EXPECT_EQ(get(blur).anchoredTo, host);
+    EXPECT_EQ(document->selectedIDs(), QSet<QUuid>{blur});
+    const QUuid arrow = *document->addDrawnElement(EditorTool::arrow, {50, 50}, {100, 100}, host);
+    EXPECT_FALSE(get(arrow).anchoredTo);
+}
+
+TEST_F(DocumentTest, StrokesBuildHighlightsAndDrawings) {
+    document->setLineWidth(6);
+    EXPECT_FALSE(document->addHighlight({{10, 10}}));
+    const QUuid mark = *document->addHighlight({{100, 100}, {100, 100}});
+    EXPECT_EQ(get(mark).size, QSizeF(18, 18));
+    EXPECT_DOUBLE_EQ(get(mark).lineWidth, 15.6);
+    EXPECT_EQ(get(mark).kind.points, (QList<QPointF>{{0.5, 0.5}, {0.5, 0.5}}));
+    EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Add Highlight"));
+
+    document->setLineWidth(2);
+    const QUuid drawing = *document->addDrawing({{0, 0}, {5, 3}, {40, 1}});
+    EXPECT_EQ(get(drawing).size, QSizeF(40, 12));
+    EXPECT_EQ(get(drawing).lineWidth, 2);
+    EXPECT_TRUE(get(drawing).isKind(Type::draw));
+    EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Add Drawing"));
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "Document/DocumentFixture.h"
+#include "Document/GeometryPrinters.h"
+#include "Platform/FakeClipboard.h"
+#include "support/TestApplication.h"
+
+#include <QFile>
+#include <QPainter>
+
+namespace {
+
+QImage plain(QSize size, QColor color = Qt::gray) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// A white capture with a black subject box.
+QImage capture(QSize size, QRect subject) {
+    QImage image = plain(size, Qt::white);
+    QPainter(&image).fillRect(subject, Qt::black);
+    return image;
+}
+
+} // namespace
+
+class PlacementTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        CanvasSettings settings = document->settings();
+        settings.size = QSizeF(1280, 800);
+        settings.padding = 56;
+        document->setSettings(settings);
+    }
+};
+
+TEST_F(PlacementTest, AddedPicturesAreShrunkIntoTheBoxAndCascade) {
+    const QUuid big = document->addImage(plain(QSize(3000, 2000)));
+    EXPECT_EQ(get(big).size, QSizeF(720, 480));
+    EXPECT_EQ(get(big).position, QPointF(640, 400));
+    EXPECT_EQ(get(big).naturalSize, QSizeF(3000, 2000));
+    EXPECT_EQ(get(big).shadow, 24);
+    EXPECT_EQ(document->selectedIDs(), QSet<QUuid>{big});
+
+    const QUuid small = document->addImage(plain(QSize(100, 50)));
+    EXPECT_EQ(get(small).size, QSizeF(120, 80));
+    EXPECT_EQ(get(small).naturalSize, QSizeF(100, 50));
+    EXPECT_EQ(get(small).position, QPointF(666, 426));
+
+    QImage retina = plain(QSize(200, 100));
+    retina.setDevicePixelRatio(2);
+    EXPECT_EQ(get(document->addImage(retina)).naturalSize, QSizeF(100, 50));
+    EXPECT_EQ(document->undoMenuTitle(), QStringLiteral("Undo Add Image"));
+}
+
+TEST_F(PlacementTest, TheCascadeCountsOnlyPicturesAndHasNoBound) {
+    document->addEmoji(std::nullopt, std::nullopt, false);
+    document->addStep(QPointF(10, 10), false);
+    addRect();
+    for (int i = 0; i < 10; ++i) {
+        document->addImage(plain(QSize(100, 100)));
+    }
+    EXPECT_EQ(get(document->addImage(plain(QSize(100, 100)))).position, QPointF(640 + 260, 400 + 260));
+}
+
+TEST_F(PlacementTest, ACanvasSmallerThanItsPaddingGivesTheSmallestFrame) {
+    CanvasSettings settings = document->settings();
+    settings.size = QSizeF(100, 100);
+    document->setSettings(settings);
+    EXPECT_EQ(get(document->addImage(plain(QSize(300, 200)))).size, QSizeF(120, 80));
+}
+
+TEST_F(PlacementTest, ACaptureOnAnEmptyCanvasEntersAtItsOwnSizeAndTheCanvasHugsIt) {
+    Preferences::shared().setValue(QStringLiteral("vistrola.capture.rebalance"), false);
+    const QUuid id = document->placeCapture(plain(QSize(3000, 2000)));
+    EXPECT_EQ(get(id).size, QSizeF(3000, 2000));
+    EXPECT_EQ(document->settings().size, QSizeF(3112, 2112));
+    EXPECT_EQ(get(id).position, QPointF(1556, 1056));
+    // One step covers the add, the size and the trim.
+    document->undo();
+    EXPECT_TRUE(document->elements().isEmpty());
+    EXPECT_EQ(document->settings().size, QSizeF(1280, 800));
+}
+
+TEST_F(PlacementTest, ACaptureIsRebalancedAroundItsSubject) {
+    const QUuid id = document->placeCapture(capture(QSize(1000, 600), QRect(100, 100, 600, 300)));
+    EXPECT_EQ(get(id).size, QSizeF(720, 420));
+    EXPECT_TRUE(get(id).cropRect);
+    EXPECT_EQ(document->settings().size, QSizeF(832, 532));
+}
+
+TEST_F(PlacementTest, ACanvasWithAnnotationsKeepsItsSize) {
+    add(CanvasElementKind::ofArrow(QPointF(0, 0), QPointF(1, 1)));
+    const QUuid id = document->placeCapture(plain(QSize(3000, 2000)));
+    EXPECT_EQ(document->settings().size, QSizeF(1280, 800));
+    EXPECT_EQ(get(id).size, QSizeF(720, 480));
+}
+
+TEST_F(PlacementTest, TheSecondCaptureTidiesThePairInsteadOfTrimming) {
+    Preferences::shared().setValue(QStringLiteral("vistrola.capture.rebalance"), false);
+    const QUuid first = document->placeCapture(plain(QSize(400, 300)));
+    const QUuid second = document->placeCapture(plain(QSize(400, 300)));
+    EXPECT_TRUE(document->hasAutoArrangedFirstPair());
+    ASSERT_TRUE(document->arrangement());
+    EXPECT_EQ(document->arrangement()->kind.type, CanvasArrangement::Kind::Type::tidy);
+    EXPECT_EQ(document->arrangement()->targets, (QList<QUuid>{first, second}));
+    EXPECT_EQ(get(first).bounds().top(), get(second).bounds().top());
+}
+
+TEST_F(PlacementTest, PastedAndImportedPicturesAreFitted) {
+    FakeClipboard clipboard;
+    Clipboard::setShared(&clipboard);
+    clipboard.write(ClipboardContent{plain(QSize(300, 100)), QStringLiteral("ignored"), QByteArray()});
+    document->paste();
+    Clipboard::setShared(nullptr);
+    ASSERT_EQ(document->elements().size(), 1);
+    EXPECT_EQ(document->settings().size, QSizeF(412, 212));
+
+    const QString folder = testScratchFolder();
+    plain(QSize(50, 50)).save(folder + QStringLiteral("/a.png"));
+    QFile junk(folder + QStringLiteral("/b.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    plain(QSize(60, 60)).save(folder + QStringLiteral("/c.jpg"));
+    const qsizetype steps = document->undoStack().size();
+    EXPECT_EQ(
+        document->importImageFiles({folder + QStringLiteral("/a.png"), folder + QStringLiteral("/b.png"),
+                                    folder + QStringLiteral("/c.jpg")}),
+        2);
+    EXPECT_EQ(document->elements().size(), 3);
+    EXPECT_EQ(document->undoStack().size(), steps + 2);
+}

@@ -1,0 +1,143 @@
+#include "Rendering/Caches/ArrowRenderCache.h"
+#include "Rendering/Caches/HighlightPathCache.h"
+#include "Rendering/ElementRenderSignature.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+CanvasElement arrow(QPointF position = QPointF(100, 100)) {
+    return CanvasElement(QUuid::createUuid(), CanvasElementKind::ofArrow({0, 0.5}, {1, 0.5}), position,
+                         QSizeF(200, 40));
+}
+
+TEST(ElementRenderSignature, GeometryAndWhatNeverEntersIt) {
+    CanvasElement element = arrow();
+    const ElementRenderSignature withGeometry(element, true);
+    const ElementRenderSignature withoutGeometry(element, false);
+
+    CanvasElement untouched = element;
+    untouched.isLocked = true;
+    untouched.groupID = QUuid::createUuid();
+    untouched.anchoredTo = QUuid::createUuid();
+    untouched.anchorCenter = QPointF(0.2, 0.2);
+    untouched.calloutAttachment = PointAttachment{QUuid::createUuid(), {0.5, 0.5}};
+    untouched.startAttachment = PointAttachment{QUuid::createUuid(), {0, 0}};
+    untouched.naturalSize = QSizeF(5, 5);
+    EXPECT_EQ(ElementRenderSignature(untouched, true), withGeometry);
+    EXPECT_EQ(qHash(ElementRenderSignature(untouched, true)), qHash(withGeometry));
+
+    // Moving the ends or the element changes only the signature with geometry.
+    CanvasElement moved = element;
+    moved.kind.end = QPointF(0.8, 0.1);
+    moved.position += QPointF(30, 0);
+    moved.rotation = 0.5;
+    EXPECT_NE(ElementRenderSignature(moved, true), withGeometry);
+    EXPECT_EQ(ElementRenderSignature(moved, false), withoutGeometry);
+    EXPECT_DOUBLE_EQ(ElementRenderSignature(moved, true).rotationDegrees, 0.5 * 57.29577951308232);
+
+    // Style fields change both.
+    CanvasElement restyled = element;
+    restyled.randomSeed += 1;
+    EXPECT_NE(ElementRenderSignature(restyled, false), withoutGeometry);
+    restyled = element;
+    restyled.color = QColor(Qt::blue);
+    EXPECT_NE(ElementRenderSignature(restyled, false), withoutGeometry);
+}
+
+TEST(ElementRenderSignature, TextPicturesAndCrops) {
+    CanvasElement note(QUuid::createUuid(), CanvasElementKind::ofText("Hi"), {50, 50}, {80, 40});
+    const ElementRenderSignature before(note, false);
+    note.kind.text += "!";
+    EXPECT_NE(ElementRenderSignature(note, false), before);
+
+    QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    CanvasElement image(QUuid::createUuid(), CanvasElementKind::ofImage(picture), {50, 50}, {40, 40});
+    const ElementRenderSignature same(image, true);
+    // A copy of the element shares the picture; another picture with the same pixels is another picture.
+    EXPECT_EQ(ElementRenderSignature(CanvasElement(image), true), same);
+    CanvasElement replaced = image;
+    replaced.kind.image = picture.copy();
+    EXPECT_NE(ElementRenderSignature(replaced, true), same);
+
+    // A crop compares in its normalised form.
+    CanvasElement cropped = image;
+    cropped.cropRect = QRectF(0.25, 0.25, 0.5, 0.5);
+    CanvasElement mirrored = image;
+    mirrored.cropRect = QRectF(0.75, 0.75, -0.5, -0.5);
+    EXPECT_EQ(ElementRenderSignature(cropped, true), ElementRenderSignature(mirrored, true));
+    EXPECT_EQ(qHash(ElementRenderSignature(cropped, true)), qHash(ElementRenderSignature(mirrored, true)));
+}
+
+TEST(ArrowRenderCache, EvictsTheOldestHundredByInsertion) {
+    ArrowRenderCache& cache = ArrowRenderCache::shared();
+    cache.purge();
+    QList<CanvasElement> arrows;
+    for (int i = 0; i < 400; ++i) {
+        arrows.append(arrow());
+        cache.render(arrows.last(), arrows.last().kind.start, arrows.last().kind.end, arrows.last().size);
+    }
+    EXPECT_EQ(cache.count(), 400);
+    // A lookup of the oldest does not protect it.
+    const CanvasElement& oldest = arrows.first();
+    cache.render(oldest, oldest.kind.start, oldest.kind.end, oldest.size);
+    EXPECT_EQ(cache.count(), 400);
+    const CanvasElement newest = arrow();
+    cache.render(newest, newest.kind.start, newest.kind.end, newest.size);
+    EXPECT_EQ(cache.count(), 301);
+    EXPECT_FALSE(
+        cache.contains(ArrowRenderCache::key(oldest, oldest.kind.start, oldest.kind.end, oldest.size)));
+    const CanvasElement& kept = arrows.at(100);
+    EXPECT_TRUE(cache.contains(ArrowRenderCache::key(kept, kept.kind.start, kept.kind.end, kept.size)));
+    cache.purge();
+    EXPECT_EQ(cache.count(), 0);
+}
+
+TEST(ArrowRenderCache, PlaceOnTheCanvasIsNotPartOfTheKey) {
+    ArrowRenderCache& cache = ArrowRenderCache::shared();
+    cache.purge();
+    CanvasElement element = arrow();
+    const ArrowRender first = cache.render(element, element.kind.start, element.kind.end, element.size);
+    element.position += QPointF(300, 120);
+    cache.render(element, element.kind.start, element.kind.end, element.size);
+    EXPECT_EQ(cache.count(), 1);
+    element.randomSeed += 1;
+    cache.render(element, element.kind.start, element.kind.end, element.size);
+    EXPECT_EQ(cache.count(), 2);
+    // Another element with the same fields gets its own entry, and the same geometry.
+    CanvasElement twin = element;
+    twin.id = QUuid::createUuid();
+    const ArrowRender second = cache.render(twin, twin.kind.start, twin.kind.end, twin.size);
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_EQ(second.strokes.size(), first.strokes.size());
+    // The render is drawn in the box of the given size.
+    EXPECT_EQ(QPointF(second.strokes[0].path.elementAt(0)), QPointF(0, 20));
+    cache.purge();
+}
+
+TEST(HighlightPathCache, DropsEverythingAboveItsLimitAndNormalisesRectangles) {
+    HighlightPathCache& cache = HighlightPathCache::shared();
+    cache.purge();
+    const QList<QPointF> points{{0, 0}, {0.5, 1}, {1, 0}};
+    for (int i = 0; i < 301; ++i) {
+        cache.path(points, QRectF(0, 0, 100 + i, 50));
+    }
+    EXPECT_EQ(cache.count(), 301);
+    cache.path(points, QRectF(0, 0, 100, 50));
+    EXPECT_EQ(cache.count(), 301);
+    cache.path(points, QRectF(0, 0, 1000, 50));
+    EXPECT_EQ(cache.count(), 1);
+
+    // A mirrored rectangle finds the entry of its normalised form and maps points the same way.
+    const QPainterPath normal = cache.path(points, QRectF(10, 10, 100, 50));
+    const QPainterPath mirrored = cache.path(points, QRectF(110, 60, -100, -50));
+    EXPECT_EQ(cache.count(), 2);
+    EXPECT_EQ(mirrored, normal);
+    EXPECT_EQ(QPointF(normal.elementAt(0)), QPointF(10, 10));
+    cache.purge();
+    EXPECT_EQ(cache.count(), 0);
+}
+
+} // namespace
