@@ -2,9 +2,20 @@
 
 #include "Chromafold/GL/GLLog.h"
 
+#include <QFile>
+
 void clearGLErrors() {
     while (glGetError() != GL_NO_ERROR) {
     }
+}
+
+QByteArray shaderResource(const char* name) {
+    QFile file(QStringLiteral(":/shaders/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCInfo(chromafoldGL) << "shader source" << name << "is missing:" << file.errorString();
+        return {};
+    }
+    return file.readAll();
 }
 
 GLuint compileGLShader(GLenum stage, const char* source, const QByteArray& name) {

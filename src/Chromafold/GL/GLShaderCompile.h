@@ -7,6 +7,10 @@
 // Drops every error the GL has recorded, so that the next check sees only the work after it.
 void clearGLErrors();
 
+// The text of a GLSL file compiled into the program (the Shaders folder beside this one); empty,
+// said under the GL category, when the build lacks it.
+QByteArray shaderResource(const char* name);
+
 // Compiles one shader stage; 0 when the driver refuses it, with its log under the GL category.
 GLuint compileGLShader(GLenum stage, const char* source, const QByteArray& name);
 
