@@ -3,13 +3,12 @@
 // builds it. Times the whole command as a process, and in this process, from empty caches each
 // time, the background alone, the whole canvas and the encoding of each format; then prints each
 // stage's share of the command.
-#include "Backgrounds/BackgroundLibraryInstall.h"
+#include "App/ProgramServices.h"
 #include "Capture/ExportFormat.h"
 #include "CommandLine/ComposeOptions.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
-#include "Rendering/CanvasRendererInstall.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -174,8 +173,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // As the program's entry sets up rendering before a command runs: on the CPU.
-    installBackgroundLibrary();
-    installCanvasRenderer();
+    installServices(RenderingDevice::cpu);
     QGuiApplication application(argc, argv);
 
     QTemporaryDir folder;

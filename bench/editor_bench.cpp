@@ -6,9 +6,7 @@
 // on screen (and, for comparison, the whole view each frame). Needs a display (an Xvfb will do).
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
-#include "Backgrounds/BackgroundLibraryInstall.h"
-#include "Chromafold/GL/GlLiquidGlassShader.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "App/ProgramServices.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/EditorViewport.h"
@@ -16,7 +14,6 @@
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/WorkspaceView.h"
-#include "Rendering/CanvasRendererInstall.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,14 +32,6 @@
 namespace {
 
 const char* const childFlag = "--first-frame-child";
-
-// As the program's entry prepares the editor.
-void installEditorServices() {
-    installBackgroundLibrary();
-    installCanvasRenderer();
-    MetalMeshRenderer::install();
-    GlLiquidGlassShader::install();
-}
 
 // Peak resident memory of this process in MiB, from the kernel's high-water mark.
 double peakResidentMiB() {
@@ -92,7 +81,8 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
                          cpuMilliseconds(RUSAGE_THREAD), stage);
         }
     };
-    installEditorServices();
+    // As the program's entry prepares the editor.
+    installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);
     mark("application");
     CanvasDocument document;
@@ -266,7 +256,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], childFlag) == 0) {
         return runFirstFrameChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     }
-    installEditorServices();
+    // As the program's entry prepares the editor.
+    installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);
     QTemporaryDir folder;
     shotPath() = folder.filePath(QStringLiteral("shot.png"));

@@ -9,6 +9,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/CanvasFileError.h"
 #include "Platform/AtomicFileWrite.h"
+#include "Rendering/CanvasRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -163,14 +164,13 @@ void exportComposedCanvas(CanvasDocument& document, const CommandOutput& output)
             printErrorLine(QStringLiteral("Saved ") + printableText(QFileInfo(*output.savePath).fileName()));
         }
     }
-    // Canvas files may hold sides far beyond what can be drawn; those are refused with the reason.
-    if (const std::optional<QString> tooLarge =
-            CanvasDocument::renderLimitError(document.settings().size, output.scale)) {
-        throw CLIError::renderFailed(*tooLarge);
-    }
-    const QImage picture = document.renderImage(output.scale);
-    if (picture.isNull()) {
-        throw CLIError::renderFailed();
+    // Canvas files may hold sides far beyond what can be drawn, and a large picture may not fit in
+    // memory: either is refused with the renderer's reason.
+    QImage picture;
+    try {
+        picture = renderCanvasImage(document.elements(), document.settings(), output.scale);
+    } catch (const CanvasRenderError& error) {
+        throw CLIError::renderFailed(error.message());
     }
     writeCommandOutput(picture, output);
 }

@@ -46,3 +46,13 @@ QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSetti
     }
     return image;
 }
+
+CanvasDocument::CanvasRenderer documentCanvasRenderer() {
+    return [](const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
+        try {
+            return renderCanvasImage(elements, settings, scale);
+        } catch (const CanvasRenderError&) {
+            return QImage();
+        }
+    };
+}

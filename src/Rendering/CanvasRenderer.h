@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Document/Document/CanvasDocument.h"
 #include "Document/Document/CanvasSettings.h"
 #include "Document/Element/CanvasElement.h"
 
@@ -22,3 +23,7 @@ public:
 // corners); otherwise it is opaque. Throws CanvasRenderError instead of making a picture that
 // breaks the limits.
 QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale);
+
+// renderCanvasImage as the document's render hook (CanvasDocument::setCanvasRenderer): a canvas it
+// cannot render gives a null picture, as CanvasDocument::renderImage promises.
+CanvasDocument::CanvasRenderer documentCanvasRenderer();

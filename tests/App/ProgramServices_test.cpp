@@ -1,6 +1,8 @@
 #include "App/ProgramServices.h"
+#include "Document/Document/CanvasDocument.h"
 #include "Document/Document/PreferenceDefaults.h"
 #include "Platform/Preferences.h"
+#include "Rendering/CanvasRenderer.h"
 #include "Settings/ShortcutStore.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,18 @@ TEST(ProgramServices, ResetAllSettingsPutsChangedShortcutsBack) {
     EXPECT_EQ(store.currentKey(ShortcutAction::toolArrow), arrowKey);
     EXPECT_GT(changes, 0);
     Preferences::shared().clear();
+}
+
+TEST(ProgramServices, DocumentsRenderThroughTheCanvasPainter) {
+    installServices();
+    CanvasDocument document;
+    document.setElements({CanvasElement(QUuid::createUuid(), CanvasElementKind::ofText(QStringLiteral("Hi")),
+                                        QPointF(200, 150), QSizeF(120, 60))});
+    const QImage picture = document.renderImage(1);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture, renderCanvasImage(document.elements(), document.settings(), 1));
+    // Past the render limits the document gives no picture instead of the renderer's exception.
+    EXPECT_TRUE(document.renderImage(1000).isNull());
 }
 
 } // namespace

@@ -92,9 +92,16 @@ QImage fallbackRender(const QList<CanvasElement>& elements, const CanvasSettings
     return image;
 }
 
+// The installed renderer holds the render limits itself; the stand-in is held to them here.
 QImage renderScene(const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
     const CanvasDocument::CanvasRenderer& renderer = installedRenderer();
-    return renderer ? renderer(elements, settings, scale) : fallbackRender(elements, settings, scale);
+    if (renderer) {
+        return renderer(elements, settings, scale);
+    }
+    if (CanvasDocument::renderLimitError(settings.size, scale)) {
+        return {};
+    }
+    return fallbackRender(elements, settings, scale);
 }
 
 // What the canvas shows of the picture at `index`: its crop, inside any device frame, with the
@@ -140,9 +147,6 @@ QImage shownPicture(const QList<CanvasElement>& elements, qsizetype index) {
     settings.background = CanvasBackground::transparent;
     settings.cornerRadius = 0;
     settings.showShadow = false;
-    if (CanvasDocument::renderLimitError(settings.size, scale)) {
-        return {};
-    }
     return renderScene(scene, settings, scale);
 }
 
@@ -271,9 +275,6 @@ void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
 QImage CanvasDocument::renderImage(std::optional<double> scale) {
     const double s = scale.value_or(std::min(
         std::max(Preferences::shared().doubleValue(QStringLiteral("vistrola.export.scale"), 2), 1.0), 4.0));
-    if (renderLimitError(m_settings.size, s)) {
-        return {};
-    }
     return renderScene(m_elements, m_settings, s);
 }
 

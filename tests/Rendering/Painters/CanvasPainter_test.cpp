@@ -3,7 +3,6 @@
 #include "Backgrounds/PresetBackgroundView.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Rendering/CanvasRenderer.h"
-#include "Rendering/CanvasRendererInstall.h"
 #include "Rendering/Painters/CanvasPainter.h"
 
 #include <QPainter>
@@ -191,7 +190,7 @@ TEST(CanvasRender, RefusesPicturesBeyondTheLimitsWithAClearMessage) {
 }
 
 TEST(CanvasRender, DocumentRendersThroughTheInstalledPainter) {
-    installCanvasRenderer();
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
     CanvasDocument document;
     document.setSettings(solidCanvas());
     document.setElements({filledRect({100, 60}, Qt::red)});

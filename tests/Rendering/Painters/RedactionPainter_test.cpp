@@ -3,7 +3,6 @@
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/Caches/RedactionRenderCache.h"
 #include "Rendering/CanvasRenderer.h"
-#include "Rendering/CanvasRendererInstall.h"
 #include "Rendering/EveryKindCanvas.h"
 #include "Rendering/OverlayProbes.h"
 #include "Rendering/Painters/CanvasPainter.h"
@@ -346,7 +345,7 @@ TEST(Redaction, MatchesItsGoldenPictures) {
 }
 
 TEST(RedactionCopy, APictureCopiedForOtherProgramsHasItsRedactionsDrawnIn) {
-    installCanvasRenderer();
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
     FakeClipboard clipboard;
     Clipboard::setShared(&clipboard);
     QImage white(80, 80, QImage::Format_RGB32);
