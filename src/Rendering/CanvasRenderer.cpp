@@ -3,7 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/DocumentFonts.h"
 #include "Rendering/Painters/CanvasPainter.h"
-#include "Rendering/TransparentFill.h"
+#include "Rendering/Painters/TransparentFill.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Document/File/PictureCodec.h"
 
-#include "Document/DecoderWarnings.h"
+#include "Document/File/DecoderWarnings.h"
 #include "Document/File/PictureDecodeBudget.h"
 #include "Platform/InputLimits.h"
 

@@ -15,7 +15,7 @@
 #include "Rendering/Painters/PainterFont.h"
 #include "Rendering/Painters/RasterLayer.h"
 #include "Rendering/Painters/TextNotePainter.h"
-#include "Rendering/StrokeRuns.h"
+#include "Rendering/Painters/StrokeRuns.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

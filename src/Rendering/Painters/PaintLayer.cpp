@@ -1,7 +1,7 @@
 #include "Rendering/Painters/PaintLayer.h"
 
 #include "Backgrounds/BoxBlur.h"
-#include "Rendering/TransparentFill.h"
+#include "Rendering/Painters/TransparentFill.h"
 
 #include <QImage>
 #include <QPaintDevice>

@@ -1,4 +1,4 @@
-#include "Rendering/TransparentFill.h"
+#include "Rendering/Painters/TransparentFill.h"
 
 #include <cstring>
 #include <tbb/blocked_range.h>

@@ -1,4 +1,4 @@
-#include "Rendering/StrokeRuns.h"
+#include "Rendering/Painters/StrokeRuns.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>

@@ -1,4 +1,4 @@
-#include "Document/DecoderWarnings.h"
+#include "Document/File/DecoderWarnings.h"
 
 #include <QByteArrayView>
 #include <QtGlobal>
