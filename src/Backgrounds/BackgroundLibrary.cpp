@@ -18,7 +18,7 @@ BackgroundLibrary::BackgroundLibrary(std::vector<BackgroundPreset> presets) : m_
             m_indexByID.insert(m_presets[i].id, i);
     }
     for (const QString& name : featuredSceneNames()) {
-        if (const BackgroundPreset* preset = presetWithID(QStringLiteral("colorflow:") + name))
+        if (const BackgroundPreset* preset = presetWithID(ColorFlowLibrary::presetIDPrefix + name))
             m_featured.push_back(*preset);
     }
     for (auto it = m_featured.rbegin(); it != m_featured.rend(); ++it) {

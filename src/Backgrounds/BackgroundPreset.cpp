@@ -1,6 +1,7 @@
 #include "Backgrounds/BackgroundPreset.h"
 
 #include "Backgrounds/BackgroundLibrary.h"
+#include "Backgrounds/PresetIndex.h"
 
 #include <variant>
 
@@ -15,7 +16,7 @@ const std::vector<BackgroundPreset>& BackgroundPreset::all() {
 }
 
 const BackgroundPreset* BackgroundPreset::presetWithID(const QString& id) {
-    return BackgroundLibrary::shared().presetWithID(id);
+    return PresetIndex::shared().presetWithID(id);
 }
 
 const std::vector<BackgroundPreset>& BackgroundPreset::featured() {
@@ -23,11 +24,11 @@ const std::vector<BackgroundPreset>& BackgroundPreset::featured() {
 }
 
 const QString& BackgroundPreset::defaultPresetID() {
-    return BackgroundLibrary::shared().defaultPresetID();
+    return PresetIndex::shared().defaultPresetID();
 }
 
 const BackgroundPreset& BackgroundPreset::defaultPreset() {
-    return BackgroundLibrary::shared().defaultPreset();
+    return PresetIndex::shared().defaultPreset();
 }
 
 std::vector<BackgroundPreset> BackgroundPreset::presetsInCollection(Collection collection) {

@@ -27,6 +27,7 @@ struct BackgroundPreset {
     // thread; immutable afterwards.
     static const std::vector<BackgroundPreset>& all();
     // Exact match; an adjusted id finds nothing. Null when absent; the preset lives for the process.
+    // This and the default read only the scenes they need (PresetIndex), not the whole library.
     static const BackgroundPreset* presetWithID(const QString& id);
     static const std::vector<BackgroundPreset>& featured();
     static const QString& defaultPresetID();

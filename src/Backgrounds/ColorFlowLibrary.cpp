@@ -8,7 +8,6 @@
 namespace {
 
 constexpr qint64 largestLattice = 64;
-const QString idPrefix = QStringLiteral("colorflow:");
 
 bool isFiniteNumber(const QJsonValue& value) {
     return value.isDouble() && std::isfinite(value.toDouble());
@@ -86,7 +85,9 @@ std::optional<MeshBackdrop> backdrop(const QJsonValue& value) {
     return linear;
 }
 
-std::optional<BackgroundPreset> preset(const QJsonValue& value) {
+} // namespace
+
+std::optional<BackgroundPreset> ColorFlowLibrary::presetFromScene(const QJsonValue& value) {
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject scene = value.toObject();
@@ -107,7 +108,7 @@ std::optional<BackgroundPreset> preset(const QJsonValue& value) {
         return std::nullopt;
 
     BackgroundPreset result;
-    result.id = idPrefix + name.toString();
+    result.id = ColorFlowLibrary::presetIDPrefix + name.toString();
     result.title = name.toString().toUpper();
     result.collection = BackgroundPreset::Collection::colorFlow;
     MeshDocument& document = result.document;
@@ -130,8 +131,6 @@ std::optional<BackgroundPreset> preset(const QJsonValue& value) {
     return result;
 }
 
-} // namespace
-
 namespace ColorFlowLibrary {
 
 std::vector<BackgroundPreset> loadPresets() {
@@ -152,7 +151,7 @@ std::vector<BackgroundPreset> presetsFromJson(const QByteArray& json) {
         return {};
     std::vector<BackgroundPreset> presets;
     for (const QJsonValue& scene : document.array()) {
-        if (std::optional<BackgroundPreset> p = preset(scene))
+        if (std::optional<BackgroundPreset> p = presetFromScene(scene))
             presets.push_back(std::move(*p));
     }
     return presets;

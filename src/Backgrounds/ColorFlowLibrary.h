@@ -20,11 +20,15 @@
 namespace ColorFlowLibrary {
 
 inline const QString resourcePath = QStringLiteral(":/Resources/ColorFlowPresets.json");
+// A preset's id is this and the scene's name.
+inline const QString presetIDPrefix = QStringLiteral("colorflow:");
 
 // The shipped library in file order; empty when the resource is missing or not a JSON array.
 std::vector<BackgroundPreset> loadPresets();
 std::vector<BackgroundPreset> loadPresets(const QString& path);
 std::vector<BackgroundPreset> presetsFromJson(const QByteArray& json);
+// One scene of the array; nothing when it is not usable.
+std::optional<BackgroundPreset> presetFromScene(const QJsonValue& scene);
 
 // The effect an effect object describes, or nothing for a missing or unknown "type".
 std::optional<MeshEffect> effect(const QJsonObject& object);

@@ -65,10 +65,10 @@ QSizeF canvasPresetSize(const QString& title) {
 }
 
 const BackgroundPreset* findPreset(const QString& trimmed, const QString& lowered) {
-    const std::vector<BackgroundPreset>& library = BackgroundPreset::all();
     if (const BackgroundPreset* exact = BackgroundPreset::presetWithID(trimmed)) {
         return exact;
     }
+    const std::vector<BackgroundPreset>& library = BackgroundPreset::all();
     for (const BackgroundPreset& preset : library) {
         if (preset.title.toLower() == lowered) {
             return &preset;

@@ -1,0 +1,97 @@
+#include "Backgrounds/BackgroundLibrary.h"
+#include "Backgrounds/ColorFlowLibrary.h"
+#include "Backgrounds/PresetIndex.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray shippedText() {
+    QFile file(ColorFlowLibrary::resourcePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A 2 x 2 scene; `name` is the JSON text of its name (quotes included), `extra` more members.
+QByteArray scene(const QByteArray& name, const QByteArray& extra = {},
+                 const QByteArray& nameKey = "\"name\"") {
+    const QByteArray point = R"("l":[0,0],"r":[0.1,0],"u":[0,0],"d":[0,0.1],"c":"#336699")";
+    return "{" + nameKey + ":" + name + R"(,"rows":2,"cols":2,"interpolation":"rgb","points":[)" +
+           "{\"x\":0,\"y\":0," + point + "},{\"x\":1,\"y\":0," + point + "},{\"x\":0,\"y\":1," + point +
+           "},{\"x\":1,\"y\":1," + point + "}]," + R"("effects":[)" + extra + "]}";
+}
+
+const QByteArray glass = R"({"type":"glassDistortion","shape":"grid"})";
+const QByteArray watercolor = R"({"type":"watercolor"})";
+const QByteArray broken = R"({"name":"c023","rows":1,"cols":2})";
+
+// Both lookups give nothing, or presets equal in id and document.
+void expectSame(const BackgroundPreset* indexed, const BackgroundPreset* whole, const QString& id) {
+    SCOPED_TRACE(id.toStdString());
+    ASSERT_EQ(indexed == nullptr, whole == nullptr);
+    if (whole) {
+        EXPECT_EQ(indexed->id, whole->id);
+        EXPECT_EQ(indexed->title, whole->title);
+        EXPECT_TRUE(indexed->document == whole->document);
+    }
+}
+
+} // namespace
+
+TEST(PresetIndex, AnswersAsTheWholeLibraryDoes) {
+    const struct {
+        const char* what;
+        QByteArray text;
+        QStringList ids; // looked up besides every preset of the whole library
+    } cases[] = {
+        {"shipped library", shippedText(), {"colorflow:nothing", "c023", "colorflow:c023|grain=0.3"}},
+        {"first of two with one name unusable", "[" + broken + "," + scene("\"c023\"", glass) + "]", {}},
+        {"escaped name and key",
+         "[" + scene(R"("a\u0030")") + "," + scene("\"b1\"", {}, R"("n\u0061me")") + "]",
+         {"colorflow:a0", "colorflow:b1"}},
+        {"two names in one scene",
+         "[" + scene("\"x\"").replace("{\"name\"", "{\"name\":\"y\",\"name\"") + "]",
+         {"colorflow:x", "colorflow:y"}},
+        {"entries that are not scenes",
+         "[1,\"c023\",[],null,true," + scene("\"c023\"") + "]",
+         {"colorflow:c023"}},
+        {"featured without a smooth one",
+         "[" + scene("\"001\"", glass) + "," + scene("\"c023\"", watercolor) + "," + scene("\"a011\"") + "]",
+         {}},
+        {"featured, the last smooth one wins",
+         "[" + scene("\"c023\"", glass) + "," + scene("\"011\"") + "," + scene("\"a011\"") + "]",
+         {}},
+        {"nothing featured", "[" + broken + "," + scene("\"zz\"") + "," + scene("\"zy\"") + "]", {}},
+        {"empty", "[ ]", {"colorflow:c023"}},
+        {"cut short", "[" + scene("\"c023\"") + ",{\"name\":", {"colorflow:c023"}},
+        {"not an array", scene("\"c023\""), {"colorflow:c023"}},
+        {"text after the array", "[" + scene("\"c023\"") + "] x", {"colorflow:c023"}},
+        {"bad number", "[" + scene("\"c023\"") + ",[01]]", {"colorflow:c023"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BackgroundLibrary whole(ColorFlowLibrary::presetsFromJson(c.text));
+        const PresetIndex index(c.text);
+        EXPECT_EQ(index.defaultPresetID(), whole.defaultPresetID());
+        EXPECT_TRUE(index.defaultPreset().document == whole.defaultPreset().document);
+        QStringList ids = c.ids;
+        for (const BackgroundPreset& preset : whole.all())
+            ids.append(preset.id);
+        for (const QString& id : ids)
+            expectSame(index.presetWithID(id), whole.presetWithID(id), id);
+    }
+}
+
+TEST(PresetIndex, ReadsOnlyTheScenesALookupNeeds) {
+    const PresetIndex index(shippedText());
+    EXPECT_EQ(index.scenesRead(), 0);
+    ASSERT_NE(index.presetWithID("colorflow:001"), nullptr);
+    EXPECT_EQ(index.scenesRead(), 1);
+    // The default is the last featured scene, smooth: one more read.
+    EXPECT_EQ(index.defaultPresetID(), "colorflow:c023");
+    EXPECT_EQ(index.scenesRead(), 2);
+    // Read once, kept: the same preset comes back without reading again.
+    EXPECT_EQ(index.presetWithID("colorflow:001"), index.presetWithID("colorflow:001"));
+    EXPECT_EQ(index.presetWithID("colorflow:nothing"), nullptr);
+    EXPECT_EQ(index.scenesRead(), 2);
+}
