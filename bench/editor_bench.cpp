@@ -3,7 +3,9 @@
 // then; each run is a fresh process (this program started again in its child mode, which runs the
 // program's own start-up). Drag: the time to repaint the canvas while one element is dragged among
 // 50 on a 1600×1000 canvas at the fitting zoom, the view repainting what the drag changed as it does
-// on screen (and, for comparison, the whole view each frame). Needs a display (an Xvfb will do).
+// on screen (and, for comparison, the whole view each frame); pointer drag: the same drag made by
+// mouse events through the view's pointer handling, selection handles and all, as a person drags.
+// Needs a display (an Xvfb will do).
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -245,11 +248,56 @@ void BM_DragRepaintWithOverlays(benchmark::State& state) {
     }
 }
 
+// Element 20 dragged by the mouse: a press on it, then moves a point back and forth, each waited
+// for until the view has painted it.
+void BM_PointerDragRepaint(benchmark::State& state) {
+    CanvasDocument document;
+    fillCanvas(document);
+    const std::unique_ptr<EditorWindow> window = shownEditor(document, state);
+    if (!window) {
+        return;
+    }
+    CanvasView& canvas = window->workspace().canvasView();
+    int frames = 0;
+    QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
+    const CanvasElement dragged = document.elements()[20];
+    const QPointF start = canvas.canvasRect().topLeft() + dragged.position * document.zoom();
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    // Past the click distance, so the press becomes a move.
+    send(QEvent::MouseMove, start + QPointF(12, 6), Qt::LeftButton);
+    canvas.repaint();
+    double step = 1;
+    QPointF at = start + QPointF(12, 6);
+    const double cpuBefore = cpuMilliseconds(RUSAGE_THREAD);
+    for (auto _ : state) {
+        const int before = frames;
+        at += QPointF(step, step / 2);
+        step = -step;
+        send(QEvent::MouseMove, at, Qt::LeftButton);
+        while (frames == before) {
+            QCoreApplication::processEvents();
+        }
+    }
+    const double cpu = cpuMilliseconds(RUSAGE_THREAD) - cpuBefore;
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    state.counters["main_thread_cpu_ms_per_move"] = state.iterations() ? cpu / double(state.iterations()) : 0;
+    state.counters["zoom"] = document.zoom();
+    std::printf("pointer drag: %lld moves, %.2f ms main-thread CPU per move\n",
+                static_cast<long long>(state.iterations()),
+                state.iterations() ? cpu / double(state.iterations()) : 0);
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PointerDragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWholeView)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv) {

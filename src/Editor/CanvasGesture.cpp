@@ -456,6 +456,15 @@ void CanvasGesture::endMagnifierSource(const MagnifierSource& source, QPointF po
     m_document.moveMagnifierSource(drag.original.id, moved.anchoredTo, moved.magnifierSource);
 }
 
+void CanvasGesture::nudgeMagnifierSource(double dx, double dy) {
+    const std::optional<MagnifierTarget> target = selectedMagnifierSource();
+    if (!target)
+        return;
+    const MagnifierSourceDrag drag{target->item, target->host, QPointF(0, 0)};
+    const CanvasElement moved = drag.movedElement(QPointF(dx, dy), m_document.elements());
+    m_document.moveMagnifierSource(target->item.id, moved.anchoredTo, moved.magnifierSource);
+}
+
 void CanvasGesture::finish() {
     if (std::holds_alternative<Resizing>(m_state)) {
         // The resize's own step, recorded at the press, covers the trim.

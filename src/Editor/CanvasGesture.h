@@ -48,6 +48,9 @@ public:
     static QPointF magnifierSourcePoint(const MagnifierTarget& target);
     // Within 13.2 screen points of the selected magnifier's source point.
     bool magnifierSourceHandleHit(QPointF point) const;
+    // Moves the selected magnifier's source by canvas points, as one "Move Magnifier Source" step,
+    // re-anchoring it to the picture it lands on; nothing without a selected magnifier source.
+    void nudgeMagnifierSource(double dx, double dy);
     // Whether a press on the handle drags it: a picture's handles yield to the drawing tools.
     bool handleCounts(const HandleHit& hit) const;
     // The area that takes presses: the canvas, widened around a single selection so its outer

@@ -1,6 +1,7 @@
 #include "Editor/CanvasOverlays.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/CanvasDamage.h"
 #include "Editor/DrawingStroke.h"
 #include "Editor/SelectionOverlay.h"
 #include "Rendering/Painters/ElementPainter.h"
@@ -63,15 +64,17 @@ void paintHighlightPreview(QPainter& painter, const CanvasDocument& document,
     }
 }
 
-void paintGuides(QPainter& painter, const QList<CanvasGuide>& guides, QSizeF canvas, double zoom) {
+QRectF guideRect(const CanvasGuide& guide, QSizeF canvas, double zoom) {
     const double s = SelectionOverlay::screenUnit(zoom);
+    if (guide.axis == CanvasGuide::Axis::vertical)
+        return QRectF(guide.offset - s / 2, 0, s, canvas.height());
+    return QRectF(0, guide.offset - s / 2, canvas.width(), s);
+}
+
+void paintGuides(QPainter& painter, const QList<CanvasGuide>& guides, QSizeF canvas, double zoom) {
     const QColor colour = QColor::fromRgbF(1.0, 0.29f, 0.6f);
-    for (const CanvasGuide& guide : guides) {
-        if (guide.axis == CanvasGuide::Axis::vertical)
-            painter.fillRect(QRectF(guide.offset - s / 2, 0, s, canvas.height()), colour);
-        else
-            painter.fillRect(QRectF(0, guide.offset - s / 2, canvas.width(), s), colour);
-    }
+    for (const CanvasGuide& guide : guides)
+        painter.fillRect(guideRect(guide, canvas, zoom), colour);
 }
 
 void paintMarquee(QPainter& painter, const CanvasInteraction::Marquee& marquee, double zoom,
@@ -88,10 +91,14 @@ void paintMarquee(QPainter& painter, const CanvasInteraction::Marquee& marquee, 
     painter.restore();
 }
 
+double magnifierSourceHandleDiameter(double zoom) {
+    return 24 * SelectionOverlay::screenUnit(zoom);
+}
+
 void paintMagnifierSourceHandle(QPainter& painter, QPointF source, double zoom, const QColor& accent) {
     const double s = SelectionOverlay::screenUnit(zoom);
     const double glyph = 18 * s;
-    const double radius = (glyph + 6 * s) / 2;
+    const double radius = magnifierSourceHandleDiameter(zoom) / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -124,6 +131,26 @@ void paintStroke(QPainter& painter, const DrawingStroke& stroke) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     painter.restore();
+}
+
+QRectF drawingPreviewArea(const CanvasDocument& document, const CanvasInteraction::Drawing& drawing) {
+    if (drawing.tool == EditorTool::blur || drawing.tool == EditorTool::magnifier)
+        return spannedRect(drawing.start, drawing.current).adjusted(-2, -2, 2, 2);
+    if (const std::optional<CanvasElement> element =
+            document.makeDrawnElement(drawing.tool, drawing.start, drawing.current))
+        return CanvasDamage::paintedArea(*element, document.elements());
+    return {};
+}
+
+QRectF magnifierSourceHandleArea(QPointF source, double zoom) {
+    // The disc, its shadow ring and a screen point for smoothing.
+    const double reach = magnifierSourceHandleDiameter(zoom) / 2 + 2 * SelectionOverlay::screenUnit(zoom);
+    return QRectF(source - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+}
+
+QRectF strokeArea(const DrawingStroke& stroke) {
+    const double reach = stroke.width() / 2 + 2;
+    return stroke.previewPath().boundingRect().adjusted(-reach, -reach, reach, reach);
 }
 
 } // namespace CanvasOverlays

@@ -196,6 +196,17 @@ QList<std::pair<CanvasHandle, QPointF>> handlePoints(const CanvasElement& elemen
     return points;
 }
 
+QRectF paintedArea(const CanvasElement& element, double zoom) {
+    const double s = screenUnit(zoom);
+    QRectF area = element.bounds();
+    for (const auto& [handle, point] : handlePoints(element))
+        area = area.united(QRectF(point, QSizeF(0, 0)));
+    // The largest reach past a frame point: the hovered scale handle turned a quarter (half its
+    // diagonal), its shadow a point down and its soft edge; the lock badge and step ring stay within.
+    const double reach = (handleSide * hoverGrowth + 2.8) * std::numbers::sqrt2 / 2 + 3;
+    return area.adjusted(-(reach + 2) * s, -(reach + 2) * s, (reach + 2) * s, (reach + 2) * s);
+}
+
 void paint(QPainter& painter, const Input& input) {
     const double s = screenUnit(input.zoom);
     painter.save();

@@ -32,5 +32,8 @@ double frameHandleDiameter(double zoom, bool hovered);
 QList<std::pair<CanvasHandle, QPointF>> handlePoints(const CanvasElement& element);
 
 void paint(QPainter& painter, const Input& input);
+// All the overlay may draw for one selected element, handles, badge and shadows included, in
+// canvas points.
+QRectF paintedArea(const CanvasElement& element, double zoom);
 
 } // namespace SelectionOverlay

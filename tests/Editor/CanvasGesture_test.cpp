@@ -395,6 +395,38 @@ TEST_F(CanvasGestureTest, MagnifierSourceDragsOnlyOntoFreePictures) {
     }
 }
 
+// The handle's keyboard actions move the source one canvas point whatever the zoom, one step each,
+// re-anchoring on the picture the source lands on; a locked magnifier offers no source to move.
+TEST_F(CanvasGestureTest, NudgingTheMagnifierSourceMovesItAPoint) {
+    const QUuid left = document->addImage(picture(200, 200), QPointF(150, 150));
+    const QUuid right = document->addImage(picture(200, 200), QPointF(350, 150));
+    const std::optional<QUuid> lens = document->addMagnifier(left, {245, 145}, {249, 149});
+    ASSERT_TRUE(lens);
+    document->selectOnly(*lens);
+    const auto source = [&] {
+        return CanvasGesture::magnifierSourcePoint(*gesture->selectedMagnifierSource());
+    };
+    for (const double zoom : {0.1, 1.0, 3.0}) {
+        document->setZoom(zoom);
+        document->clearHistory();
+        const QPointF before = source();
+        gesture->nudgeMagnifierSource(0, -1);
+        EXPECT_NEAR(source().x(), before.x(), 1e-6) << zoom;
+        EXPECT_NEAR(source().y(), before.y() - 1, 1e-6) << zoom;
+        EXPECT_EQ(lastUndoName(), QStringLiteral("Move Magnifier Source"));
+        EXPECT_EQ(document->undoStack().size(), 1);
+    }
+    // Across the seam between the two pictures: the lens now enlarges the right one.
+    for (int step = 0; step < 12 && get(*lens).anchoredTo == std::optional<QUuid>(left); ++step)
+        gesture->nudgeMagnifierSource(1, 0);
+    EXPECT_EQ(get(*lens).anchoredTo, std::optional<QUuid>(right));
+
+    document->updateElement(*lens, [](CanvasElement& e) { e.isLocked = true; });
+    const CanvasElement locked = get(*lens);
+    gesture->nudgeMagnifierSource(1, 0);
+    EXPECT_EQ(get(*lens), locked);
+}
+
 // Snapping onto a new set of guides is felt once; leaving them is not.
 TEST_F(CanvasGestureTest, AlignmentCueOnNewGuidesOnly) {
     addRect({100, 100}, {80, 60});

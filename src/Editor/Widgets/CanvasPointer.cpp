@@ -1,6 +1,7 @@
 #include "Editor/Widgets/CanvasPointer.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/CanvasDamage.h"
 #include "Editor/CanvasOverlays.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/MotionCues.h"
@@ -181,7 +182,6 @@ void CanvasPointer::settle() {
 void CanvasPointer::paintOverlays(QPainter& painter) const {
     const double zoom = m_document.zoom();
     const QSizeF canvas = m_document.settings().size;
-    const QColor accent = SnapTargetHighlight::colour();
     const State& state = m_gesture.state();
     if (const auto* freehand = std::get_if<Freehand>(&state))
         CanvasOverlays::paintHighlightPreview(painter, m_document, *freehand);
@@ -190,34 +190,17 @@ void CanvasPointer::paintOverlays(QPainter& painter) const {
     CanvasOverlays::paintGuides(painter, m_document.activeGuides(), canvas, zoom);
     SnapTargetHighlight::draw(painter, m_document.activeSnapTarget(), m_document.elements(), zoom);
 
-    SelectionOverlay::Input selection;
-    selection.zoom = zoom;
-    selection.hovered = m_hoverHandle;
-    selection.accent = accent;
-    if (!m_document.cropSession()) {
-        for (const CanvasElement& element : displayedElements())
-            if (m_document.selectedIDs().contains(element.id))
-                selection.elements.append(element);
-        if (m_document.selectedIDs().size() == 1 && selection.elements.size() == 1)
-            selection.single = selection.elements.first();
-    }
+    const SelectionOverlay::Input selection = selectionInput();
     painter.save();
-    if (m_settleScale != 1 && !selection.elements.isEmpty()) {
-        QRectF bounds;
-        for (const CanvasElement& element : selection.elements)
-            bounds = bounds.united(element.bounds());
-        painter.translate(bounds.center());
-        painter.scale(m_settleScale, m_settleScale);
-        painter.translate(-bounds.center());
-    }
+    painter.setTransform(settleTransform(selection), true);
     SelectionOverlay::paint(painter, selection);
     painter.restore();
 
     if (const auto* marquee = std::get_if<Marquee>(&state))
-        CanvasOverlays::paintMarquee(painter, *marquee, zoom, accent);
+        CanvasOverlays::paintMarquee(painter, *marquee, zoom, selection.accent);
     if (const std::optional<CanvasGesture::MagnifierTarget> target = m_gesture.selectedMagnifierSource())
         CanvasOverlays::paintMagnifierSourceHandle(painter, CanvasGesture::magnifierSourcePoint(*target),
-                                                   zoom, accent);
+                                                   zoom, selection.accent);
     if (m_stroke.isActive()) {
         // The stroke stays within the canvas's rounded corners.
         painter.save();
@@ -228,4 +211,78 @@ void CanvasPointer::paintOverlays(QPainter& painter) const {
         CanvasOverlays::paintStroke(painter, m_stroke);
         painter.restore();
     }
+}
+
+SelectionOverlay::Input CanvasPointer::selectionInput() const {
+    SelectionOverlay::Input selection;
+    selection.zoom = m_document.zoom();
+    selection.hovered = m_hoverHandle;
+    selection.accent = SnapTargetHighlight::colour();
+    if (!m_document.cropSession()) {
+        for (const CanvasElement& element : displayedElements())
+            if (m_document.selectedIDs().contains(element.id))
+                selection.elements.append(element);
+        if (m_document.selectedIDs().size() == 1 && selection.elements.size() == 1)
+            selection.single = selection.elements.first();
+    }
+    return selection;
+}
+
+QTransform CanvasPointer::settleTransform(const SelectionOverlay::Input& selection) const {
+    if (m_settleScale == 1 || selection.elements.isEmpty())
+        return {};
+    QRectF bounds;
+    for (const CanvasElement& element : selection.elements)
+        bounds = bounds.united(element.bounds());
+    QTransform transform;
+    transform.translate(bounds.center().x(), bounds.center().y());
+    transform.scale(m_settleScale, m_settleScale);
+    transform.translate(-bounds.center().x(), -bounds.center().y());
+    return transform;
+}
+
+QList<QRectF> CanvasPointer::overlayAreas() const {
+    const double zoom = m_document.zoom();
+    const double s = SelectionOverlay::screenUnit(zoom);
+    QList<QRectF> areas;
+    const State& state = m_gesture.state();
+    if (const auto* freehand = std::get_if<Freehand>(&state))
+        if (const std::optional<CanvasElement> element = m_document.makeHighlightElement(freehand->points))
+            areas.append(CanvasDamage::paintedArea(*element, m_document.elements()));
+    if (const auto* drawing = std::get_if<Drawing>(&state))
+        areas.append(CanvasOverlays::drawingPreviewArea(m_document, *drawing));
+    for (const CanvasGuide& guide : m_document.activeGuides())
+        areas.append(
+            CanvasOverlays::guideRect(guide, m_document.settings().size, zoom).adjusted(-s, -s, s, s));
+    if (const std::optional<QLineF> side =
+            SnapTargetHighlight::segment(m_document.activeSnapTarget(), m_document.elements()))
+        areas.append(QRectF(side->p1(), side->p2()).normalized().adjusted(-3 * s, -3 * s, 3 * s, 3 * s));
+    const SelectionOverlay::Input selection = selectionInput();
+    const QTransform settling = settleTransform(selection);
+    for (const CanvasElement& element : selection.elements)
+        areas.append(settling.mapRect(SelectionOverlay::paintedArea(element, zoom)));
+    if (const auto* marquee = std::get_if<Marquee>(&state))
+        areas.append(CanvasOverlays::spannedRect(marquee->start, marquee->current).adjusted(-s, -s, s, s));
+    if (const std::optional<CanvasGesture::MagnifierTarget> target = m_gesture.selectedMagnifierSource())
+        areas.append(
+            CanvasOverlays::magnifierSourceHandleArea(CanvasGesture::magnifierSourcePoint(*target), zoom));
+    if (m_stroke.isActive())
+        areas.append(CanvasOverlays::strokeArea(m_stroke));
+    return areas;
+}
+
+std::optional<QRectF> CanvasPointer::magnifierSourceHandleRect() const {
+    const std::optional<CanvasGesture::MagnifierTarget> target = m_gesture.selectedMagnifierSource();
+    if (!target || m_document.elements().isEmpty())
+        return std::nullopt;
+    const double zoom = m_document.zoom();
+    const QPointF centre =
+        m_view.canvasRect().topLeft() + CanvasGesture::magnifierSourcePoint(*target) * zoom;
+    const double side = CanvasOverlays::magnifierSourceHandleDiameter(zoom) * zoom;
+    return QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side));
+}
+
+void CanvasPointer::nudgeMagnifierSource(double dx, double dy) {
+    m_gesture.nudgeMagnifierSource(dx, dy);
+    Q_EMIT overlaysChanged();
 }

@@ -3,9 +3,11 @@
 #include "Editor/CanvasGesture.h"
 #include "Editor/CanvasHover.h"
 #include "Editor/DrawingStroke.h"
+#include "Editor/SelectionOverlay.h"
 
 #include <QObject>
 #include <QPointF>
+#include <QTransform>
 #include <optional>
 
 class CanvasDocument;
@@ -38,6 +40,12 @@ public:
     QList<CanvasElement> displayedElements() const { return m_gesture.displayedElements(); }
     // The overlays in canvas points (the painter already maps them to the view).
     void paintOverlays(QPainter& painter) const;
+    // What the overlays cover, in canvas points, with room for their strokes, handles and shadows.
+    QList<QRectF> overlayAreas() const;
+    // Where the magnifier source handle stands in the view, while there is one.
+    std::optional<QRectF> magnifierSourceHandleRect() const;
+    // Moves the selected magnifier's source by canvas points (the handle's keyboard actions).
+    void nudgeMagnifierSource(double dx, double dy);
 
 Q_SIGNALS:
     // Something the overlays show changed.
@@ -56,6 +64,9 @@ private:
     bool strokeTakes(QPointF canvasPoint) const;
     // The selection swells a little and settles back when a drag drops it.
     void settle();
+    SelectionOverlay::Input selectionInput() const;
+    // The settling selection's scale about the centre of `selection`.
+    QTransform settleTransform(const SelectionOverlay::Input& selection) const;
 
     CanvasDocument& m_document;
     CanvasView& m_view;

@@ -2,6 +2,7 @@
 
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/CanvasDamage.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
@@ -9,10 +10,11 @@
 #include "Editor/Widgets/CanvasPointer.h"
 #include "Editor/Widgets/CropOverlay.h"
 #include "Editor/Widgets/InlineTextEditor.h"
+#include "Editor/Widgets/MagnifierSourceAccessibility.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Editor/Widgets/WorkspaceBackdrop.h"
-#include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
+#include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/PaintLayer.h"
 
 #include <QContextMenuEvent>
@@ -91,9 +93,6 @@ bool drawsFromBeneath(const CanvasElement& element) {
            element.material == SurfaceMaterial::liquidGlass;
 }
 
-// Room around a moved element's repaint for what is drawn over it (selection outline and handles).
-constexpr int movedElementOverlayMargin = 24;
-
 QPixmap renderLayer(const CanvasContent& content, qreal ratio) {
     QPixmap layer((content.settings.size * ratio).toSize() + QSize(1, 1));
     layer.setDevicePixelRatio(ratio);
@@ -109,6 +108,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
                        QWidget* parent)
     : QWidget(parent), m_document(document), m_viewport(viewport) {
     setObjectName(QStringLiteral("vistrola.canvas"));
+    MagnifierSourceAccessibility::install();
     m_drop = new PictureDropTarget(intake, *this);
     m_pointer = new CanvasPointer(document, CanvasReadout::shared(), *this);
     new CropOverlay(
@@ -118,12 +118,12 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     const auto repaint = [this] { update(); };
-    connect(&document, &CanvasDocument::elementsChanged, this, &CanvasView::updateChangedElements);
+    connect(&document, &CanvasDocument::elementsChanged, this, &CanvasView::updateDamage);
     connect(&document, &CanvasDocument::settingsChanged, this, repaint);
     connect(&document, &CanvasDocument::zoomChanged, this, repaint);
     connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
     connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
-    connect(m_pointer, &CanvasPointer::overlaysChanged, this, repaint);
+    connect(m_pointer, &CanvasPointer::overlaysChanged, this, &CanvasView::updateDamage);
     m_background = new CanvasBackgroundLayer(
         document, *this, [this] { return canvasRect(); }, MetalMeshRenderer::shared());
     connect(m_background, &CanvasBackgroundLayer::overlayChanged, this, repaint);
@@ -274,23 +274,49 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     painter.drawPixmap(origin, m_whole->pixmap);
 }
 
-void CanvasView::updateChangedElements() {
-    // One element moved as a picture: only where it was and where it is now need painting.
+QRect CanvasView::viewPixels(const QRectF& canvasArea) const {
+    const double zoom = m_document.zoom();
+    const QRectF area(canvasRect().topLeft() + canvasArea.topLeft() * zoom, canvasArea.size() * zoom);
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+QRegion CanvasView::overlayRegion() const {
+    QRegion region;
+    if (m_document.elements().isEmpty())
+        return region;
+    for (const QRectF& area : m_pointer->overlayAreas())
+        if (!area.isEmpty())
+            region += viewPixels(area);
+    return region;
+}
+
+void CanvasView::updateDamage() {
     const QList<CanvasElement> elements = m_pointer->displayedElements();
+    if (elements.isEmpty() != m_lastElements.isEmpty()) {
+        update();
+        return;
+    }
+    QRegion damage = m_paintedOverlays + overlayRegion();
     const std::optional<qsizetype> index = singleChange(m_lastElements, elements);
-    if (m_layers && index && *index == m_layers->index) {
-        const std::optional<QRectF> before = m_layers->sprite.area(m_lastElements[*index]);
-        const std::optional<QRectF> after = m_layers->sprite.area(elements[*index]);
-        if (before && after) {
-            const int margin = movedElementOverlayMargin;
-            update(before->united(*after)
-                       .translated(canvasRect().topLeft())
-                       .toAlignedRect()
-                       .adjusted(-margin, -margin, margin, margin));
+    const std::optional<QRectF> before = m_layers && index && *index == m_layers->index
+                                             ? m_layers->sprite.area(m_lastElements[*index])
+                                             : std::nullopt;
+    const std::optional<QRectF> after = before ? m_layers->sprite.area(elements[*index]) : std::nullopt;
+    if (before && after) {
+        // One element moved as a picture: only where it was and where it is now need painting.
+        damage +=
+            before->united(*after).translated(canvasRect().topLeft()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    } else if (elements != m_lastElements) {
+        const std::optional<QList<QRectF>> areas = CanvasDamage::changedAreas(
+            m_lastElements, elements, m_document.settings().background == CanvasBackground::blurred);
+        if (!areas) {
+            update();
             return;
         }
+        for (const QRectF& area : *areas)
+            damage += viewPixels(area);
     }
-    update();
+    update(damage);
 }
 
 void CanvasView::paintEvent(QPaintEvent*) {
@@ -312,11 +338,13 @@ void CanvasView::paintEvent(QPaintEvent*) {
         painter.scale(m_document.zoom(), m_document.zoom());
         m_pointer->paintOverlays(painter);
         painter.restore();
+        m_paintedOverlays = overlayRegion();
         m_background->paintOver(painter, canvas);
     } else {
         m_layers.reset();
         m_whole.reset();
         m_lastElements.clear();
+        m_paintedOverlays = QRegion();
     }
     m_drop->paintHighlight(painter);
     Q_EMIT framePainted();

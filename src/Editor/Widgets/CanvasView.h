@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Document/Element/CanvasElement.h"
 #include "Document/Document/CanvasSettings.h"
+#include "Document/Element/CanvasElement.h"
 #include "Editor/Widgets/MovingElementSprite.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QUuid>
 #include <QWidget>
 #include <optional>
@@ -70,8 +71,12 @@ private:
     };
 
     LayerKey currentLayerKey() const;
-    // Asks for a repaint of what the last change of the elements touched.
-    void updateChangedElements();
+    // Asks for a repaint of what changed since the last frame: where elements were and are, and
+    // the overlays as they were drawn and as they now stand.
+    void updateDamage();
+    QRegion overlayRegion() const;
+    // A rectangle in canvas points as the view pixels it touches, smoothing included.
+    QRect viewPixels(const QRectF& canvasArea) const;
     void paintCanvasContent(QPainter& painter, QPointF origin);
     void paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius);
 
@@ -84,6 +89,8 @@ private:
     QPixmap m_shadowPatch;
     // The elements of the last frame, to see a drag.
     QList<CanvasElement> m_lastElements;
+    // Where the overlays of the last frame were drawn.
+    QRegion m_paintedOverlays;
     std::optional<Layers> m_layers;
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;

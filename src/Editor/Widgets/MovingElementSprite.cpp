@@ -1,5 +1,6 @@
 #include "Editor/Widgets/MovingElementSprite.h"
 
+#include "Editor/CanvasDamage.h"
 #include "Rendering/Painters/CanvasPainter.h"
 
 #include <QImage>
@@ -9,19 +10,6 @@
 #include <cmath>
 
 namespace {
-
-double finiteOr(double value, double fallback) {
-    return std::isfinite(value) ? value : fallback;
-}
-
-// How far past its frame an element may paint, in its own points: shadows (a blur of 1.5 radii
-// moved down by part of one), strokes centred on the frame, emoji and arrow reaches.
-double paintReach(const CanvasElement& element) {
-    const double shadow = std::abs(finiteOr(element.shadow, 0));
-    const double stroke =
-        std::abs(finiteOr(element.lineWidth, 0)) + std::abs(finiteOr(element.borderWidth, 0));
-    return 3 * shadow + 2 * stroke + 0.35 * std::max(element.size.width(), element.size.height()) + 16;
-}
 
 // The smallest rectangle holding every pixel that is not fully clear; null when none is.
 QRect paintedArea(const QImage& image) {
@@ -72,7 +60,7 @@ void MovingElementSprite::render(const CanvasContent& content, const CanvasEleme
         return;
     }
     // The element alone, on a clear square canvas around it with room for all it paints.
-    const double reach = paintReach(element) * zoom;
+    const double reach = CanvasDamage::paintReach(element) * zoom;
     const QRectF room =
         content.elements.first().bounds().adjusted(-reach, -reach, reach, reach).toAlignedRect();
     const QSize pixels = (room.size() * ratio).toSize();

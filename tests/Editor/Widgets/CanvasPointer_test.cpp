@@ -1,10 +1,16 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/CanvasOverlays.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasPointer.h"
 #include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/CropOverlay.h"
+#include "support/GoldenImage.h"
 
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +146,167 @@ TEST_F(CanvasPointerTest, CursorsFollowHandlesAndTools) {
     // A zoom change rebuilds it where the pointer rests.
     document.setZoom(0.6);
     EXPECT_NEAR(view.cursor().pixmap().deviceIndependentSize().height(), 6 + 26 * 0.6, 0.5);
+}
+
+// The areas the view was asked to paint, in view pixels.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget& view) { view.installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// Every pointer action repaints only part of the view, yet leaves on screen exactly what painting
+// the whole view shows: no strip of an old frame stays beside what moved, was drawn or committed.
+TEST_F(CanvasPointerTest, PointerActionsRepaintWhatChangedAndLeaveNothingStale) {
+    const QUuid box = *document.addDrawnElement(EditorTool::rectangle, {100, 100}, {260, 200});
+    const QUuid lens = *document.addMagnifier(pictureID, {520, 380}, {560, 420});
+    document.setSelectedIDs({});
+    document.setTool(EditorTool::select);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    // The view's own pixels (what its partial repaints left) against a repaint of all of it.
+    const auto expectNothingStale = [&] {
+        settle();
+        const QImage shown = view.screen()->grabWindow(view.winId()).toImage();
+        view.repaint();
+        const QImage whole = view.screen()->grabWindow(view.winId()).toImage();
+        EXPECT_EQ(compareImages(shown, whole, 2).differingPixels, 0);
+    };
+    const auto onScreen = [&](const QRectF& canvasArea) {
+        return QRectF(view.canvasRect().topLeft() + canvasArea.topLeft() * document.zoom(),
+                      canvasArea.size() * document.zoom())
+            .toAlignedRect()
+            .intersected(view.rect());
+    };
+    // A point on the rectangle's left edge, where a press takes it.
+    const auto onBox = [&] { return document.element(box)->canvasPointOfUnit(QPointF(0, 0.5)); };
+    const auto boxBounds = [&] { return document.element(box)->bounds(); };
+    const auto sourceHandle = [&] {
+        return CanvasOverlays::magnifierSourceHandleArea(
+            CanvasGesture::magnifierSourcePoint(*view.pointer().gesture().selectedMagnifierSource()),
+            document.zoom());
+    };
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+        // What moves, in canvas points: where it was and where it is must be repainted.
+        std::function<QRectF()> moves;
+        // Whether it may repaint the whole view (a move of everything, the canvas trimmed to its
+        // content after a resize).
+        bool mayRepaintAll = false;
+    };
+    const Action actions[] = {
+        {"hover a handle",
+         [&] {
+             document.selectOnly(pictureID);
+             settle();
+             hover(document.element(pictureID)->bounds().topRight());
+         },
+         {}},
+        {"move", [&] { drag(onBox(), onBox() + QPointF(150, 110)); }, boxBounds},
+        {"resize by a corner",
+         [&] {
+             const QPointF corner = boxBounds().bottomRight();
+             drag(corner, corner + QPointF(60, 40));
+         },
+         boxBounds, true},
+        {"rotate by the handle",
+         [&] {
+             const QPointF corner = boxBounds().topRight();
+             drag(corner + QPointF(1.3, -1.3) * (11 / document.zoom()), corner + QPointF(60, 90));
+         },
+         boxBounds},
+        {"marquee",
+         [&] {
+             drag({20, 20}, {1180, 780});
+         },
+         {}},
+        {"move all", [&] { drag(onBox(), onBox() + QPointF(-40, 30)); }, boxBounds, true},
+        {"select a magnifier", [&] { document.selectOnly(lens); }, {}},
+        {"drag a magnifier source",
+         [&] {
+             const QPointF from = sourceHandle().center();
+             drag(from, from + QPointF(-90, 50));
+         },
+         [&] { return sourceHandle(); }},
+        {"draw a rectangle",
+         [&] {
+             document.setTool(EditorTool::rectangle);
+             drag({300, 600}, {520, 700});
+         },
+         {}},
+        {"draw a highlight",
+         [&] {
+             document.setTool(EditorTool::highlight);
+             drag({600, 650}, {900, 660});
+         },
+         {}},
+        {"draw freehand",
+         [&] {
+             document.setTool(EditorTool::draw);
+             drag({700, 80}, {1000, 200});
+         },
+         {}},
+        {"undo",
+         [&] {
+             document.setTool(EditorTool::select);
+             document.undo();
+         },
+         {}},
+        {"undo the moves",
+         [&] {
+             for (int i = 0; i < 4; ++i)
+                 document.undo();
+         },
+         {}},
+        {"commit a crop by double click",
+         [&] {
+             document.selectOnly(pictureID);
+             document.beginCrop();
+             document.setCropSession(CropSession{pictureID, QRectF(90, 40, 300, 250)});
+             settle();
+             auto* crop = view.findChild<CropOverlay*>();
+             ASSERT_NE(crop, nullptr);
+             const QPoint inside = toView(document.element(pictureID)->canvasPointOfUnit(QPointF(0.4, 0.4)));
+             QTest::mousePress(crop, Qt::LeftButton, {}, inside);
+             QTest::mouseRelease(crop, Qt::LeftButton, {}, inside);
+             QTest::mouseDClick(crop, Qt::LeftButton, {}, inside);
+             QTest::mouseRelease(crop, Qt::LeftButton, {}, inside);
+             ASSERT_FALSE(document.cropSession());
+             EXPECT_EQ(lastUndoName(), QStringLiteral("Crop"));
+         },
+         {}},
+        {"zoom", [&] { document.setZoom(0.62); }, {}},
+    };
+    const QRegion wholeView(view.rect());
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.name);
+        settle();
+        const std::optional<QRectF> before = action.moves ? std::optional(action.moves()) : std::nullopt;
+        const std::optional<QRect> beforeOnScreen = before ? std::optional(onScreen(*before)) : std::nullopt;
+        PaintedRegion painted(view);
+        action.run();
+        settle();
+        if (before) {
+            const QRectF after = action.moves();
+            EXPECT_NE(after, *before) << "the action moved nothing";
+            EXPECT_TRUE((QRegion(*beforeOnScreen) - painted.region).isEmpty()) << "where it was";
+            EXPECT_TRUE((QRegion(onScreen(after)) - painted.region).isEmpty()) << "where it is";
+            if (!action.mayRepaintAll) {
+                EXPECT_NE(painted.region.intersected(wholeView), wholeView) << "repainted everything";
+            }
+        }
+        expectNothingStale();
+    }
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "Editor/Widgets/MagnifierSourceAccessibility.h"
+
+#include "Editor/Widgets/CanvasPointer.h"
+#include "Editor/Widgets/CanvasView.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+#include <array>
+
+namespace {
+
+struct SourceAction {
+    const char* name;
+    double dx;
+    double dy;
+};
+
+// In the order assistive tools list them; up is towards the top of the canvas.
+constexpr std::array<SourceAction, 4> sourceActions{{{"Move source left", -1, 0},
+                                                     {"Move source right", 1, 0},
+                                                     {"Move source up", 0, -1},
+                                                     {"Move source down", 0, 1}}};
+
+class SourceHandleInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit SourceHandleInterface(CanvasView& view) : m_view(&view) {}
+
+    bool isValid() const override { return m_view && m_view->pointer().magnifierSourceHandleRect(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+        case QAccessible::Name:
+            return QStringLiteral("Magnifier source");
+        case QAccessible::Description:
+        case QAccessible::Help:
+            return QStringLiteral("Drag to change the magnified area.");
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const std::optional<QRectF> handle =
+            m_view ? m_view->pointer().magnifierSourceHandleRect() : std::nullopt;
+        if (!handle)
+            return {};
+        const QRect local = handle->toAlignedRect();
+        return QRect(m_view->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.movable = true;
+        state.invisible = !isValid();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        for (const SourceAction& action : sourceActions)
+            names.append(QString::fromLatin1(action.name));
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (!isValid())
+            return;
+        for (const SourceAction& action : sourceActions)
+            if (name == QLatin1String(action.name))
+                m_view->pointer().nudgeMagnifierSource(action.dx, action.dy);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<CanvasView> m_view;
+};
+
+// The canvas view as the toolkit describes it, with the handle after its child widgets.
+class CanvasViewInterface : public QAccessibleWidget {
+public:
+    explicit CanvasViewInterface(CanvasView& view)
+        : QAccessibleWidget(&view, QAccessible::Client), m_view(view) {}
+    ~CanvasViewInterface() override {
+        if (m_handleID)
+            QAccessible::deleteAccessibleInterface(m_handleID);
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + (handleShown() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index == widgets && handleShown())
+            return handle();
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (m_handleID && child == QAccessible::accessibleInterface(m_handleID))
+            return handleShown() ? QAccessibleWidget::childCount() : -1;
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (handleShown() && handle()->rect().contains(x, y))
+            return handle();
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    bool handleShown() const { return m_view.pointer().magnifierSourceHandleRect().has_value(); }
+    QAccessibleInterface* handle() const {
+        if (!m_handleID)
+            m_handleID = QAccessible::registerAccessibleInterface(new SourceHandleInterface(m_view));
+        return QAccessible::accessibleInterface(m_handleID);
+    }
+
+    CanvasView& m_view;
+    mutable QAccessible::Id m_handleID = 0;
+};
+
+QAccessibleInterface* canvasViewInterface(const QString& key, QObject* object) {
+    if (key == QLatin1String(CanvasView::staticMetaObject.className()))
+        if (auto* view = qobject_cast<CanvasView*>(object))
+            return new CanvasViewInterface(*view);
+    return nullptr;
+}
+
+} // namespace
+
+namespace MagnifierSourceAccessibility {
+
+void install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(canvasViewInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace MagnifierSourceAccessibility
