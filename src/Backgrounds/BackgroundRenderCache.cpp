@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -95,12 +96,21 @@ QImage BackgroundRenderCache::render(const BackgroundPreset& preset, const Key& 
     return image;
 }
 
-std::vector<BackgroundRenderCache::Completion> BackgroundRenderCache::store(const QImage& image,
-                                                                            const Key& key) {
+struct BackgroundRenderCache::Job {
+    bool started = false;
+    std::promise<QImage> done;
+    std::shared_future<QImage> result = done.get_future().share();
+};
+
+// Caches a picture, ends the key's render and hands back the asynchronous requests waiting for it.
+std::vector<BackgroundRenderCache::Completion> BackgroundRenderCache::finish(const QImage& image,
+                                                                             const Key& key) {
     std::lock_guard lock(m_lock);
-    m_images.insert(key, image);
-    removeAll(m_pending, key);
+    m_jobs.remove(key);
     std::vector<Completion> completions = m_waiters.take(key);
+    if (image.isNull())
+        return completions;
+    m_images.insert(key, image);
     removeAll(m_order, key);
     m_order.push_back(key);
     evict(true, largeBudget);
@@ -108,10 +118,21 @@ std::vector<BackgroundRenderCache::Completion> BackgroundRenderCache::store(cons
     return completions;
 }
 
-std::vector<BackgroundRenderCache::Completion> BackgroundRenderCache::fail(const Key& key) {
-    std::lock_guard lock(m_lock);
-    removeAll(m_pending, key);
-    return m_waiters.take(key);
+QImage BackgroundRenderCache::run(const BackgroundPreset& preset, const Key& key,
+                                  const std::shared_ptr<Job>& job) {
+    QImage image;
+    try {
+        image = render(preset, key);
+    } catch (...) {
+        // Whoever joined this render must not wait for good.
+        job->done.set_exception(std::current_exception());
+        deliver(finish(QImage(), key), QImage());
+        throw;
+    }
+    std::vector<Completion> completions = finish(image, key);
+    job->done.set_value(image);
+    deliver(std::move(completions), image);
+    return image;
 }
 
 void BackgroundRenderCache::evict(bool large, qint64 budget) {
@@ -144,21 +165,30 @@ void BackgroundRenderCache::deliver(std::vector<Completion> completions, const Q
 }
 
 QImage BackgroundRenderCache::image(const BackgroundPreset& preset, double cap, QSizeF size) {
-    if (QImage hit = cachedImage(preset, cap, size); !hit.isNull())
-        return hit;
     const Key key = makeKey(preset.id, cap, size);
-    const QImage image = render(preset, key);
-    if (image.isNull()) {
-        // Waiting requests keep waiting for their own render, which may still succeed.
-        return {};
+    std::shared_ptr<Job> job;
+    bool joined = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto it = m_images.constFind(key); it != m_images.constEnd()) {
+            touch(key);
+            return *it;
+        }
+        job = m_jobs.value(key);
+        if (!job) {
+            job = std::make_shared<Job>();
+            m_jobs.insert(key, job);
+        }
+        joined = job->started;
+        job->started = true;
     }
-    deliver(store(image, key), image);
-    return image;
+    return joined ? job->result.get() : run(preset, key, job);
 }
 
 void BackgroundRenderCache::requestImage(const BackgroundPreset& preset, double cap, QSizeF size,
                                          Completion completion) {
     const Key key = makeKey(preset.id, cap, size);
+    std::shared_ptr<Job> job;
     {
         std::lock_guard lock(m_lock);
         if (const auto it = m_images.constFind(key); it != m_images.constEnd()) {
@@ -167,17 +197,28 @@ void BackgroundRenderCache::requestImage(const BackgroundPreset& preset, double 
             return;
         }
         m_waiters[key].push_back(std::move(completion));
-        if (std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end())
+        if (m_jobs.contains(key))
             return;
-        m_pending.push_back(key);
+        job = std::make_shared<Job>();
+        m_jobs.insert(key, job);
     }
     if (m_shutDown)
         return;
-    m_queue.start([this, preset, key] {
+    m_queue.start([this, preset, key, job] {
         if (m_shutDown)
             return;
-        const QImage image = render(preset, key);
-        deliver(image.isNull() ? fail(key) : store(image, key), image);
+        {
+            // A synchronous request may have taken the render over while it waited here.
+            std::lock_guard lock(m_lock);
+            if (job->started)
+                return;
+            job->started = true;
+        }
+        try {
+            run(preset, key, job);
+        } catch (...) {
+            // Out of memory, say: the waiting requests got a null picture, as for a failed render.
+        }
     });
 }
 
@@ -185,7 +226,7 @@ void BackgroundRenderCache::prefetch(const BackgroundPreset& preset, QSizeF size
     const Key key = makeKey(preset.id, fullSizeCap, size);
     {
         std::lock_guard lock(m_lock);
-        if (m_images.contains(key) || std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end())
+        if (m_images.contains(key) || m_jobs.contains(key))
             return;
     }
     requestImage(preset, fullSizeCap, size, [](const QImage&) {});
@@ -216,7 +257,7 @@ std::vector<BackgroundRenderCache::Key> BackgroundRenderCache::cachedKeys() cons
 
 bool BackgroundRenderCache::isPending(const Key& key) const {
     std::lock_guard lock(m_lock);
-    return std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end();
+    return m_jobs.contains(key);
 }
 
 void BackgroundRenderCache::shutDown() {

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -16,10 +17,12 @@
 // budgets (large pictures 48 MiB, small ones of at most 320 x 320 pixels 32 MiB), the least
 // recently used going first; the newest picture of each class always stays. Asynchronous requests
 // render on a pool of their own, one render per key however many callers ask, and answer on the
-// main thread. One lock guards the tables; it is never held while rendering or calling back.
+// main thread. A synchronous request for a key already on its way joins that render: it waits for
+// one that is running, and renders one still queued itself. One lock guards the tables; it is
+// never held while rendering or calling back.
 //
-// A render that fails (the renderer gives no picture) is not cached: the caller gets a null image
-// and the next request tries again.
+// A render that fails (the renderer gives no picture) is not cached: every caller of that render
+// gets a null image and the next request tries again.
 class BackgroundRenderCache {
 public:
     using Completion = std::function<void(const QImage&)>;
@@ -54,7 +57,8 @@ public:
 
     // The cached picture or a null image; never renders. A hit becomes the most recently used.
     QImage cachedImage(const BackgroundPreset& preset, double cap, QSizeF size);
-    // The cached picture, rendered on the calling thread when missing; null when the render fails.
+    // The cached picture, rendered on the calling thread when missing, or the picture of the render
+    // of that key already running; null when the render fails.
     QImage image(const BackgroundPreset& preset, double cap, QSizeF size);
     // The completion gets the picture later on the main thread, never before this returns.
     void requestImage(const BackgroundPreset& preset, double cap, QSizeF size, Completion completion);
@@ -77,9 +81,11 @@ public:
     bool isShutDown() const { return m_shutDown.load(); }
 
 private:
+    struct Job; // one render of a key, queued or running
+
     QImage render(const BackgroundPreset& preset, const Key& key) const;
-    std::vector<Completion> store(const QImage& image, const Key& key);
-    std::vector<Completion> fail(const Key& key);
+    QImage run(const BackgroundPreset& preset, const Key& key, const std::shared_ptr<Job>& job);
+    std::vector<Completion> finish(const QImage& image, const Key& key);
     void touch(const Key& key);
     void evict(bool large, qint64 budget);
     static void deliver(std::vector<Completion> completions, const QImage& image);
@@ -89,7 +95,7 @@ private:
     QHash<Key, QImage> m_images;
     std::vector<Key> m_order; // least recently used first
     QHash<Key, std::vector<Completion>> m_waiters;
-    std::vector<Key> m_pending;
+    QHash<Key, std::shared_ptr<Job>> m_jobs;
     std::atomic<bool> m_shutDown{false};
     QThreadPool m_queue;
 };

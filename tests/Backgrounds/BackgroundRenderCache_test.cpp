@@ -8,6 +8,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -53,6 +54,15 @@ void processEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 void settle(BackgroundRenderCache& cache) {
     cache.waitForRenders();
     QCoreApplication::processEvents();
+}
+
+// The picture an asynchronous request is answered with.
+QImage requestAndWait(BackgroundRenderCache& cache, const QString& id, QSizeF size) {
+    std::optional<QImage> answer;
+    cache.requestImage(preset(id), 4096, size, [&](const QImage& image) { answer = image; });
+    processEventsUntil([&] { return answer.has_value(); });
+    EXPECT_TRUE(answer.has_value());
+    return answer.value_or(QImage());
 }
 
 QStringList idsOf(const std::vector<Key>& keys) {
@@ -199,14 +209,7 @@ TEST(BackgroundRenderCacheFailures, AFailedRenderIsNotCachedAndIsTriedAgain) {
     renderer.fails = true;
     BackgroundRenderCache cache(renderer.function());
     EXPECT_TRUE(cache.image(preset("p"), 4096, QSizeF(300, 200)).isNull());
-    int answers = 0;
-    bool gotNull = false;
-    cache.requestImage(preset("p"), 4096, QSizeF(300, 200), [&](const QImage& image) {
-        ++answers;
-        gotNull = image.isNull();
-    });
-    processEventsUntil([&] { return answers == 1; });
-    EXPECT_TRUE(gotNull);
+    EXPECT_TRUE(requestAndWait(cache, "p", QSizeF(300, 200)).isNull());
     EXPECT_TRUE(cache.cachedKeys().empty());
     EXPECT_FALSE(cache.isPending(Key{"p", 300, 200}));
 
@@ -216,23 +219,61 @@ TEST(BackgroundRenderCacheFailures, AFailedRenderIsNotCachedAndIsTriedAgain) {
     EXPECT_EQ(cache.cachedKeys().size(), 1u);
 }
 
-TEST(BackgroundRenderCacheRequests, ASynchronousRenderAnswersTheWaitingRequests) {
+TEST(BackgroundRenderCacheRequests, ASynchronousRequestJoinsTheRunningRender) {
     FakeRenderer renderer;
     renderer.gate = std::make_shared<QSemaphore>();
     renderer.onlyWorkersWait = true;
     BackgroundRenderCache cache(renderer.function());
     QImage delivered;
     cache.requestImage(preset("p"), 4096, QSizeF(200, 100), [&](const QImage& image) { delivered = image; });
-    // The synchronous path does not wait for the render on its way: it renders the key again and
-    // hands its picture to the waiting request.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.calls == 1; })); // held at the gate
+    // The gate opens a moment after this thread asks; had it rendered on its own, it would not wait.
+    std::thread opener([&] {
+        QThread::msleep(50);
+        renderer.gate->release(1);
+    });
+    const QImage now = cache.image(preset("p"), 4096, QSizeF(200, 100));
+    opener.join();
+    processEventsUntil([&] { return !delivered.isNull(); });
+    EXPECT_EQ(renderer.calls, 1);
+    EXPECT_EQ(delivered.cacheKey(), now.cacheKey());
+    EXPECT_EQ(cache.cachedImage(preset("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
+}
+
+TEST(BackgroundRenderCacheRequests, ASynchronousRequestRendersAQueuedOneAndAnswersItsWaiters) {
+    FakeRenderer renderer;
+    renderer.gate = std::make_shared<QSemaphore>();
+    renderer.onlyWorkersWait = true;
+    BackgroundRenderCache cache(renderer.function());
+    // Every worker is busy, so the request for "p" waits in the queue.
+    const int workers = std::max(2, QThread::idealThreadCount() / 2);
+    for (int i = 0; i < workers; ++i)
+        cache.requestImage(preset(QStringLiteral("busy%1").arg(i)), 64, QSizeF(8, 8), [](const QImage&) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.calls == workers; }));
+    QImage delivered;
+    cache.requestImage(preset("p"), 4096, QSizeF(200, 100), [&](const QImage& image) { delivered = image; });
     const QImage now = cache.image(preset("p"), 4096, QSizeF(200, 100));
     processEventsUntil([&] { return !delivered.isNull(); });
     EXPECT_EQ(delivered.cacheKey(), now.cacheKey());
-    renderer.gate->release(1);
+    EXPECT_FALSE(cache.isPending(Key{"p", 200, 100}));
+    renderer.gate->release(workers);
     settle(cache);
-    EXPECT_EQ(renderer.calls, 2);
-    EXPECT_EQ(cache.cachedKeys().size(), 1u);
-    EXPECT_NE(cache.cachedImage(preset("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
+    // The queued render, once a worker reached it, found its work done.
+    EXPECT_EQ(renderer.calls, workers + 1);
+    EXPECT_EQ(cache.cachedImage(preset("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
+}
+
+TEST(BackgroundRenderCacheFailures, ARenderThatThrowsAnswersWithNothingAndLeavesTheKeyFree) {
+    std::atomic<int> calls{0};
+    BackgroundRenderCache cache([&](const MeshDocument&, int, int) -> QImage {
+        ++calls;
+        throw std::bad_alloc();
+    });
+    EXPECT_TRUE(requestAndWait(cache, "p", QSizeF(300, 200)).isNull());
+    EXPECT_FALSE(cache.isPending(Key{"p", 300, 200}));
+    EXPECT_THROW(cache.image(preset("p"), 4096, QSizeF(300, 200)), std::bad_alloc);
+    EXPECT_FALSE(cache.isPending(Key{"p", 300, 200}));
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(BackgroundRenderCache, AtShutDownWaitingRendersNeverStartAndRunningOnesFinishFirst) {
