@@ -1,13 +1,14 @@
 // A cairo mesh pattern of the same 4 x 4 lattice as the mesh renderer's benchmark surface, painted
-// into an ARGB32 image on one core; prints the median milliseconds of one paint.
+// into an ARGB32 image on one core; prints the median milliseconds of one paint, wall-clock and
+// processor time.
 #include <cairo.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
-static double seconds(void) {
+static double seconds(clockid_t clock) {
     struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
@@ -50,9 +51,11 @@ int main(int argc, char** argv) {
         }
     }
     double* times = malloc(sizeof(double) * (size_t)runs);
+    double* cpuTimes = malloc(sizeof(double) * (size_t)runs);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     for (int run = -1; run < runs; ++run) {
-        const double start = seconds();
+        const double start = seconds(CLOCK_MONOTONIC);
+        const double cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 0.0625, 0.0625, 0.125);
         cairo_paint(cr);
@@ -61,13 +64,16 @@ int main(int argc, char** argv) {
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         if (run >= 0) {
-            times[run] = (seconds() - start) * 1000;
+            times[run] = (seconds(CLOCK_MONOTONIC) - start) * 1000;
+            cpuTimes[run] = (seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) * 1000;
         }
     }
     qsort(times, (size_t)runs, sizeof(double), compare);
-    printf("%.2f\n", times[runs / 2]);
+    qsort(cpuTimes, (size_t)runs, sizeof(double), compare);
+    printf("%.2f %.2f\n", times[runs / 2], cpuTimes[runs / 2]);
     cairo_surface_destroy(surface);
     cairo_pattern_destroy(mesh);
     free(times);
+    free(cpuTimes);
     return 0;
 }

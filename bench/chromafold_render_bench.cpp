@@ -103,7 +103,12 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("Surface4x4", BM_Surface4x4)->Apply(sizes);
+    // The processor time of every thread, so that a loaded machine's wall-clock can be set
+    // against the work done; the warm-up keeps the first frame's fresh pages out.
+    benchmark::RegisterBenchmark("Surface4x4", BM_Surface4x4)
+        ->Apply(sizes)
+        ->MeasureProcessCPUTime()
+        ->MinWarmUpTime(0.2);
     for (const auto& [name, effect] : effects()) {
         benchmark::RegisterBenchmark(("Effect/" + name).c_str(), BM_Effect, effect)->Apply(sizes);
     }

@@ -9,6 +9,23 @@
 
 namespace ColorMath {
 
+namespace {
+
+// Kept where the compiler can inline it into the per-pixel loop below.
+inline Vec3 linearFromOklab(double L, double a, double b) {
+    const double l_ = L + 0.3963377774 * a + 0.2158037573 * b;
+    const double m_ = L - 0.1055613458 * a - 0.0638541728 * b;
+    const double s_ = L - 0.0894841775 * a - 1.2914855480 * b;
+    const double l = l_ * l_ * l_;
+    const double m = m_ * m_ * m_;
+    const double s = s_ * s_ * s_;
+    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
+
+} // namespace
+
 double srgbToLinear(double c) {
     if (c <= 0.04045) {
         return c / 12.92;
@@ -34,15 +51,7 @@ Vec3 linearToOklab(double r, double g, double b) {
 }
 
 Vec3 oklabToLinear(Vec3 lab) {
-    const double l_ = lab.x + 0.3963377774 * lab.y + 0.2158037573 * lab.z;
-    const double m_ = lab.x - 0.1055613458 * lab.y - 0.0638541728 * lab.z;
-    const double s_ = lab.x - 0.0894841775 * lab.y - 1.2914855480 * lab.z;
-    const double l = l_ * l_ * l_;
-    const double m = m_ * m_ * m_;
-    const double s = s_ * s_ * s_;
-    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
-            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
-            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+    return linearFromOklab(lab.x, lab.y, lab.z);
 }
 
 Vec3 oklab(const RGB& color) {
@@ -106,11 +115,22 @@ double labFInverse(double f) {
 } // namespace
 
 void srgbFromOklabClamped(float* pixels, std::int64_t count) {
-    for (float* p = pixels; p != pixels + count * 3; p += 3) {
-        const Vec3 linear = oklabToLinear({p[0], p[1], p[2]});
-        p[0] = srgbTransfer(linear.x);
-        p[1] = srgbTransfer(linear.y);
-        p[2] = srgbTransfer(linear.z);
+    // In short runs: first the matrices for every pixel of the run, a loop with no calls or
+    // look-ups in it, then the table. The table reads its input as a float, so the linear values
+    // are kept as floats in between without changing a result.
+    constexpr std::int64_t run = 128;
+    float linear[run * 3];
+    for (std::int64_t done = 0; done < count; done += run) {
+        const std::int64_t n = std::min(run, count - done);
+        float* p = pixels + done * 3;
+        for (std::int64_t i = 0; i < n * 3; i += 3) {
+            const Vec3 c = linearFromOklab(p[i], p[i + 1], p[i + 2]);
+            linear[i] = float(c.x);
+            linear[i + 1] = float(c.y);
+            linear[i + 2] = float(c.z);
+        }
+        for (std::int64_t i = 0; i < n * 3; ++i)
+            p[i] = srgbTransfer(linear[i]);
     }
 }
 
