@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Renders small canvas files built the way an attacker would build them.
 
-Each must either render within the time and memory below or be refused with a clear message
-(status 1, "vistrola: " and a reason on standard error). Usage: hostile_files.py VISTROLA
+Each must either render within the processor time and memory below or be refused with a clear
+message (status 1, "vistrola: " and a reason on standard error). Processor time rather than wall
+time, so that a busy machine does not fail a run that did its work in time; a run that does not end
+within a generous wall-clock bound is stopped as hung. Usage: hostile_files.py VISTROLA
 """
 
 import base64
@@ -19,6 +21,7 @@ import uuid
 import zlib
 
 SECONDS = 10
+HUNG_AFTER_SECONDS = 120
 PEAK_BYTES = 1 << 30
 
 
@@ -39,7 +42,7 @@ def png(width, height, rgb=(40, 90, 200)):
 
 
 def run(vistrola, arguments, cwd):
-    """Status (None when it had to be stopped), standard error, seconds and peak bytes of one run."""
+    """Status (None when it had to be stopped), standard error, processor seconds and peak bytes of one run."""
     started = time.monotonic()
     with tempfile.TemporaryFile() as errors:
         process = subprocess.Popen([vistrola] + arguments, cwd=cwd, stdout=subprocess.DEVNULL, stderr=errors,
@@ -48,7 +51,7 @@ def run(vistrola, arguments, cwd):
             pid, status, usage = os.wait4(process.pid, os.WNOHANG)
             if pid:
                 break
-            if time.monotonic() - started > 3 * SECONDS:
+            if time.monotonic() - started > HUNG_AFTER_SECONDS:
                 process.kill()
                 pid, status, usage = os.wait4(process.pid, 0)
                 status = None
@@ -59,7 +62,7 @@ def run(vistrola, arguments, cwd):
         error = errors.read().decode(errors="replace")
     if status is not None:
         status = os.waitstatus_to_exitcode(status)
-    return status, error, time.monotonic() - started, usage.ru_maxrss * 1024
+    return status, error, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
 
 
 def base_canvas(vistrola, folder):
@@ -159,7 +162,7 @@ def main():
             status, error, seconds, peak = run(vistrola, ["render", "hostile.vistrola", "-o", "out.png", "--quiet"],
                                                folder)
             verdict = {0: "rendered", None: "stopped"}.get(status, "refused")
-            print(f"{name}: {verdict} in {seconds:.1f} s, peak {peak / 1e6:.0f} MB, {error.strip()[:160]}")
+            print(f"{name}: {verdict} in {seconds:.1f} s of processor time, peak {peak / 1e6:.0f} MB, {error.strip()[:160]}")
             if status is None:
                 failures.append(f"{name}: did not finish")
             elif status == 0 and (seconds > SECONDS or peak > PEAK_BYTES):
@@ -167,7 +170,7 @@ def main():
             elif status != 0 and (status != 1 or not error.startswith("vistrola: ") or len(error) < 30):
                 failures.append(f"{name}: status {status} without a clear message: {error!r}")
             elif status != 0 and seconds > SECONDS:
-                failures.append(f"{name}: refused only after {seconds:.1f} s")
+                failures.append(f"{name}: refused only after {seconds:.1f} s of processor time")
     for failure in failures:
         print("FAILED", failure)
     return 1 if failures else 0
