@@ -38,8 +38,7 @@ EditorActions::EditorActions(CanvasDocument& document, EditorCommands& commands,
     for (const auto signal :
          {&CanvasDocument::elementsChanged, &CanvasDocument::selectedIDsChanged, &CanvasDocument::toolChanged,
           &CanvasDocument::arrangementChanged, &CanvasDocument::editingTextIDChanged,
-          &CanvasDocument::cropSessionChanged, &CanvasDocument::isRecognizingTextChanged,
-          &CanvasDocument::backgroundRemovalStatusChanged, &CanvasDocument::upscaleStatusChanged}) {
+          &CanvasDocument::cropSessionChanged, &CanvasDocument::jobStatusChanged}) {
         connect(&document, signal, this, &EditorActions::changed);
     }
     connect(&shortcuts, &ShortcutStore::changed, this, &EditorActions::changed);

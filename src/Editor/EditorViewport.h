@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Document/Document/Viewport.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -15,8 +17,8 @@ class EditorViewport : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr double minimumZoom = 0.05;
-    static constexpr double maximumZoom = 4.0;
+    static constexpr double minimumZoom = Viewport::minimumZoom;
+    static constexpr double maximumZoom = Viewport::maximumZoom;
 
     explicit EditorViewport(CanvasDocument& document, QObject* parent = nullptr);
 

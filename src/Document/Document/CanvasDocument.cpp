@@ -15,8 +15,7 @@ using Type = CanvasElementKind::Type;
 
 } // namespace
 
-CanvasDocument::CanvasDocument(QObject* parent)
-    : QObject(parent), m_annotationColor(annotationPalette().first()), m_clock(steadyMilliseconds) {
+CanvasDocument::CanvasDocument(QObject* parent) : QObject(parent), m_clock(steadyMilliseconds) {
     setSettings(loadCanvasDefaults());
 }
 
@@ -40,9 +39,10 @@ void CanvasDocument::setSettings(const CanvasSettings& value) {
 }
 
 void CanvasDocument::setCounterSize(double value) {
-    const bool differs = value != m_counterSize;
-    m_counterSize = value;
+    const bool differs = value != m_toolStyle.counterSize;
+    m_toolStyle.counterSize = value;
     Q_EMIT counterSizeChanged();
+    Q_EMIT toolStyleChanged();
     if (!differs) {
         return;
     }
@@ -55,20 +55,27 @@ void CanvasDocument::setCounterSize(double value) {
     }
 }
 
+// The parts.
+
+void CanvasDocument::updateJobStatus(const std::function<void(JobStatus&)>& change) {
+    change(m_jobStatus);
+    Q_EMIT jobStatusChanged();
+}
+
 // Plain published fields.
 
 void CanvasDocument::setElements(const QList<CanvasElement>& value) {
     m_elements = value;
     // A crop never outlives its picture, whichever operation took the picture away.
-    if (m_cropSession && !containsElement(m_cropSession->id)) {
+    if (m_editingFeedback.cropSession && !containsElement(m_editingFeedback.cropSession->id)) {
         setCropSession(std::nullopt);
     }
     Q_EMIT elementsChanged();
 }
 
 void CanvasDocument::setShowsCanvasExpansionSuggestion(bool value) {
-    m_showsCanvasExpansionSuggestion = value;
-    Q_EMIT showsCanvasExpansionSuggestionChanged();
+    m_editingFeedback.showsCanvasExpansionSuggestion = value;
+    Q_EMIT editingFeedbackChanged();
 }
 
 void CanvasDocument::setSelectedIDs(const QSet<QUuid>& value) {
@@ -82,158 +89,155 @@ void CanvasDocument::setArrangement(const std::optional<CanvasArrangement>& valu
 }
 
 void CanvasDocument::setZoom(double value) {
-    m_zoom = value;
+    m_viewport.zoom = value;
     Q_EMIT zoomChanged();
+    Q_EMIT viewportChanged();
 }
 
 void CanvasDocument::setPanOffset(const QSizeF& value) {
-    m_panOffset = value;
+    m_viewport.panOffset = value;
     Q_EMIT panOffsetChanged();
+    Q_EMIT viewportChanged();
 }
 
 void CanvasDocument::setIsAdjustingCanvasFit(bool value) {
-    m_isAdjustingCanvasFit = value;
+    m_viewport.isAdjustingCanvasFit = value;
     Q_EMIT isAdjustingCanvasFitChanged();
+    Q_EMIT viewportChanged();
 }
 
 void CanvasDocument::setAnnotationColor(const QColor& value) {
-    m_annotationColor = value;
-    Q_EMIT annotationColorChanged();
+    m_toolStyle.annotationColor = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setLineWidth(double value) {
-    m_lineWidth = value;
+    m_toolStyle.lineWidth = value;
     Q_EMIT lineWidthChanged();
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setArrowStyle(ArrowStyle value) {
-    m_arrowStyle = value;
-    Q_EMIT arrowStyleChanged();
+    m_toolStyle.arrowStyle = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setArrowHeadStyle(ArrowHeadStyle value) {
-    m_arrowHeadStyle = value;
-    Q_EMIT arrowHeadStyleChanged();
+    m_toolStyle.arrowHeadStyle = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setMaterialValue(SurfaceMaterial value) {
-    m_material = value;
-    Q_EMIT materialChanged();
+    m_toolStyle.material = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setArrowReversed(bool value) {
-    m_arrowReversed = value;
-    Q_EMIT arrowReversedChanged();
+    m_toolStyle.arrowReversed = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setArrowBend(double value) {
-    m_arrowBend = value;
-    Q_EMIT arrowBendChanged();
+    m_toolStyle.arrowBend = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setArrowheadAngle(double value) {
-    m_arrowheadAngle = value;
-    Q_EMIT arrowheadAngleChanged();
+    m_toolStyle.arrowheadAngle = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setShapeFill(ShapeFill value) {
-    m_shapeFill = value;
-    Q_EMIT shapeFillChanged();
+    m_toolStyle.shapeFill = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setFontSize(double value) {
-    m_fontSize = value;
-    Q_EMIT fontSizeChanged();
+    m_toolStyle.fontSize = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setTextStyle(TextFontStyle value) {
-    m_textStyle = value;
-    Q_EMIT textStyleChanged();
+    m_toolStyle.textStyle = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setTextTraits(const TextTraits& value) {
-    m_textTraits = value;
-    Q_EMIT textTraitsChanged();
+    m_toolStyle.textTraits = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setCounterStart(int value) {
-    m_counterStart = value;
-    Q_EMIT counterStartChanged();
+    m_toolStyle.counterStart = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setActiveSnapTarget(const std::optional<EdgeSnapTarget>& value) {
-    m_activeSnapTarget = value;
+    m_editingFeedback.activeSnapTarget = value;
     Q_EMIT activeSnapTargetChanged();
+    Q_EMIT editingFeedbackChanged();
 }
 
 void CanvasDocument::setEnteredGroupID(const std::optional<QUuid>& value) {
-    m_enteredGroupID = value;
-    Q_EMIT enteredGroupIDChanged();
+    m_editingFeedback.enteredGroupID = value;
+    Q_EMIT editingFeedbackChanged();
 }
 
 void CanvasDocument::setEmoji(const QString& value) {
-    m_emoji = value;
-    Q_EMIT emojiChanged();
+    m_toolStyle.emoji = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setEmojiSize(double value) {
-    m_emojiSize = value;
-    Q_EMIT emojiSizeChanged();
+    m_toolStyle.emojiSize = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setIsCapturing(bool value) {
-    m_isCapturing = value;
-    Q_EMIT isCapturingChanged();
+    updateJobStatus([value](JobStatus& jobs) { jobs.setIsCapturing(value); });
 }
 
 void CanvasDocument::setEditingTextID(const std::optional<QUuid>& value) {
-    m_editingTextID = value;
+    m_editingFeedback.editingTextID = value;
     Q_EMIT editingTextIDChanged();
+    Q_EMIT editingFeedbackChanged();
 }
 
 void CanvasDocument::setRedactionMode(RedactionMode value) {
-    m_redactionMode = value;
-    Q_EMIT redactionModeChanged();
+    m_toolStyle.redactionMode = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setMagnifierZoom(double value) {
-    m_magnifierZoom = value;
-    Q_EMIT magnifierZoomChanged();
+    m_toolStyle.magnifierZoom = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setMagnifierShape(MagnifierShape value) {
-    m_magnifierShape = value;
-    Q_EMIT magnifierShapeChanged();
+    m_toolStyle.magnifierShape = value;
+    Q_EMIT toolStyleChanged();
 }
 
 void CanvasDocument::setCropSession(const std::optional<CropSession>& value) {
-    m_cropSession = value;
+    m_editingFeedback.cropSession = value;
     Q_EMIT cropSessionChanged();
+    Q_EMIT editingFeedbackChanged();
 }
 
 void CanvasDocument::setIsRecognizingText(bool value) {
-    m_isRecognizingText = value;
-    Q_EMIT isRecognizingTextChanged();
-}
-
-void CanvasDocument::setBackgroundRemovalStatus(const std::optional<QString>& value) {
-    m_backgroundRemovalStatus = value;
-    Q_EMIT backgroundRemovalStatusChanged();
-}
-
-void CanvasDocument::setUpscaleStatus(const std::optional<QString>& value) {
-    m_upscaleStatus = value;
-    Q_EMIT upscaleStatusChanged();
+    updateJobStatus([value](JobStatus& jobs) { jobs.setIsRecognizingText(value); });
 }
 
 void CanvasDocument::setActiveGuides(const QList<CanvasGuide>& value) {
-    m_activeGuides = value;
+    m_editingFeedback.activeGuides = value;
     Q_EMIT activeGuidesChanged();
+    Q_EMIT editingFeedbackChanged();
 }
 
 void CanvasDocument::setFitRequest(int value) {
-    m_fitRequest = value;
+    m_viewport.fitRequest = value;
     Q_EMIT fitRequestChanged();
+    Q_EMIT viewportChanged();
 }
 
 void CanvasDocument::setFileURL(const std::optional<QUrl>& value) {
@@ -335,7 +339,7 @@ QList<CanvasElement> CanvasDocument::groupMembers(const QUuid& groupID) const {
 QSet<QUuid> CanvasDocument::widenToGroups(const QSet<QUuid>& ids) const {
     QSet<QUuid> widened = ids;
     for (const CanvasElement& e : m_elements) {
-        if (!ids.contains(e.id) || !e.groupID || e.groupID == m_enteredGroupID) {
+        if (!ids.contains(e.id) || !e.groupID || e.groupID == m_editingFeedback.enteredGroupID) {
             continue;
         }
         for (const CanvasElement& member : groupMembers(*e.groupID)) {
@@ -361,7 +365,7 @@ void CanvasDocument::select(const std::optional<QUuid>& id, bool extending) {
         if (!m_selectedIDs.isEmpty()) {
             setSelectedIDs({});
         }
-        if (m_enteredGroupID) {
+        if (m_editingFeedback.enteredGroupID) {
             setEnteredGroupID(std::nullopt);
         }
         return;
@@ -377,9 +381,9 @@ void CanvasDocument::select(const std::optional<QUuid>& id, bool extending) {
     } else {
         next.insert(*id);
     }
-    if (m_enteredGroupID) {
+    if (m_editingFeedback.enteredGroupID) {
         const auto clicked = element(*id);
-        if (!clicked || clicked->groupID != m_enteredGroupID) {
+        if (!clicked || clicked->groupID != m_editingFeedback.enteredGroupID) {
             setEnteredGroupID(std::nullopt);
         }
     }
@@ -440,11 +444,11 @@ void CanvasDocument::refitArrangementToCanvas() {
 }
 
 void CanvasDocument::requestFit() {
-    setFitRequest(m_fitRequest + 1);
+    setFitRequest(m_viewport.fitRequest + 1);
 }
 
 void CanvasDocument::renumberCounters() {
-    int number = m_counterStart;
+    int number = m_toolStyle.counterStart;
     for (int i = 0; i < m_elements.size(); ++i) {
         if (m_elements[i].isKind(Type::counter)) {
             QList<CanvasElement> changed = m_elements;

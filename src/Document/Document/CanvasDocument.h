@@ -4,7 +4,10 @@
 #include "Document/Document/CanvasSettings.h"
 #include "Document/Document/EditingFeedback.h"
 #include "Document/Document/EditorTool.h"
+#include "Document/Document/JobStatus.h"
+#include "Document/Document/ToolStyle.h"
 #include "Document/Document/ToolStyleMemory.h"
+#include "Document/Document/Viewport.h"
 #include "Document/Element/CanvasElement.h"
 #include "Document/Layout/CanvasArrangement.h"
 
@@ -51,45 +54,58 @@ public:
     explicit CanvasDocument(QObject* parent = nullptr);
     ~CanvasDocument() override;
 
+    // The state beside the canvas comes in four parts, written through the setters below and each
+    // announced by its one signal (`toolStyleChanged`, `viewportChanged`, `editingFeedbackChanged`,
+    // `jobStatusChanged`); the fields the editor follows one by one keep a signal of their own too.
+    const ToolStyle& toolStyle() const { return m_toolStyle; }
+    const Viewport& viewport() const { return m_viewport; }
+    const EditingFeedback& editingFeedback() const { return m_editingFeedback; }
+    const JobStatus& jobStatus() const { return m_jobStatus; }
+    void updateJobStatus(const std::function<void(JobStatus&)>& change);
+
     // Published fields.
     const QList<CanvasElement>& elements() const { return m_elements; }
-    bool showsCanvasExpansionSuggestion() const { return m_showsCanvasExpansionSuggestion; }
+    bool showsCanvasExpansionSuggestion() const { return m_editingFeedback.showsCanvasExpansionSuggestion; }
     const QSet<QUuid>& selectedIDs() const { return m_selectedIDs; }
     EditorTool tool() const { return m_tool; }
     const CanvasSettings& settings() const { return m_settings; }
     const std::optional<CanvasArrangement>& arrangement() const { return m_arrangement; }
-    double zoom() const { return m_zoom; }
-    const QSizeF& panOffset() const { return m_panOffset; }
-    bool isAdjustingCanvasFit() const { return m_isAdjustingCanvasFit; }
-    const QColor& annotationColor() const { return m_annotationColor; }
-    double lineWidth() const { return m_lineWidth; }
-    ArrowStyle arrowStyle() const { return m_arrowStyle; }
-    ArrowHeadStyle arrowHeadStyle() const { return m_arrowHeadStyle; }
-    SurfaceMaterial material() const { return m_material; }
-    bool arrowReversed() const { return m_arrowReversed; }
-    double arrowBend() const { return m_arrowBend; }
-    double arrowheadAngle() const { return m_arrowheadAngle; }
-    ShapeFill shapeFill() const { return m_shapeFill; }
-    double fontSize() const { return m_fontSize; }
-    TextFontStyle textStyle() const { return m_textStyle; }
-    const TextTraits& textTraits() const { return m_textTraits; }
-    int counterStart() const { return m_counterStart; }
-    const std::optional<EdgeSnapTarget>& activeSnapTarget() const { return m_activeSnapTarget; }
-    const std::optional<QUuid>& enteredGroupID() const { return m_enteredGroupID; }
-    const QString& emoji() const { return m_emoji; }
-    double emojiSize() const { return m_emojiSize; }
-    double counterSize() const { return m_counterSize; }
-    bool isCapturing() const { return m_isCapturing; }
-    const std::optional<QUuid>& editingTextID() const { return m_editingTextID; }
-    RedactionMode redactionMode() const { return m_redactionMode; }
-    double magnifierZoom() const { return m_magnifierZoom; }
-    MagnifierShape magnifierShape() const { return m_magnifierShape; }
-    const std::optional<CropSession>& cropSession() const { return m_cropSession; }
-    bool isRecognizingText() const { return m_isRecognizingText; }
-    const std::optional<QString>& backgroundRemovalStatus() const { return m_backgroundRemovalStatus; }
-    const std::optional<QString>& upscaleStatus() const { return m_upscaleStatus; }
-    const QList<CanvasGuide>& activeGuides() const { return m_activeGuides; }
-    int fitRequest() const { return m_fitRequest; }
+    double zoom() const { return m_viewport.zoom; }
+    const QSizeF& panOffset() const { return m_viewport.panOffset; }
+    bool isAdjustingCanvasFit() const { return m_viewport.isAdjustingCanvasFit; }
+    const QColor& annotationColor() const { return m_toolStyle.annotationColor; }
+    double lineWidth() const { return m_toolStyle.lineWidth; }
+    ArrowStyle arrowStyle() const { return m_toolStyle.arrowStyle; }
+    ArrowHeadStyle arrowHeadStyle() const { return m_toolStyle.arrowHeadStyle; }
+    SurfaceMaterial material() const { return m_toolStyle.material; }
+    bool arrowReversed() const { return m_toolStyle.arrowReversed; }
+    double arrowBend() const { return m_toolStyle.arrowBend; }
+    double arrowheadAngle() const { return m_toolStyle.arrowheadAngle; }
+    ShapeFill shapeFill() const { return m_toolStyle.shapeFill; }
+    double fontSize() const { return m_toolStyle.fontSize; }
+    TextFontStyle textStyle() const { return m_toolStyle.textStyle; }
+    const TextTraits& textTraits() const { return m_toolStyle.textTraits; }
+    int counterStart() const { return m_toolStyle.counterStart; }
+    const std::optional<EdgeSnapTarget>& activeSnapTarget() const {
+        return m_editingFeedback.activeSnapTarget;
+    }
+    const std::optional<QUuid>& enteredGroupID() const { return m_editingFeedback.enteredGroupID; }
+    const QString& emoji() const { return m_toolStyle.emoji; }
+    double emojiSize() const { return m_toolStyle.emojiSize; }
+    double counterSize() const { return m_toolStyle.counterSize; }
+    bool isCapturing() const { return m_jobStatus.isCapturing(); }
+    const std::optional<QUuid>& editingTextID() const { return m_editingFeedback.editingTextID; }
+    RedactionMode redactionMode() const { return m_toolStyle.redactionMode; }
+    double magnifierZoom() const { return m_toolStyle.magnifierZoom; }
+    MagnifierShape magnifierShape() const { return m_toolStyle.magnifierShape; }
+    const std::optional<CropSession>& cropSession() const { return m_editingFeedback.cropSession; }
+    bool isRecognizingText() const { return m_jobStatus.isRecognizingText(); }
+    const std::optional<QString>& backgroundRemovalStatus() const {
+        return m_jobStatus.status(ImageJob::backgroundRemoval);
+    }
+    const std::optional<QString>& upscaleStatus() const { return m_jobStatus.status(ImageJob::upscale); }
+    const QList<CanvasGuide>& activeGuides() const { return m_editingFeedback.activeGuides; }
+    int fitRequest() const { return m_viewport.fitRequest; }
     const std::optional<QUrl>& fileURL() const { return m_fileURL; }
     void setElements(const QList<CanvasElement>& value);
     void setShowsCanvasExpansionSuggestion(bool value);
@@ -126,8 +142,6 @@ public:
     void setMagnifierShape(MagnifierShape value);
     void setCropSession(const std::optional<CropSession>& value);
     void setIsRecognizingText(bool value);
-    void setBackgroundRemovalStatus(const std::optional<QString>& value);
-    void setUpscaleStatus(const std::optional<QString>& value);
     void setActiveGuides(const QList<CanvasGuide>& value);
     void setFitRequest(int value);
     void setFileURL(const std::optional<QUrl>& value);
@@ -138,8 +152,10 @@ public:
     ToolStyleMemory& toolStyleMemory() { return m_toolStyleMemory; }
     const QList<CanvasElement>& clipboard() const { return m_clipboard; }
     void setClipboard(const QList<CanvasElement>& elements) { m_clipboard = elements; }
-    std::optional<QUuid> backgroundRemovalJobID;
-    std::optional<QUuid> upscaleJobID;
+    const std::optional<QUuid>& backgroundRemovalJobID() const {
+        return m_jobStatus.jobID(ImageJob::backgroundRemoval);
+    }
+    const std::optional<QUuid>& upscaleJobID() const { return m_jobStatus.jobID(ImageJob::upscale); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Lookups.
@@ -425,8 +441,11 @@ public:
     static void setCanvasRenderer(CanvasRenderer renderer);
 
 Q_SIGNALS:
+    void toolStyleChanged();
+    void viewportChanged();
+    void editingFeedbackChanged();
+    void jobStatusChanged();
     void elementsChanged();
-    void showsCanvasExpansionSuggestionChanged();
     void selectedIDsChanged();
     void toolChanged();
     void settingsChanged();
@@ -434,33 +453,11 @@ Q_SIGNALS:
     void zoomChanged();
     void panOffsetChanged();
     void isAdjustingCanvasFitChanged();
-    void annotationColorChanged();
     void lineWidthChanged();
-    void arrowStyleChanged();
-    void arrowHeadStyleChanged();
-    void materialChanged();
-    void arrowReversedChanged();
-    void arrowBendChanged();
-    void arrowheadAngleChanged();
-    void shapeFillChanged();
-    void fontSizeChanged();
-    void textStyleChanged();
-    void textTraitsChanged();
-    void counterStartChanged();
     void activeSnapTargetChanged();
-    void enteredGroupIDChanged();
-    void emojiChanged();
-    void emojiSizeChanged();
     void counterSizeChanged();
-    void isCapturingChanged();
     void editingTextIDChanged();
-    void redactionModeChanged();
-    void magnifierZoomChanged();
-    void magnifierShapeChanged();
     void cropSessionChanged();
-    void isRecognizingTextChanged();
-    void backgroundRemovalStatusChanged();
-    void upscaleStatusChanged();
     void activeGuidesChanged();
     void fitRequestChanged();
     void fileURLChanged();
@@ -483,45 +480,16 @@ private:
                           const std::optional<QUuid>& hostID, bool select = true);
 
     QList<CanvasElement> m_elements;
-    bool m_showsCanvasExpansionSuggestion = false;
     QSet<QUuid> m_selectedIDs;
     EditorTool m_tool = EditorTool::select;
     CanvasSettings m_settings;
     std::optional<CanvasArrangement> m_arrangement;
-    double m_zoom = 1;
-    QSizeF m_panOffset = QSizeF(0, 0);
-    bool m_isAdjustingCanvasFit = false;
-    QColor m_annotationColor;
-    double m_lineWidth = 6;
-    ArrowStyle m_arrowStyle = ArrowStyle::arc;
-    ArrowHeadStyle m_arrowHeadStyle = ArrowHeadStyle::single;
-    SurfaceMaterial m_material = SurfaceMaterial::solid;
-    bool m_arrowReversed = false;
-    double m_arrowBend = 0.22;
-    double m_arrowheadAngle = 32;
-    ShapeFill m_shapeFill = ShapeFill::stroke;
-    double m_fontSize = 42;
-    TextFontStyle m_textStyle = TextFontStyle::sticker;
-    TextTraits m_textTraits;
-    int m_counterStart = 1;
-    std::optional<EdgeSnapTarget> m_activeSnapTarget;
-    std::optional<QUuid> m_enteredGroupID;
-    QString m_emoji = QStringLiteral("\u2728");
-    double m_emojiSize = 104;
-    double m_counterSize = 54;
-    bool m_isCapturing = false;
-    std::optional<QUuid> m_editingTextID;
-    RedactionMode m_redactionMode = RedactionMode::pixelate;
-    double m_magnifierZoom = 2;
-    MagnifierShape m_magnifierShape = MagnifierShape::circle;
-    std::optional<CropSession> m_cropSession;
-    bool m_isRecognizingText = false;
-    std::optional<QString> m_backgroundRemovalStatus;
-    std::optional<QString> m_upscaleStatus;
-    QList<CanvasGuide> m_activeGuides;
-    int m_fitRequest = 0;
     std::optional<QUrl> m_fileURL;
     bool m_hasAutoArrangedFirstPair = false;
+    ToolStyle m_toolStyle;
+    Viewport m_viewport;
+    EditingFeedback m_editingFeedback;
+    JobStatus m_jobStatus;
     BackgroundAdjustmentPreview m_backgroundAdjustmentPreview;
     ToolStyleMemory m_toolStyleMemory;
     QList<Snapshot> m_undoStack;

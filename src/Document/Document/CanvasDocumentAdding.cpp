@@ -11,8 +11,8 @@ using Type = CanvasElementKind::Type;
 
 QUuid CanvasDocument::addEmoji(const std::optional<QString>& emoji, std::optional<QPointF> point,
                                bool select) {
-    CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofEmoji(emoji.value_or(m_emoji)),
-                    point.value_or(canvasCenter()), QSizeF(m_emojiSize, m_emojiSize));
+    CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofEmoji(emoji.value_or(m_toolStyle.emoji)),
+                    point.value_or(canvasCenter()), QSizeF(m_toolStyle.emojiSize, m_toolStyle.emojiSize));
     e.naturalSize = QSizeF(1, 1);
     return addBuiltElement(e, QStringLiteral("Add Emoji"), std::nullopt, select);
 }
@@ -20,14 +20,14 @@ QUuid CanvasDocument::addEmoji(const std::optional<QString>& emoji, std::optiona
 int CanvasDocument::nextStepNumber() const {
     const auto counters = std::count_if(m_elements.begin(), m_elements.end(),
                                         [](const CanvasElement& e) { return e.isKind(Type::counter); });
-    return m_counterStart + int(counters);
+    return m_toolStyle.counterStart + int(counters);
 }
 
 QUuid CanvasDocument::addStep(QPointF point, bool select) {
     CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofCounter(nextStepNumber()), point,
-                    QSizeF(m_counterSize, m_counterSize));
-    e.color = m_annotationColor;
-    e.material = m_material;
+                    QSizeF(m_toolStyle.counterSize, m_toolStyle.counterSize));
+    e.color = m_toolStyle.annotationColor;
+    e.material = m_toolStyle.material;
     e.naturalSize = QSizeF(1, 1);
     return addBuiltElement(e, QStringLiteral("Add Step"), std::nullopt, select);
 }
@@ -59,22 +59,22 @@ std::optional<CanvasElement> CanvasDocument::makeDrawnElement(EditorTool tool, Q
         return std::nullopt;
     }
     CanvasElement e(QUuid::createUuid(), kind, frame.center(), frame.size());
-    e.color = m_annotationColor;
-    e.lineWidth = m_lineWidth;
-    e.arrowStyle = m_arrowStyle;
-    e.arrowHeadStyle = m_arrowHeadStyle;
-    e.material = m_material;
-    e.arrowReversed = m_arrowReversed;
-    e.arrowheadAngle = m_arrowheadAngle;
-    e.arrowBend = (tool == EditorTool::arrow && m_arrowStyle != ArrowStyle::straight)
-                      ? suggestedArrowBend(start, end, m_settings.size, m_arrowBend)
-                      : m_arrowBend;
-    e.fill = m_shapeFill;
+    e.color = m_toolStyle.annotationColor;
+    e.lineWidth = m_toolStyle.lineWidth;
+    e.arrowStyle = m_toolStyle.arrowStyle;
+    e.arrowHeadStyle = m_toolStyle.arrowHeadStyle;
+    e.material = m_toolStyle.material;
+    e.arrowReversed = m_toolStyle.arrowReversed;
+    e.arrowheadAngle = m_toolStyle.arrowheadAngle;
+    e.arrowBend = (tool == EditorTool::arrow && m_toolStyle.arrowStyle != ArrowStyle::straight)
+                      ? suggestedArrowBend(start, end, m_settings.size, m_toolStyle.arrowBend)
+                      : m_toolStyle.arrowBend;
+    e.fill = m_toolStyle.shapeFill;
     e.shadow = 0;
     if (tool == EditorTool::blur) {
         e.cornerRadius = 10;
-        e.blurRadius = m_redactionMode == RedactionMode::pixelate ? 36 : 18;
-        e.redaction = m_redactionMode;
+        e.blurRadius = m_toolStyle.redactionMode == RedactionMode::pixelate ? 36 : 18;
+        e.redaction = m_toolStyle.redactionMode;
         e.color = Qt::black;
     } else {
         e.cornerRadius = 12;
@@ -96,14 +96,14 @@ std::optional<CanvasElement> CanvasDocument::makeHighlightElement(const QList<QP
     if (points.size() < 2) {
         return std::nullopt;
     }
-    const QRectF frame = grownToMinimum(*pointsBounds(points), std::max(12.0, 3 * m_lineWidth));
+    const QRectF frame = grownToMinimum(*pointsBounds(points), std::max(12.0, 3 * m_toolStyle.lineWidth));
     QList<QPointF> units;
     for (QPointF p : points) {
         units.append(unitPointIn(frame, p));
     }
     CanvasElement e(QUuid::createUuid(), CanvasElementKind::ofHighlight(units), frame.center(), frame.size());
-    e.color = m_annotationColor;
-    e.lineWidth = std::max(14.0, 2.6 * m_lineWidth);
+    e.color = m_toolStyle.annotationColor;
+    e.lineWidth = std::max(14.0, 2.6 * m_toolStyle.lineWidth);
     e.opacity = 1;
     e.shadow = 0;
     return e;
@@ -113,7 +113,7 @@ std::optional<CanvasElement> CanvasDocument::makeDrawingElement(const QList<QPoi
     std::optional<CanvasElement> e = makeHighlightElement(points);
     if (e) {
         e->kind.type = Type::draw;
-        e->lineWidth = m_lineWidth;
+        e->lineWidth = m_toolStyle.lineWidth;
     }
     return e;
 }

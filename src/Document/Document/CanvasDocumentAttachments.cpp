@@ -23,7 +23,7 @@ double distance(QPointF a, QPointF b) {
 CanvasDocument::SnapCandidate CanvasDocument::snapCandidate(QPointF point,
                                                             const std::optional<QUuid>& excluding,
                                                             std::optional<double> tolerance) const {
-    const double limit = tolerance.value_or(8 / std::max(0.2, m_zoom));
+    const double limit = tolerance.value_or(8 / std::max(0.2, m_viewport.zoom));
     std::optional<CanvasElement::EdgeHit> best;
     QUuid bestID;
     for (auto it = m_elements.crbegin(); it != m_elements.crend(); ++it) {

@@ -34,23 +34,18 @@ void CanvasDocument::setCanvasSize(double width, double height) {
 }
 
 QPointF CanvasDocument::canvasPoint(QPointF viewPoint, QSizeF viewSize) const {
-    const QSizeF canvas = m_settings.size;
-    return QPointF((viewPoint.x() - viewSize.width() / 2 - m_panOffset.width()) / m_zoom + canvas.width() / 2,
-                   (viewPoint.y() - viewSize.height() / 2 - m_panOffset.height()) / m_zoom +
-                       canvas.height() / 2);
+    return m_viewport.canvasPoint(viewPoint, viewSize, m_settings.size);
 }
 
 void CanvasDocument::zoomAround(double zoom, QPointF viewPoint, QSizeF viewSize) {
     if (!std::isfinite(zoom)) {
         return;
     }
-    const double z = std::min(4.0, std::max(0.05, zoom));
+    const double z = std::min(Viewport::maximumZoom, std::max(Viewport::minimumZoom, zoom));
     if (viewSize.width() > 0 && viewSize.height() > 0) {
-        const QPointF c = canvasPoint(viewPoint, viewSize);
-        const QSizeF canvas = m_settings.size;
+        const QPointF underPointer = canvasPoint(viewPoint, viewSize);
         setZoom(z);
-        setPanOffset(QSizeF((viewPoint.x() - viewSize.width() / 2) - (c.x() - canvas.width() / 2) * z,
-                            (viewPoint.y() - viewSize.height() / 2) - (c.y() - canvas.height() / 2) * z));
+        setPanOffset(m_viewport.panShowing(underPointer, viewPoint, viewSize, m_settings.size));
     } else {
         setZoom(z);
     }
@@ -60,14 +55,7 @@ void CanvasDocument::clampPan(QSizeF viewSize) {
     if (!(viewSize.width() > 0) || !(viewSize.height() > 0)) {
         return;
     }
-    // At least 90 view points of the canvas stay in view on each axis.
-    const auto limit = [this](double view, double side) {
-        return finiteOrZero(std::max(0.0, (view + m_zoom * side) / 2 - 90));
-    };
-    const double limitX = limit(viewSize.width(), m_settings.size.width());
-    const double limitY = limit(viewSize.height(), m_settings.size.height());
-    setPanOffset(QSizeF(std::min(limitX, std::max(-limitX, m_panOffset.width())), m_panOffset.height()));
-    setPanOffset(QSizeF(m_panOffset.width(), std::min(limitY, std::max(-limitY, m_panOffset.height()))));
+    setPanOffset(m_viewport.clampedPan(viewSize, m_settings.size));
 }
 
 std::optional<QRectF> CanvasDocument::contentBounds() const {
@@ -144,10 +132,10 @@ void CanvasDocument::growCanvas(const EdgeExtension& edges) {
     }
     setElements(elements);
     // The content stays still on screen.
-    setPanOffset(QSizeF(m_panOffset.width() + m_zoom * ((edges.left + edges.right) / 2 - edges.left),
-                        m_panOffset.height()));
-    setPanOffset(QSizeF(m_panOffset.width(),
-                        m_panOffset.height() + m_zoom * ((edges.top + edges.bottom) / 2 - edges.top)));
+    const QSizeF pan = m_viewport.panOffset;
+    const double zoom = m_viewport.zoom;
+    setPanOffset(QSizeF(pan.width() + zoom * ((edges.left + edges.right) / 2 - edges.left),
+                        pan.height() + zoom * ((edges.top + edges.bottom) / 2 - edges.top)));
     CanvasSettings settings = m_settings;
     settings.size += QSizeF(edges.left + edges.right, edges.top + edges.bottom);
     setSettings(settings);

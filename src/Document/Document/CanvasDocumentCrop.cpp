@@ -60,7 +60,7 @@ void CanvasDocument::beginCrop() {
 }
 
 void CanvasDocument::toggleCrop() {
-    if (m_cropSession) {
+    if (m_editingFeedback.cropSession) {
         commitCrop();
     } else {
         beginCrop();
@@ -68,10 +68,10 @@ void CanvasDocument::toggleCrop() {
 }
 
 void CanvasDocument::commitCrop() {
-    if (!m_cropSession) {
+    if (!m_editingFeedback.cropSession) {
         return;
     }
-    const CropSession session = *m_cropSession;
+    const CropSession session = *m_editingFeedback.cropSession;
     setCropSession(std::nullopt);
     const std::optional<int> index = indexOfElement(session.id);
     if (!index) {

@@ -31,7 +31,7 @@ CanvasFile CanvasDocument::canvasFile() const {
     CanvasFile file;
     file.settings = m_settings;
     file.elements = m_elements;
-    file.counterSize = m_counterSize;
+    file.counterSize = m_toolStyle.counterSize;
     file.hasAutoArrangedFirstPair = m_hasAutoArrangedFirstPair;
     return file;
 }

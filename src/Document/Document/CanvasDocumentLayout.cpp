@@ -113,7 +113,7 @@ void CanvasDocument::applyArrangement(CanvasArrangement arrangement) {
         std::max(0.0, std::min(m_settings.padding, (std::min(canvas.width(), canvas.height()) - 40) / 2));
     QRectF area = QRectF(QPointF(0, 0), canvas).adjusted(padding, padding, -padding, -padding);
     if (layout == ImageLayout::beforeAfter && labels) {
-        const double band = std::max(minCaptionFontSize, m_fontSize) * captionBandFactor;
+        const double band = std::max(minCaptionFontSize, m_toolStyle.fontSize) * captionBandFactor;
         area.setTop(area.top() + band);
         area.setHeight(std::max(1.0, area.height()));
     }
@@ -159,17 +159,18 @@ QList<QUuid> CanvasDocument::addBeforeAfterDressing(const QList<QRectF>& frames,
     added.append(divider.id);
 
     if (labels) {
-        const double fontSize = std::max(minCaptionFontSize, m_fontSize);
+        const double fontSize = std::max(minCaptionFontSize, m_toolStyle.fontSize);
         for (const auto& [text, frame] :
              {std::pair{QStringLiteral("Before"), a}, std::pair{QStringLiteral("After"), b}}) {
-            const QSizeF size = textBoxSize(text, fontSize, m_textStyle, m_textTraits, std::nullopt);
+            const QSizeF size =
+                textBoxSize(text, fontSize, m_toolStyle.textStyle, m_toolStyle.textTraits, std::nullopt);
             CanvasElement caption(
                 QUuid::createUuid(), CanvasElementKind::ofText(text),
                 QPointF(frame.center().x(), std::round(frame.top() - size.height() / 2 - captionLift)), size);
             caption.color = QColor(Qt::white);
             caption.fontSize = fontSize;
-            caption.textStyle = m_textStyle;
-            caption.textTraits = m_textTraits;
+            caption.textStyle = m_toolStyle.textStyle;
+            caption.textTraits = m_toolStyle.textTraits;
             caption.shadow = 0;
             elements.append(caption);
             added.append(caption.id);
@@ -211,7 +212,7 @@ void CanvasDocument::setPadding(double padding) {
     CanvasSettings settings = m_settings;
     settings.padding = p;
     setSettings(settings);
-    trimCanvas(false, !m_isAdjustingCanvasFit);
+    trimCanvas(false, !m_viewport.isAdjustingCanvasFit);
 }
 
 void CanvasDocument::fitToPadding() {

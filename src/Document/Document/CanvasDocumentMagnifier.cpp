@@ -26,14 +26,15 @@ std::optional<QUuid> CanvasDocument::addMagnifier(const std::optional<QUuid>& ho
     const QRectF source = grownToMinimum(QRectF(from, to).normalized(), minimumSourceSide);
     // A stored zoom below 1 would make the lens smaller than its source (or empty); the lens is sized
     // with the zoom it is drawn at.
-    const QRectF lens = magnifierLensFrame(source, effectiveMagnifierZoom(m_magnifierZoom),
+    const QRectF lens = magnifierLensFrame(source, effectiveMagnifierZoom(m_toolStyle.magnifierZoom),
                                            m_settings.size.width(), m_settings.size.height());
     CanvasElement magnifier(QUuid::createUuid(), CanvasElementKind::of(Type::magnifier), lens.center(),
                             lens.size());
-    magnifier.color = m_annotationColor;
-    magnifier.lineWidth = std::clamp(std::isfinite(m_lineWidth) ? m_lineWidth : 2.0, 2.0, 6.0);
-    magnifier.magnifierZoom = m_magnifierZoom;
-    magnifier.magnifierShape = m_magnifierShape;
+    magnifier.color = m_toolStyle.annotationColor;
+    magnifier.lineWidth =
+        std::clamp(std::isfinite(m_toolStyle.lineWidth) ? m_toolStyle.lineWidth : 2.0, 2.0, 6.0);
+    magnifier.magnifierZoom = m_toolStyle.magnifierZoom;
+    magnifier.magnifierShape = m_toolStyle.magnifierShape;
     magnifier.magnifierSource = magnifierSourceUnitPoint(*host, source.center());
     magnifier.shadow = newLensShadow;
     magnifier.naturalSize = source.size();

@@ -142,7 +142,7 @@ void CanvasDocument::rebalance(bool trims) {
         changed = rebalanceImage(target.id) || changed;
     }
     if (trims) {
-        trimCanvas(false, !m_isAdjustingCanvasFit);
+        trimCanvas(false, !m_viewport.isAdjustingCanvasFit);
         if (m_settings.size != keptSettings.size) {
             changed = true;
         }

@@ -48,7 +48,7 @@ CanvasDocument::SnappedMove CanvasDocument::snapMove(const QSet<QUuid>& moving,
         xs << b.left() << b.center().x() << b.right();
         ys << b.top() << b.center().y() << b.bottom();
     }
-    const double tolerance = 6 / std::max(0.2, m_zoom);
+    const double tolerance = 6 / std::max(0.2, m_viewport.zoom);
     if (const auto x = nearestAlignment({box->left(), box->center().x(), box->right()}, xs, tolerance)) {
         result.dx += x->first;
         result.guides.append(CanvasGuide{CanvasGuide::Axis::vertical, x->second});

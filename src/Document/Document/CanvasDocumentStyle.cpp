@@ -211,7 +211,7 @@ void CanvasDocument::setMaterial(SurfaceMaterial material) {
     if (material != SurfaceMaterial::liquidGlass) {
         return;
     }
-    if (m_textStyle == TextFontStyle::sticker) {
+    if (m_toolStyle.textStyle == TextFontStyle::sticker) {
         setTextStyle(TextFontStyle::rounded);
     }
     for (const QUuid& id : m_selectedIDs) {

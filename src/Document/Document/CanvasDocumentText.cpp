@@ -16,18 +16,20 @@ QPointF rotated(QPointF v, double angle) {
 
 QUuid CanvasDocument::addText(const QString& text, QPointF point, bool beginEditing) {
     recordUndo(QStringLiteral("Add Text"));
-    QSizeF size = textBoxSize(text, m_fontSize, m_textStyle, m_textTraits, std::nullopt);
+    QSizeF size =
+        textBoxSize(text, m_toolStyle.fontSize, m_toolStyle.textStyle, m_toolStyle.textTraits, std::nullopt);
     CanvasElement note(QUuid::createUuid(), CanvasElementKind::ofText(text), point, size);
-    note.color = m_annotationColor;
-    note.fontSize = m_fontSize;
-    note.textStyle = m_textStyle;
-    note.textTraits = m_textTraits;
-    note.material = m_material;
+    note.color = m_toolStyle.annotationColor;
+    note.fontSize = m_toolStyle.fontSize;
+    note.textStyle = m_toolStyle.textStyle;
+    note.textTraits = m_toolStyle.textTraits;
+    note.material = m_toolStyle.material;
     note.shadow = 0;
     const double third = m_settings.size.width() / 3;
     if (size.width() > third) {
         note.textWrapWidth = third;
-        note.size = textBoxSize(text, m_fontSize, m_textStyle, m_textTraits, third);
+        note.size =
+            textBoxSize(text, m_toolStyle.fontSize, m_toolStyle.textStyle, m_toolStyle.textTraits, third);
     }
     QList<CanvasElement> elements = m_elements;
     elements.append(note);
@@ -99,10 +101,10 @@ void CanvasDocument::refitSelectedText() {
 }
 
 void CanvasDocument::endTextEditing(bool deselect) {
-    if (!m_editingTextID) {
+    if (!m_editingFeedback.editingTextID) {
         return;
     }
-    const QUuid id = *m_editingTextID;
+    const QUuid id = *m_editingFeedback.editingTextID;
     setEditingTextID(std::nullopt);
     const auto note = element(id);
     const bool keeps = !note || (note->isKind(Type::text) && !note->kind.text.trimmed().isEmpty());

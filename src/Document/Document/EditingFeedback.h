@@ -2,11 +2,13 @@
 
 #include "Document/Element/CanvasHandle.h"
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QUuid>
+#include <optional>
 
-// Small records the document publishes to the editor.
+// What the editor shows about an edit under way; none of it is saved or undone.
 
 // The host side a dragged arrow or line end snapped to (never stored).
 struct EdgeSnapTarget {
@@ -34,4 +36,20 @@ struct CropSession {
     QRectF rect;
 
     bool operator==(const CropSession&) const = default;
+};
+
+struct EditingFeedback {
+    // The host side a dragged line end or callout tip snapped to.
+    std::optional<EdgeSnapTarget> activeSnapTarget;
+    // The alignment guides of the drag under way.
+    QList<CanvasGuide> activeGuides;
+    // The text element being typed into in place.
+    std::optional<QUuid> editingTextID;
+    std::optional<CropSession> cropSession;
+    // The group whose members are picked one by one.
+    std::optional<QUuid> enteredGroupID;
+    // Content reaches past the canvas: the editor offers to expand it.
+    bool showsCanvasExpansionSuggestion = false;
+
+    bool operator==(const EditingFeedback&) const = default;
 };

@@ -194,7 +194,7 @@ StartScreen::StartScreen(CanvasDocument& document, EditorCommands& commands, Pic
 
     refreshKeys();
     connect(&shortcuts, &ShortcutStore::changed, this, &StartScreen::refreshKeys);
-    connect(&document, &CanvasDocument::isCapturingChanged, this,
+    connect(&document, &CanvasDocument::jobStatusChanged, this,
             [this] { m_captureRow->setEnabled(!m_document.isCapturing()); });
     m_captureRow->setEnabled(!document.isCapturing());
 }

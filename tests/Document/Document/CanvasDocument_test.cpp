@@ -30,6 +30,50 @@ TEST_F(DocumentTest, NewDocumentTakesThePreferenceDefaults) {
     EXPECT_FALSE(configured.settings().snapToGuides);
 }
 
+TEST_F(DocumentTest, EachWriteAnnouncesItsOwnPartOnce) {
+    QSignalSpy toolStyle(document.get(), &CanvasDocument::toolStyleChanged);
+    QSignalSpy viewport(document.get(), &CanvasDocument::viewportChanged);
+    QSignalSpy feedback(document.get(), &CanvasDocument::editingFeedbackChanged);
+    QSignalSpy jobs(document.get(), &CanvasDocument::jobStatusChanged);
+    QSignalSpy* const parts[] = {&toolStyle, &viewport, &feedback, &jobs};
+    struct Write {
+        QSignalSpy* part;
+        std::function<void(CanvasDocument&)> write;
+    };
+    const QUuid id = QUuid::createUuid();
+    const Write writes[] = {
+        {&toolStyle, [](CanvasDocument& d) { d.setAnnotationColor(Qt::red); }},
+        {&toolStyle, [](CanvasDocument& d) { d.setLineWidth(9); }},
+        {&toolStyle, [](CanvasDocument& d) { d.setMaterialValue(SurfaceMaterial::liquidGlass); }},
+        {&toolStyle, [](CanvasDocument& d) { d.setTextTraits(TextTraits{}); }},
+        {&toolStyle, [](CanvasDocument& d) { d.setCounterSize(60); }},
+        {&toolStyle, [](CanvasDocument& d) { d.setMagnifierShape(MagnifierShape::roundedRect); }},
+        {&viewport, [](CanvasDocument& d) { d.setZoom(2); }},
+        {&viewport, [](CanvasDocument& d) { d.clampPan(QSizeF(100, 100)); }},
+        {&viewport, [](CanvasDocument& d) { d.requestFit(); }},
+        {&viewport, [](CanvasDocument& d) { d.setIsAdjustingCanvasFit(true); }},
+        {&feedback, [&](CanvasDocument& d) { d.setEditingTextID(id); }},
+        {&feedback, [&](CanvasDocument& d) { d.setEnteredGroupID(id); }},
+        {&feedback, [](CanvasDocument& d) { d.setActiveGuides({CanvasGuide{}}); }},
+        {&feedback, [](CanvasDocument& d) { d.setShowsCanvasExpansionSuggestion(true); }},
+        {&jobs, [](CanvasDocument& d) { d.setIsCapturing(true); }},
+        {&jobs, [](CanvasDocument& d) { d.setIsRecognizingText(true); }},
+    };
+    for (const Write& write : writes) {
+        for (QSignalSpy* part : parts) {
+            part->clear();
+        }
+        write.write(*document);
+        for (QSignalSpy* part : parts) {
+            EXPECT_EQ(part->count(), part == write.part ? 1 : 0) << &write - writes;
+        }
+    }
+    EXPECT_EQ(document->viewport().zoom, 2);
+    EXPECT_EQ(document->toolStyle().lineWidth, 9);
+    EXPECT_EQ(document->editingFeedback().editingTextID, id);
+    EXPECT_TRUE(document->jobStatus().isCapturing());
+}
+
 TEST_F(DocumentTest, ClickSelectionWidensToGroups) {
     const QUuid group = QUuid::createUuid();
     const QUuid a = addRect({0, 0}, {10, 10}, [&](CanvasElement& e) { e.groupID = group; });
