@@ -26,6 +26,26 @@ struct CanvasFile;
 // selection, the current tool and the style new elements take, the view, the state of running jobs
 // and the named undo history. Every editing operation of the program goes through it, on the main
 // thread. Each published field has a changed signal, sent on every write (equal values too).
+//
+// The edit contract, for whoever adds the next caller:
+// - An undo step is a snapshot of the canvas model (elements, selection, settings, arrangement, the
+//   first-pair flag) taken before the change; undo and redo swap it with the current state.
+// - A user-level command (delete, align, group, crop, add..., paste, rebalance, ...) records its own
+//   step under the name its menu item shows ("Undo Delete"), and only when it changes something.
+//   Each such member says "records <name>" below.
+// - The building blocks under those commands (updateElement and the per-element setters, the
+//   setSelected... style writes, anchoring, ties, arrangement re-runs) record nothing: the caller
+//   records once before the first write. To group several edits (a drag, a slider, a run of
+//   commands that each record) into one step, take `undoMark()` first and `coalesceUndo(mark, name)`
+//   after; each such member says "records none (the caller groups it)".
+// - Never undone: the selection on its own, the tool and the style new elements take, the view
+//   (zoom, pan, fit requests), editing feedback (snap target, guides, the note being typed, the crop
+//   session, the entered group), job status, the file URL and the clipboard. Undo ends text editing
+//   and asks for a fit when the canvas size changes. Opening a file clears the history.
+// - Signals: every write of a published field is announced, also when the value is equal: the
+//   canvas model's fields by their own signal, the four parts beside it by the part's signal.
+//   elementsChanged follows every write of the element list, settingsChanged every write of the
+//   settings; listeners must tolerate several in one operation.
 class CanvasDocument : public QObject {
     Q_OBJECT
 
@@ -107,9 +127,12 @@ public:
     const QList<CanvasGuide>& activeGuides() const { return m_editingFeedback.activeGuides; }
     int fitRequest() const { return m_viewport.fitRequest; }
     const std::optional<QUrl>& fileURL() const { return m_fileURL; }
+    // Setters of published fields: not undoable, none records a step. Through setElements,
+    // setSettings and setArrangement a caller that records first makes the write undoable.
     void setElements(const QList<CanvasElement>& value);
     void setShowsCanvasExpansionSuggestion(bool value);
     void setSelectedIDs(const QSet<QUuid>& value);
+    // Also swaps in the style the new tool last used.
     void setTool(EditorTool value);
     void setSettings(const CanvasSettings& value);
     void setArrangement(const std::optional<CanvasArrangement>& value);
@@ -134,6 +157,7 @@ public:
     void setEnteredGroupID(const std::optional<QUuid>& value);
     void setEmoji(const QString& value);
     void setEmojiSize(double value);
+    // Also resizes every step marker on the canvas; records none (the caller groups it).
     void setCounterSize(double value);
     void setIsCapturing(bool value);
     void setEditingTextID(const std::optional<QUuid>& value);
@@ -145,7 +169,7 @@ public:
     void setActiveGuides(const QList<CanvasGuide>& value);
     void setFitRequest(int value);
     void setFileURL(const std::optional<QUrl>& value);
-    // Plain fields.
+    // Plain fields, written without a signal or an undo step.
     bool hasAutoArrangedFirstPair() const { return m_hasAutoArrangedFirstPair; }
     void setHasAutoArrangedFirstPair(bool value) { m_hasAutoArrangedFirstPair = value; }
     BackgroundAdjustmentPreview& backgroundAdjustmentPreview() { return m_backgroundAdjustmentPreview; }
@@ -174,23 +198,33 @@ public:
     QSet<QUuid> widenToGroups(const QSet<QUuid>& ids) const;
 
     // Selection.
+    // Not undoable.
     void selectOnly(const std::optional<QUuid>& id);
+    // Not undoable; also leaves an entered group when the click lands outside it.
     void select(const std::optional<QUuid>& id, bool extending);
+    // Not undoable.
     void selectAll();
 
     // Whole-document operations.
+    // Records "New Canvas".
     void newCanvas();
+    // Records "Apply Canvas Defaults".
     void applyCanvasDefaults();
+    // Records none (the caller groups it).
     void refitArrangementToCanvas();
     // Re-runs the held arrangement when its pictures are still where it put them; false otherwise.
+    // Records none (the caller groups it).
     bool reapplyArrangementIfIntact();
+    // Not undoable (the view).
     void requestFit();
+    // Records none (the caller groups it).
     void renumberCounters();
 
     // Editing one element (CanvasDocumentUpdates.cpp). The change runs on the element in place;
     // arrows are refitted, followers and tied ends follow, and a plain move may put the element
-    // onto the picture under it. No undo step: the caller records one first.
+    // onto the picture under it. Records none (the caller groups it).
     void updateElement(const QUuid& id, const std::function<void(CanvasElement&)>& change);
+    // These per-element writes go through updateElement: each records none (the caller groups it).
     void setElementCropFractions(const QUuid& id, double x, double y, double width, double height);
     void setElementFrame(const QUuid& id, FramePreset preset, const std::optional<QString>& address);
     void setElementCornerRadius(const QUuid& id, double radius);
@@ -200,6 +234,7 @@ public:
     void placeElement(const QUuid& id, const QRectF& rect) { placeElementInRect(id, rect); }
     void removeCalloutTail(const QUuid& id);
     // Drags a callout tip to `point`, snapped onto a nearby side, which `activeSnapTarget` names.
+    // Records none (the caller groups it).
     void moveCalloutTail(const QUuid& id, QPointF point);
     void setCalloutStyle(const QUuid& id, std::optional<CalloutStyle> style);
     void setElementRoundedTextStyle(const QUuid& id);
@@ -218,6 +253,7 @@ public:
 
     // The selection's style (CanvasDocumentStyle.cpp). Geometric changes skip an element whose host
     // is selected too: the host's update carries it.
+    // Every setSelected... write below goes through this: records none (the caller groups it).
     void updateSelectedElements(const std::function<void(CanvasElement&)>& change);
     void setSelectedColor(const QColor& color);
     void setSelectedColorFromPicker(const QColor& color) { setSelectedColor(color); }
@@ -252,33 +288,45 @@ public:
         setSelectedValue(field, value);
     }
     void setSelectedRotation(double degrees);
-    // Keyboard and trackpad rotation: one "Rotate" step per quick run.
+    // Turns the selection that can turn by `degrees`; records none (the caller groups it: the
+    // editor's keys fold a quick run into one "Rotate" step).
     void rotateSelection(double degrees);
+    // Records none (the caller groups it).
     void resetSelectedRotation();
+    // Records "Use Liquid Glass" or "Use Solid Material".
     void setMaterial(SurfaceMaterial material);
 
     // Text notes (CanvasDocumentText.cpp).
+    // Records "Add Text".
     QUuid addText(const QString& text, QPointF point, bool beginEditing);
+    // Records none (the caller groups it); the note is refitted to the text.
     void setText(const QString& text, const QUuid& id);
+    // Records none (the caller groups it), as do the three below.
     void resizeText(const QUuid& id, std::optional<double> wrapWidth, std::optional<double> fontSize,
                     QPointF fixedUnitPoint);
     void resizeTextFromHandle(const QUuid& id, std::optional<double> wrapWidth,
                               std::optional<double> fontSize, ResizeHandleKind handle);
     void refitText(const QUuid& id);
     void refitSelectedText();
+    // Records none: a note left empty is removed, folded into the step that added or edited it.
     void endTextEditing(bool deselect);
 
     // Adding elements (CanvasDocumentAdding.cpp).
+    // Records "Add Emoji".
     QUuid addEmoji(const std::optional<QString>& emoji, std::optional<QPointF> point, bool select);
+    // Records "Add Step".
     QUuid addStep(QPointF point, bool select);
     int nextStepNumber() const;
     std::optional<CanvasElement> makeDrawnElement(EditorTool tool, QPointF start, QPointF end) const;
+    // Records "Add " and the kind's title ("Add Arrow").
     std::optional<QUuid> addDrawnElement(EditorTool tool, QPointF start, QPointF end,
                                          const std::optional<QUuid>& hostID = std::nullopt);
     std::optional<CanvasElement> makeHighlightElement(const QList<QPointF>& points) const;
     std::optional<CanvasElement> makeDrawingElement(const QList<QPointF>& points) const;
+    // Records "Add Highlight".
     std::optional<QUuid> addHighlight(const QList<QPointF>& points,
                                       const std::optional<QUuid>& hostID = std::nullopt);
+    // Records "Add Drawing".
     std::optional<QUuid> addDrawing(const QList<QPointF>& points,
                                     const std::optional<QUuid>& hostID = std::nullopt);
 
@@ -286,23 +334,29 @@ public:
     // the canvas's only element when nothing is selected, when it is neither locked nor hidden.
     std::optional<CanvasElement> croppableElement() const;
     bool canCrop() const { return croppableElement().has_value(); }
+    // Not undoable (the crop session); also picks the select tool.
     void beginCrop();
+    // Ends the session as commitCrop does ("Crop"), or begins one.
     void toggleCrop();
-    // Ends the session and applies it as one "Crop" step; the kept part stays where it was.
+    // Ends the session; records "Crop" when the kept part differs, which stays where it was.
     void commitCrop();
-    // "Reset Crop": the whole picture again, around the part that showed.
+    // Records "Reset Crop": the whole picture again, around the part that showed.
     void resetCrop();
     // Magnifier sources and anchors of the followers of an image whose crop changed.
+    // Records none (the caller groups it).
     void refreshAnchoredElements(const CanvasElement& oldHost);
 
     // Magnifiers (CanvasDocumentMagnifier.cpp). A new magnifier of the picture `hostID` for a drag
     // from `from` to `to`, or none when `hostID` names no picture.
+    // Records "Add Magnifier".
     std::optional<QUuid> addMagnifier(const std::optional<QUuid>& hostID, QPointF from, QPointF to);
     // Puts the source at the unit point `unitSource` of the host (the current one when none is
     // given), kept on its picture area; one step when anything changes.
+    // Records "Move Magnifier Source" when anything changes.
     void moveMagnifierSource(const QUuid& id, const std::optional<QUuid>& hostID, QPointF unitSource);
 
     // Followers of a host (CanvasDocumentAnchoring.cpp).
+    // Each of these four records none (the caller groups it).
     void anchorElement(const QUuid& id, const QUuid& hostID);
     void refreshAnchor(const QUuid& id);
     void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);
@@ -317,10 +371,12 @@ public:
     SnapCandidate snapCandidate(QPointF point, const std::optional<QUuid>& excluding = std::nullopt,
                                 std::optional<double> tolerance = std::nullopt) const;
     std::optional<PointAttachment> attachmentAt(QPointF point, const QUuid& excluding) const;
+    // Each of these three records none (the caller groups it).
     void attachLineEnds(const QUuid& id);
     void updateCalloutAttachment(const QUuid& id);
     void reanchorAttachments(const CanvasElement& before, const CanvasElement& after);
     bool attachmentHolds(const PointAttachment& attachment, QPointF point) const;
+    // Records none (the caller groups it).
     void detachMissingHosts();
 
     // Move snapping (CanvasDocumentSnapping.cpp).
@@ -335,39 +391,56 @@ public:
     nearestAlignment(const QList<double>& moving, const QList<double>& targets, double tolerance);
 
     // Delete, duplicate and stacking (CanvasDocumentStacking.cpp).
+    // Records "Delete".
     void deleteSelection();
+    // Records "Duplicate".
     void duplicateSelection(double dx, double dy);
+    // Records "Bring Forward" or "Send Backward".
     void moveSelectionOneStep(int step);
+    // Records "Bring to Front".
     void bringSelectionToFront();
+    // Records "Send to Back".
     void sendSelectionToBack();
 
     // Nudge, lock and alignment (CanvasDocumentAlignment.cpp).
     enum class Alignment { left, centerX, right, top, centerY, bottom };
     static QString alignmentTitle(Alignment alignment);
     static QString alignmentSymbolName(Alignment alignment);
+    // Records "Move", one step for a run of nudges less than 0.7 s apart.
     void nudgeSelection(double dx, double dy);
+    // Records none (the caller groups it).
     void offsetSelectedElements(double dx, double dy);
+    // Records "Lock" or "Unlock".
     void toggleLockSelection();
+    // Records "Align".
     void align(Alignment alignment);
+    // Records none (the caller groups it).
     void alignSelectedElements(Alignment alignment, const QRectF& reference);
     QRectF paddedCanvasRect() const;
 
     // Groups (CanvasDocumentGroups.cpp).
+    // Not undoable (editing feedback).
     void enterGroup(const QUuid& groupID);
     bool canGroup() const;
     bool canUngroup() const;
+    // Records "Group".
     void groupSelection();
+    // Records "Ungroup".
     void ungroupSelection();
+    // Not undoable (the selection).
     void selectSameKind();
 
     // Undo history.
+    // Notes the state before an edit as a step named `name`; the redo history goes.
     void recordUndo(const QString& name);
     UndoMark undoMark() const;
     // Folds every step recorded since `mark` into one step with the given name. Steps are found by
     // their serial, so the fold stays right after the history cap dropped old steps.
     void coalesceUndo(UndoMark mark, const QString& name);
+    // Restores the last step; undo and redo emit the changed signals of what they restore.
     void undo();
     void redo();
+    // Not undoable.
     void clearHistory();
     bool canUndo() const { return !m_undoStack.isEmpty(); }
     bool canRedo() const { return !m_redoStack.isEmpty(); }
@@ -387,30 +460,51 @@ public:
         double right = 0;
         double bottom = 0;
     };
+    // Records none (the caller groups it); also asks for a fit.
     void setCanvasSize(double width, double height);
     QPointF canvasPoint(QPointF viewPoint, QSizeF viewSize) const;
+    // Not undoable (the view).
     void zoomAround(double zoom, QPointF viewPoint, QSizeF viewSize);
+    // Not undoable (the view).
     void clampPan(QSizeF viewSize);
     std::optional<QRectF> contentBounds() const;
     bool contentOverflowsCanvas() const;
+    // Records "Expand Canvas" when content sticks out.
     void expandCanvas();
+    // Records none (the caller groups it).
     void growCanvasToContent();
+    // Records none (the caller groups it).
     void growCanvas(const EdgeExtension& edges);
+    // Records "Trim Canvas" when `recordsUndo`, else none (the caller groups it).
     void trimCanvas(bool recordsUndo, bool requestsFit);
+    // Records "Lock Aspect Ratio" when the lock changes.
     void setAspectLock(std::optional<double> ratio);
+    // Records "Lock Aspect Ratio" when the lock changes.
     void lockAspectRatioToPreset(const std::optional<CanvasPreset>& preset);
+    // Records none (the caller groups it).
     bool autoArrangeFirstPair();
+    // Records "Rebalance" when anything changes.
     void rebalance(bool trims);
+    // Records none (the caller groups it).
     bool rebalanceImage(const QUuid& id);
     QList<CanvasElement> rebalanceTargets() const;
+    // Records none (the caller groups it).
     bool fitContentToPadding();
+    // Records "Arrange".
     void arrange(ImageLayout layout, bool labels, bool trims);
+    // Records none (the caller groups it).
     void applyArrangement(CanvasArrangement arrangement);
+    // Records none (the caller groups it).
     QList<QUuid> addBeforeAfterDressing(const QList<QRectF>& frames, bool labels);
+    // Records "Tidy Up" when `recordsUndo`, else none (the caller groups it).
     void tidyUp(bool trimsCanvas, bool recordsUndo);
+    // Records "Spacing" when an arrangement is held; without one the gap changes with no step.
     void setSpacing(double gap);
+    // Records none (the caller groups it).
     void setGap(double gap);
+    // Records none (the caller groups it).
     void setPadding(double padding);
+    // Records "Fit to Padding" when anything moves.
     void fitToPadding();
     bool matchesArrangement(const CanvasArrangement& arrangement) const;
     bool isArrangementIntact() const;
@@ -418,20 +512,27 @@ public:
     bool hasLayoutArrangement() const;
     // Adding pictures (CanvasDocumentPlacement.cpp).
     QPointF canvasCenter() const;
+    // Records "Add Image".
     QUuid addImage(const QImage& picture, std::optional<QPointF> point = std::nullopt);
+    // Records "Add Image"; the fit is part of that step.
     QUuid addImageAndFit(const QImage& picture);
-    // Adds each file that reads as a picture, in order, one "Add Image" step each; returns how many.
+    // Adds each file that reads as a picture, in order; records "Add Image" for each; returns how many.
     int importImageFiles(const QStringList& paths);
+    // Records "Add Image"; fit, rebalance and first-pair layout are part of that step.
     QUuid placeCapture(const QImage& picture);
+    // Not undoable: replaces the canvas and clears the history.
     void applyFile(const CanvasFile& file);
     CanvasFile canvasFile() const;
+    // Changes nothing on the canvas.
     void copySelection();
+    // Records "Paste", or "Add Image" or "Add Text" for a picture or text of another program.
     void paste();
-    // Appends copies of `elements` 26 points right of and below them, selected, as one "Paste" step.
+    // Appends copies of `elements` 26 points right of and below them, selected; records "Paste".
     void pasteElements(const QList<CanvasElement>& elements);
     // The canvas drawn at `scale` (none: the export scale preference, 1...4); null when the scale is
     // not positive or the picture would exceed the render limits (`renderLimitError` says why).
     QImage renderImage(std::optional<double> scale = std::nullopt);
+    // Changes nothing on the canvas.
     void copyCanvasImage();
     static std::optional<QString> renderLimitError(QSizeF canvas, double scale);
     // The drawing of a whole canvas belongs to the rendering library, which installs it at start-up;
