@@ -1,13 +1,31 @@
 #include "Editor/EditorViewport.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/MotionCues.h"
 
+#include <QTimer>
+#include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 
 EditorViewport::EditorViewport(CanvasDocument& document, QObject* parent)
-    : QObject(parent), m_document(document) {
+    : QObject(parent), m_document(document), m_fit(new QVariantAnimation(this)) {
+    m_fit->setStartValue(0.0);
+    m_fit->setEndValue(1.0);
+    connect(m_fit, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& progress) { stepFit(progress.toDouble()); });
     connect(&document, &CanvasDocument::fitRequestChanged, this, &EditorViewport::zoomToFit);
+    // The first content comes in already fitted: the fits of the turn that replaced the start
+    // screen land at once, as the workspace was only then measured.
+    m_hadElements = !document.elements().isEmpty();
+    connect(&document, &CanvasDocument::elementsChanged, this, [this] {
+        const bool hasElements = !m_document.elements().isEmpty();
+        if (hasElements && !m_hadElements && !m_arriving) {
+            m_arriving = true;
+            QTimer::singleShot(0, this, [this] { m_arriving = false; });
+        }
+        m_hadElements = hasElements;
+    });
 }
 
 void EditorViewport::setViewportSize(QSizeF size) {
@@ -50,14 +68,47 @@ bool EditorViewport::showsFitButton() const {
 }
 
 void EditorViewport::applyFitZoom(double zoom) {
+    m_fit->stop();
     m_document.setZoom(zoom);
     m_document.setPanOffset(QSizeF(0, 0));
 }
 
 void EditorViewport::zoomToFit() {
-    if (const std::optional<double> zoom = fitZoom()) {
-        applyFitZoom(*zoom);
+    const std::optional<double> zoom = fitZoom();
+    if (!zoom) {
+        return;
     }
+    const std::optional<MotionCues::Animation> motion = MotionCues::fitAnimation();
+    if (!motion || m_arriving) {
+        applyFitZoom(*zoom);
+        return;
+    }
+    m_fit->stop();
+    m_fitFromZoom = m_fitStepZoom = m_document.zoom();
+    m_fitFromPan = m_fitStepPan = m_document.panOffset();
+    m_fitToZoom = *zoom;
+    m_fit->setDuration(motion->milliseconds);
+    m_fit->setEasingCurve(motion->curve);
+    m_fit->start();
+}
+
+QAbstractAnimation& EditorViewport::fitAnimation() const {
+    return *m_fit;
+}
+
+void EditorViewport::stepFit(double progress) {
+    if (m_fit->state() != QAbstractAnimation::Running) {
+        return;
+    }
+    // A scroll, pinch or zoom key during the fit wins: the fit stops where it is.
+    if (m_document.zoom() != m_fitStepZoom || m_document.panOffset() != m_fitStepPan) {
+        m_fit->stop();
+        return;
+    }
+    m_document.setZoom(m_fitFromZoom + (m_fitToZoom - m_fitFromZoom) * progress);
+    m_document.setPanOffset(m_fitFromPan * (1 - progress));
+    m_fitStepZoom = m_document.zoom();
+    m_fitStepPan = m_document.panOffset();
 }
 
 void EditorViewport::setZoomCentered(double zoom) {

@@ -9,6 +9,8 @@
 #include <optional>
 
 class CanvasDocument;
+class QAbstractAnimation;
+class QVariantAnimation;
 
 // The zoom and pan rules of the editor's workspace, without a window: the measured workspace size,
 // the zoom that fits the canvas into it, and what scrolling, pinching and zoom steps do to the
@@ -34,9 +36,14 @@ public:
     std::optional<double> fitZoom() const;
     // Whether zoom or pan differ from the fitted view (and no fit adjustment is under way).
     bool showsFitButton() const;
+    // Fits at once, ending a fit under way.
     void applyFitZoom(double zoom);
-    // Fits when a fitting zoom exists; otherwise nothing.
+    // Fits when a fitting zoom exists, zoom and pan easing there (at once under reduced motion
+    // and in the turn the first content arrives); otherwise nothing. Any other change of zoom or pan
+    // meanwhile ends the easing where it is.
     void zoomToFit();
+    // The easing of the last fit; stopped when none is under way.
+    QAbstractAnimation& fitAnimation() const;
     // Zoom about the workspace centre; before the workspace is measured only the zoom changes.
     void setZoomCentered(double zoom);
 
@@ -51,8 +58,20 @@ Q_SIGNALS:
     void viewportSizeChanged();
 
 private:
+    void stepFit(double progress);
+
     CanvasDocument& m_document;
     QSizeF m_viewportSize;
+    QVariantAnimation* m_fit = nullptr;
+    double m_fitFromZoom = 1;
+    double m_fitToZoom = 1;
+    QSizeF m_fitFromPan;
+    // Zoom and pan as the last step left them, to notice a change made by someone else.
+    double m_fitStepZoom = 1;
+    QSizeF m_fitStepPan;
+    bool m_hadElements = false;
+    // The start screen gave way to content in this turn of the event loop.
+    bool m_arriving = false;
 };
 
 // The zoom that fits a canvas of `canvas` into a workspace of `viewport`, or none (see fitZoom).

@@ -18,6 +18,9 @@ bool reduceMotion();
 // The hover and appear animation: a 0.14 s ease-out, or none (change at once) with reduced motion.
 std::optional<Animation> hoverAnimation();
 
+// The zoom to fit: a 0.18 s ease-out, or none (the fit lands at once) with reduced motion.
+std::optional<Animation> fitAnimation();
+
 // The settle of a selection dropped after a drag: a short spring, or a plain ease-out with
 // reduced motion.
 Animation settleAnimation();

@@ -1,7 +1,10 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorViewport.h"
 
+#include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,6 +13,12 @@ QImage picture() {
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::red);
     return image;
+}
+
+// Moves a fit under way to a time of its easing (past the end: to its end).
+void stepFitTo(EditorViewport& viewport, int milliseconds) {
+    QAbstractAnimation& fit = viewport.fitAnimation();
+    fit.setCurrentTime(std::min(milliseconds, fit.duration()));
 }
 
 TEST(EditorViewport, FitZoomLeavesRoomAroundTheCanvasWithinTheZoomLimits) {
@@ -45,6 +54,7 @@ TEST(EditorViewport, FitButtonShowsOnlyAwayFromTheFittedView) {
     EXPECT_FALSE(viewport.showsFitButton()) << "an empty canvas has no fitting zoom";
     document.addImage(picture());
     viewport.zoomToFit();
+    stepFitTo(viewport, 1000);
     const double fit = *viewport.fitZoom();
     EXPECT_DOUBLE_EQ(document.zoom(), fit);
     EXPECT_FALSE(viewport.showsFitButton());
@@ -72,11 +82,95 @@ TEST(EditorViewport, EveryNewSizeAndFitRequestRefitsTheCanvas) {
     EXPECT_EQ(document.panOffset(), QSizeF(0, 0));
     document.setPanOffset({40, 40});
     document.requestFit();
+    stepFitTo(viewport, 1000);
     EXPECT_EQ(document.panOffset(), QSizeF(0, 0));
     // Too small a workspace never fits: zoom and pan stay.
     document.setPanOffset({40, 40});
     viewport.setViewportSize({150, 800});
     EXPECT_EQ(document.panOffset(), QSizeF(40, 40));
+}
+
+// A fit request eases zoom and pan to the fit over 0.18 s, or lands at once when the desktop asks
+// for less motion; a workspace resize fits at once either way.
+TEST(EditorViewport, FitRequestsEaseToTheFitUnlessMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        qputenv("VISTROLA_REDUCE_MOTION", reduced ? "1" : "0");
+        CanvasDocument document;
+        document.addImage(picture());
+        EditorViewport viewport(document);
+        viewport.setViewportSize({1000, 800});
+        const double fit = *viewport.fitZoom();
+        document.setZoom(2);
+        document.setPanOffset({40, -40});
+        document.requestFit();
+        if (!reduced) {
+            EXPECT_EQ(viewport.fitAnimation().state(), QAbstractAnimation::Running);
+            EXPECT_EQ(viewport.fitAnimation().duration(), 180);
+            stepFitTo(viewport, 90);
+            EXPECT_GT(document.zoom(), fit);
+            EXPECT_LT(document.zoom(), 2);
+            EXPECT_GT(document.panOffset().width(), 0);
+            EXPECT_LT(document.panOffset().width(), 40);
+            EXPECT_DOUBLE_EQ(document.panOffset().height(), -document.panOffset().width());
+            stepFitTo(viewport, 180);
+        }
+        EXPECT_EQ(viewport.fitAnimation().state(), QAbstractAnimation::Stopped);
+        EXPECT_DOUBLE_EQ(document.zoom(), fit);
+        EXPECT_EQ(document.panOffset(), QSizeF(0, 0));
+        EXPECT_FALSE(viewport.showsFitButton());
+    }
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
+// The fits of the turn in which the start screen gives way land at once, so the canvas comes in
+// fitted; later requests ease.
+TEST(EditorViewport, TheFirstContentArrivesFittedAndLaterFitsEase) {
+    qputenv("VISTROLA_REDUCE_MOTION", "0");
+    CanvasDocument document;
+    EditorViewport viewport(document);
+    viewport.setViewportSize({1000, 800});
+    document.addImage(picture());
+    document.setZoom(2);
+    document.requestFit();
+    EXPECT_EQ(viewport.fitAnimation().state(), QAbstractAnimation::Stopped);
+    EXPECT_DOUBLE_EQ(document.zoom(), *viewport.fitZoom());
+    QCoreApplication::processEvents();
+    document.setZoom(2);
+    document.requestFit();
+    EXPECT_EQ(viewport.fitAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_DOUBLE_EQ(document.zoom(), 2);
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
+// Scrolling, zooming or resizing during the easing wins over it: the fit stops and never undoes
+// the change.
+TEST(EditorViewport, ChangesDuringTheFitEndIt) {
+    qputenv("VISTROLA_REDUCE_MOTION", "0");
+    const std::function<void(EditorViewport&)> changes[] = {
+        [](EditorViewport& v) { v.handleScroll(0, 30); },
+        [](EditorViewport& v) { v.handleZoomStep(1.5, QPointF(100, 100)); },
+        [](EditorViewport& v) { v.setZoomCentered(3); },
+        [](EditorViewport& v) {
+            v.setViewportSize({900, 700});
+        },
+    };
+    for (const auto& change : changes) {
+        CanvasDocument document;
+        document.addImage(picture());
+        EditorViewport viewport(document);
+        viewport.setViewportSize({1000, 800});
+        document.setZoom(2);
+        viewport.zoomToFit();
+        stepFitTo(viewport, 60);
+        change(viewport);
+        const double zoom = document.zoom();
+        const QSizeF pan = document.panOffset();
+        stepFitTo(viewport, 120);
+        EXPECT_EQ(viewport.fitAnimation().state(), QAbstractAnimation::Stopped);
+        EXPECT_DOUBLE_EQ(document.zoom(), zoom);
+        EXPECT_EQ(document.panOffset(), pan);
+    }
+    qunsetenv("VISTROLA_REDUCE_MOTION");
 }
 
 TEST(EditorViewport, WheelDeltasAndZoomStepFactors) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Asking for less motion drops the hover animation and silences both cues; the setting is read
+// Asking for less motion drops the hover and fit animations and silences both cues; the setting is read
 // at every call.
 TEST(MotionCues, ReducedMotionDropsAnimationAndCues) {
     for (const bool reduced : {true, false}) {
@@ -17,6 +17,12 @@ TEST(MotionCues, ReducedMotionDropsAnimationAndCues) {
         EXPECT_EQ(MotionCues::alignmentHapticCount(), alignments + (reduced ? 0 : 1));
         const std::optional<MotionCues::Animation> hover = MotionCues::hoverAnimation();
         EXPECT_EQ(hover.has_value(), !reduced);
+        const std::optional<MotionCues::Animation> fit = MotionCues::fitAnimation();
+        EXPECT_EQ(fit.has_value(), !reduced);
+        if (fit) {
+            EXPECT_EQ(fit->milliseconds, 180);
+            EXPECT_EQ(fit->curve.type(), QEasingCurve::OutCubic);
+        }
         EXPECT_EQ(MotionCues::settleAnimation().curve.type(),
                   reduced ? QEasingCurve::OutCubic : QEasingCurve::OutBack);
         if (hover) {
