@@ -39,6 +39,27 @@ bool isShortBitmap(const QByteArray& bytes) {
     return promised > quint32(bytes.size());
 }
 
+// The format the first bytes announce, for the formats a picture is commonly in; empty for others.
+// Naming it spares the reader from loading every image plugin to ask each whether it knows the
+// bytes, which costs more than decoding a screenshot.
+QByteArray announcedFormat(const QByteArray& bytes) {
+    struct Signature {
+        const char* magic;
+        const char* format;
+    };
+    static const Signature signatures[] = {
+        {"\x89PNG\r\n\x1a\n", "png"}, {"\xff\xd8\xff", "jpeg"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}};
+    for (const Signature& signature : signatures) {
+        if (bytes.startsWith(signature.magic)) {
+            return signature.format;
+        }
+    }
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP") {
+        return "webp";
+    }
+    return {};
+}
+
 } // namespace
 
 QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool* damaged) {
@@ -55,6 +76,10 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
     QImageReader reader(&buffer);
     reader.setAllocationLimit(InputLimits::pictureAllocationLimitMiB);
     reader.setAutoTransform(false);
+    if (const QByteArray format = announcedFormat(bytes); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
     if (!isAcceptedFormat(reader.format())) {
         return {};
     }

@@ -74,3 +74,20 @@ TEST(PictureCodec, DamagedPicturesAreTakenAsFarAsTheyReadOrRefused) {
         EXPECT_EQ(back.isNull(), !c.usable) << c.format << " " << c.kept;
     }
 }
+
+// Pictures whose first bytes name their format are read as that format; others are recognised from
+// their content as before, and bytes that only start like a picture are refused.
+TEST(PictureCodec, EveryAcceptedFormatReadsWhetherOrNotItsBytesNameIt) {
+    QImage image(24, 12, QImage::Format_RGB32);
+    image.fill(QColor(40, 160, 90));
+    for (const char* format : {"png", "jpeg", "webp", "tiff", "bmp"}) {
+        const QImage back = decodePicture(encoded(image, format));
+        ASSERT_FALSE(back.isNull()) << format;
+        EXPECT_EQ(back.size(), image.size()) << format;
+    }
+    for (const QByteArray& lookalike :
+         {QByteArray("\x89PNG\r\n\x1a\ngarbage"), QByteArray("\xff\xd8\xff\xe0 junk"),
+          QByteArray("GIF89a..."), QByteArray("RIFF\0\0\0\0WEBPVP8 ", 16)}) {
+        EXPECT_TRUE(decodePicture(lookalike).isNull()) << lookalike.toHex().constData();
+    }
+}
