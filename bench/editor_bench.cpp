@@ -9,6 +9,7 @@
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
+#include "App/RenderingServices.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/EditorViewport.h"
@@ -86,11 +87,15 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
     };
     // As the program's entry prepares the editor.
     installServices(RenderingDevice::gpu);
+    readBackgroundLibraryAside();
     QApplication application(argc, argv);
+    prepareEditorApplication();
     mark("application");
     CanvasDocument document;
+    startRenderingServices(document);
     mark("document");
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
+    warmUpRenderingAfterFirstFrame(*window);
     mark("window");
     window->pictureIntake().takeFiles({picture});
     QObject::connect(&window->pictureIntake(), &PictureIntake::added, [&] { mark("picture"); });

@@ -1,6 +1,8 @@
 #include "App/DesktopApplication.h"
 
+#include "App/DeferredIconStyle.h"
 #include "App/RenderingServices.h"
+#include "Backgrounds/BackgroundLibrary.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/CanvasFile.h"
 #include "Editor/DocumentFiles.h"
@@ -14,6 +16,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
@@ -21,6 +25,19 @@ std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     // Tests that drive the program from outside find the window by its object name.
     nameWindow(*window, window->objectName());
     return window;
+}
+
+void readBackgroundLibraryAside() {
+    // Qt takes the first thread that asks for its thread data to be the main one: this one asks
+    // before the reading thread can.
+    QThread::currentThread();
+    // On the shared pool, whose thread then reads the launch pictures with the memory it has.
+    QThreadPool::globalInstance()->start([] { BackgroundLibrary::shared(); });
+}
+
+void prepareEditorApplication() {
+    QApplication::setApplicationName(QStringLiteral("Vistrola"));
+    DeferredIconStyle::install();
 }
 
 namespace {
@@ -57,33 +74,39 @@ void connectCapture(EditorCapture& capture, EditorWindow& window) {
 int runDesktopApplication(int& argc, char** argv) {
     // The live background widgets show the GPU renderer's textures only when the contexts share.
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    readBackgroundLibraryAside();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vistrola"));
+    prepareEditorApplication();
     // The one document of the process: the window shows it, the file controller keeps it safe.
     CanvasDocument document;
     startRenderingServices(document);
     EditorCapture capture(document);
     installCaptureKeys(capture);
-    const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
-    connectCapture(capture, *window);
-    DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
-    DocumentFiles files(document, prompts);
-    EditorWindowFiles windowFiles(*window, files);
-    // Files named on the command line: a canvas is opened, pictures go onto the canvas.
+    // Files named on the command line: a canvas is opened, pictures go onto the canvas. Pictures
+    // are read while the window is being made.
     QStringList paths;
     for (const QString& argument : QApplication::arguments().mid(1)) {
         if (!argument.startsWith(QLatin1Char('-'))) {
             paths.append(QFileInfo(argument).absoluteFilePath());
         }
     }
-    files.setLaunchedToOpenFiles(!paths.isEmpty());
     const bool namesCanvas = std::any_of(paths.begin(), paths.end(), [](const QString& path) {
         return QFileInfo(path).suffix().toLower() == QLatin1String(CanvasFile::fileExtension);
     });
+    PictureIntake launchPictures(document);
+    if (!namesCanvas) {
+        launchPictures.takeFiles(paths);
+    }
+    const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
+    warmUpRenderingAfterFirstFrame(*window);
+    QObject::connect(&launchPictures, &PictureIntake::refused, window.get(), &EditorWindow::showNotice);
+    connectCapture(capture, *window);
+    DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
+    DocumentFiles files(document, prompts);
+    EditorWindowFiles windowFiles(*window, files);
+    files.setLaunchedToOpenFiles(!paths.isEmpty());
     if (namesCanvas) {
         files.open(paths);
-    } else {
-        window->pictureIntake().takeFiles(paths);
     }
     // A quit that did not pass through the window (the session ending) still keeps the work.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {

@@ -1,9 +1,14 @@
 #pragma once
 
 class CanvasDocument;
+class QWidget;
 
-// Starts what keeps the editor's rendering quick and its memory in check: the GPU gradient
-// renderer is made off the GUI thread before the first background needs it, and the
-// memory-pressure watch empties the render caches when memory runs short or the program goes
-// idle, keeping what `document` shows. Call once the application object exists.
+// Starts what keeps the editor's memory in check: the memory-pressure watch empties the render
+// caches when memory runs short or the program goes idle, keeping what `document` shows. Call once
+// the application object exists.
 void startRenderingServices(CanvasDocument& document);
+
+// Makes the GPU gradient renderer off the GUI thread before the first full background needs it,
+// but only once `window` has painted its first frame: starting OpenGL costs a core and tens of
+// megabytes that the first frame, drawn on the CPU, has no use for.
+void warmUpRenderingAfterFirstFrame(QWidget& window);
