@@ -165,6 +165,8 @@ protected:
 // Every pointer action repaints only part of the view, yet leaves on screen exactly what painting
 // the whole view shows: no strip of an old frame stays beside what moved, was drawn or committed.
 TEST_F(CanvasPointerTest, PointerActionsRepaintWhatChangedAndLeaveNothingStale) {
+    // Fits asked for by an undo land at once, so each action is judged on a settled view.
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
     const QUuid box = *document.addDrawnElement(EditorTool::rectangle, {100, 100}, {260, 200});
     const QUuid lens = *document.addMagnifier(pictureID, {520, 380}, {560, 420});
     document.setSelectedIDs({});
