@@ -2,8 +2,8 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/TextMetrics.h"
-#include "Rendering/Geometry/NoteTextLayout.h"
 #include "Rendering/Caches/NoteTextLayoutCache.h"
+#include "Rendering/Geometry/NoteTextLayout.h"
 #include "Rendering/Painters/TextNotePainter.h"
 
 #include <QClipboard>
@@ -123,6 +123,19 @@ QList<QGlyphRun> InlineTextSession::preeditGlyphs() const {
         return {};
     }
     return l->lines.glyphRuns(l->preeditStart, l->preeditLength);
+}
+
+QRectF InlineTextSession::iBeamArea(const QRectF& textBox, double band) {
+    const double sides = std::max(0.0, band - 10);
+    const double bottom = std::max(0.0, band - 6);
+    const QRectF area(textBox.left() + sides, textBox.top(), textBox.width() - 2 * sides,
+                      textBox.height() - bottom);
+    return area.width() > 0 && area.height() > 0 ? area : QRectF();
+}
+
+QRectF InlineTextSession::iBeamArea(double band) const {
+    const std::optional<CanvasElement> found = note();
+    return found ? iBeamArea(textNoteBoxes(*found).text, band) : QRectF();
 }
 
 QPointF InlineTextSession::textOrigin() const {

@@ -49,6 +49,12 @@ public:
     void selectWordAt(QPointF local);
     // Whether a note point lies on the text's lines.
     bool isOnText(QPointF local) const;
+    // Where the pointer is an I-beam, in note points: the text's box less the bands where the
+    // handles take presses (`band`, the handle reach in canvas points): band - 10 off the left
+    // and right for the width handles, band - 6 off the bottom for the scale handle. Empty when
+    // nothing is left.
+    static QRectF iBeamArea(const QRectF& textBox, double band);
+    QRectF iBeamArea(double band) const;
 
     // The insertion point and the selection, in note points.
     QRectF caretRect() const;

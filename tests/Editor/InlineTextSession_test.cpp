@@ -159,3 +159,21 @@ TEST_F(InlineTextSessionTest, EditingANoteThatWasThereIsOneUndoStep) {
 }
 
 } // namespace
+
+namespace {
+
+// The I-beam keeps off the bands where the note's handles take presses: the width handles' band
+// at the sides and the scale handle's at the bottom, never the top.
+TEST(InlineTextSessionIBeam, LeavesTheHandleBandsFree) {
+    const QRectF text(10, 20, 200, 60);
+    struct Case {
+        double band;
+        QRectF area;
+    };
+    for (const Case& c : {Case{11, QRectF(11, 20, 198, 55)}, Case{5, text}, Case{10, QRectF(10, 20, 200, 56)},
+                          Case{55, QRectF(55, 20, 110, 11)}, Case{70, QRectF()}}) {
+        EXPECT_EQ(InlineTextSession::iBeamArea(text, c.band), c.area) << c.band;
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "Editor/Widgets/InlineTextEditor.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/HandleDragMath.h"
 #include "Rendering/Painters/CanvasPainter.h"
 
 #include <QGlyphRun>
@@ -10,15 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-
-namespace {
-
-// The handles' reach in canvas points: 11 screen points, held at a fifth of the zoom.
-double handleTolerance(double zoom) {
-    return 11 / std::max(0.2, zoom);
-}
-
-} // namespace
 
 InlineTextEditor::InlineTextEditor(CanvasDocument& document, std::function<QRectF()> canvasRect,
                                    QWidget& parent)
@@ -212,8 +204,10 @@ void InlineTextEditor::mouseMoveEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    // The I-beam over the text; over the handles the canvas's own cursor shows.
-    if (notePoint(event->position())) {
+    // The I-beam over the text; over the handles and the bands kept for them the canvas's own
+    // cursor shows.
+    const std::optional<QPointF> local = notePoint(event->position());
+    if (local && m_session->iBeamArea(handleTolerance(m_document.zoom())).contains(*local)) {
         setCursor(Qt::IBeamCursor);
     } else {
         unsetCursor();
