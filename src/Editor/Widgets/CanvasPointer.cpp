@@ -251,9 +251,6 @@ QList<QRectF> CanvasPointer::overlayAreas() const {
             areas.append(CanvasDamage::paintedArea(*element, m_document.elements()));
     if (const auto* drawing = std::get_if<Drawing>(&state))
         areas.append(CanvasOverlays::drawingPreviewArea(m_document, *drawing));
-    for (const CanvasGuide& guide : m_document.activeGuides())
-        areas.append(
-            CanvasOverlays::guideRect(guide, m_document.settings().size, zoom).adjusted(-s, -s, s, s));
     if (const std::optional<QLineF> side =
             SnapTargetHighlight::segment(m_document.activeSnapTarget(), m_document.elements()))
         areas.append(QRectF(side->p1(), side->p2()).normalized().adjusted(-3 * s, -3 * s, 3 * s, 3 * s));

@@ -40,7 +40,8 @@ public:
     QList<CanvasElement> displayedElements() const { return m_gesture.displayedElements(); }
     // The overlays in canvas points (the painter already maps them to the view).
     void paintOverlays(QPainter& painter) const;
-    // What the overlays cover, in canvas points, with room for their strokes, handles and shadows.
+    // What the overlays other than the snap guides cover, in canvas points, with room for their
+    // strokes, handles and shadows.
     QList<QRectF> overlayAreas() const;
     // Where the magnifier source handle stands in the view, while there is one.
     std::optional<QRectF> magnifierSourceHandleRect() const;

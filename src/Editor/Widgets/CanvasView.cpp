@@ -3,6 +3,7 @@
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasDamage.h"
+#include "Editor/CanvasOverlays.h"
 #include "Editor/CanvasReadout.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
@@ -290,6 +291,15 @@ QRegion CanvasView::overlayRegion() const {
     return region;
 }
 
+QRegion CanvasView::guideRegion() const {
+    QRegion region;
+    if (m_document.elements().isEmpty())
+        return region;
+    for (const CanvasGuide& guide : m_document.activeGuides())
+        region += viewPixels(CanvasOverlays::guideRect(guide, m_document.settings().size, m_document.zoom()));
+    return region;
+}
+
 void CanvasView::updateDamage() {
     const QList<CanvasElement> elements = m_pointer->displayedElements();
     if (elements.isEmpty() != m_lastElements.isEmpty()) {
@@ -297,6 +307,9 @@ void CanvasView::updateDamage() {
         return;
     }
     QRegion damage = m_paintedOverlays + overlayRegion();
+    // A guide looks the same wherever it stays.
+    if (const QRegion guides = guideRegion(); guides != m_paintedGuides)
+        damage += m_paintedGuides + guides;
     const std::optional<qsizetype> index = singleChange(m_lastElements, elements);
     const std::optional<QRectF> before = m_layers && index && *index == m_layers->index
                                              ? m_layers->sprite.area(m_lastElements[*index])
@@ -339,12 +352,14 @@ void CanvasView::paintEvent(QPaintEvent*) {
         m_pointer->paintOverlays(painter);
         painter.restore();
         m_paintedOverlays = overlayRegion();
+        m_paintedGuides = guideRegion();
         m_background->paintOver(painter, canvas);
     } else {
         m_layers.reset();
         m_whole.reset();
         m_lastElements.clear();
         m_paintedOverlays = QRegion();
+        m_paintedGuides = QRegion();
     }
     m_drop->paintHighlight(painter);
     Q_EMIT framePainted();

@@ -75,6 +75,7 @@ private:
     // the overlays as they were drawn and as they now stand.
     void updateDamage();
     QRegion overlayRegion() const;
+    QRegion guideRegion() const;
     // A rectangle in canvas points as the view pixels it touches, smoothing included.
     QRect viewPixels(const QRectF& canvasArea) const;
     void paintCanvasContent(QPainter& painter, QPointF origin);
@@ -89,8 +90,10 @@ private:
     QPixmap m_shadowPatch;
     // The elements of the last frame, to see a drag.
     QList<CanvasElement> m_lastElements;
-    // Where the overlays of the last frame were drawn.
+    // Where the overlays of the last frame were drawn; the snap guides apart, as they mostly stay
+    // put while elements move along them.
     QRegion m_paintedOverlays;
+    QRegion m_paintedGuides;
     std::optional<Layers> m_layers;
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;

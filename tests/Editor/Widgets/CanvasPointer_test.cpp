@@ -167,6 +167,10 @@ protected:
 TEST_F(CanvasPointerTest, PointerActionsRepaintWhatChangedAndLeaveNothingStale) {
     // Fits asked for by an undo land at once, so each action is judged on a settled view.
     qputenv("VISTROLA_REDUCE_MOTION", "1");
+    // A plain background: a preset's picture arriving from its render thread repaints everything.
+    CanvasSettings settings = document.settings();
+    settings.background = CanvasBackground::solid;
+    document.setSettings(settings);
     const QUuid box = *document.addDrawnElement(EditorTool::rectangle, {100, 100}, {260, 200});
     const QUuid lens = *document.addMagnifier(pictureID, {520, 380}, {560, 420});
     document.setSelectedIDs({});
@@ -287,6 +291,18 @@ TEST_F(CanvasPointerTest, PointerActionsRepaintWhatChangedAndLeaveNothingStale) 
              EXPECT_EQ(lastUndoName(), QStringLiteral("Crop"));
          },
          {}},
+        {"guides show",
+         [&] {
+             document.setActiveGuides({CanvasGuide{CanvasGuide::Axis::vertical, 300},
+                                       CanvasGuide{CanvasGuide::Axis::horizontal, 410}});
+         },
+         {}},
+        {"a guide moves",
+         [&] {
+             document.setActiveGuides({CanvasGuide{CanvasGuide::Axis::vertical, 301.5}});
+         },
+         {}},
+        {"guides go", [&] { document.setActiveGuides({}); }, {}},
         {"zoom", [&] { document.setZoom(0.62); }, {}},
     };
     const QRegion wholeView(view.rect());
