@@ -1,3 +1,4 @@
+#include "Backgrounds/BackgroundRenderCache.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasOverlays.h"
 #include "Editor/EditorViewport.h"
@@ -167,10 +168,12 @@ protected:
 TEST_F(CanvasPointerTest, PointerActionsRepaintWhatChangedAndLeaveNothingStale) {
     // Fits asked for by an undo land at once, so each action is judged on a settled view.
     qputenv("VISTROLA_REDUCE_MOTION", "1");
-    // A plain background: a preset's picture arriving from its render thread repaints everything.
+    // A plain background: a preset's picture arriving from its render thread repaints everything,
+    // so the one asked for at the start has arrived before the actions begin.
     CanvasSettings settings = document.settings();
     settings.background = CanvasBackground::solid;
     document.setSettings(settings);
+    BackgroundRenderCache::shared().waitForRenders();
     const QUuid box = *document.addDrawnElement(EditorTool::rectangle, {100, 100}, {260, 200});
     const QUuid lens = *document.addMagnifier(pictureID, {520, 380}, {560, 420});
     document.setSelectedIDs({});
