@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <array>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -305,7 +306,12 @@ TEST(MetalMeshRenderer, ChainPingPongsBetweenTwoTextures) {
 TEST(MetalMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
     ASSERT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
     EXPECT_GT(renderer().pooledBytes(), 0);
-    std::this_thread::sleep_for(TexturePool::purgeDelay + std::chrono::milliseconds(1500));
+    // The timing itself is tested on a fake clock; here the real pool must empty on its own, so
+    // the test waits only until it has (a slow machine gets a generous bound).
+    const auto giveUp = std::chrono::steady_clock::now() + TexturePool::purgeDelay * 5;
+    while (renderer().pooledBytes() != 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(renderer().pooledBytes(), 0);
     EXPECT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
 }
