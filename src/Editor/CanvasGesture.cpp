@@ -328,6 +328,8 @@ void CanvasGesture::updateMove(const Moving& moving, QPointF point, bool shift) 
     if (!snapped.guides.isEmpty() && snapped.guides != m_document.activeGuides())
         MotionCues::alignmentHaptic();
     m_document.setActiveGuides(snapped.guides);
+    // The whole selection moves as one change.
+    const CanvasDocument::ChangeBatch batch(m_document);
     for (auto it = moving.origins.cbegin(); it != moving.origins.cend(); ++it)
         m_document.moveElement(it.key(), it.value(), QPointF(snapped.dx, snapped.dy));
 }

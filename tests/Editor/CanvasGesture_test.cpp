@@ -4,6 +4,7 @@
 #include "Editor/HandleDragMath.h"
 #include "Editor/MotionCues.h"
 
+#include <QSignalSpy>
 #include <cmath>
 
 namespace {
@@ -248,6 +249,19 @@ TEST_F(CanvasGestureTest, OptionDragMovesCopiesInOneUndoStep) {
     EXPECT_EQ(document->undoStack().size(), 1);
     document->undo();
     EXPECT_EQ(document->elements().size(), 1);
+}
+
+TEST_F(CanvasGestureTest, DraggingSeveralElementsAnnouncesEachStepOnce) {
+    const QUuid a = addRect({100, 100});
+    const QUuid b = addRect({300, 100});
+    document->setSelectedIDs({a, b});
+    gesture->begin({100, 100}, {});
+    QSignalSpy changes(document.get(), &CanvasDocument::elementsChanged);
+    gesture->update({140, 120}, {});
+    gesture->update({170, 150}, {});
+    EXPECT_EQ(changes.count(), 2);
+    gesture->end({170, 150}, {}, 1);
+    EXPECT_EQ(get(b).position - QPointF(300, 100), get(a).position - QPointF(100, 100));
 }
 
 TEST_F(CanvasGestureTest, MarqueeWidensToGroupsAndShiftAdds) {

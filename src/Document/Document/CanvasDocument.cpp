@@ -32,13 +32,14 @@ void CanvasDocument::setTool(EditorTool value) {
 
 void CanvasDocument::setSettings(const CanvasSettings& value) {
     m_settings = value;
-    Q_EMIT settingsChanged();
+    announce(settingsChange);
     if (m_backgroundAdjustmentPreview.isActive()) {
         m_backgroundAdjustmentPreview.end();
     }
 }
 
 void CanvasDocument::setCounterSize(double value) {
+    const ChangeBatch batch(*this);
     const bool differs = value != m_toolStyle.counterSize;
     m_toolStyle.counterSize = value;
     Q_EMIT counterSizeChanged();
@@ -70,7 +71,7 @@ void CanvasDocument::setElements(const QList<CanvasElement>& value) {
     if (m_editingFeedback.cropSession && !containsElement(m_editingFeedback.cropSession->id)) {
         setCropSession(std::nullopt);
     }
-    Q_EMIT elementsChanged();
+    announce(elementsChange);
 }
 
 void CanvasDocument::setShowsCanvasExpansionSuggestion(bool value) {
@@ -80,12 +81,12 @@ void CanvasDocument::setShowsCanvasExpansionSuggestion(bool value) {
 
 void CanvasDocument::setSelectedIDs(const QSet<QUuid>& value) {
     m_selectedIDs = value;
-    Q_EMIT selectedIDsChanged();
+    announce(selectionChange);
 }
 
 void CanvasDocument::setArrangement(const std::optional<CanvasArrangement>& value) {
     m_arrangement = value;
-    Q_EMIT arrangementChanged();
+    announce(arrangementChange);
 }
 
 void CanvasDocument::setZoom(double value) {
@@ -358,6 +359,7 @@ void CanvasDocument::selectOnly(const std::optional<QUuid>& id) {
 }
 
 void CanvasDocument::select(const std::optional<QUuid>& id, bool extending) {
+    const ChangeBatch batch(*this);
     if (!id) {
         if (extending) {
             return;
@@ -406,6 +408,7 @@ void CanvasDocument::selectAll() {
 // Whole-document operations.
 
 void CanvasDocument::newCanvas() {
+    const ChangeBatch batch(*this);
     recordUndo(QStringLiteral("New Canvas"));
     setArrangement(std::nullopt);
     m_hasAutoArrangedFirstPair = false;
@@ -418,6 +421,7 @@ void CanvasDocument::newCanvas() {
 }
 
 void CanvasDocument::applyCanvasDefaults() {
+    const ChangeBatch batch(*this);
     recordUndo(QStringLiteral("Apply Canvas Defaults"));
     const bool sizeDiffers = m_settings.size != loadCanvasDefaults().size;
     setSettings(loadCanvasDefaults());
@@ -429,6 +433,7 @@ void CanvasDocument::applyCanvasDefaults() {
 }
 
 void CanvasDocument::refitArrangementToCanvas() {
+    const ChangeBatch batch(*this);
     if (!m_arrangement) {
         return;
     }
@@ -448,6 +453,7 @@ void CanvasDocument::requestFit() {
 }
 
 void CanvasDocument::renumberCounters() {
+    const ChangeBatch batch(*this);
     int number = m_toolStyle.counterStart;
     for (int i = 0; i < m_elements.size(); ++i) {
         if (m_elements[i].isKind(Type::counter)) {

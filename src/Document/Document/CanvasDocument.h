@@ -43,9 +43,11 @@ struct CanvasFile;
 //   session, the entered group), job status, the file URL and the clipboard. Undo ends text editing
 //   and asks for a fit when the canvas size changes. Opening a file clears the history.
 // - Signals: every write of a published field is announced, also when the value is equal: the
-//   canvas model's fields by their own signal, the four parts beside it by the part's signal.
-//   elementsChanged follows every write of the element list, settingsChanged every write of the
-//   settings; listeners must tolerate several in one operation.
+//   canvas model's fields by their own signal, the four parts beside it by the part's signal. The
+//   canvas model's four (elementsChanged, selectedIDsChanged, settingsChanged, arrangementChanged)
+//   are held back while an operation runs and sent once at its end, after all its writes, so a
+//   listener sees one signal per operation and only the finished state. A caller running several
+//   operations as one (a drag frame moving a group) opens its own `ChangeBatch`.
 class CanvasDocument : public QObject {
     Q_OBJECT
 
@@ -64,6 +66,19 @@ public:
     // A place in the undo history noted before a compound operation; see `coalesceUndo`.
     struct UndoMark {
         quint64 serial = 0;
+    };
+
+    // While one lives, the canvas model's changed signals wait; when the outermost ends, each
+    // signal whose field was written is sent once. Batches nest.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(CanvasDocument& document);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        CanvasDocument& m_document;
     };
 
     // Milliseconds on a clock that never goes back; tests install their own.
@@ -564,6 +579,16 @@ Q_SIGNALS:
     void fileURLChanged();
 
 private:
+    enum ModelChange : unsigned {
+        elementsChange = 1,
+        selectionChange = 2,
+        settingsChange = 4,
+        arrangementChange = 8,
+    };
+    // Sends the field's signal now, or at the end of the running batch.
+    void announce(ModelChange change);
+    void sendHeldChanges();
+
     Snapshot currentSnapshot(const QString& name);
     void restore(const Snapshot& snapshot);
     void stepHistory(QList<Snapshot>& source, QList<Snapshot>& destination);
@@ -599,6 +624,8 @@ private:
     QList<CanvasElement> m_clipboard;
     std::optional<qint64> m_lastNudgeAt;
     Clock m_clock;
+    int m_batchDepth = 0;
+    unsigned m_heldChanges = 0;
 };
 
 template <> struct EnumTexts<CanvasDocument::Alignment> {

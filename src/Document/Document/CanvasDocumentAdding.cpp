@@ -138,6 +138,7 @@ std::optional<QUuid> CanvasDocument::addDrawing(const QList<QPointF>& points,
 
 QUuid CanvasDocument::addBuiltElement(const CanvasElement& element, const QString& undoName,
                                       const std::optional<QUuid>& hostID, bool select) {
+    const ChangeBatch batch(*this);
     recordUndo(undoName);
     QList<CanvasElement> elements = m_elements;
     elements.append(element);

@@ -46,6 +46,7 @@ QString CanvasDocument::alignmentSymbolName(Alignment alignment) {
 }
 
 void CanvasDocument::nudgeSelection(double dx, double dy) {
+    const ChangeBatch batch(*this);
     if (m_selectedIDs.isEmpty()) {
         return;
     }
@@ -64,6 +65,7 @@ void CanvasDocument::offsetSelectedElements(double dx, double dy) {
 }
 
 void CanvasDocument::toggleLockSelection() {
+    const ChangeBatch batch(*this);
     if (m_selectedIDs.isEmpty()) {
         return;
     }
@@ -82,6 +84,7 @@ QRectF CanvasDocument::paddedCanvasRect() const {
 }
 
 void CanvasDocument::align(Alignment alignment) {
+    const ChangeBatch batch(*this);
     const QList<CanvasElement> selected = selectedElements();
     if (selected.isEmpty()) {
         return;

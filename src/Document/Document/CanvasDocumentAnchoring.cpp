@@ -26,6 +26,7 @@ bool hasArea(const CanvasElement& e) {
 } // namespace
 
 void CanvasDocument::anchorElement(const QUuid& id, const QUuid& hostID) {
+    const ChangeBatch batch(*this);
     if (id == hostID) {
         return;
     }
@@ -41,6 +42,7 @@ void CanvasDocument::anchorElement(const QUuid& id, const QUuid& hostID) {
 }
 
 void CanvasDocument::refreshAnchor(const QUuid& id) {
+    const ChangeBatch batch(*this);
     const auto index = indexOfElement(id);
     if (!index || !m_elements[*index].anchoredTo) {
         return;
@@ -55,6 +57,7 @@ void CanvasDocument::refreshAnchor(const QUuid& id) {
 }
 
 void CanvasDocument::moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after) {
+    const ChangeBatch batch(*this);
     if (before.position == after.position && before.size == after.size && before.rotation == after.rotation) {
         return;
     }
@@ -85,6 +88,7 @@ void CanvasDocument::moveAnchoredFollowers(const CanvasElement& before, const Ca
 }
 
 void CanvasDocument::rehostAfterMove(const QUuid& id) {
+    const ChangeBatch batch(*this);
     const auto index = indexOfElement(id);
     if (!index) {
         return;

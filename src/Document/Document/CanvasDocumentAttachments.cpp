@@ -52,6 +52,7 @@ std::optional<PointAttachment> CanvasDocument::attachmentAt(QPointF point, const
 }
 
 void CanvasDocument::attachLineEnds(const QUuid& id) {
+    const ChangeBatch batch(*this);
     const auto line = element(id);
     if (!line || !line->kind.hasEnds()) {
         return;
@@ -66,6 +67,7 @@ void CanvasDocument::attachLineEnds(const QUuid& id) {
 }
 
 void CanvasDocument::updateCalloutAttachment(const QUuid& id) {
+    const ChangeBatch batch(*this);
     const auto note = element(id);
     if (!note || !note->calloutTarget) {
         return;
@@ -82,6 +84,7 @@ void CanvasDocument::updateCalloutAttachment(const QUuid& id) {
 }
 
 void CanvasDocument::reanchorAttachments(const CanvasElement& before, const CanvasElement& after) {
+    const ChangeBatch batch(*this);
     if (before.position == after.position && before.size == after.size && before.rotation == after.rotation) {
         return;
     }
@@ -141,6 +144,7 @@ bool CanvasDocument::attachmentHolds(const PointAttachment& attachment, QPointF 
 }
 
 void CanvasDocument::detachMissingHosts() {
+    const ChangeBatch batch(*this);
     QSet<QUuid> present;
     for (const CanvasElement& e : m_elements) {
         present.insert(e.id);

@@ -20,6 +20,7 @@ double finiteOrZero(double value) {
 } // namespace
 
 void CanvasDocument::setCanvasSize(double width, double height) {
+    const ChangeBatch batch(*this);
     const QSizeF current = m_settings.size;
     const QSizeF size(clampedSide(width, current.width()), clampedSide(height, current.height()));
     if (size.width() == current.width() && size.height() == current.height()) {
@@ -84,6 +85,7 @@ bool CanvasDocument::contentOverflowsCanvas() const {
 }
 
 void CanvasDocument::expandCanvas() {
+    const ChangeBatch batch(*this);
     setShowsCanvasExpansionSuggestion(false);
     if (!contentOverflowsCanvas()) {
         return;
@@ -94,6 +96,7 @@ void CanvasDocument::expandCanvas() {
 }
 
 void CanvasDocument::growCanvasToContent() {
+    const ChangeBatch batch(*this);
     const std::optional<QRectF> bounds = contentBounds();
     if (!bounds) {
         return;
@@ -119,6 +122,7 @@ void CanvasDocument::growCanvasToContent() {
 }
 
 void CanvasDocument::growCanvas(const EdgeExtension& edges) {
+    const ChangeBatch batch(*this);
     if (edges.left + edges.right == 0 && edges.top + edges.bottom == 0) {
         return;
     }

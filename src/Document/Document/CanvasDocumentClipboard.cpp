@@ -199,6 +199,7 @@ void CanvasDocument::copySelection() {
 }
 
 void CanvasDocument::paste() {
+    const ChangeBatch batch(*this);
     const ClipboardContent content = Clipboard::shared().read();
     if (!content.elements.isEmpty()) {
         // Our own copy, from this program or another instance of it: all copied elements come back.
@@ -225,6 +226,7 @@ void CanvasDocument::paste() {
 }
 
 void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
+    const ChangeBatch batch(*this);
     if (copied.isEmpty()) {
         return;
     }

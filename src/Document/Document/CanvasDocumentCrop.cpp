@@ -60,6 +60,7 @@ void CanvasDocument::beginCrop() {
 }
 
 void CanvasDocument::toggleCrop() {
+    const ChangeBatch batch(*this);
     if (m_editingFeedback.cropSession) {
         commitCrop();
     } else {
@@ -68,6 +69,7 @@ void CanvasDocument::toggleCrop() {
 }
 
 void CanvasDocument::commitCrop() {
+    const ChangeBatch batch(*this);
     if (!m_editingFeedback.cropSession) {
         return;
     }
@@ -97,6 +99,7 @@ void CanvasDocument::commitCrop() {
 }
 
 void CanvasDocument::resetCrop() {
+    const ChangeBatch batch(*this);
     const std::optional<CanvasElement> selected = selectedElement();
     if (!selected || !selected->cropRect) {
         return;
@@ -124,6 +127,7 @@ void CanvasDocument::resetCrop() {
 }
 
 void CanvasDocument::refreshAnchoredElements(const CanvasElement& oldHost) {
+    const ChangeBatch batch(*this);
     const std::optional<CanvasElement> host = element(oldHost.id);
     if (!host) {
         return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 void CanvasDocument::applyFile(const CanvasFile& file) {
+    const ChangeBatch batch(*this);
     setEditingTextID(std::nullopt);
     setSelectedIDs({});
     // Before the elements: the counter-size follow-up reaches only the outgoing step markers, so the

@@ -14,6 +14,7 @@ constexpr double maxAspectLock = 40;
 } // namespace
 
 void CanvasDocument::trimCanvas(bool recordsUndo, bool requestsFit) {
+    const ChangeBatch batch(*this);
     if (m_elements.isEmpty()) {
         return;
     }
@@ -48,6 +49,7 @@ void CanvasDocument::trimCanvas(bool recordsUndo, bool requestsFit) {
 }
 
 void CanvasDocument::setAspectLock(std::optional<double> ratio) {
+    const ChangeBatch batch(*this);
     if (ratio && (!std::isfinite(*ratio) || *ratio < minAspectLock || *ratio > maxAspectLock)) {
         return;
     }
@@ -85,6 +87,7 @@ void CanvasDocument::lockAspectRatioToPreset(const std::optional<CanvasPreset>& 
 }
 
 bool CanvasDocument::autoArrangeFirstPair() {
+    const ChangeBatch batch(*this);
     if (m_hasAutoArrangedFirstPair) {
         return false;
     }

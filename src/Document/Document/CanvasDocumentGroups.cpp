@@ -18,6 +18,7 @@ bool CanvasDocument::canUngroup() const {
 }
 
 void CanvasDocument::groupSelection() {
+    const ChangeBatch batch(*this);
     if (!canGroup()) {
         return;
     }
@@ -34,6 +35,7 @@ void CanvasDocument::groupSelection() {
 }
 
 void CanvasDocument::ungroupSelection() {
+    const ChangeBatch batch(*this);
     if (!canUngroup()) {
         return;
     }
@@ -55,6 +57,7 @@ void CanvasDocument::ungroupSelection() {
 }
 
 void CanvasDocument::selectSameKind() {
+    const ChangeBatch batch(*this);
     QSet<QString> titles;
     for (const CanvasElement& e : selectedElements()) {
         titles.insert(e.kindTitle());

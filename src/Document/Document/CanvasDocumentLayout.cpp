@@ -18,6 +18,7 @@ constexpr double captionLift = 8;
 } // namespace
 
 void CanvasDocument::arrange(ImageLayout layout, bool labels, bool trims) {
+    const ChangeBatch batch(*this);
     QList<CanvasElement> targets = selectedImages();
     if (targets.size() < 2) {
         targets.clear();
@@ -45,6 +46,7 @@ void CanvasDocument::arrange(ImageLayout layout, bool labels, bool trims) {
 }
 
 void CanvasDocument::tidyUp(bool trimsCanvas, bool recordsUndo) {
+    const ChangeBatch batch(*this);
     QList<CanvasElement> images;
     for (const CanvasElement& element : m_elements) {
         if (element.isKind(CanvasElementKind::Type::image)) {
@@ -69,6 +71,7 @@ void CanvasDocument::tidyUp(bool trimsCanvas, bool recordsUndo) {
 }
 
 void CanvasDocument::applyArrangement(CanvasArrangement arrangement) {
+    const ChangeBatch batch(*this);
     if (!arrangement.dressing.isEmpty()) {
         const QList<QUuid> dressing = arrangement.dressing;
         QList<CanvasElement> elements = m_elements;
@@ -139,6 +142,7 @@ void CanvasDocument::applyArrangement(CanvasArrangement arrangement) {
 }
 
 QList<QUuid> CanvasDocument::addBeforeAfterDressing(const QList<QRectF>& frames, bool labels) {
+    const ChangeBatch batch(*this);
     if (frames.size() < 2) {
         return {};
     }
@@ -181,6 +185,7 @@ QList<QUuid> CanvasDocument::addBeforeAfterDressing(const QList<QRectF>& frames,
 }
 
 void CanvasDocument::setSpacing(double gap) {
+    const ChangeBatch batch(*this);
     const double g = std::min(maxGap, gap > 0 ? gap : 0.0);
     CanvasSettings settings = m_settings;
     settings.gap = g;
@@ -194,6 +199,7 @@ void CanvasDocument::setSpacing(double gap) {
 }
 
 void CanvasDocument::setGap(double gap) {
+    const ChangeBatch batch(*this);
     const double g = std::min(maxGap, gap > 0 ? gap : 0.0);
     if (g == m_settings.gap) {
         return;
@@ -205,6 +211,7 @@ void CanvasDocument::setGap(double gap) {
 }
 
 void CanvasDocument::setPadding(double padding) {
+    const ChangeBatch batch(*this);
     const double p = std::min(maxPadding, padding > 0 ? padding : 0.0);
     if (p == m_settings.padding) {
         return;
@@ -216,6 +223,7 @@ void CanvasDocument::setPadding(double padding) {
 }
 
 void CanvasDocument::fitToPadding() {
+    const ChangeBatch batch(*this);
     if (!contentBounds()) {
         return;
     }
@@ -258,6 +266,7 @@ bool CanvasDocument::isArrangementIntact() const {
 }
 
 bool CanvasDocument::reapplyArrangementIfIntact() {
+    const ChangeBatch batch(*this);
     if (!m_arrangement) {
         return false;
     }

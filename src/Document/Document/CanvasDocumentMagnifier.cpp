@@ -19,6 +19,7 @@ bool samePoint(QPointF a, QPointF b) {
 
 std::optional<QUuid> CanvasDocument::addMagnifier(const std::optional<QUuid>& hostID, QPointF from,
                                                   QPointF to) {
+    const ChangeBatch batch(*this);
     const std::optional<CanvasElement> host = hostID ? element(*hostID) : std::nullopt;
     if (!host || !host->isKind(Type::image)) {
         return std::nullopt;
@@ -43,6 +44,7 @@ std::optional<QUuid> CanvasDocument::addMagnifier(const std::optional<QUuid>& ho
 
 void CanvasDocument::moveMagnifierSource(const QUuid& id, const std::optional<QUuid>& hostID,
                                          QPointF unitSource) {
+    const ChangeBatch batch(*this);
     const std::optional<CanvasElement> magnifier = element(id);
     if (!magnifier || !magnifier->isKind(Type::magnifier) || magnifier->isLocked) {
         return;

@@ -25,6 +25,7 @@ QPointF CanvasDocument::canvasCenter() const {
 }
 
 QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> point) {
+    const ChangeBatch batch(*this);
     const QSizeF measured = measuredSize(picture);
     const double w = measured.width();
     const double h = measured.height();
@@ -48,6 +49,7 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
 }
 
 QUuid CanvasDocument::addImageAndFit(const QImage& picture) {
+    const ChangeBatch batch(*this);
     const QUuid id = addImage(picture, std::nullopt);
     if (!autoArrangeFirstPair()) {
         trimCanvas(false, true);
@@ -56,6 +58,7 @@ QUuid CanvasDocument::addImageAndFit(const QImage& picture) {
 }
 
 int CanvasDocument::importImageFiles(const QStringList& paths) {
+    const ChangeBatch batch(*this);
     int added = 0;
     PictureDecodeBudget budget;
     for (const QString& path : paths) {
@@ -73,6 +76,7 @@ int CanvasDocument::importImageFiles(const QStringList& paths) {
 }
 
 QUuid CanvasDocument::placeCapture(const QImage& picture) {
+    const ChangeBatch batch(*this);
     const bool fits = Preferences::shared().boolValue(QStringLiteral("vistrola.capture.fitCanvas"), true);
     const bool rebalances =
         Preferences::shared().boolValue(QStringLiteral("vistrola.capture.rebalance"), true);

@@ -45,6 +45,7 @@ QList<CanvasElement> CanvasDocument::rebalanceTargets() const {
 }
 
 bool CanvasDocument::rebalanceImage(const QUuid& id) {
+    const ChangeBatch batch(*this);
     const std::optional<int> index = indexOfElement(id);
     if (!index || !m_elements[*index].isKind(CanvasElementKind::Type::image)) {
         return false;
@@ -130,6 +131,7 @@ bool CanvasDocument::rebalanceImage(const QUuid& id) {
 }
 
 void CanvasDocument::rebalance(bool trims) {
+    const ChangeBatch batch(*this);
     if (!contentBounds()) {
         return;
     }
@@ -172,6 +174,7 @@ void CanvasDocument::rebalance(bool trims) {
 }
 
 bool CanvasDocument::fitContentToPadding() {
+    const ChangeBatch batch(*this);
     const std::optional<QRectF> bounds = contentBounds();
     if (!bounds) {
         return false;

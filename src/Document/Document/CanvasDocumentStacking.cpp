@@ -3,6 +3,7 @@
 #include <algorithm>
 
 void CanvasDocument::deleteSelection() {
+    const ChangeBatch batch(*this);
     if (m_selectedIDs.isEmpty()) {
         return;
     }
@@ -41,6 +42,7 @@ void CanvasDocument::deleteSelection() {
 }
 
 void CanvasDocument::duplicateSelection(double dx, double dy) {
+    const ChangeBatch batch(*this);
     if (m_selectedIDs.isEmpty()) {
         return;
     }
@@ -93,6 +95,7 @@ void CanvasDocument::duplicateSelection(double dx, double dy) {
 }
 
 void CanvasDocument::moveSelectionOneStep(int step) {
+    const ChangeBatch batch(*this);
     const std::optional<int> index = selectedIndex();
     if (!index) {
         return;
@@ -122,6 +125,7 @@ void splitBySelection(const QList<CanvasElement>& elements, const QSet<QUuid>& s
 } // namespace
 
 void CanvasDocument::bringSelectionToFront() {
+    const ChangeBatch batch(*this);
     if (m_selectedIDs.isEmpty()) {
         return;
     }
@@ -133,6 +137,7 @@ void CanvasDocument::bringSelectionToFront() {
 }
 
 void CanvasDocument::sendSelectionToBack() {
+    const ChangeBatch batch(*this);
     if (m_selectedIDs.isEmpty()) {
         return;
     }

@@ -33,6 +33,7 @@ CanvasDocument::selectionLoopIDs(const std::function<bool(const CanvasElement&)>
 }
 
 void CanvasDocument::updateSelectedElements(const std::function<void(CanvasElement&)>& change) {
+    const ChangeBatch batch(*this);
     for (const QUuid& id : selectionLoopIDs({})) {
         updateElement(id, change);
     }
@@ -40,6 +41,7 @@ void CanvasDocument::updateSelectedElements(const std::function<void(CanvasEleme
 
 void CanvasDocument::updateSelectedGeometry(const std::function<bool(const CanvasElement&)>& changes,
                                             const std::function<void(CanvasElement&)>& change) {
+    const ChangeBatch batch(*this);
     for (const QUuid& id : selectionLoopIDs(changes)) {
         updateElement(id, change);
     }
@@ -194,12 +196,14 @@ void CanvasDocument::rotateSelection(double degrees) {
 }
 
 void CanvasDocument::resetSelectedRotation() {
+    const ChangeBatch batch(*this);
     for (const QUuid& id : selectionLoopIDs([](const CanvasElement&) { return true; })) {
         resetElementRotation(id);
     }
 }
 
 void CanvasDocument::setMaterial(SurfaceMaterial material) {
+    const ChangeBatch batch(*this);
     recordUndo(material == SurfaceMaterial::liquidGlass ? QStringLiteral("Use Liquid Glass")
                                                         : QStringLiteral("Use Solid Material"));
     setMaterialValue(material);

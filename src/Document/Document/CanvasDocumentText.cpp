@@ -15,6 +15,7 @@ QPointF rotated(QPointF v, double angle) {
 } // namespace
 
 QUuid CanvasDocument::addText(const QString& text, QPointF point, bool beginEditing) {
+    const ChangeBatch batch(*this);
     recordUndo(QStringLiteral("Add Text"));
     QSizeF size =
         textBoxSize(text, m_toolStyle.fontSize, m_toolStyle.textStyle, m_toolStyle.textTraits, std::nullopt);
@@ -42,6 +43,7 @@ QUuid CanvasDocument::addText(const QString& text, QPointF point, bool beginEdit
 }
 
 void CanvasDocument::setText(const QString& text, const QUuid& id) {
+    const ChangeBatch batch(*this);
     const auto index = indexOfElement(id);
     if (!index) {
         return;
@@ -54,6 +56,7 @@ void CanvasDocument::setText(const QString& text, const QUuid& id) {
 
 void CanvasDocument::resizeText(const QUuid& id, std::optional<double> wrapWidth,
                                 std::optional<double> fontSize, QPointF fixed) {
+    const ChangeBatch batch(*this);
     const auto index = indexOfElement(id);
     if (!index || !m_elements[*index].isKind(Type::text)) {
         return;
@@ -92,6 +95,7 @@ void CanvasDocument::refitText(const QUuid& id) {
 }
 
 void CanvasDocument::refitSelectedText() {
+    const ChangeBatch batch(*this);
     for (const QUuid& id : m_selectedIDs) {
         const auto note = element(id);
         if (note && note->isKind(Type::text)) {
@@ -101,6 +105,7 @@ void CanvasDocument::refitSelectedText() {
 }
 
 void CanvasDocument::endTextEditing(bool deselect) {
+    const ChangeBatch batch(*this);
     if (!m_editingFeedback.editingTextID) {
         return;
     }

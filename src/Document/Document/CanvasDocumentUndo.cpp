@@ -46,10 +46,12 @@ void CanvasDocument::stepHistory(QList<Snapshot>& source, QList<Snapshot>& desti
 }
 
 void CanvasDocument::undo() {
+    const ChangeBatch batch(*this);
     stepHistory(m_undoStack, m_redoStack);
 }
 
 void CanvasDocument::redo() {
+    const ChangeBatch batch(*this);
     stepHistory(m_redoStack, m_undoStack);
 }
 

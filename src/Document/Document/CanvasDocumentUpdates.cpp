@@ -9,6 +9,7 @@ void CanvasDocument::writeElement(int index, const CanvasElement& element) {
 }
 
 void CanvasDocument::updateElement(const QUuid& id, const std::function<void(CanvasElement&)>& change) {
+    const ChangeBatch batch(*this);
     const std::optional<int> index = indexOfElement(id);
     if (!index) {
         return;
@@ -16,7 +17,6 @@ void CanvasDocument::updateElement(const QUuid& id, const std::function<void(Can
     const CanvasElement before = m_elements[*index];
     CanvasElement changed = before;
     change(changed);
-    writeElement(*index, changed);
     const bool pureMove = changed.position != before.position && changed.size == before.size &&
                           changed.rotation == before.rotation;
     changed.normalizeArrowFrame();
