@@ -3,6 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasOverlays.h"
 #include "Editor/CanvasReadout.h"
+#include "Editor/EditScope.h"
 #include "Editor/HandleDragMath.h"
 #include "Editor/MotionCues.h"
 
@@ -51,6 +52,8 @@ bool placementClickDeselects(const CanvasDocument& document) {
 
 CanvasGesture::CanvasGesture(CanvasDocument& document, CanvasReadout& readout)
     : m_document(document), m_readout(readout) {}
+
+CanvasGesture::~CanvasGesture() = default;
 
 std::optional<CanvasGesture::HandleHit> CanvasGesture::handleHit(QPointF point) const {
     if (m_document.selectedIDs().size() != 1)
@@ -214,7 +217,7 @@ void CanvasGesture::beginPress(const CanvasElement& element, QPointF point, bool
 
 void CanvasGesture::beginHandleDrag(const HandleHit& hit, QPointF point) {
     // The step is recorded before anything moves, so a handle released in place still undoes.
-    m_document.recordUndo(handleUndoName(hit.handle));
+    m_edit = std::make_unique<EditScope>(m_document, handleUndoName(hit.handle));
     const CanvasElement& element = hit.element;
     switch (hit.handle.type) {
     case CanvasHandle::Type::resize:
@@ -305,10 +308,11 @@ void CanvasGesture::updatePressed(const Pressed& pressed, QPointF point, Qt::Key
     if (const CanvasElement* element = findElement(m_document.elements(), pressed.id);
         element && element->isLocked)
         return;
-    if (modifiers & Qt::AltModifier)
+    const bool copies = modifiers & Qt::AltModifier;
+    m_edit = std::make_unique<EditScope>(m_document,
+                                         copies ? QStringLiteral("Duplicate") : QStringLiteral("Move"));
+    if (copies)
         m_document.duplicateSelection(0, 0);
-    else
-        m_document.recordUndo(QStringLiteral("Move"));
     Moving moving;
     moving.start = pressed.start;
     for (const CanvasElement& element : m_document.selectedElements())
@@ -479,6 +483,7 @@ void CanvasGesture::finish() {
         MotionCues::levelChangeHaptic();
     }
     m_state = None{};
+    m_edit.reset();
     m_document.setActiveGuides({});
     m_document.setActiveSnapTarget(std::nullopt);
     m_readout.clear();

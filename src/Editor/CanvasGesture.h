@@ -5,10 +5,12 @@
 #include <QPointF>
 #include <QRectF>
 #include <Qt>
+#include <memory>
 #include <optional>
 
 class CanvasDocument;
 class CanvasReadout;
+class EditScope;
 
 // A press with the text, step or emoji tool only clears the selection while an element other than
 // a picture is selected and no text is being edited; the next press places.
@@ -32,6 +34,7 @@ public:
     };
 
     CanvasGesture(CanvasDocument& document, CanvasReadout& readout);
+    ~CanvasGesture();
 
     void begin(QPointF point, Qt::KeyboardModifiers modifiers);
     void update(QPointF point, Qt::KeyboardModifiers modifiers);
@@ -78,5 +81,7 @@ private:
     CanvasDocument& m_document;
     CanvasReadout& m_readout;
     CanvasInteraction::State m_state = CanvasInteraction::None{};
+    // The undo step of the drag under way, from its first movement to the release.
+    std::unique_ptr<EditScope> m_edit;
     int m_textFocusToken = 0;
 };

@@ -3,6 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasChromeState.h"
 #include "Editor/CanvasReadout.h"
+#include "Editor/EditScope.h"
 #include "Editor/EditorCommands.h"
 #include "Editor/EditorViewport.h"
 #include "Platform/Preferences.h"
@@ -189,11 +190,9 @@ void EditorKeys::rotateSelection(double degrees) {
     if (!anyTurns) {
         return;
     }
-    const qint64 now = m_clock();
-    if (!m_lastRotateAt || now - *m_lastRotateAt > rotationFoldMilliseconds) {
-        m_document.recordUndo(QStringLiteral("Rotate"));
-    }
-    m_lastRotateAt = now;
+    const EditScope edit(
+        m_document, QStringLiteral("Rotate"),
+        CanvasDocument::UndoMerge{QStringLiteral("rotate"), m_clock(), rotationFoldMilliseconds});
     m_document.rotateSelection(degrees);
 }
 

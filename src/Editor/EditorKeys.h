@@ -52,7 +52,6 @@ private:
     CanvasReadout& m_readout;
     Preferences& m_preferences;
     Clock m_clock;
-    std::optional<qint64> m_lastRotateAt;
 };
 
 // Whether Ctrl (the Mac's Command) or Meta (its Control) is held.

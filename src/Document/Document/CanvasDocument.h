@@ -37,7 +37,9 @@ struct CanvasFile;
 //   setSelected... style writes, anchoring, ties, arrangement re-runs) record nothing: the caller
 //   records once before the first write. To group several edits (a drag, a slider, a run of
 //   commands that each record) into one step, take `undoMark()` first and `coalesceUndo(mark, name)`
-//   after; each such member says "records none (the caller groups it)".
+//   after; each such member says "records none (the caller groups it)". The editor does both
+//   through its `EditScope`, which also folds quick repeats of one edit (key turns, nudges, slider
+//   steps) into one step by a merge key (`UndoMerge`).
 // - Never undone: the selection on its own, the tool and the style new elements take, the view
 //   (zoom, pan, fit requests), editing feedback (snap target, guides, the note being typed, the crop
 //   session, the entered group), job status, the file URL and the clipboard. Undo ends text editing
@@ -448,6 +450,16 @@ public:
     // Undo history.
     // Notes the state before an edit as a step named `name`; the redo history goes.
     void recordUndo(const QString& name);
+    // Lets an edit fold into the latest step, as QUndoCommand::mergeWith does: it folds when that
+    // step came from an edit of the same `key` at most `window` ms before `at` (each fold moves the
+    // time on) and nothing was recorded, undone or redone since.
+    struct UndoMerge {
+        QString key;
+        qint64 at = 0;
+        qint64 window = 0;
+    };
+    // Records `name` unless the edit folds into the latest step; true when it recorded.
+    bool recordUndo(const QString& name, const UndoMerge& merge);
     UndoMark undoMark() const;
     // Folds every step recorded since `mark` into one step with the given name. Steps are found by
     // their serial, so the fold stays right after the history cap dropped old steps.
@@ -463,7 +475,6 @@ public:
     QString redoTitle() const;
     const QList<Snapshot>& undoStack() const { return m_undoStack; }
     const QList<Snapshot>& redoStack() const { return m_redoStack; }
-    std::optional<qint64> lastNudgeAt() const { return m_lastNudgeAt; }
 
     // Canvas size and view, fit and trim, rebalance, capture placement, multi-image layouts, the
     // canvas file and the clipboard: CanvasDocumentCanvasSize.cpp, CanvasDocumentFit.cpp,
@@ -622,7 +633,13 @@ private:
     QList<Snapshot> m_redoStack;
     quint64 m_nextSerial = 1;
     QList<CanvasElement> m_clipboard;
-    std::optional<qint64> m_lastNudgeAt;
+    // The latest step when a mergeable edit made it, and when that edit last folded into it.
+    struct MergeableStep {
+        QString key;
+        quint64 serial = 0;
+        qint64 at = 0;
+    };
+    std::optional<MergeableStep> m_mergeable;
     Clock m_clock;
     int m_batchDepth = 0;
     unsigned m_heldChanges = 0;

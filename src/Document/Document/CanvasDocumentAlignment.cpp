@@ -50,11 +50,7 @@ void CanvasDocument::nudgeSelection(double dx, double dy) {
     if (m_selectedIDs.isEmpty()) {
         return;
     }
-    const qint64 time = now();
-    if (!m_lastNudgeAt || time - *m_lastNudgeAt > nudgeMergeWindow) {
-        recordUndo(QStringLiteral("Move"));
-    }
-    m_lastNudgeAt = time;
+    recordUndo(QStringLiteral("Move"), UndoMerge{QStringLiteral("nudge"), now(), nudgeMergeWindow});
     offsetSelectedElements(dx, dy);
     setShowsCanvasExpansionSuggestion(contentOverflowsCanvas());
 }

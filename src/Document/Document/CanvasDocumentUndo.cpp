@@ -6,13 +6,24 @@ CanvasDocument::Snapshot CanvasDocument::currentSnapshot(const QString& name) {
 }
 
 void CanvasDocument::recordUndo(const QString& name) {
-    m_lastNudgeAt.reset();
+    m_mergeable.reset();
     const bool full = m_undoStack.size() >= undoLimit;
     m_undoStack.append(currentSnapshot(name));
     if (full) {
         m_undoStack.removeFirst();
     }
     m_redoStack.clear();
+}
+
+bool CanvasDocument::recordUndo(const QString& name, const UndoMerge& merge) {
+    if (m_mergeable && m_mergeable->key == merge.key && merge.at - m_mergeable->at <= merge.window &&
+        !m_undoStack.isEmpty() && m_undoStack.last().serial == m_mergeable->serial) {
+        m_mergeable->at = merge.at;
+        return false;
+    }
+    recordUndo(name);
+    m_mergeable = MergeableStep{merge.key, m_undoStack.last().serial, merge.at};
+    return true;
 }
 
 CanvasDocument::UndoMark CanvasDocument::undoMark() const {
@@ -69,7 +80,7 @@ void CanvasDocument::restore(const Snapshot& snapshot) {
     setArrangement(snapshot.arrangement);
     m_hasAutoArrangedFirstPair = snapshot.hasAutoArrangedFirstPair;
     setEditingTextID(std::nullopt);
-    m_lastNudgeAt.reset();
+    m_mergeable.reset();
     if (!sameSize) {
         requestFit();
     }
@@ -78,7 +89,7 @@ void CanvasDocument::restore(const Snapshot& snapshot) {
 void CanvasDocument::clearHistory() {
     m_undoStack.clear();
     m_redoStack.clear();
-    m_lastNudgeAt.reset();
+    m_mergeable.reset();
 }
 
 QString CanvasDocument::undoMenuTitle() const {
