@@ -135,7 +135,7 @@ void BM_SliderDrag(benchmark::State& state) {
         state.counters["fps"] = frames / seconds;
         state.counters["frames"] = frames;
         if (live) {
-            state.counters["sharedTextures"] = canvas.liveSurface()->sharesTextures() ? 1 : 0;
+            state.counters["direct"] = canvas.liveSurface()->presentsDirectly() ? 1 : 0;
         }
     }
 }

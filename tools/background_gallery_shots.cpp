@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTest>
@@ -27,8 +28,9 @@ void settle(int milliseconds) {
     QTest::qWait(milliseconds);
 }
 
+// What the screen shows of the window, native child windows (the live surface) included.
 bool save(QWidget& window, const QString& path) {
-    const bool saved = window.grab().save(path);
+    const bool saved = window.screen()->grabWindow(window.winId()).save(path);
     std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
     ok = save(window, folder + QStringLiteral("/gallery-picture-section.png")) && ok;
     std::fprintf(stderr, "live surface: %s\n",
                  canvas->liveSurface()
-                     ? (canvas->liveSurface()->sharesTextures() ? "shared textures" : "read back")
+                     ? (canvas->liveSurface()->presentsDirectly() ? "drawn by the GL thread" : "read back")
                      : "pictures");
     return ok ? 0 : 1;
 }

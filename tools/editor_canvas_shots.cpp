@@ -1,7 +1,9 @@
 // Pictures of the editor's canvas for looking at by eye: a square canvas with the safe-area guides
-// on, and the canvas while a background slider is held mid-drag (live frames, document unwritten).
+// on, a blur redaction and a glass note, and the canvas while a background slider is held mid-drag
+// (live frames, document unwritten).
 // Needs a display (an Xvfb will do) and its own settings folder, since it turns the guides on:
 //   XDG_CONFIG_HOME=$(mktemp -d) build/tools/editor_canvas_shots <folder>
+#include "Backgrounds/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
     settings.size = QSizeF(1080, 1080);
     document.setSettings(settings);
     document.addImage(screenshotStandIn(), QPointF(540, 540));
+    // A blur redaction and a liquid-glass note over the bare background: both show what lies
+    // beneath them, which the slider changes.
+    document.setRedactionMode(RedactionMode::blur);
+    document.addDrawnElement(EditorTool::blur, QPointF(60, 60), QPointF(420, 220));
+    const QUuid note = document.addText(QStringLiteral("Glass"), QPointF(820, 140), false);
+    document.updateElement(note, [](CanvasElement& e) { e.material = SurfaceMaterial::liquidGlass; });
     document.setSelectedIDs({});
     EditorViewport viewport(document);
     PictureIntake intake(document);
@@ -90,5 +98,19 @@ int main(int argc, char** argv) {
     BackgroundRenderCache::shared().waitForRenders();
     QTest::qWait(1500);
     save(view, folder + QStringLiteral("/canvas-after-release.png"));
+
+    // The hidden exposure changes the whole look, so a stale blur or glass would stand out.
+    BackgroundAdjustmentDrag exposure(document, BackgroundControl::exposure);
+    exposure.begin();
+    for (int step = 1; step <= 8; ++step) {
+        exposure.change(step / 10.0);
+        QTest::qWait(16);
+    }
+    QTest::qWait(600);
+    save(view, folder + QStringLiteral("/canvas-exposure-mid-drag.png"));
+    exposure.end();
+    BackgroundRenderCache::shared().waitForRenders();
+    QTest::qWait(1500);
+    save(view, folder + QStringLiteral("/canvas-exposure-after-release.png"));
     return 0;
 }

@@ -31,9 +31,9 @@ MetalMeshRenderer& LiveFrameRenderer::renderer() const {
 }
 
 void LiveFrameRenderer::render(const LiveSurfaceScheduler::Request& request, bool readBack,
-                               std::function<void(Frame)> done) {
+                               std::function<void(Frame)> done, PresentFunction present) {
     std::shared_ptr<Shared> shared = m_shared;
-    shared->queue.start([shared, request, readBack, done = std::move(done)] {
+    shared->queue.start([shared, request, readBack, done = std::move(done), present = std::move(present)] {
         MeshTextureRef& target = shared->targets[shared->next];
         const QSize size = shared->budget.frameSize(request.size, request.quick);
         if (!target || target->width != size.width() || target->height != size.height()) {
@@ -42,8 +42,16 @@ void LiveFrameRenderer::render(const LiveSurfaceScheduler::Request& request, boo
         QElapsedTimer clock;
         clock.start();
         Frame frame;
-        if (target && shared->session.render(request.preset.document, target)) {
-            shared->budget.frameRendered(size, double(clock.nsecsElapsed()) / 1e6);
+        // The budget is for rendering; showing the frame costs the same at any frame size.
+        double renderMilliseconds = 0;
+        const auto presenting = [&] {
+            renderMilliseconds = double(clock.nsecsElapsed()) / 1e6;
+            if (present) {
+                frame.presented = present(*target);
+            }
+        };
+        if (target && shared->session.render(request.preset.document, target, presenting)) {
+            shared->budget.frameRendered(size, renderMilliseconds);
             frame.texture = target;
             if (readBack) {
                 frame.picture = shared->renderer.readImage(target);

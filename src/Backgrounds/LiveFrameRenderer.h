@@ -18,7 +18,12 @@ public:
         MeshTextureRef texture;
         // Read back when asked for.
         QImage picture;
+        // The presenting function put it on screen.
+        bool presented = false;
     };
+    // Runs on the GL thread once a frame is finished, with its texture; true when it reached the
+    // screen.
+    using PresentFunction = std::function<bool(const MeshTexture&)>;
 
     explicit LiveFrameRenderer(MetalMeshRenderer& renderer);
     // Waits for the queue, so that the session's resources go in order.
@@ -27,8 +32,10 @@ public:
     LiveFrameRenderer& operator=(const LiveFrameRenderer&) = delete;
 
     MetalMeshRenderer& renderer() const;
-    // Renders the request; `done` runs on the main thread with the frame.
-    void render(const LiveSurfaceScheduler::Request& request, bool readBack, std::function<void(Frame)> done);
+    // Renders the request, presents it through `present` when given, and runs `done` on the main
+    // thread with the frame.
+    void render(const LiveSurfaceScheduler::Request& request, bool readBack, std::function<void(Frame)> done,
+                PresentFunction present = {});
     // Drops the session's cached textures on the queue, then runs `after` there.
     void release(std::function<void()> after = {});
 

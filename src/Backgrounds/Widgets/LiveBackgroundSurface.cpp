@@ -1,59 +1,55 @@
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 
 #include "Backgrounds/LiveFrameRenderer.h"
+#include "Backgrounds/PictureFill.h"
+#include "Chromafold/GL/GLPresentWindow.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 
-#include <QCoreApplication>
-#include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
-#include <QOpenGLShaderProgram>
-#include <QOpenGLVertexArrayObject>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 
 namespace {
 
-const char* vertexSource = R"(#version 330 core
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    // The texture's first row is the picture's top.
-    uv = vec2(corner.x, 1.0 - corner.y);
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+// Platforms whose child windows the renderer's context can draw into.
+bool platformHasNativeChildWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
-)";
-
-const char* fragmentSource = R"(#version 330 core
-in vec2 uv;
-out vec4 colour;
-uniform sampler2D picture;
-void main() {
-    colour = vec4(texture(picture, uv).rgb, 1.0);
-}
-)";
 
 } // namespace
 
 LiveBackgroundSurface::LiveBackgroundSurface(MetalMeshRenderer& renderer, const ViewTimerFactory& timers,
                                              QWidget* parent)
-    : QOpenGLWidget(parent), m_frames(std::make_unique<LiveFrameRenderer>(renderer)),
+    : QWidget(parent), m_frames(std::make_unique<LiveFrameRenderer>(renderer)),
       m_scheduler(
           [this](const LiveSurfaceScheduler::Request& r, std::function<void(bool)> done) { render(r, done); },
           [this] { release(); }, timers) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    setFormat(format);
+    if (platformHasNativeChildWindows() && GLPresentWindow::canPresent(renderer.device().api)) {
+        m_window = new GLPresentWindow;
+        m_container = QWidget::createWindowContainer(m_window, this);
+        m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_container->setGeometry(rect());
+        m_window->onNeedsFrame = [this] { presentAgain(); };
+        m_window->runOnGLThread = [thread = renderer.contextThread()](const std::function<void()>& job) {
+            thread->run(job);
+        };
+    } else {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 }
 
 LiveBackgroundSurface::~LiveBackgroundSurface() {
     m_scheduler.stop();
-    makeCurrent();
-    m_program.reset();
-    m_vertexArray.reset();
-    doneCurrent();
-    // Waits for the queue's last jobs (a release), so the session goes in order.
+    if (m_window) {
+        m_window->onNeedsFrame = nullptr;
+        // The window's GL objects go on the GL thread, after the queue's last frame.
+        std::shared_ptr<GLContextThread> thread = m_frames->renderer().contextThread();
+        GLPresentWindow* window = m_window;
+        m_frames->release([thread, window] { thread->run([window] { window->releaseGL(); }); });
+    }
+    // Waits for the queue's last jobs (a frame being presented, a release) before the window goes.
     m_frames.reset();
 }
 
@@ -69,82 +65,92 @@ void LiveBackgroundSurface::setFailureAction(std::function<void()> action) {
     m_scheduler.onFailure = std::move(action);
 }
 
+void LiveBackgroundSurface::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_container) {
+        m_container->setGeometry(rect());
+    }
+}
+
 void LiveBackgroundSurface::showEvent(QShowEvent* event) {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
     m_scheduler.setVisible(true);
 }
 
 void LiveBackgroundSurface::hideEvent(QHideEvent* event) {
-    QOpenGLWidget::hideEvent(event);
+    QWidget::hideEvent(event);
     m_scheduler.setVisible(false);
 }
 
 void LiveBackgroundSurface::render(const LiveSurfaceScheduler::Request& request,
                                    std::function<void(bool)> done) {
     QPointer<LiveBackgroundSurface> self(this);
-    m_frames->render(request, !m_sharing, [self, done](const LiveFrameRenderer::Frame& frame) {
-        const bool presented = frame.texture != nullptr;
-        if (self && presented) {
-            self->m_front = frame.texture;
-            self->m_frontImage = frame.picture;
-            ++self->m_framesPresented;
-            self->update();
-        }
-        done(presented);
-    });
+    LiveFrameRenderer::PresentFunction present;
+    if (m_window) {
+        // The widget waits for the queue before its window goes, so the window outlives this job.
+        present = [window = m_window, painted = m_framesPainted](const MeshTexture& texture) {
+            if (!window->present(texture)) {
+                return false;
+            }
+            ++*painted;
+            return true;
+        };
+    }
+    m_frames->render(
+        request, !m_window,
+        [self, done](const LiveFrameRenderer::Frame& frame) {
+            const bool presented = frame.texture != nullptr;
+            if (self && presented) {
+                self->m_front = frame.texture;
+                self->m_frontImage = frame.picture;
+                ++self->m_framesPresented;
+                if (!self->m_window) {
+                    self->update();
+                }
+            }
+            done(presented);
+        },
+        std::move(present));
 }
 
 void LiveBackgroundSurface::release() {
-    // The shown frame stays: the widget may have to paint it again at any time.
+    // The shown frame stays: the surface may have to draw it again at any time.
     std::shared_ptr<std::atomic<int>> releases = m_releases;
     m_frames->release([releases] { ++*releases; });
 }
 
-void LiveBackgroundSurface::initializeGL() {
-    QOpenGLContext* share = QOpenGLContext::globalShareContext();
-    m_sharing = share && m_frames->renderer().device().api == QLatin1String("Qt") &&
-                QOpenGLContext::areSharing(context(), share);
-    m_program = std::make_unique<QOpenGLShaderProgram>();
-    const bool compiled = m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexSource) &&
-                          m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource) &&
-                          m_program->link();
-    if (!compiled) {
-        m_sharing = false;
+void LiveBackgroundSurface::presentAgain() {
+    // A newly exposed window shows nothing until drawn: the last frame goes in again at once.
+    if (const std::shared_ptr<MeshTexture> front = m_front) {
+        m_frames->renderer().contextThread()->run([&] {
+            if (m_window->present(*front)) {
+                ++*m_framesPainted;
+            }
+        });
     }
-    m_vertexArray = std::make_unique<QOpenGLVertexArrayObject>();
-    m_vertexArray->create();
-    m_initialized = true;
 }
 
-void LiveBackgroundSurface::paintGL() {
-    QOpenGLExtraFunctions* gl = context()->extraFunctions();
-    if (m_sharing && m_front) {
-        drawTexture(m_front->name);
-    } else if (!m_frontImage.isNull()) {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), m_frontImage);
-    } else {
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
+QImage LiveBackgroundSurface::grabFramebuffer() {
+    if (!m_window) {
+        return grab().toImage();
+    }
+    QImage picture;
+    if (const std::shared_ptr<MeshTexture> front = m_front) {
+        m_frames->renderer().contextThread()->run([&] { picture = m_window->grab(*front); });
+    }
+    return picture;
+}
+
+void LiveBackgroundSurface::paintEvent(QPaintEvent*) {
+    if (m_window) {
         return;
     }
-    ++m_framesPainted;
-}
-
-void LiveBackgroundSurface::drawTexture(unsigned int name) {
-    QOpenGLExtraFunctions* gl = context()->extraFunctions();
-    const qreal ratio = devicePixelRatioF();
-    gl->glViewport(0, 0, int(width() * ratio), int(height() * ratio));
-    gl->glDisable(GL_BLEND);
-    m_program->bind();
-    m_program->setUniformValue("picture", 0);
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, name);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    QOpenGLVertexArrayObject::Binder binder(m_vertexArray.get());
-    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    m_program->release();
+    QPainter painter(this);
+    if (m_frontImage.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawPictureFilling(painter, m_frontImage, QRectF(rect()));
+    ++*m_framesPainted;
 }

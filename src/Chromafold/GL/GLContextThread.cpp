@@ -76,16 +76,6 @@ void closeQtContextGate() {
     }
 }
 
-QSurfaceFormat requestedFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(0);
-    format.setStencilBufferSize(0);
-    return format;
-}
-
 } // namespace
 
 // The context of the GL thread: Qt's where the platform has one, else EGL surfaceless.
@@ -160,7 +150,7 @@ public:
 
 private:
     bool createWithQt() {
-        const QSurfaceFormat format = requestedFormat();
+        const QSurfaceFormat format = GLContextThread::contextFormat();
         m_qtSurface = new QOffscreenSurface;
         m_qtSurface->setFormat(format);
         m_qtSurface->create();
@@ -227,6 +217,16 @@ private:
     EGLDisplay m_eglDisplay = EGL_NO_DISPLAY;
     EGLContext m_eglContext = EGL_NO_CONTEXT;
 };
+
+QSurfaceFormat GLContextThread::contextFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    return format;
+}
 
 std::shared_ptr<GLContextThread> GLContextThread::start(const std::function<bool()>& setUp, Api api) {
     std::shared_ptr<GLContextThread> thread(new GLContextThread);

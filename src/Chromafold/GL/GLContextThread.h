@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QSurfaceFormat>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -37,6 +38,9 @@ public:
     // current; its false also gives nullptr (the renderer compiles its shaders there).
     static std::shared_ptr<GLContextThread> start(const std::function<bool()>& setUp,
                                                   Api api = Api::automatic);
+
+    // The format of a context made through Qt; a window the context draws into needs the same.
+    static QSurfaceFormat contextFormat();
 
     ~GLContextThread();
     GLContextThread(const GLContextThread&) = delete;

@@ -93,6 +93,13 @@ std::optional<SavedGradient> SavedGradient::savedWithID(const QUuid& id) {
 CustomBackgroundImage::CustomBackgroundImage(std::optional<QUrl> url, QByteArray data, QImage image)
     : m_url(std::move(url)), m_data(std::move(data)), m_image(std::move(image)) {}
 
+std::shared_ptr<const CustomBackgroundImage> CustomBackgroundImage::fromPicture(const QImage& image) {
+    if (image.isNull()) {
+        return nullptr;
+    }
+    return std::shared_ptr<const CustomBackgroundImage>(new CustomBackgroundImage(std::nullopt, {}, image));
+}
+
 std::shared_ptr<const CustomBackgroundImage> CustomBackgroundImage::fromData(const std::optional<QUrl>& url,
                                                                              const QByteArray& data) {
     QBuffer buffer;

@@ -53,6 +53,9 @@ public:
     // None when the data is no picture (decoded with the allocation limit).
     static std::shared_ptr<const CustomBackgroundImage> fromData(const std::optional<QUrl>& url,
                                                                  const QByteArray& data);
+    // A picture the program made itself, never saved (no address, no data): the editor draws a
+    // live frame of a changing background through it. None for a null picture.
+    static std::shared_ptr<const CustomBackgroundImage> fromPicture(const QImage& image);
 
     const std::optional<QUrl>& url() const { return m_url; }
     const QByteArray& data() const { return m_data; }

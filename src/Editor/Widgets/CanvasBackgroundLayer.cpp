@@ -4,8 +4,8 @@
 #include "Backgrounds/PictureFill.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Platform/Preferences.h"
-#include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
+#include "Rendering/Geometry/ContinuousCorners.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -38,10 +38,10 @@ void CanvasBackgroundLayer::follow() {
     }
 }
 
-bool CanvasBackgroundLayer::paintLiveBackground(QPainter& painter, const QRectF& canvas) {
+QImage CanvasBackgroundLayer::liveFrame(const QRectF& canvas) {
     const CanvasSettings& settings = m_document.settings();
     if (settings.background != CanvasBackground::preset || !m_live.isAvailable())
-        return false;
+        return {};
     const double ratio = m_view.devicePixelRatioF();
     const BackgroundRenderCache::Key onScreen =
         BackgroundRenderCache::makeKey(QString(), BackgroundRenderCache::fullSizeCap, canvas.size() * ratio);
@@ -52,22 +52,25 @@ bool CanvasBackgroundLayer::paintLiveBackground(QPainter& painter, const QRectF&
         m_live.show(canvasPreset(settings), pixelSize);
     }
     if (m_live.frame().isNull())
-        return false;
-    const BackgroundPreset preset = canvasPreset(settings);
+        return {};
     if (!m_document.backgroundAdjustmentPreview().isActive()) {
         // After the drag: the canvas's own picture takes over once it is finished.
-        m_presetView.picture(preset, canvas.size(), settings.size, ratio);
+        m_presetView.picture(canvasPreset(settings), canvas.size(), settings.size, ratio);
         if (m_presetView.showsFinishedPicture()) {
             m_live.pictureArrived();
-            return false;
+            return {};
         }
     }
+    return m_live.frame();
+}
+
+void CanvasBackgroundLayer::paintLiveFrame(QPainter& painter, const QRectF& canvas,
+                                           const QImage& frame) const {
     painter.save();
-    painter.setClipPath(continuousRoundedRect(canvas, settings.cornerRadius * m_document.zoom()),
+    painter.setClipPath(continuousRoundedRect(canvas, m_document.settings().cornerRadius * m_document.zoom()),
                         Qt::IntersectClip);
-    drawPictureFilling(painter, m_live.frame(), canvas);
+    drawPictureFilling(painter, frame, canvas);
     painter.restore();
-    return true;
 }
 
 void CanvasBackgroundLayer::paintOver(QPainter& painter, const QRectF& canvas) const {

@@ -34,10 +34,11 @@ public:
     // What the canvas painter draws preset backgrounds through.
     PresetBackgroundView* presetView() { return &m_presetView; }
     const SafeAreaOverlay& safeArea() const { return m_safeArea; }
-    // While a drag is live (and until the canvas's own picture of its look arrives) draws the
-    // background from the live frame into the canvas standing at `canvas`, clipped to its corners;
-    // false, with nothing drawn, otherwise.
-    bool paintLiveBackground(QPainter& painter, const QRectF& canvas);
+    // While a drag is live (and until the canvas's own picture of its look arrives) the live frame
+    // the canvas standing at `canvas` shows as its background; null otherwise.
+    QImage liveFrame(const QRectF& canvas);
+    // Draws `frame` as the background of the canvas standing at `canvas`, clipped to its corners.
+    void paintLiveFrame(QPainter& painter, const QRectF& canvas, const QImage& frame) const;
     const LiveCanvasBackground& live() const { return m_live; }
     // The guides over the canvas standing at `canvas` in the view.
     void paintOver(QPainter& painter, const QRectF& canvas) const;

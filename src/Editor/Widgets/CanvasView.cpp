@@ -94,6 +94,18 @@ bool drawsFromBeneath(const CanvasElement& element) {
            element.material == SurfaceMaterial::liquidGlass;
 }
 
+// The content painted over a live frame of its changing background: the frame stands in for the
+// background, also beneath blurs and glass.
+CanvasContent overLiveFrame(CanvasContent content, const QImage& frame) {
+    const std::shared_ptr<const CustomBackgroundImage> picture = CustomBackgroundImage::fromPicture(frame);
+    for (CanvasSettings* settings : {&content.settings, &content.redactionSettings}) {
+        settings->background = CanvasBackground::image;
+        settings->customImage = picture;
+    }
+    content.presetBackgroundView = nullptr;
+    return content;
+}
+
 QPixmap renderLayer(const CanvasContent& content, qreal ratio) {
     QPixmap layer((content.settings.size * ratio).toSize() + QSize(1, 1));
     layer.setDevicePixelRatio(ratio);
@@ -254,8 +266,21 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     }
     m_layers.reset();
     // During a live background drag the elements lie over the live frame.
-    if (m_background->paintLiveBackground(painter,
-                                          QRectF(origin, m_document.settings().size * m_document.zoom()))) {
+    const QRectF canvas(origin, m_document.settings().size * m_document.zoom());
+    if (const QImage frame = m_background->liveFrame(canvas); !frame.isNull()) {
+        if (std::any_of(elements.begin(), elements.end(), drawsFromBeneath)) {
+            // Blurs, glass and highlighters are made from what lies beneath them, which changes
+            // with every frame: the canvas is painted whole over each one.
+            m_overLive.reset();
+            painter.save();
+            painter.translate(origin);
+            paintCanvas(painter,
+                        overLiveFrame(zoomedContent(m_document, elements, 0, elements.size(), false, nullptr),
+                                      frame));
+            painter.restore();
+            return;
+        }
+        m_background->paintLiveFrame(painter, canvas, frame);
         if (!m_overLive || !m_overLive->key.matches(m_document, ratio) || m_overLive->elements != elements) {
             m_overLive = Whole{
                 currentLayerKey(), elements,

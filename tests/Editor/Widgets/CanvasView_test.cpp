@@ -1,6 +1,8 @@
+#include "Backgrounds/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
@@ -15,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QVector3D>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +38,18 @@ void renderBackgroundNow(const CanvasDocument& document, qreal pixelRatio = 1) {
     BackgroundRenderCache::shared().image(canvasPreset(settings), BackgroundRenderCache::fullSizeCap, target);
 }
 
+// A view of the document at the editor's fit, 900 by 600.
+struct ShownCanvas {
+    explicit ShownCanvas(CanvasDocument& document)
+        : viewport(document), intake(document), view(document, viewport, intake) {
+        view.resize(900, 600);
+        viewport.setViewportSize(QSizeF(900, 600));
+    }
+    EditorViewport viewport;
+    PictureIntake intake;
+    CanvasView view;
+};
+
 // The view as a fresh one, with nothing kept from earlier frames, draws the document.
 QImage freshFrame(CanvasDocument& document, EditorViewport& viewport, PictureIntake& intake) {
     CanvasView view(document, viewport, intake);
@@ -49,11 +64,10 @@ TEST(CanvasView, DraggingOneElementDrawsWhatAFullPaintDraws) {
     document.addText(QStringLiteral("Over it"), QPointF(520, 400), false);
     document.addDrawnElement(EditorTool::rectangle, QPointF(450, 300), QPointF(700, 500));
     document.setSelectedIDs({});
-    EditorViewport viewport(document);
-    PictureIntake intake(document);
-    CanvasView view(document, viewport, intake);
-    view.resize(900, 600);
-    viewport.setViewportSize(QSizeF(900, 600));
+    ShownCanvas shown(document);
+    EditorViewport& viewport = shown.viewport;
+    PictureIntake& intake = shown.intake;
+    CanvasView& view = shown.view;
     renderBackgroundNow(document);
     view.grab();
     for (int step = 1; step <= 3; ++step) {
@@ -205,3 +219,72 @@ TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOv
 }
 
 } // namespace
+
+namespace {
+
+// The mean of each channel over `area` of `image`.
+QVector3D meanColor(const QImage& image, const QRect& area) {
+    const QImage part = image.copy(area).convertToFormat(QImage::Format_RGB32);
+    QVector3D sum;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = part.pixel(x, y);
+            sum += QVector3D(qRed(pixel), qGreen(pixel), qBlue(pixel));
+        }
+    }
+    return sum / float(part.width() * part.height());
+}
+
+} // namespace
+
+TEST(CanvasView, BlursAndGlassOverALiveBackgroundShowTheLiveLook) {
+    if (MetalMeshRenderer::shared() == nullptr) {
+        GTEST_SKIP() << "no OpenGL context for live frames";
+    }
+    CanvasDocument document;
+    document.addImage(picture(Qt::darkBlue), QPointF(640, 400));
+    document.setRedactionMode(RedactionMode::blur);
+    const std::optional<QUuid> blur = document.addDrawnElement(EditorTool::blur, {60, 60}, {300, 240});
+    const std::optional<QUuid> glass =
+        document.addDrawnElement(EditorTool::rectangle, {980, 540}, {1220, 740});
+    ASSERT_TRUE(blur && glass);
+    document.updateElement(*glass, [](CanvasElement& e) { e.material = SurfaceMaterial::liquidGlass; });
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    CanvasView& view = shown.view;
+    renderBackgroundNow(document);
+    // Where an element shows in the view, less its rim.
+    const auto inView = [&](const QUuid& id) {
+        const QRectF bounds = document.element(id)->bounds();
+        const QRectF shown(view.canvasRect().topLeft() + bounds.topLeft() * document.zoom(),
+                           bounds.size() * document.zoom());
+        return shown.adjusted(12, 12, -12, -12).toRect();
+    };
+    const QRect bare = QRectF(view.canvasRect().topLeft() + QPointF(20, 400) * document.zoom(),
+                              QSizeF(120, 120) * document.zoom())
+                           .toRect();
+    const QImage before = view.grab().toImage();
+
+    // The hidden exposure brightens the whole look, so what lies beneath each element changes.
+    BackgroundAdjustmentDrag drag(document, BackgroundControl::exposure);
+    drag.begin();
+    drag.change(0.8);
+    QImage live;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            live = view.grab().toImage();
+            return meanColor(live, bare).length() > meanColor(before, bare).length() + 30;
+        },
+        20000))
+        << "no live frame arrived";
+    drag.end();
+    renderBackgroundNow(document);
+    const QImage finished = freshFrame(document, shown.viewport, shown.intake);
+
+    for (const QUuid& id : {*blur, *glass}) {
+        const QRect area = inView(id);
+        const QVector3D exact = meanColor(finished, area);
+        EXPECT_LT((meanColor(live, area) - exact).length(), 12) << "live frame beneath " << area.x();
+        EXPECT_GT((meanColor(before, area) - exact).length(), 30) << "the look changed beneath " << area.x();
+    }
+}
