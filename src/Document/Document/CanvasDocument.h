@@ -556,13 +556,14 @@ public:
     // Appends copies of `elements` 26 points right of and below them, selected; records "Paste".
     void pasteElements(const QList<CanvasElement>& elements);
     // The canvas drawn at `scale` (none: the export scale preference, 1...4); null when the scale is
-    // not positive or the picture would exceed the render limits (`renderLimitError` says why).
+    // not positive, the picture would exceed the render limits (`renderLimitError` says why) or no
+    // canvas renderer is installed.
     QImage renderImage(std::optional<double> scale = std::nullopt);
     // Changes nothing on the canvas.
     void copyCanvasImage();
     static std::optional<QString> renderLimitError(QSizeF canvas, double scale);
     // The drawing of a whole canvas belongs to the rendering library, which installs it at start-up;
-    // until then a stand-in draws the background colour and the pictures.
+    // until then nothing is drawn (pictures copied for other programs included).
     using CanvasRenderer =
         std::function<QImage(const QList<CanvasElement>&, const CanvasSettings&, double scale)>;
     static void setCanvasRenderer(CanvasRenderer renderer);

@@ -55,53 +55,14 @@ std::optional<QList<CanvasElement>> elementsFromPayload(const QByteArray& bytes)
     }
 }
 
-// Stands in until the rendering library installs the real canvas drawing: the background colour and
-// the pictures in their frames.
-QImage fallbackRender(const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
-    const bool transparent = settings.background == CanvasBackground::transparent;
-    const QSize pixels(static_cast<int>(std::lround(settings.size.width() * scale)),
-                       static_cast<int>(std::lround(settings.size.height() * scale)));
-    QImage image(pixels, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (image.isNull()) {
-        return image;
-    }
-    image.fill(transparent ? QColor(Qt::transparent) : settings.solidColor);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    for (const CanvasElement& element : elements) {
-        if (element.isHidden || !element.isKind(CanvasElementKind::Type::image)) {
-            continue;
-        }
-        painter.save();
-        painter.translate(element.position);
-        painter.rotate(element.rotation * 180 / M_PI);
-        painter.setOpacity(element.opacity);
-        QImage picture = element.kind.image;
-        picture.setDevicePixelRatio(1);
-        const QRectF frame(-element.size.width() / 2, -element.size.height() / 2, element.size.width(),
-                           element.size.height());
-        const QRectF crop = element.cropRect.value_or(QRectF(0, 0, 1, 1));
-        painter.drawImage(frame, picture,
-                          QRectF(crop.x() * picture.width(), crop.y() * picture.height(),
-                                 crop.width() * picture.width(), crop.height() * picture.height()));
-        painter.restore();
-    }
-    painter.end();
-    image.setDevicePixelRatio(scale);
-    return image;
-}
-
-// The installed renderer holds the render limits itself; the stand-in is held to them here.
+// The drawing of a canvas belongs to the rendering library, installed at start-up; it holds the
+// render limits itself. Without it nothing is drawn, rather than a second, different picture.
 QImage renderScene(const QList<CanvasElement>& elements, const CanvasSettings& settings, double scale) {
     const CanvasDocument::CanvasRenderer& renderer = installedRenderer();
-    if (renderer) {
-        return renderer(elements, settings, scale);
-    }
-    if (CanvasDocument::renderLimitError(settings.size, scale)) {
+    if (!renderer) {
         return {};
     }
-    return fallbackRender(elements, settings, scale);
+    return renderer(elements, settings, scale);
 }
 
 // What the canvas shows of the picture at `index`: its crop, inside any device frame, with the
