@@ -108,8 +108,7 @@ void CanvasDocument::setIsAdjustingCanvasFit(bool value) {
 }
 
 void CanvasDocument::setAnnotationColor(const QColor& value) {
-    m_toolStyle.annotationColor = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::annotationColor, value);
 }
 
 void CanvasDocument::setLineWidth(double value) {
@@ -119,58 +118,47 @@ void CanvasDocument::setLineWidth(double value) {
 }
 
 void CanvasDocument::setArrowStyle(ArrowStyle value) {
-    m_toolStyle.arrowStyle = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::arrowStyle, value);
 }
 
 void CanvasDocument::setArrowHeadStyle(ArrowHeadStyle value) {
-    m_toolStyle.arrowHeadStyle = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::arrowHeadStyle, value);
 }
 
 void CanvasDocument::setMaterialValue(SurfaceMaterial value) {
-    m_toolStyle.material = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::material, value);
 }
 
 void CanvasDocument::setArrowReversed(bool value) {
-    m_toolStyle.arrowReversed = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::arrowReversed, value);
 }
 
 void CanvasDocument::setArrowBend(double value) {
-    m_toolStyle.arrowBend = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::arrowBend, value);
 }
 
 void CanvasDocument::setArrowheadAngle(double value) {
-    m_toolStyle.arrowheadAngle = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::arrowheadAngle, value);
 }
 
 void CanvasDocument::setShapeFill(ShapeFill value) {
-    m_toolStyle.shapeFill = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::shapeFill, value);
 }
 
 void CanvasDocument::setFontSize(double value) {
-    m_toolStyle.fontSize = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::fontSize, value);
 }
 
 void CanvasDocument::setTextStyle(TextFontStyle value) {
-    m_toolStyle.textStyle = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::textStyle, value);
 }
 
 void CanvasDocument::setTextTraits(const TextTraits& value) {
-    m_toolStyle.textTraits = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::textTraits, value);
 }
 
 void CanvasDocument::setCounterStart(int value) {
-    m_toolStyle.counterStart = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::counterStart, value);
 }
 
 void CanvasDocument::setActiveSnapTarget(const std::optional<EdgeSnapTarget>& value) {
@@ -185,13 +173,11 @@ void CanvasDocument::setEnteredGroupID(const std::optional<QUuid>& value) {
 }
 
 void CanvasDocument::setEmoji(const QString& value) {
-    m_toolStyle.emoji = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::emoji, value);
 }
 
 void CanvasDocument::setEmojiSize(double value) {
-    m_toolStyle.emojiSize = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::emojiSize, value);
 }
 
 void CanvasDocument::setIsCapturing(bool value) {
@@ -205,18 +191,15 @@ void CanvasDocument::setEditingTextID(const std::optional<QUuid>& value) {
 }
 
 void CanvasDocument::setRedactionMode(RedactionMode value) {
-    m_toolStyle.redactionMode = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::redactionMode, value);
 }
 
 void CanvasDocument::setMagnifierZoom(double value) {
-    m_toolStyle.magnifierZoom = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::magnifierZoom, value);
 }
 
 void CanvasDocument::setMagnifierShape(MagnifierShape value) {
-    m_toolStyle.magnifierShape = value;
-    Q_EMIT toolStyleChanged();
+    writeToolStyle(&ToolStyle::magnifierShape, value);
 }
 
 void CanvasDocument::setCropSession(const std::optional<CropSession>& value) {

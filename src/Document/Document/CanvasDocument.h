@@ -624,6 +624,11 @@ private:
     std::optional<CanvasArrangement> m_arrangement;
     std::optional<QUrl> m_fileURL;
     bool m_hasAutoArrangedFirstPair = false;
+    // Writes one new-element style field and announces the tool style.
+    template <typename Field> void writeToolStyle(Field ToolStyle::*field, const Field& value) {
+        m_toolStyle.*field = value;
+        Q_EMIT toolStyleChanged();
+    }
     ToolStyle m_toolStyle;
     Viewport m_viewport;
     EditingFeedback m_editingFeedback;
