@@ -3,7 +3,7 @@
 // (live frames, document unwritten).
 // Needs a display (an Xvfb will do) and its own settings folder, since it turns the guides on:
 //   XDG_CONFIG_HOME=$(mktemp -d) build/tools/editor_canvas_shots <folder>
-#include "Backgrounds/BackgroundAdjustmentDrag.h"
+#include "Editor/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"

@@ -9,21 +9,11 @@
 #include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 
 namespace {
 
 const QString showInspectorKey = QStringLiteral("vistrola.showInspector");
-
-qint64 monotonicMilliseconds() {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return timer.elapsed();
-}
 
 // The commands a key runs while the canvas is empty.
 bool runsOnEmptyCanvas(ShortcutAction action) {
@@ -55,7 +45,8 @@ EditorKeys::EditorKeys(CanvasDocument& document, EditorViewport& viewport, Edito
                        ShortcutStore& shortcuts, CanvasChromeState& chrome, CanvasReadout& readout,
                        Preferences& preferences)
     : m_document(document), m_viewport(viewport), m_commands(commands), m_shortcuts(shortcuts),
-      m_chrome(chrome), m_readout(readout), m_preferences(preferences), m_clock(monotonicMilliseconds) {}
+      m_chrome(chrome), m_readout(readout), m_preferences(preferences),
+      m_clock(EditScope::monotonicMilliseconds) {}
 
 bool EditorKeys::handleKeyDown(const QKeyEvent& event) {
     if (m_document.editingTextID()) {

@@ -6,7 +6,7 @@
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Backgrounds/Widgets/BackgroundTile.h"
 #include "Document/Document/CanvasDocument.h"
-#include "FakeViewTimers.h"
+#include "support/FakeViewTimers.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "Backgrounds/Widgets/PresetBackgroundWidget.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/BackgroundTypes.h"
-#include "FakeViewTimers.h"
+#include "support/FakeViewTimers.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The editor canvas's live background on a real X server with Mesa's GL.
-#include "Backgrounds/BackgroundAdjustmentDrag.h"
+#include "Editor/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/LiveCanvasBackground.h"

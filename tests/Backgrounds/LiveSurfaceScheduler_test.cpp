@@ -1,7 +1,7 @@
 #include "Backgrounds/AdjustmentPreviewSession.h"
 #include "Backgrounds/LiveSurfaceScheduler.h"
 #include "Document/Document/CanvasDocument.h"
-#include "FakeViewTimers.h"
+#include "support/FakeViewTimers.h"
 #include "PresetFixtures.h"
 
 #include <gtest/gtest.h>

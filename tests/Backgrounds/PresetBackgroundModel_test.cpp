@@ -1,6 +1,6 @@
 #include "Backgrounds/PresetBackgroundModel.h"
 #include "Backgrounds/PresetThumbnailModel.h"
-#include "FakeViewTimers.h"
+#include "support/FakeViewTimers.h"
 
 #include <QCoreApplication>
 #include <atomic>

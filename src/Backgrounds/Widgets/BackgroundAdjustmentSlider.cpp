@@ -82,12 +82,9 @@ void BackgroundAdjustmentSlider::moved(int position) {
     }
     const double v = value(position);
     m_readout->setText(readoutText(m_drag.control(), v));
-    const bool tracking = m_slider->isSliderDown();
-    if (!tracking) {
-        m_drag.begin();
-    }
-    m_drag.change(v);
-    if (!tracking) {
-        m_drag.end();
+    if (m_slider->isSliderDown()) {
+        m_drag.change(v);
+    } else {
+        m_drag.step(v);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Backgrounds/BackgroundAdjustmentDrag.h"
+#include "Editor/BackgroundAdjustmentDrag.h"
 
 #include <QWidget>
 
@@ -9,8 +9,9 @@ class QLabel;
 class QSlider;
 
 // One adjustment row: the control's title, a slider over its range and a readout. A mouse drag is
-// one begin/end with changes between; a key or wheel step is a whole drag of its own. While the
-// user drags, values coming back from the document never move the knob.
+// one begin/end with changes between; a key or wheel step is a whole edit of its own, and quick
+// repeats fold into one undo step. While the user drags, values coming back from the document
+// never move the knob.
 class BackgroundAdjustmentSlider : public QWidget {
     Q_OBJECT
 

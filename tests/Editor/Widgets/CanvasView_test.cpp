@@ -1,4 +1,4 @@
-#include "Backgrounds/BackgroundAdjustmentDrag.h"
+#include "Editor/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"

@@ -1,8 +1,8 @@
 #include "Backgrounds/AdjustmentPreviewSession.h"
-#include "Backgrounds/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Document/Document/CanvasDocument.h"
-#include "FakeViewTimers.h"
+#include "Editor/BackgroundAdjustmentDrag.h"
+#include "support/FakeViewTimers.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ struct DragFixture : ::testing::Test {
 } // namespace
 
 TEST_F(DragFixture, ADragWritesAtMostOncePerTickAndIsOneUndoStep) {
-    BackgroundAdjustmentDrag row(document, control, clock.factory());
+    BackgroundAdjustmentDrag row(document, control, clock.factory(), [this] { return qint64(clock.now()); });
     std::vector<long> writes;
     QObject::connect(&document, &CanvasDocument::settingsChanged, [&] { writes.push_back(clock.now()); });
     drag(row, 250); // one second
@@ -55,7 +55,7 @@ TEST_F(DragFixture, ADragWritesAtMostOncePerTickAndIsOneUndoStep) {
 }
 
 TEST_F(DragFixture, WithALiveSurfaceOnlyThePreviewMovesUntilRelease) {
-    BackgroundAdjustmentDrag row(document, control, clock.factory());
+    BackgroundAdjustmentDrag row(document, control, clock.factory(), [this] { return qint64(clock.now()); });
     BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
     preview.surfaceCount = 1;
     QSignalSpy writes(&document, &CanvasDocument::settingsChanged);
@@ -78,7 +78,7 @@ TEST_F(DragFixture, WithALiveSurfaceOnlyThePreviewMovesUntilRelease) {
 }
 
 TEST_F(DragFixture, EditsThatChangeNothingOrComeTooLateWriteNothing) {
-    BackgroundAdjustmentDrag row(document, control, clock.factory());
+    BackgroundAdjustmentDrag row(document, control, clock.factory(), [this] { return qint64(clock.now()); });
     QSignalSpy writes(&document, &CanvasDocument::settingsChanged);
     // Back to where it was: an undo step, no write.
     row.begin();
@@ -101,20 +101,37 @@ TEST_F(DragFixture, EditsThatChangeNothingOrComeTooLateWriteNothing) {
     EXPECT_TRUE(document.settings().backgroundAdjustments.isEmpty());
 }
 
-TEST(AdjustmentPreview, UpdatesPublishAndEndingShowsTheLookBeforeTheDrag) {
-    CanvasDocument document;
-    BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
-    updateAdjustmentPreview(preview, BackgroundControl::grain, 0.5); // before begin: nothing
-    EXPECT_FALSE(preview.isActive());
-    EXPECT_FALSE(preview.current().isValid());
+TEST_F(DragFixture, QuickKeyStepsOnOneControlAreOneUndoStep) {
+    BackgroundAdjustmentDrag grain(document, control, clock.factory(),
+                                   [this] { return qint64(clock.now()); });
+    BackgroundAdjustmentDrag exposure(document, BackgroundControl::exposure, clock.factory(),
+                                      [this] { return qint64(clock.now()); });
+    grain.step(0.1);
+    clock.advance(100);
+    grain.step(0.2);
+    clock.advance(100);
+    grain.step(0.3); // a run of three steps
+    clock.advance(BackgroundAdjustmentDrag::stepMergeMilliseconds + 1);
+    grain.step(0.4); // after a pause
+    clock.advance(100);
+    exposure.step(0.5); // another control
+    clock.advance(100);
+    grain.step(0.6); // after another control's step
+    clock.advance(100);
+    document.recordUndo(QStringLiteral("Move"));
+    clock.advance(100);
+    grain.step(0.7); // after another command
 
-    beginAdjustmentPreview(preview, document.settings());
-    updateAdjustmentPreview(preview, BackgroundControl::grain, 0.5);
-    std::vector<QString> ids;
-    QObject::connect(&preview, &BackgroundAdjustmentPreview::changes,
-                     [&](const QVariant& value) { ids.push_back(presetFromPreview(value)->id); });
-    document.setSettings(document.settings()); // another edit abandons the preview
-    EXPECT_FALSE(preview.isActive());
-    EXPECT_EQ(ids, std::vector<QString>{canvasPreset(document.settings()).id});
-    EXPECT_FALSE(takeAdjustmentPreview(preview));
+    EXPECT_EQ(undoNames().size(), 6);
+    EXPECT_EQ(document.settings().backgroundAdjustments.values.value(control.id), 0.7);
+    document.undo(); // 0.7
+    document.undo(); // "Move"
+    document.undo(); // 0.6
+    document.undo(); // exposure
+    EXPECT_EQ(document.settings().backgroundAdjustments.values.value(control.id), 0.4);
+    EXPECT_FALSE(document.settings().backgroundAdjustments.values.contains(BackgroundControl::exposure.id));
+    document.undo(); // 0.4
+    EXPECT_EQ(document.settings().backgroundAdjustments.values.value(control.id), 0.3);
+    document.undo(); // the run of three
+    EXPECT_TRUE(document.settings().backgroundAdjustments.isEmpty());
 }

@@ -1,11 +1,17 @@
-#include "Backgrounds/BackgroundAdjustmentDrag.h"
+#include "Editor/BackgroundAdjustmentDrag.h"
 
 #include "Backgrounds/AdjustmentPreviewSession.h"
 #include "Document/Document/CanvasDocument.h"
 
+namespace {
+
+const QString adjustBackground = QStringLiteral("Adjust Background");
+
+} // namespace
+
 BackgroundAdjustmentDrag::BackgroundAdjustmentDrag(CanvasDocument& document, BackgroundControl control,
-                                                   const ViewTimerFactory& timers)
-    : m_document(document), m_control(std::move(control)), m_updates(timers) {}
+                                                   const ViewTimerFactory& timers, EditScope::Clock clock)
+    : m_document(document), m_control(std::move(control)), m_updates(timers), m_clock(std::move(clock)) {}
 
 BackgroundAdjustmentDrag::~BackgroundAdjustmentDrag() = default;
 
@@ -14,7 +20,12 @@ double BackgroundAdjustmentDrag::currentValue() const {
 }
 
 void BackgroundAdjustmentDrag::begin() {
-    m_document.recordUndo(QStringLiteral("Adjust Background"));
+    open(std::nullopt);
+}
+
+void BackgroundAdjustmentDrag::open(const std::optional<CanvasDocument::UndoMerge>& merge) {
+    m_scope.reset();
+    m_scope.emplace(m_document, adjustBackground, merge);
     BackgroundAdjustmentPreview& preview = m_document.backgroundAdjustmentPreview();
     if (preview.surfaceCount > 0) {
         beginAdjustmentPreview(preview, m_document.settings());
@@ -40,11 +51,20 @@ void BackgroundAdjustmentDrag::end() {
         m_document.setSettings(settings);
     }
     m_updates.finish();
+    m_scope.reset();
+}
+
+void BackgroundAdjustmentDrag::step(double value) {
+    open(CanvasDocument::UndoMerge{QStringLiteral("background adjustment ") + m_control.id, m_clock(),
+                                   stepMergeMilliseconds});
+    change(value);
+    end();
 }
 
 void BackgroundAdjustmentDrag::leave() {
     m_updates.cancel();
     m_document.backgroundAdjustmentPreview().end();
+    m_scope.reset();
 }
 
 void BackgroundAdjustmentDrag::write(const QString& presetID, double value) {
