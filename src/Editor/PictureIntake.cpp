@@ -14,6 +14,34 @@
 #include <QThreadPool>
 #include <QUrl>
 
+namespace {
+
+// The files that gave no picture, by why.
+struct Refusals {
+    QStringList missing;
+    QStringList unreadable;
+    QStringList tooLarge;
+    QStringList notPictures;
+
+    // One line a reason, e.g. "Not a picture: notes.txt" or "No such files: a.png, b.png".
+    QString message() const {
+        QStringList lines;
+        const auto say = [&lines](const QStringList& names, const char* one, const char* many) {
+            if (!names.isEmpty()) {
+                lines.append(QString::fromLatin1(names.size() == 1 ? one : many)
+                                 .arg(names.join(QStringLiteral(", "))));
+            }
+        };
+        say(missing, "No such file: %1", "No such files: %1");
+        say(unreadable, "Could not read: %1", "Could not read: %1");
+        say(tooLarge, "Too large to open: %1", "Too large to open: %1");
+        say(notPictures, "Not a picture: %1", "Not pictures: %1");
+        return lines.join(QLatin1Char('\n'));
+    }
+};
+
+} // namespace
+
 PictureIntake::PictureIntake(CanvasDocument& document, QObject* parent)
     : QObject(parent), m_document(document) {}
 
@@ -61,12 +89,21 @@ void PictureIntake::takeFiles(const QStringList& paths) {
     QPointer<PictureIntake> self(this);
     QThreadPool::globalInstance()->start([self, paths] {
         QList<QImage> pictures;
-        QStringList rejected;
+        Refusals rejected;
         for (const QString& path : paths) {
+            const QFileInfo file(path);
+            if (!file.exists()) {
+                rejected.missing.append(file.fileName());
+                continue;
+            }
+            if (file.size() > InputLimits::maxPictureFileBytes) {
+                rejected.tooLarge.append(file.fileName());
+                continue;
+            }
             const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes);
             QImage picture = bytes ? decodePicture(*bytes) : QImage();
             if (picture.isNull()) {
-                rejected.append(QFileInfo(path).fileName());
+                (bytes ? rejected.notPictures : rejected.unreadable).append(file.fileName());
             } else {
                 pictures.append(std::move(picture));
             }
@@ -82,11 +119,9 @@ void PictureIntake::takeFiles(const QStringList& paths) {
                     self->m_document.addImageAndFit(picture);
                     Q_EMIT self->added();
                 }
-                if (!rejected.isEmpty()) {
-                    Q_EMIT self->refused(
-                        rejected.size() == 1
-                            ? QStringLiteral("Not a picture: %1").arg(rejected.first())
-                            : QStringLiteral("Not pictures: %1").arg(rejected.join(QStringLiteral(", "))));
+                const QString message = rejected.message();
+                if (!message.isEmpty()) {
+                    Q_EMIT self->refused(message);
                 }
                 if (--self->m_pending == 0) {
                     Q_EMIT self->settled();
