@@ -164,7 +164,13 @@ void EditorWindow::paste() {
     m_document.paste();
 }
 
-void EditorWindow::showNotice(const QString& text) {
+void EditorWindow::showNotice(const QString& message) {
+    // A notice that comes while another shows goes below it, so neither goes unread.
+    QString text = message;
+    if (m_notice->isVisible()) {
+        const QString shown = m_notice->text();
+        text = shown.split(QLatin1Char('\n')).contains(message) ? shown : shown + QLatin1Char('\n') + message;
+    }
     m_notice->setText(text);
     const int width = std::min(520, this->width() - 40);
     m_notice->setFixedWidth(width);

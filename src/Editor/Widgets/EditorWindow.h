@@ -60,8 +60,8 @@ public:
 
     // Puts the canvas's clipboard contents onto the canvas (see pasteAction).
     void paste();
-    // A short message over the top of the window that goes away by itself.
-    void showNotice(const QString& text);
+    // A short message over the top of the window that goes away by itself, 5 s after the last one.
+    void showNotice(const QString& message);
 
 private:
     void buildMenuBar();

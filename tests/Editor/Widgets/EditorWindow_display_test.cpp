@@ -119,6 +119,11 @@ TEST_F(EditorWindowTest, PasteKeyPlacesPictureFilesAndRefusesOthers) {
     QTRY_VERIFY(notice()->isVisible());
     EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(document.elements().isEmpty());
+    // A second notice while the first shows is added below it, once.
+    window.showNotice(QStringLiteral("Your last session was kept."));
+    window.showNotice(QStringLiteral("Your last session was kept."));
+    EXPECT_EQ(notice()->text().count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
 
     data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(writePicture(folder, QStringLiteral("pasted.png")))});
@@ -139,6 +144,11 @@ TEST_F(EditorWindowTest, DroppedPicturesArePlacedAndOtherFilesRefused) {
     QTRY_VERIFY(notice()->isVisible());
     EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(document.elements().isEmpty());
+    // A second notice while the first shows is added below it, once.
+    window.showNotice(QStringLiteral("Your last session was kept."));
+    window.showNotice(QStringLiteral("Your last session was kept."));
+    EXPECT_EQ(notice()->text().count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
     drop(&window.startScreen(), {QUrl(QStringLiteral("https://example.com/a.png"))});
     QTRY_VERIFY(notice()->text().contains(QStringLiteral("example.com")));
     drop(&window.startScreen(), {QUrl::fromLocalFile(writePicture(folder, QStringLiteral("a.png")))});
