@@ -175,7 +175,8 @@ void EditorWindow::showNotice(const QString& message) {
     const int width = std::min(520, this->width() - 40);
     m_notice->setFixedWidth(width);
     m_notice->adjustSize();
-    m_notice->move((this->width() - width) / 2, menuBar()->height() + 16);
+    // Below the menu bar and the toolbar, over the top of the canvas.
+    m_notice->move((this->width() - width) / 2, centralWidget()->y() + 16);
     m_notice->raise();
     m_notice->show();
     QTimer::singleShot(5000, m_notice, [notice = m_notice, text] {
