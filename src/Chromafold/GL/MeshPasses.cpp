@@ -50,10 +50,35 @@ ParameterBlock glassParameters(const GlassEffect& glass, float width, float heig
     BlockWriter block(MeshPasses::glassParamsSize);
     block.putFloats(0, {width, height});
     block.putInt(8, glass.shape == GlassEffect::Shape::grid ? 1 : 0);
-    block.putFloats(12,
-                    {glass.cells, glass.distortion, glass.angle * std::numbers::pi / 180, glass.aberration,
-                     glass.edge, glass.ior, glass.fresnel, glass.frost, glass.bevel, glass.cornerRadius});
+    const double theta = glass.angle * std::numbers::pi / 180;
+    const double aspect = double(width) / double(height);
+    const double footprint =
+        glass.cells * (std::abs(aspect * std::cos(theta)) / width + std::abs(std::sin(theta)) / height);
+    block.putFloats(12, {glass.cells, glass.distortion, theta, glass.aberration, glass.edge, glass.ior,
+                         glass.fresnel, glass.frost, glass.bevel, glass.cornerRadius, std::cos(theta),
+                         std::sin(theta), footprint});
     return block.take();
+}
+
+std::string define(const char* name, int value) {
+    return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+}
+
+// The same thresholds as the CPU pass, in double precision as there.
+std::string glassDefines(const GlassEffect& glass) {
+    const int samples = glass.aberration < 0.01 ? 1 : (glass.frost <= 0.01 ? 24 : (glass.frost < 1 ? 12 : 8));
+    const int frostRounds = glass.frost < 0.01 ? 0 : (glass.frost < 1 ? 3 : 4);
+    return define("GLASS_GRID", glass.shape == GlassEffect::Shape::grid ? 1 : 0) +
+           define("GLASS_ROUNDED", glass.cornerRadius > 0.001 ? 1 : 0) +
+           define("GLASS_BEVEL", glass.bevel > 0.001 ? 1 : 0) + define("GLASS_SAMPLES", samples) +
+           define("GLASS_FROST_ROUNDS", frostRounds) + define("GLASS_FRESNEL", glass.fresnel > 0.01 ? 1 : 0);
+}
+
+std::string studioDefines(const StudioEffects& studio) {
+    const bool drawsPattern = studio.patternType != StudioPattern::none && studio.patternOpacity > 0.001;
+    return define("STUDIO_SPLIT", studio.chromaticAberration > 0.001 ? 1 : 0) +
+           define("STUDIO_GLOWS", int(std::min<std::size_t>(studio.backdropGlows.size(), 4))) +
+           define("STUDIO_PATTERN", drawsPattern ? int(studio.patternType) : 0);
 }
 
 } // namespace
@@ -123,28 +148,34 @@ std::vector<PassDescription> effectPass(const MeshEffect& effect, float width, f
         [&](const auto& e) -> std::vector<PassDescription> {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, StudioEffects>) {
-                return {{"studioFragment", studioParameters(e, width, height)}};
+                return {{"studioFragment", studioParameters(e, width, height), studioDefines(e)}};
             } else if constexpr (std::is_same_v<T, ChromaticAberration>) {
-                return {{"chromaticAberrationFragment", effectParameters(width, height, {e.offset / 1000})}};
+                return {
+                    {"chromaticAberrationFragment", effectParameters(width, height, {e.offset / 1000}), {}}};
             } else if constexpr (std::is_same_v<T, FilmGrain>) {
-                return {{"filmGrainFragment", effectParameters(width, height, {e.intensity, e.size})}};
+                return {{"filmGrainFragment", effectParameters(width, height, {e.intensity, e.size}), {}}};
             } else if constexpr (std::is_same_v<T, ExposureContrast>) {
                 return {{"exposureContrastFragment",
-                         effectParameters(width, height, {std::pow(2.0, e.exposure), e.contrast})}};
+                         effectParameters(width, height, {std::pow(2.0, e.exposure), e.contrast}),
+                         {}}};
             } else if constexpr (std::is_same_v<T, ColorBalance>) {
                 return {{"colorBalanceFragment",
-                         effectParameters(width, height, {e.cyanRed, e.magentaGreen, e.yellowBlue})}};
+                         effectParameters(width, height, {e.cyanRed, e.magentaGreen, e.yellowBlue}),
+                         {}}};
             } else if constexpr (std::is_same_v<T, GlassEffect>) {
-                return {{"glassFragment", glassParameters(e, width, height)}};
+                return {{"glassFragment", glassParameters(e, width, height), glassDefines(e)}};
             } else if constexpr (std::is_same_v<T, Watercolor>) {
                 return {{"watercolorFragment",
-                         effectParameters(width, height, {e.edgeIntensity, e.colorBleed, e.paperTexture})}};
+                         effectParameters(width, height, {e.edgeIntensity, e.colorBleed, e.paperTexture}),
+                         {}}};
             } else {
                 const std::initializer_list<double> line = {e.start.x, 1 - e.start.y, e.end.x, 1 - e.end.y};
                 return {{"progressiveBlurFragment",
-                         effectParameters(width, height, line, {e.startBlur, e.endBlur, e.quality, 0})},
+                         effectParameters(width, height, line, {e.startBlur, e.endBlur, e.quality, 0}),
+                         {}},
                         {"progressiveBlurFragment",
-                         effectParameters(width, height, line, {e.startBlur, e.endBlur, e.quality, 1})}};
+                         effectParameters(width, height, line, {e.startBlur, e.endBlur, e.quality, 1}),
+                         {}}};
             }
         },
         effect);

@@ -14,6 +14,9 @@ using ParameterBlock = std::vector<std::uint8_t>;
 struct PassDescription {
     std::string fragment;
     ParameterBlock parameters;
+    // "#define NAME value" lines compiled in ahead of the source: what the parameters switch on or
+    // off, so the program holds only the code that runs. Empty for most passes.
+    std::string defines;
 
     friend bool operator==(const PassDescription&, const PassDescription&) = default;
 };

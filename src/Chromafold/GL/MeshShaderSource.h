@@ -11,5 +11,6 @@
 // from the uniform block bound at point 0 and its source picture from texture unit 0.
 const char* meshShaderSource();
 
-// The text one shader of the program is compiled from: the source with the entry selected.
-std::string meshShaderProgramText(std::string_view entry);
+// The text one shader of the program is compiled from: the source with the entry selected and
+// the given "#define" lines ahead of it.
+std::string meshShaderProgramText(std::string_view entry, std::string_view defines = {});

@@ -3,6 +3,7 @@
 #include "Chromafold/GL/DelayedTaskQueue.h"
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
+#include "Chromafold/GL/GLPassTimer.h"
 #include "Chromafold/GL/GLShaderCompile.h"
 #include "Chromafold/GL/GLTexture.h"
 #include "Chromafold/GL/MeshShaderSource.h"
@@ -23,8 +24,8 @@ bool noErrors(const char* where) {
     return false;
 }
 
-GLuint compileShader(GLenum stage, std::string_view entry) {
-    const std::string text = meshShaderProgramText(entry);
+GLuint compileShader(GLenum stage, std::string_view entry, std::string_view defines = {}) {
+    const std::string text = meshShaderProgramText(entry, defines);
     return compileGLShader(stage, text.c_str(), QByteArray(entry.data(), qsizetype(entry.size())));
 }
 
@@ -106,15 +107,17 @@ bool MetalMeshRenderer::setUpOnGLThread() {
 
 // Pipelines
 
-unsigned int MetalMeshRenderer::pipeline(std::string_view fragment, MeshPixelFormat format) {
-    const std::string key = std::string(fragment) + "/" + std::to_string(int(format));
+unsigned int MetalMeshRenderer::pipeline(std::string_view fragment, MeshPixelFormat format,
+                                         std::string_view defines) {
+    const std::string key =
+        std::string(fragment) + "/" + std::to_string(int(format)) + "/" + std::string(defines);
     {
         std::lock_guard lock(m_lock);
         if (const auto found = m_pipelines.find(key); found != m_pipelines.end()) {
             return found->second;
         }
     }
-    return compileProgram(key, {}, fragment);
+    return compileProgram(key, {}, fragment, defines);
 }
 
 unsigned int MetalMeshRenderer::latticePipeline(bool oklab) {
@@ -130,9 +133,10 @@ unsigned int MetalMeshRenderer::latticePipeline(bool oklab) {
 }
 
 unsigned int MetalMeshRenderer::compileProgram(const std::string& key, std::string_view vertex,
-                                               std::string_view fragment) {
+                                               std::string_view fragment, std::string_view defines) {
     const GLuint vertexShader = vertex.empty() ? m_fullscreenVertex : compileShader(GL_VERTEX_SHADER, vertex);
-    const GLuint fragmentShader = vertexShader != 0 ? compileShader(GL_FRAGMENT_SHADER, fragment) : 0;
+    const GLuint fragmentShader =
+        vertexShader != 0 ? compileShader(GL_FRAGMENT_SHADER, fragment, defines) : 0;
     GLuint program = 0;
     if (fragmentShader != 0) {
         program = linkGLProgram(vertexShader, fragmentShader, QByteArray::fromStdString(key));
@@ -237,7 +241,10 @@ bool MetalMeshRenderer::drawPass(unsigned int program, std::string_view name,
     glBindTexture(GL_TEXTURE_2D, source != nullptr ? source->name : 0);
     glBindSampler(0, m_linearClamp);
     glBindVertexArray(m_emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    {
+        const GLPassTimer timer(name, target.width, target.height);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (m_passLog != nullptr) {
@@ -297,7 +304,10 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
                  GL_STREAM_DRAW);
     glUseProgram(lattice);
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    {
+        const GLPassTimer timer("lattice", target.width, target.height);
+        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDeleteBuffers(3, buffers);
@@ -336,7 +346,7 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
             if (!destination) {
                 return nullptr;
             }
-            const GLuint program = pipeline(pass.fragment, MeshPixelFormat::rgba16Unorm);
+            const GLuint program = pipeline(pass.fragment, MeshPixelFormat::rgba16Unorm, pass.defines);
             if (program == 0 ||
                 !drawPass(program, pass.fragment, pass.parameters, current.get(), *destination)) {
                 return nullptr;
@@ -355,6 +365,7 @@ bool MetalMeshRenderer::readPixels(const MeshTexture& texture, unsigned int type
     if (!bindTarget(texture)) {
         return false;
     }
+    const GLPassTimer timer("read-back", texture.width, texture.height);
     glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, type, pixels);
     return noErrors("read-back");
 }

@@ -139,6 +139,53 @@ TEST(MeshPasses, EffectsAndTheirPasses) {
     EXPECT_FLOAT_EQ(floatAt(glassPass.parameters, 20), float(std::numbers::pi / 2));
     EXPECT_EQ(floatAt(glassPass.parameters, 28), 0.5f); // edge is carried along
     EXPECT_EQ(floatAt(glassPass.parameters, 48), 0.15f);
+    // The turn and the footprint of a pixel across the strips, worked out once per pass.
+    EXPECT_NEAR(floatAt(glassPass.parameters, 52), 0, 1e-7);
+    EXPECT_EQ(floatAt(glassPass.parameters, 56), 1);
+    EXPECT_FLOAT_EQ(floatAt(glassPass.parameters, 60), 15.0f / 50);
+}
+
+// The switches compiled into the glass and studio programs follow the CPU passes' thresholds.
+TEST(MeshPasses, SwitchedOffWorkIsLeftOutOfTheProgram) {
+    const auto defines = [](const MeshEffect& effect) {
+        return MeshPasses::effectPass(effect, 100, 50).at(0).defines;
+    };
+    using Shape = GlassEffect::Shape;
+    const GlassEffect strips;
+    const GlassEffect dispersed{.aberration = 0.01, .fresnel = 0.01};
+    const GlassEffect frosted{.aberration = 0.01, .fresnel = 0.01, .frost = 0.5};
+    const GlassEffect heavyFrost{.aberration = 0.01, .fresnel = 0.01, .frost = 1};
+    const GlassEffect flatGrid{.shape = Shape::grid, .frost = 0.0099, .bevel = 0.001, .cornerRadius = 0};
+    const struct {
+        GlassEffect glass;
+        const char* expected;
+    } glassCases[] = {
+        {strips, "GRID 0|ROUNDED 1|BEVEL 1|SAMPLES 1|FROST_ROUNDS 0|FRESNEL 1|"},
+        {dispersed, "GRID 0|ROUNDED 1|BEVEL 1|SAMPLES 24|FROST_ROUNDS 0|FRESNEL 0|"},
+        {frosted, "GRID 0|ROUNDED 1|BEVEL 1|SAMPLES 12|FROST_ROUNDS 3|FRESNEL 0|"},
+        {heavyFrost, "GRID 0|ROUNDED 1|BEVEL 1|SAMPLES 8|FROST_ROUNDS 4|FRESNEL 0|"},
+        {flatGrid, "GRID 1|ROUNDED 0|BEVEL 0|SAMPLES 1|FROST_ROUNDS 0|FRESNEL 1|"},
+    };
+    for (const auto& [glass, expected] : glassCases) {
+        std::string text = defines(glass);
+        for (const std::string prefix : {"#define GLASS_", "\n"}) {
+            for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+                text.replace(at, prefix.size(), prefix == "\n" ? "|" : "");
+            }
+        }
+        EXPECT_EQ(text, expected);
+    }
+
+    StudioEffects plain;
+    EXPECT_EQ(defines(plain), "#define STUDIO_SPLIT 0\n#define STUDIO_GLOWS 0\n#define STUDIO_PATTERN 0\n");
+    StudioEffects busy;
+    busy.chromaticAberration = 0.002;
+    busy.backdropGlows.resize(6);
+    busy.patternType = StudioPattern::hex;
+    EXPECT_EQ(defines(busy), "#define STUDIO_SPLIT 1\n#define STUDIO_GLOWS 4\n#define STUDIO_PATTERN 11\n");
+    busy.patternOpacity = 0.001; // too faint to draw
+    EXPECT_NE(defines(busy).find("STUDIO_PATTERN 0\n"), std::string::npos);
+    EXPECT_EQ(defines(ExposureContrast{1, 0}), "");
 }
 
 TEST(MeshPasses, ProgressiveBlurIsTwoPassesWithTheLineTurnedUp) {

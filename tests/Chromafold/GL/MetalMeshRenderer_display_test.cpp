@@ -139,6 +139,9 @@ std::vector<ExactCase> statisticalCases() {
     GlassEffect dispersed = strips;
     dispersed.aberration = 0.5;
     dispersed.frost = 0.3;
+    GlassEffect clearDispersed = strips;
+    clearDispersed.aberration = 0.8;
+    clearDispersed.fresnel = 0;
     GlassEffect bevelledGrid;
     bevelledGrid.shape = GlassEffect::Shape::grid;
     bevelledGrid.cells = 6;
@@ -147,6 +150,7 @@ std::vector<ExactCase> statisticalCases() {
         {"film grain", lattice(MeshBlend::lch, {FilmGrain{0.6, 1.5}})},
         {"glass strips", lattice(MeshBlend::lch, {strips})},
         {"glass strips with dispersion and frost", lattice(MeshBlend::oklab, {dispersed})},
+        {"glass strips with dispersion, no frost and no fresnel", lattice(MeshBlend::rgb, {clearDispersed})},
         {"glass grid with bevel", lattice(MeshBlend::rgb, {bevelledGrid})},
         {"watercolour", lattice(MeshBlend::lch, {Watercolor{0.5, 1, 0.5}})},
         {"strong watercolour", lattice(MeshBlend::rgb, {Watercolor{1.5, 3, 1}})},

@@ -136,6 +136,9 @@ void main() { fragColor = packFragment(); }
 
 #elif defined(ENTRY_studioFragment)
 
+// Switched by constants, as the glass below: STUDIO_SPLIT (the channels shifted apart, 0 or 1),
+// STUDIO_GLOWS (how many backdrop glows, 0...4) and STUDIO_PATTERN (the pattern drawn, 0 for none).
+
 layout(std140) uniform StudioParams {
     vec2 resolution;
     float glow;
@@ -174,70 +177,70 @@ float hexDist(vec2 p) {
 }
 
 float patternMask(vec2 uv, float aspect) {
-    int type = params.patternType;
     vec2 p = vec2(uv.x, uv.y / aspect) * params.patternSize;
     float aa = params.patternSize / params.resolution.x * 1.5;
     float th = params.patternThickness;
-    if (type == 1) {
-        return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, min(lineDist(p.x), lineDist(p.y)));
-    } else if (type == 2) {
-        return 1.0 - sstep(th - aa, th + aa, length(fract(p) - 0.5));
-    } else if (type == 3) {
-        return 1.0 - sstep(0.6 * th - aa, 0.6 * th + aa, length(fract(p + 0.5) - 0.5));
-    } else if (type == 4) {
-        return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(p.y));
-    } else if (type == 5) {
-        return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(p.x));
-    } else if (type == 6) {
-        return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist((p.x + p.y) * 0.7071));
-    } else if (type == 7) {
-        vec2 f = abs(fract(p) - 0.5);
-        float w = th / 2.0;
-        float d = min(max(f.x - w, f.y - 0.32), max(f.y - w, f.x - 0.32));
-        return 1.0 - sstep(-aa, aa, d);
-    } else if (type == 8) {
-        return glslMod(floor(p.x) + floor(p.y), 2.0);
-    } else if (type == 9) {
-        return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(p.y + sin(p.x * 3.14159) * 0.35));
-    } else if (type == 10) {
-        vec2 q = (uv - 0.5) * vec2(1.0, 1.0 / aspect) * params.patternSize;
-        return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(length(q)));
-    } else if (type == 11) {
-        return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, 0.5 - hexDist(p));
-    } else if (type == 12) {
-        vec2 f = fract(p) - 0.5;
-        float rad = 0.08;
-        vec2 q = abs(f) - (0.5 - th / 2.0 - rad);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rad;
-        return sstep(-aa, aa, d);
-    }
+#if STUDIO_PATTERN == 1
+    return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, min(lineDist(p.x), lineDist(p.y)));
+#elif STUDIO_PATTERN == 2
+    return 1.0 - sstep(th - aa, th + aa, length(fract(p) - 0.5));
+#elif STUDIO_PATTERN == 3
+    return 1.0 - sstep(0.6 * th - aa, 0.6 * th + aa, length(fract(p + 0.5) - 0.5));
+#elif STUDIO_PATTERN == 4
+    return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(p.y));
+#elif STUDIO_PATTERN == 5
+    return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(p.x));
+#elif STUDIO_PATTERN == 6
+    return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist((p.x + p.y) * 0.7071));
+#elif STUDIO_PATTERN == 7
+    vec2 f = abs(fract(p) - 0.5);
+    float w = th / 2.0;
+    float d = min(max(f.x - w, f.y - 0.32), max(f.y - w, f.x - 0.32));
+    return 1.0 - sstep(-aa, aa, d);
+#elif STUDIO_PATTERN == 8
+    return glslMod(floor(p.x) + floor(p.y), 2.0);
+#elif STUDIO_PATTERN == 9
+    return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(p.y + sin(p.x * 3.14159) * 0.35));
+#elif STUDIO_PATTERN == 10
+    vec2 q = (uv - 0.5) * vec2(1.0, 1.0 / aspect) * params.patternSize;
+    return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, lineDist(length(q)));
+#elif STUDIO_PATTERN == 11
+    return 1.0 - sstep(th / 2.0 - aa, th / 2.0 + aa, 0.5 - hexDist(p));
+#elif STUDIO_PATTERN == 12
+    vec2 f = fract(p) - 0.5;
+    float rad = 0.08;
+    vec2 q = abs(f) - (0.5 - th / 2.0 - rad);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rad;
+    return sstep(-aa, aa, d);
+#else
     return 0.0;
+#endif
 }
 
 vec4 studioFragment() {
     vec2 resolution = params.resolution;
     vec2 uv = fragUV(resolution);
     float aspect = resolution.x / max(resolution.y, 1.0);
-    // Work the parameters switch off is written as loops, which llvmpipe skips (see glass).
+#if STUDIO_SPLIT
+    vec2 d = (uv - 0.5) * params.chromaticAberration * 0.02;
+    vec3 colour = vec3(sampleUV(uv + d).r, sampleUV(uv).g, sampleUV(uv - d).b);
+#else
     vec3 colour = texel();
-    for (int i = 0; i < (params.chromaticAberration > 0.001 ? 1 : 0); ++i) {
-        vec2 d = (uv - 0.5) * params.chromaticAberration * 0.02;
-        colour = vec3(sampleUV(uv + d).r, sampleUV(uv).g, sampleUV(uv - d).b);
-    }
+#endif
     float luma = dot(colour, vec3(0.2126, 0.7152, 0.0722));
     colour += colour * sstep(0.55, 1.0, luma) * params.glow * 0.6;
     colour = mix(vec3(luma), colour, params.saturation);
     vec2 c = uv - 0.5;
     colour *= clamp(1.0 - dot(c, c) * params.vignette * 1.6, 0.0, 1.0);
-    for (int i = 0; i < 4 && i < params.glowCount; ++i) {
+    for (int i = 0; i < STUDIO_GLOWS; ++i) {
         vec4 spot = params.glowPos[i];
         float d = length(vec2((uv.x - spot.x) * aspect, uv.y - spot.y));
         float a = spot.w * (1.0 - sstep(0.0, spot.z, d));
         colour = mix(colour, params.glowColor[i].rgb, clamp(a * a, 0.0, 1.0));
     }
-    for (int i = 0; i < (params.patternType != 0 && params.patternOpacity > 0.001 ? 1 : 0); ++i) {
-        colour = mix(colour, params.patternColor.rgb, patternMask(uv, aspect) * params.patternOpacity);
-    }
+#if STUDIO_PATTERN != 0
+    colour = mix(colour, params.patternColor.rgb, patternMask(uv, aspect) * params.patternOpacity);
+#endif
     float g = max(params.grainSize, 0.5);
     colour += vec3((hash21(floor(uv * resolution / g)) - 0.5) * params.grain * 0.16);
     colour += vec3((hash21(uv * resolution) - 0.5) * 1.5 / 255.0);
@@ -248,6 +251,10 @@ void main() { fragColor = studioFragment(); }
 
 #elif defined(ENTRY_glassFragment)
 
+// What the parameters switch on or off comes in as constants, so each program holds only the
+// code its glass runs (llvmpipe would run both sides of a branch on a uniform): GLASS_GRID,
+// GLASS_ROUNDED (corner radius), GLASS_BEVEL, GLASS_SAMPLES (dispersion samples, 1 without),
+// GLASS_FROST_ROUNDS (0, 3 or 4) and GLASS_FRESNEL, each 0 or 1 unless said otherwise.
 layout(std140) uniform GlassParams {
     vec2 resolution;
     int shape; // 0 strips, 1 grid
@@ -261,13 +268,15 @@ layout(std140) uniform GlassParams {
     float frost;
     float bevel;
     float cornerRadius;
-    vec3 _pad;
+    float cosAngle;
+    float sinAngle;
+    float footprint; // strips: how far one pixel reaches across the strips, in strips
 } params;
 
-vec2 rotate2(vec2 v, float a) {
-    float c = cos(a);
-    float s = sin(a);
-    return vec2(v.x * c - v.y * s, v.x * s + v.y * c);
+// v turned by the pattern's angle (sign 1) or back (sign -1).
+vec2 turn(vec2 v, float sign) {
+    float s = sign * params.sinAngle;
+    return vec2(v.x * params.cosAngle - v.y * s, v.x * s + v.y * params.cosAngle);
 }
 
 float glassHash(vec2 p) { return fract(sin(p.x * 127.1 + p.y * 311.7) * 43758.5453); }
@@ -276,42 +285,43 @@ float smoothMax2(vec2 a, float k) { return log(exp(k * a.x) + exp(k * a.y)) / k;
 
 // (normal x, normal y, rim, per-cell variation)
 vec4 glassPattern(vec2 rho) {
-    if (params.shape == 0) {
-        float sp = rho.x * params.cells;
-        float t = (fract(sp) - 0.5) * 2.0;
-        float v = glassHash(vec2(floor(sp), 0.0)) * 0.2 + 0.9;
-        return vec4(sin(t * PI / 2.0), 0.0, cos(t * PI / 2.0), v);
-    }
+#if !GLASS_GRID
+    float sp = rho.x * params.cells;
+    float t = (fract(sp) - 0.5) * 2.0;
+    float v = glassHash(vec2(floor(sp), 0.0)) * 0.2 + 0.9;
+    return vec4(sin(t * PI / 2.0), 0.0, cos(t * PI / 2.0), v);
+#else
     vec2 q = rho * params.cells;
     vec2 l = fract(q) - 0.5;
     vec2 a = abs(l);
     float dist;
     vec2 normal;
-    if (params.cornerRadius > 0.001) {
-        float k = 1.0 / (params.cornerRadius * 2.0 + 0.01);
-        float m = smoothMax2(a, k);
-        dist = 0.5 - m;
-        const float e = 0.005;
-        vec2 grad = vec2(smoothMax2(a + vec2(e, 0.0), k) - m, smoothMax2(a + vec2(0.0, e), k) - m) / e;
-        // The side of the middle lines eases in (as sideOfMiddle on the CPU): no hairline there.
-        normal = length(grad) > 0.01 ? normalize(grad) * (l / sqrt(l * l + 0.0025)) : vec2(0.0);
-    } else {
-        dist = 0.5 - max(a.x, a.y);
-        normal = a.x > a.y ? vec2(l.x < 0.0 ? -1.0 : 1.0, 0.0) : vec2(0.0, l.y < 0.0 ? -1.0 : 1.0);
-    }
+#if GLASS_ROUNDED
+    float k = 1.0 / (params.cornerRadius * 2.0 + 0.01);
+    float m = smoothMax2(a, k);
+    dist = 0.5 - m;
+    const float e = 0.005;
+    vec2 grad = vec2(smoothMax2(a + vec2(e, 0.0), k) - m, smoothMax2(a + vec2(0.0, e), k) - m) / e;
+    // The side of the middle lines eases in (as sideOfMiddle on the CPU): no hairline there.
+    normal = length(grad) > 0.01 ? normalize(grad) * (l / sqrt(l * l + 0.0025)) : vec2(0.0);
+#else
+    dist = 0.5 - max(a.x, a.y);
+    normal = a.x > a.y ? vec2(l.x < 0.0 ? -1.0 : 1.0, 0.0) : vec2(0.0, l.y < 0.0 ? -1.0 : 1.0);
+#endif
     if (dist < 0.0) {
         return vec4(0.0, 0.0, 0.0, 1.0);
     }
+#if GLASS_BEVEL
+    float s = sstep(0.0, params.bevel, dist);
+    normal *= 1.0 - s;
+    float rim = clamp(s, 0.0, 1.0);
+#else
+    normal = vec2(0.0);
     float rim = 1.0;
-    if (params.bevel > 0.001) {
-        float s = sstep(0.0, params.bevel, dist);
-        normal *= 1.0 - s;
-        rim = clamp(s, 0.0, 1.0);
-    } else {
-        normal = vec2(0.0);
-    }
+#endif
     float v = glassHash(floor(q)) * 0.2 + 0.9;
     return vec4(normal, rim, v);
+#endif
 }
 
 vec2 refract2D(vec2 I, vec2 n, float eta) {
@@ -336,27 +346,23 @@ vec3 kawase(vec2 uv, float r) {
            0.15 * (sampleUV(uv - dx) + sampleUV(uv + dx) + sampleUV(uv - dy) + sampleUV(uv + dy));
 }
 
-// llvmpipe runs both sides of every branch, even one that all fragments of a group agree on, but it
-// skips a loop that no fragment enters. So work that the parameters switch on or off
-// (frost rounds, dispersion samples, the second shade of a strip edge) is written as loops.
-
 vec3 sampleWithFrost(vec2 uv) {
-    float frost = params.frost;
-    int rounds = frost < 0.01 ? 0 : (frost < 1.0 ? 3 : 4);
-    float base = frost * 20.0;
-    vec3 sum = vec3(0.0);
-    for (int r = 0; r < rounds; ++r) {
-        // 0.2, 0.3, 0.5 of the rounds at 0.3, 0.6, 1 base below 1; 0.1 ... 0.4 at quarters above
-        float fraction = rounds == 3 ? (r == 0 ? 0.3 : (r == 1 ? 0.6 : 1.0)) : float(r + 1) * 0.25;
-        float weight = rounds == 3 ? (r == 0 ? 0.2 : (r == 1 ? 0.3 : 0.5)) : float(r + 1) * 0.1;
-        sum += weight * kawase(uv, fraction * base);
-    }
-    return rounds == 0 ? sampleUV(uv) : sum;
+#if GLASS_FROST_ROUNDS == 0
+    return sampleUV(uv);
+#else
+    float base = params.frost * 20.0;
+#if GLASS_FROST_ROUNDS == 3
+    return kawase(uv, 0.3 * base) * 0.2 + kawase(uv, 0.6 * base) * 0.3 + kawase(uv, base) * 0.5;
+#else
+    return kawase(uv, 0.25 * base) * 0.1 + kawase(uv, 0.5 * base) * 0.2 + kawase(uv, 0.75 * base) * 0.3 +
+           kawase(uv, base) * 0.4;
+#endif
+#endif
 }
 
 vec3 glassShade(vec2 rho, vec2 uv, float aspect) {
     vec4 pattern = glassPattern(rho);
-    vec2 n = rotate2(pattern.xy, -params.angle);
+    vec2 n = turn(pattern.xy, -1.0);
     n.x /= aspect;
     n *= pattern.w;
     float cosTheta = max(pattern.z, 0.1);
@@ -364,25 +370,25 @@ vec3 glassShade(vec2 rho, vec2 uv, float aspect) {
     vec2 R = refract2D(I, n, 1.0 / params.ior);
     float boost = 1.0 + (1.0 - pattern.z) * 0.3;
     vec2 offset = (R - I) / params.resolution * params.distortion * 0.5 * boost;
-    // Without dispersion one sample at scale 1 with weight 1, which is the plain sample.
-    bool dispersed = params.aberration >= 0.01;
-    int count = !dispersed ? 1 : (params.frost <= 0.01 ? 24 : (params.frost < 1.0 ? 12 : 8));
+#if GLASS_SAMPLES > 1
     float dispersion = params.aberration * 0.5;
     vec3 acc = vec3(0.0);
     vec3 wsum = vec3(0.0);
-    for (int i = 0; i < count; ++i) {
-        float t = dispersed ? float(i) / float(count - 1) : 0.5;
-        float scale = dispersed ? 1.0 + (t - 0.5) * 2.0 * dispersion : 1.0;
-        vec3 w = dispersed ? vec3(exp(-4.0 * t * t), exp(-4.0 * (t - 0.5) * (t - 0.5)), exp(-4.0 * (t - 1.0) * (t - 1.0)))
-                           : vec3(1.0);
+    for (int i = 0; i < GLASS_SAMPLES; ++i) {
+        float t = float(i) / float(GLASS_SAMPLES - 1);
+        float scale = 1.0 + (t - 0.5) * 2.0 * dispersion;
+        vec3 w = vec3(exp(-4.0 * t * t), exp(-4.0 * (t - 0.5) * (t - 0.5)), exp(-4.0 * (t - 1.0) * (t - 1.0)));
         acc += sampleWithFrost(uv + offset * scale) * w;
         wsum += w;
     }
-    vec3 colour = dispersed ? acc / max(wsum, vec3(0.001)) : acc;
-    if (params.fresnel > 0.01) {
-        float F = fresnelSchlick(cosTheta, params.ior);
-        colour = mix(colour, colour * 1.3 + 0.1, F * params.fresnel * 0.5);
-    }
+    vec3 colour = acc / max(wsum, vec3(0.001));
+#else
+    vec3 colour = sampleWithFrost(uv + offset);
+#endif
+#if GLASS_FRESNEL
+    float F = fresnelSchlick(cosTheta, params.ior);
+    colour = mix(colour, colour * 1.3 + 0.1, F * params.fresnel * 0.5);
+#endif
     return colour;
 }
 
@@ -390,25 +396,23 @@ vec4 glassFragment() {
     vec2 resolution = params.resolution;
     vec2 uv = fragUV(resolution);
     float aspect = resolution.x / resolution.y;
-    float theta = params.angle;
     vec2 c = uv - 0.5;
-    vec2 rho = rotate2(vec2(c.x * aspect, c.y), theta);
-    // A pixel across a strip boundary blends the shades of both sides by coverage.
-    bool straddles = false;
-    float below = 0.0;
-    float b = 0.0;
-    if (params.shape == 0) {
-        float sp = rho.x * params.cells;
-        float footprint = params.cells * (abs(aspect * cos(theta)) / resolution.x + abs(sin(theta)) / resolution.y);
-        b = roundHalfAway(sp);
-        below = 0.5 + (b - sp) / max(footprint, 1e-6);
-        straddles = below > 0.0 && below < 1.0;
-    }
+    vec2 rho = turn(vec2(c.x * aspect, c.y), 1.0);
+#if !GLASS_GRID
+    // A pixel across a strip boundary blends the shades of both sides by coverage. llvmpipe skips
+    // a loop no fragment of a group enters, so the second shade is written as one.
+    float sp = rho.x * params.cells;
+    float b = roundHalfAway(sp);
+    float below = 0.5 + (b - sp) / max(params.footprint, 1e-6);
+    bool straddles = below > 0.0 && below < 1.0;
     vec3 colour = glassShade(straddles ? vec2((b - 0.001) / params.cells, rho.y) : rho, uv, aspect);
     for (int i = 0; i < (straddles ? 1 : 0); ++i) {
         vec3 hi = glassShade(vec2((b + 0.001) / params.cells, rho.y), uv, aspect);
         colour = mix(hi, colour, below);
     }
+#else
+    vec3 colour = glassShade(rho, uv, aspect);
+#endif
     return vec4(clamp01(colour), 1.0);
 }
 
