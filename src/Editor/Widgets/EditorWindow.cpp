@@ -9,6 +9,7 @@
 #include "Editor/EditorViewport.h"
 #include "Editor/LaunchEnvironment.h"
 #include "Editor/PictureIntake.h"
+#include "Editor/Widgets/BackgroundPopover.h"
 #include "Editor/Widgets/CanvasSizePanel.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorActionBinder.h"
@@ -149,6 +150,9 @@ void EditorWindow::buildMenuBar() {
         m_binder->fillMenu(menu(spec.title), spec.entries);
     }
     m_pasteAction = m_binder->action(QStringLiteral("edit.paste"));
+    // The background popover holds the keyboard while it is open: undo and redo work there too.
+    m_workspace->floatingControls().popover().addActions(
+        {m_binder->action(QStringLiteral("edit.undo")), m_binder->action(QStringLiteral("edit.redo"))});
 }
 
 void EditorWindow::followEmptiness() {

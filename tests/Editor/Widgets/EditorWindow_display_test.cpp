@@ -197,6 +197,11 @@ TEST_F(EditorWindowTest, BackgroundButtonOpensAndClosesItsPopover) {
     EXPECT_FALSE(CanvasChromeState::shared().showBackground());
     xdotool({"key", "b"});
     QTRY_VERIFY(window.backgroundPopover().isVisible());
+    // Undo and redo reach the document while the popover holds the keyboard.
+    xdotool({"key", "ctrl+z"});
+    QTRY_VERIFY(document.elements().isEmpty());
+    xdotool({"key", "ctrl+shift+z"});
+    QTRY_COMPARE(document.elements().size(), 1);
     xdotool({"key", "Escape"});
     QTRY_VERIFY(!window.backgroundPopover().isVisible());
     EXPECT_FALSE(CanvasChromeState::shared().showBackground());
