@@ -37,18 +37,34 @@ namespace {
 
 const char* const childFlag = "--first-frame-child";
 
-// Peak resident memory of this process in MiB, from the kernel's high-water mark.
-double peakResidentMiB() {
+// A number of this process's status from the kernel: `field` is e.g. "VmHWM:" (in kB) or "Threads:".
+double processStatus(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return 0;
     }
+    const qsizetype length = qsizetype(std::strlen(field));
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field)) {
+            return line.mid(length).trimmed().split(' ').first().toDouble();
         }
     }
     return 0;
+}
+
+// Peak resident memory of this process in MiB, from the kernel's high-water mark.
+double peakResidentMiB() {
+    return processStatus("VmHWM:") / 1024;
+}
+
+// Writes the process's memory map with the size of each mapping to `path`, to see where the
+// resident memory lies.
+void writeMemoryMap(const QString& path) {
+    QFile map(QStringLiteral("/proc/self/smaps"));
+    QFile copy(path);
+    if (map.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
+        copy.write(map.readAll());
+    }
 }
 
 // CPU time in milliseconds of the whole process or of the calling thread: on a busy machine the
@@ -74,15 +90,20 @@ QImage screenshot(QSize size) {
 }
 
 // The child: the program's start-up with one picture, ended at the first frame that shows it.
-// With VISTROLA_BENCH_STAGES set it tells on standard error when each step of the start-up ended.
+// With VISTROLA_BENCH_STAGES set it tells on standard error when each step of the start-up ended,
+// with the resident memory then, its peak so far and the number of threads; with
+// VISTROLA_BENCH_MEMORY_MAP naming a file it writes the memory map there at the first frame.
 int runFirstFrameChild(int argc, char** argv, const QString& picture) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     const bool stages = qEnvironmentVariableIsSet("VISTROLA_BENCH_STAGES");
+    const QString memoryMap = qEnvironmentVariable("VISTROLA_BENCH_MEMORY_MAP");
     const auto mark = [&](const char* stage) {
         if (stages) {
-            std::fprintf(stderr, "%8.1f ms  %8.1f ms cpu  %s\n", sinceStart.nsecsElapsed() / 1e6,
-                         cpuMilliseconds(RUSAGE_THREAD), stage);
+            std::fprintf(stderr, "%8.1f ms  %8.1f ms cpu  rss %6.1f MiB  peak %6.1f MiB  %2d threads  %s\n",
+                         sinceStart.nsecsElapsed() / 1e6, cpuMilliseconds(RUSAGE_THREAD),
+                         processStatus("VmRSS:") / 1024, peakResidentMiB(), int(processStatus("Threads:")),
+                         stage);
         }
     };
     // As the program's entry prepares the editor.
@@ -95,7 +116,7 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
     startRenderingServices(document);
     mark("document");
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
-    warmUpRenderingAfterFirstFrame(*window);
+    warmUpRenderingAfterFirstFrame(*window, window->pictureIntake());
     mark("window");
     window->pictureIntake().takeFiles({picture});
     QObject::connect(&window->pictureIntake(), &PictureIntake::added, [&] { mark("picture"); });
@@ -104,6 +125,9 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
     QObject::connect(&window->workspace().canvasView(), &CanvasView::framePainted, [&] {
         if (!document.elements().isEmpty()) {
             mark("frame");
+            if (!memoryMap.isEmpty()) {
+                writeMemoryMap(memoryMap);
+            }
             std::printf("frame %.3f rss %.1f cpu %.1f main %.1f\n", sinceStart.nsecsElapsed() / 1e6,
                         peakResidentMiB(), cpuMilliseconds(RUSAGE_SELF), cpuMilliseconds(RUSAGE_THREAD));
             std::fflush(stdout);

@@ -98,7 +98,7 @@ int runDesktopApplication(int& argc, char** argv) {
         launchPictures.takeFiles(paths);
     }
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
-    warmUpRenderingAfterFirstFrame(*window);
+    warmUpRenderingAfterFirstFrame(*window, launchPictures);
     QObject::connect(&launchPictures, &PictureIntake::refused, window.get(), &EditorWindow::showNotice);
     connectCapture(capture, *window);
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });

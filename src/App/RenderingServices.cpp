@@ -1,6 +1,7 @@
 #include "App/RenderingServices.h"
 
 #include "Backgrounds/BackgroundRenderCache.h"
+#include "Editor/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 
 #include <QEvent>
@@ -9,23 +10,30 @@
 
 namespace {
 
-// Starts the warm-up in the turn after the window's first paint, then leaves.
+// Starts the warm-up in the turn after the window's first paint once no launch picture is being
+// read any more, then leaves. A picture that arrives repaints the window: the canvas's first frame.
 class FirstFrameWatch : public QObject {
 public:
-    explicit FirstFrameWatch(QWidget& window) : QObject(&window) {
+    FirstFrameWatch(QWidget& window, const PictureIntake& launchPictures)
+        : QObject(&window), m_launchPictures(launchPictures) {
         setObjectName(QStringLiteral("vistrola.firstFrameWatch"));
         window.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
+        // Children's paints reach the window as its update requests.
+        const bool paints = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+        if (paints && m_launchPictures.pending() == 0) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, [] { BackgroundRenderCache::warmUp(); });
             deleteLater();
         }
         return false;
     }
+
+private:
+    const PictureIntake& m_launchPictures;
 };
 
 } // namespace
@@ -34,6 +42,6 @@ void startRenderingServices(CanvasDocument& document) {
     MemoryPressureWatch::shared().start(&document);
 }
 
-void warmUpRenderingAfterFirstFrame(QWidget& window) {
-    new FirstFrameWatch(window);
+void warmUpRenderingAfterFirstFrame(QWidget& window, const PictureIntake& launchPictures) {
+    new FirstFrameWatch(window, launchPictures);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class CanvasDocument;
+class PictureIntake;
 class QWidget;
 
 // Starts what keeps the editor's memory in check: the memory-pressure watch empties the render
@@ -9,6 +10,7 @@ class QWidget;
 void startRenderingServices(CanvasDocument& document);
 
 // Makes the GPU gradient renderer off the GUI thread before the first full background needs it,
-// but only once `window` has painted its first frame: starting OpenGL costs a core and tens of
-// megabytes that the first frame, drawn on the CPU, has no use for.
-void warmUpRenderingAfterFirstFrame(QWidget& window);
+// but only once `window` has painted its first frame with the pictures it was started with
+// (`launchPictures` read them): starting OpenGL costs a core and tens of megabytes that the first
+// frame, drawn on the CPU, has no use for.
+void warmUpRenderingAfterFirstFrame(QWidget& window, const PictureIntake& launchPictures);

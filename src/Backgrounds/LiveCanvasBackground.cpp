@@ -4,8 +4,12 @@
 
 LiveCanvasBackground::LiveCanvasBackground(BackgroundAdjustmentPreview& preview, MetalMeshRenderer* renderer,
                                            const ViewTimerFactory& timers, QObject* parent)
-    : QObject(parent), m_preview(preview) {
-    if (!renderer) {
+    : QObject(parent), m_preview(preview), m_timers(timers) {
+    setRenderer(renderer);
+}
+
+void LiveCanvasBackground::setRenderer(MetalMeshRenderer* renderer) {
+    if (!renderer || m_scheduler) {
         return;
     }
     m_frames = std::make_unique<LiveFrameRenderer>(*renderer);
@@ -13,15 +17,15 @@ LiveCanvasBackground::LiveCanvasBackground(BackgroundAdjustmentPreview& preview,
         [this](const LiveSurfaceScheduler::Request& request, std::function<void(bool)> done) {
             render(request, std::move(done));
         },
-        [this] { m_frames->release(); }, timers);
+        [this] { m_frames->release(); }, m_timers);
     m_scheduler->onFailure = [this] {
         // Pictures from now on; the drag writes the document again.
         m_frame = QImage();
         Q_EMIT frameChanged();
     };
-    m_scheduler->attachPreview(&preview);
+    m_scheduler->attachPreview(&m_preview);
     // Frames render only while a drag is live, or to finish one.
-    connect(&preview, &BackgroundAdjustmentPreview::changes, this, [this] {
+    connect(&m_preview, &BackgroundAdjustmentPreview::changes, this, [this] {
         if (m_scheduler && m_preview.isActive())
             m_scheduler->setVisible(true);
     });

@@ -14,16 +14,19 @@ class BackgroundAdjustmentPreview;
 // frames of the previewed look rendered on the GPU and read back, instead of writing the document
 // on every move (it counts as a live surface of the document's preview). After the drag the last
 // frame stays until the canvas's own finished picture of the new look arrives. Without a GL
-// renderer, or once a frame has failed, it does nothing and the drag writes the document as usual.
-// Main thread.
+// renderer (until one is given), or once a frame has failed, it does nothing and the drag writes
+// the document as usual. Main thread.
 class LiveCanvasBackground : public QObject {
     Q_OBJECT
 
 public:
-    // `renderer` null: never live.
+    // `renderer` null: not live until setRenderer gives one.
     LiveCanvasBackground(BackgroundAdjustmentPreview& preview, MetalMeshRenderer* renderer,
                          const ViewTimerFactory& timers = qtViewTimers(), QObject* parent = nullptr);
     ~LiveCanvasBackground() override;
+
+    // Goes live with `renderer` when it had none; a second renderer, or null, changes nothing.
+    void setRenderer(MetalMeshRenderer* renderer);
 
     // The canvas's preset and its size on screen in device pixels.
     void show(const BackgroundPreset& preset, QSize pixelSize);
@@ -42,6 +45,7 @@ private:
     void previewChanged();
 
     BackgroundAdjustmentPreview& m_preview;
+    ViewTimerFactory m_timers;
     std::unique_ptr<LiveFrameRenderer> m_frames;
     std::unique_ptr<LiveSurfaceScheduler> m_scheduler;
     QImage m_frame;

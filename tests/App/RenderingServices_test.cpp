@@ -1,9 +1,14 @@
 #include "App/RenderingServices.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -16,20 +21,58 @@ TEST(RenderingServices, TheMemoryWatchFollowsTheEditorsDocument) {
     EXPECT_EQ(MemoryPressureWatch::shared().document(), &document);
 }
 
+QObject* firstFrameWatch(const QWidget& window) {
+    return window.findChild<QObject*>(QStringLiteral("vistrola.firstFrameWatch"), Qt::FindDirectChildrenOnly);
+}
+
 // The GPU warm-up waits for the window's first paint and then starts once.
 TEST(RenderingServices, TheGpuWarmUpWaitsForTheFirstFrame) {
+    CanvasDocument document;
+    PictureIntake launchPictures(document);
     QWidget window;
     window.resize(200, 100);
-    warmUpRenderingAfterFirstFrame(window);
-    const auto watch = [&] {
-        return window.findChild<QObject*>(QStringLiteral("vistrola.firstFrameWatch"),
-                                          Qt::FindDirectChildrenOnly);
-    };
-    ASSERT_NE(watch(), nullptr);
+    warmUpRenderingAfterFirstFrame(window, launchPictures);
+    ASSERT_NE(firstFrameWatch(window), nullptr);
     QCoreApplication::processEvents();
-    EXPECT_NE(watch(), nullptr) << "nothing painted yet";
+    EXPECT_NE(firstFrameWatch(window), nullptr) << "nothing painted yet";
     window.show();
-    QTRY_VERIFY(watch() == nullptr);
+    QTRY_VERIFY(firstFrameWatch(window) == nullptr);
+}
+
+// Started with a picture, the first frame that counts is the one that shows it: frames painted
+// while it is still being read leave the warm-up waiting.
+TEST(RenderingServices, TheGpuWarmUpWaitsForTheLaunchPictures) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shot.png"));
+    QImage shot(64, 40, QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    ASSERT_TRUE(shot.save(path));
+    // One busy worker holds the read back until the window has painted.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int workers = pool.maxThreadCount();
+    pool.waitForDone();
+    pool.setMaxThreadCount(1);
+    QSemaphore gate;
+    pool.start([&gate] { gate.acquire(); });
+
+    CanvasDocument document;
+    PictureIntake launchPictures(document);
+    launchPictures.takeFiles({path});
+    QWidget window;
+    window.resize(200, 100);
+    warmUpRenderingAfterFirstFrame(window, launchPictures);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_NE(firstFrameWatch(window), nullptr) << "the picture is still being read";
+
+    gate.release();
+    QTRY_COMPARE(launchPictures.pending(), 0);
+    pool.setMaxThreadCount(workers);
+    EXPECT_EQ(document.elements().size(), 1);
+    window.update();
+    QTRY_VERIFY(firstFrameWatch(window) == nullptr);
 }
 
 } // namespace

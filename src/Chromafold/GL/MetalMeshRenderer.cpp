@@ -11,6 +11,7 @@
 
 #include <QColorSpace>
 #include <QCoreApplication>
+#include <atomic>
 
 namespace {
 
@@ -29,6 +30,8 @@ GLuint compileShader(GLenum stage, std::string_view entry, std::string_view defi
     return compileGLShader(stage, text.c_str(), QByteArray(entry.data(), qsizetype(entry.size())));
 }
 
+std::atomic<bool> sharedMade{false};
+
 } // namespace
 
 MetalMeshRenderer* MetalMeshRenderer::shared() {
@@ -37,11 +40,16 @@ MetalMeshRenderer* MetalMeshRenderer::shared() {
         auto* renderer = new MetalMeshRenderer;
         if (!renderer->start()) {
             delete renderer;
-            return static_cast<MetalMeshRenderer*>(nullptr);
+            renderer = nullptr;
         }
+        sharedMade.store(true, std::memory_order_release);
         return renderer;
     }();
     return instance;
+}
+
+bool MetalMeshRenderer::isSharedMade() {
+    return sharedMade.load(std::memory_order_acquire);
 }
 
 void MetalMeshRenderer::install() {

@@ -35,6 +35,9 @@ public:
 
     // The process-wide renderer, or nullptr for the whole run when no context can be made.
     static MetalMeshRenderer* shared();
+    // Whether shared() has been answered already, so that calling it now never waits for OpenGL to
+    // start.
+    static bool isSharedMade();
     // Makes MeshRenderer::renderImage try the shared renderer first. The program calls it once at
     // start-up; warming the renderer up is a call of shared() off the main thread.
     static void install();

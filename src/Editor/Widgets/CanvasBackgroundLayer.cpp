@@ -2,22 +2,28 @@
 
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PictureFill.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Platform/Preferences.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
 CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& view,
-                                             std::function<QRectF()> canvasRect, MetalMeshRenderer* renderer,
-                                             Preferences* preferences)
+                                             std::function<QRectF()> canvasRect, Preferences* preferences)
     : QObject(&view), m_document(document), m_view(view), m_canvasRect(std::move(canvasRect)),
-      m_live(document.backgroundAdjustmentPreview(), renderer),
+      m_live(document.backgroundAdjustmentPreview(),
+             MetalMeshRenderer::isSharedMade() ? MetalMeshRenderer::shared() : nullptr),
       m_safeArea(preferences ? *preferences : Preferences::shared()) {
+    m_awaitsRenderer = !MetalMeshRenderer::isSharedMade();
     connect(&m_live, &LiveCanvasBackground::frameChanged, this, &CanvasBackgroundLayer::backgroundChanged);
     connect(&m_presetView, &PresetBackgroundView::pictureChanged, this,
             &CanvasBackgroundLayer::backgroundChanged);
@@ -36,6 +42,21 @@ void CanvasBackgroundLayer::follow() {
         m_pixelScale = scale;
         MemoryPressureWatch::shared().setScreenPixelScale(scale);
     }
+}
+
+void CanvasBackgroundLayer::makeRendererAside() {
+    QPointer<CanvasBackgroundLayer> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, renderer] {
+                if (self) {
+                    self->m_live.setRenderer(renderer);
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QImage CanvasBackgroundLayer::liveFrame(const QRectF& canvas) {
@@ -87,6 +108,13 @@ bool CanvasBackgroundLayer::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &m_view)
         return false;
     switch (event->type()) {
+    case QEvent::Paint:
+        if (m_awaitsRenderer) {
+            // In the turn after this first frame.
+            m_awaitsRenderer = false;
+            QTimer::singleShot(0, this, &CanvasBackgroundLayer::makeRendererAside);
+        }
+        break;
     case QEvent::ScreenChangeInternal:
     case QEvent::Show:
         follow();

@@ -27,9 +27,12 @@ class CanvasBackgroundLayer : public QObject {
 public:
     // Follows `view` (its screen's pixel ratio, tooltips over it, where it shows the canvas) and the
     // document's zoom and size; the guides follow `preferences` (none: the program's own).
-    // `renderer` draws the live frames (none: the drag writes the document and the canvas repaints).
+    // The shared GPU renderer draws the live frames: at once when it is made already, else once
+    // the view has painted its first frame, made off the GUI thread, since starting OpenGL costs a
+    // core and tens of megabytes that the first frame has no use for. Until then, and without
+    // OpenGL, a drag writes the document and the canvas repaints.
     CanvasBackgroundLayer(CanvasDocument& document, QWidget& view, std::function<QRectF()> canvasRect,
-                          MetalMeshRenderer* renderer, Preferences* preferences = nullptr);
+                          Preferences* preferences = nullptr);
 
     // What the canvas painter draws preset backgrounds through.
     PresetBackgroundView* presetView() { return &m_presetView; }
@@ -57,6 +60,7 @@ protected:
 
 private:
     void follow();
+    void makeRendererAside();
 
     CanvasDocument& m_document;
     QWidget& m_view;
@@ -66,4 +70,5 @@ private:
     SafeAreaOverlay m_safeArea;
     double m_pixelScale = 0;
     std::optional<std::pair<CanvasSettings, QSize>> m_liveWish;
+    bool m_awaitsRenderer = false;
 };

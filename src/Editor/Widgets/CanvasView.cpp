@@ -1,6 +1,5 @@
 #include "Editor/Widgets/CanvasView.h"
 
-#include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasDamage.h"
 #include "Editor/CanvasOverlays.h"
@@ -137,8 +136,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
     connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
     connect(m_pointer, &CanvasPointer::overlaysChanged, this, &CanvasView::updateDamage);
-    m_background = new CanvasBackgroundLayer(
-        document, *this, [this] { return canvasRect(); }, MetalMeshRenderer::shared());
+    m_background = new CanvasBackgroundLayer(document, *this, [this] { return canvasRect(); });
     connect(m_background, &CanvasBackgroundLayer::overlayChanged, this, repaint);
     connect(m_background, &CanvasBackgroundLayer::backgroundChanged, this, [this] {
         m_layers.reset();

@@ -237,6 +237,26 @@ QVector3D meanColor(const QImage& image, const QRect& area) {
 
 } // namespace
 
+// Starting OpenGL waits for the canvas's first frame; then the view takes live frames of a drag.
+TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrame) {
+    if (MetalMeshRenderer::isSharedMade()) {
+        GTEST_SKIP() << "OpenGL was started by an earlier test of this process";
+    }
+    CanvasDocument document;
+    document.addImage(picture(Qt::darkBlue), QPointF(640, 400));
+    const BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
+    ShownCanvas shown(document);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.surfaceCount, 0) << "nothing painted yet";
+    shown.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view));
+    QTRY_VERIFY_WITH_TIMEOUT(MetalMeshRenderer::isSharedMade(), 20000);
+    if (MetalMeshRenderer::shared() == nullptr) {
+        GTEST_SKIP() << "no OpenGL context for live frames";
+    }
+    QTRY_COMPARE(preview.surfaceCount, 1);
+}
+
 TEST(CanvasView, BlursAndGlassOverALiveBackgroundShowTheLiveLook) {
     if (MetalMeshRenderer::shared() == nullptr) {
         GTEST_SKIP() << "no OpenGL context for live frames";
