@@ -1,24 +1,88 @@
 #include "App/RenderingServices.h"
 
 #include "Backgrounds/BackgroundRenderCache.h"
+#include "Chromafold/GpuMeshRenderer.h"
 #include "Editor/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
-// Starts the warm-up in the turn after the window's first paint once no launch picture is being
-// read any more, then leaves. A picture that arrives repaints the window: the canvas's first frame.
+// Holds the GPU renders that background jobs ask for before the first frame until it is painted:
+// starting OpenGL takes a core and tens of megabytes, which the first frame must not wait for nor
+// carry. The GUI thread never waits, and a window that stays hidden holds the jobs only so long.
+class GpuStartGate {
+public:
+    static GpuStartGate& shared() {
+        static GpuStartGate gate;
+        return gate;
+    }
+
+    // Holds the installed provider's renders until open(); nothing to hold without one.
+    void close() {
+        const GpuMeshRendererProvider installed = gpuMeshRendererProvider();
+        if (installed == nullptr || installed == &GpuStartGate::heldRenderer) {
+            return;
+        }
+        m_provider.store(installed);
+        {
+            std::lock_guard lock(m_lock);
+            m_open = false;
+        }
+        setGpuMeshRendererProvider(&GpuStartGate::heldRenderer);
+    }
+
+    void open() {
+        if (gpuMeshRendererProvider() == &GpuStartGate::heldRenderer) {
+            setGpuMeshRendererProvider(m_provider.load());
+        }
+        {
+            std::lock_guard lock(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    static GpuMeshRenderer* heldRenderer() {
+        GpuStartGate& gate = shared();
+        const QCoreApplication* application = QCoreApplication::instance();
+        if (application == nullptr || QThread::currentThread() != application->thread()) {
+            std::unique_lock lock(gate.m_lock);
+            gate.m_opened.wait_for(lock, std::chrono::seconds(5), [&gate] { return gate.m_open; });
+        }
+        const GpuMeshRendererProvider provider = gate.m_provider.load();
+        return provider != nullptr ? provider() : nullptr;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = true;
+    std::atomic<GpuMeshRendererProvider> m_provider{nullptr};
+};
+
+// Opens the gate and starts the warm-up in the turn after the window's first paint once no launch
+// picture is being read any more, then leaves. A picture that arrives repaints the window: the
+// canvas's first frame. A window that goes before it paints opens the gate too.
 class FirstFrameWatch : public QObject {
 public:
     FirstFrameWatch(QWidget& window, const PictureIntake& launchPictures)
         : QObject(&window), m_launchPictures(launchPictures) {
         setObjectName(QStringLiteral("vistrola.firstFrameWatch"));
+        GpuStartGate::shared().close();
         window.installEventFilter(this);
     }
+
+    ~FirstFrameWatch() override { GpuStartGate::shared().open(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -26,7 +90,10 @@ protected:
         const bool paints = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
         if (paints && m_launchPictures.pending() == 0) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, [] { BackgroundRenderCache::warmUp(); });
+            QTimer::singleShot(0, [] {
+                GpuStartGate::shared().open();
+                BackgroundRenderCache::warmUp();
+            });
             deleteLater();
         }
         return false;

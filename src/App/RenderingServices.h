@@ -12,5 +12,6 @@ void startRenderingServices(CanvasDocument& document);
 // Makes the GPU gradient renderer off the GUI thread before the first full background needs it,
 // but only once `window` has painted its first frame with the pictures it was started with
 // (`launchPictures` read them): starting OpenGL costs a core and tens of megabytes that the first
-// frame, drawn on the CPU, has no use for.
+// frame, drawn on the CPU, has no use for. Background renders asked for before then wait for that
+// frame (or for the window to go) before they start OpenGL.
 void warmUpRenderingAfterFirstFrame(QWidget& window, const PictureIntake& launchPictures);

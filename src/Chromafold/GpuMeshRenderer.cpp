@@ -12,6 +12,10 @@ void setGpuMeshRendererProvider(GpuMeshRendererProvider provider) {
     installedProvider.store(provider);
 }
 
+GpuMeshRendererProvider gpuMeshRendererProvider() {
+    return installedProvider.load();
+}
+
 GpuMeshRenderer* sharedGpuMeshRenderer() {
     const GpuMeshRendererProvider provider = installedProvider.load();
     return provider != nullptr ? provider() : nullptr;

@@ -21,4 +21,6 @@ using GpuMeshRendererProvider = GpuMeshRenderer* (*)();
 
 // Installs the provider (nullptr removes it). Safe to call from any thread.
 void setGpuMeshRendererProvider(GpuMeshRendererProvider provider);
+// The installed provider, or nullptr.
+GpuMeshRendererProvider gpuMeshRendererProvider();
 GpuMeshRenderer* sharedGpuMeshRenderer();

@@ -1,4 +1,5 @@
 #include "App/RenderingServices.h"
+#include "Chromafold/GpuMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
@@ -10,7 +11,9 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -73,6 +76,50 @@ TEST(RenderingServices, TheGpuWarmUpWaitsForTheLaunchPictures) {
     EXPECT_EQ(document.elements().size(), 1);
     window.update();
     QTRY_VERIFY(firstFrameWatch(window) == nullptr);
+}
+
+std::atomic<int> gpuAsks{0};
+
+GpuMeshRenderer* countingGpuProvider() {
+    ++gpuAsks;
+    return nullptr;
+}
+
+// GPU renders asked for off the GUI thread before the first frame wait for it; the GUI thread
+// never waits, and once the frame is painted the provider is the installed one again.
+TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForIt) {
+    const GpuMeshRendererProvider installed = gpuMeshRendererProvider();
+    setGpuMeshRendererProvider(&countingGpuProvider);
+    gpuAsks = 0;
+    {
+        CanvasDocument document;
+        PictureIntake launchPictures(document);
+        QWidget window;
+        window.resize(200, 100);
+        warmUpRenderingAfterFirstFrame(window, launchPictures);
+        sharedGpuMeshRenderer();
+        EXPECT_EQ(gpuAsks, 1) << "the GUI thread goes straight through";
+        std::atomic<bool> answered{false};
+        std::thread job([&answered] {
+            sharedGpuMeshRenderer();
+            answered = true;
+        });
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(answered) << "held until the first frame";
+        window.show();
+        QTRY_VERIFY(answered);
+        job.join();
+        EXPECT_EQ(gpuMeshRendererProvider(), &countingGpuProvider);
+
+        // A window that goes before it paints lets the renders through too.
+        auto* unpainted = new QWidget;
+        warmUpRenderingAfterFirstFrame(*unpainted, launchPictures);
+        EXPECT_NE(gpuMeshRendererProvider(), &countingGpuProvider);
+        delete unpainted;
+        EXPECT_EQ(gpuMeshRendererProvider(), &countingGpuProvider);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    setGpuMeshRendererProvider(installed);
 }
 
 } // namespace
