@@ -11,7 +11,9 @@
 
 #include <QColorSpace>
 #include <QCoreApplication>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -286,15 +288,32 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
             indices.insert(indices.end(), {i, i + 1, i + W + 1, i, i + W + 1, i + W});
         }
     }
-    const GLuint backdrop = pipeline("backdropFragment", target.format);
     const GLuint lattice = latticePipeline(document.blend == MeshBlend::oklab);
-    if (backdrop == 0 || lattice == 0) {
+    if (lattice == 0) {
         return false;
     }
-    const ParameterBlock backdropBlock =
-        MeshPasses::backdropParameters(document.backdrop, float(target.width), float(target.height));
-    if (!drawPass(backdrop, "surface", backdropBlock, nullptr, target)) {
-        return false;
+    if (const auto* solid = std::get_if<SolidBackdrop>(&document.backdrop)) {
+        // One colour is a clear, far cheaper than a pass; limited to 0...1 in floats as the pass does.
+        const auto channel = [](double value) {
+            const float single = float(value);
+            return std::isnan(single) ? 0.0f : std::clamp(single, 0.0f, 1.0f);
+        };
+        if (!bindTarget(target)) {
+            return false;
+        }
+        const GLPassTimer timer("surface", target.width, target.height);
+        glClearColor(channel(solid->color.r), channel(solid->color.g), channel(solid->color.b), 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (m_passLog != nullptr) {
+            m_passLog->emplace_back("surface");
+        }
+    } else {
+        const GLuint backdrop = pipeline("backdropFragment", target.format);
+        const ParameterBlock backdropBlock =
+            MeshPasses::backdropParameters(document.backdrop, float(target.width), float(target.height));
+        if (backdrop == 0 || !drawPass(backdrop, "surface", backdropBlock, nullptr, target)) {
+            return false;
+        }
     }
     GLuint buffers[3] = {};
     glGenBuffers(3, buffers);

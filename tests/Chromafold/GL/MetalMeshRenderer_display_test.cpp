@@ -101,11 +101,14 @@ std::vector<ExactCase> exactCases() {
     studio.saturation = 0.7;
     studio.chromaticAberration = 0.5;
     studio.backdropGlows = {{0.3, 0.7, 0.4, 0.8, "#ff00ff"}, {0.8, 0.2, 0.3, 1, "#00ffee"}};
+    MeshDocument outOfRangeSolid = partialLattice();
+    outOfRangeSolid.backdrop = SolidBackdrop{RGB{1.4, -0.2, 0.5}};
     std::vector<ExactCase> cases = {
         {"oklab surface", lattice(MeshBlend::oklab)},
         {"lch surface", lattice(MeshBlend::lch)},
         {"rgb surface", lattice(MeshBlend::rgb)},
         {"partial lattice on a linear backdrop", partialLattice(), 2 * (width + height)},
+        {"partial lattice on a solid backdrop beyond 0...1", outOfRangeSolid, 2 * (width + height)},
         {"exposure and contrast", lattice(MeshBlend::oklab, {ExposureContrast{0.6, 0.4}})},
         {"exposure only", lattice(MeshBlend::lch, {ExposureContrast{-0.5, 0}})},
         {"colour balance", lattice(MeshBlend::rgb, {ColorBalance{0.3, -0.2, 0.15}})},
