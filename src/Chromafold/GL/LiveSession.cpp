@@ -49,7 +49,7 @@ bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& docume
     if (!(m_surfaceDocument && *m_surfaceDocument == base && m_surfaceTexture &&
           m_surfaceTexture->width == width && m_surfaceTexture->height == height)) {
         std::vector<MeshTextureRef> taken;
-        MeshTextureRef surface = m_renderer.encodeEffectChain(base, width, height, taken, {}, nullptr);
+        MeshTextureRef surface = m_renderer.encodeEffectChain(base, width, height, taken, {}, nullptr, {});
         if (!surface) {
             return false;
         }
@@ -71,7 +71,7 @@ bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& docume
           m_prefixTexture->height == height)) {
         std::vector<MeshTextureRef> taken;
         MeshTextureRef result = m_renderer.encodeEffectChain(prefixDocument, width, height, taken,
-                                                             m_prefixTextures, m_surfaceTexture);
+                                                             m_prefixTextures, m_surfaceTexture, {});
         if (!result) {
             return false;
         }
@@ -84,7 +84,7 @@ bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& docume
     const MeshDocument restDocument = withEffects(document, k, document.effects.size());
     std::vector<MeshTextureRef> taken;
     const MeshTextureRef result =
-        m_renderer.encodeEffectChain(restDocument, width, height, taken, m_textures, m_prefixTexture);
+        m_renderer.encodeEffectChain(restDocument, width, height, taken, m_textures, m_prefixTexture, {});
     if (!result) {
         return false;
     }

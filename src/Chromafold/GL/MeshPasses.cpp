@@ -3,6 +3,7 @@
 #include "Chromafold/MeshRenderer.h"
 #include "Chromafold/RGB.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -138,6 +139,41 @@ ParameterBlock studioParameters(const StudioEffects& studio, float width, float 
         block.putFloats(160 + i * 16, {color.r, color.g, color.b, 1});
     }
     return block.take();
+}
+
+std::string_view tailStepName(const PassDescription& pass) {
+    if (pass.fragment == "exposureContrastFragment") {
+        return "exposureContrast";
+    }
+    if (pass.fragment == "colorBalanceFragment") {
+        return "colorBalance";
+    }
+    if (pass.fragment == "filmGrainFragment") {
+        return "filmGrainStep";
+    }
+    return {};
+}
+
+ParameterBlock tailParameters(float width, float height, const std::vector<const PassDescription*>& steps) {
+    BlockWriter block(tailParamsSize);
+    block.putFloats(0, {width, height});
+    ParameterBlock bytes = block.take();
+    for (std::size_t i = 0; i < std::min(steps.size(), maxTailSteps); ++i) {
+        // The vector a of an effect block, bytes 16...31.
+        std::memcpy(bytes.data() + 16 + i * 16, steps[i]->parameters.data() + 16, 16);
+    }
+    return bytes;
+}
+
+std::string tailDefines(const std::vector<const PassDescription*>& steps) {
+    if (steps.empty()) {
+        return {};
+    }
+    std::string text = define("TAIL_STEPS", int(std::min(steps.size(), maxTailSteps)));
+    for (std::size_t i = 0; i < std::min(steps.size(), maxTailSteps); ++i) {
+        text += "#define TAIL_STEP_" + std::to_string(i) + " " + std::string(tailStepName(*steps[i])) + "\n";
+    }
+    return text;
 }
 
 std::vector<PassDescription> effectPass(const MeshEffect& effect, float width, float height) {

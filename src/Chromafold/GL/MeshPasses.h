@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the GPU renderer runs for a document: the fragment entry of each full-screen pass and the
@@ -32,6 +33,17 @@ inline constexpr std::size_t glassParamsSize = 80;
 // (position, r, g, b), the unused slots filled with the last stop. A solid backdrop is one stop.
 ParameterBlock backdropParameters(const MeshBackdrop& backdrop, float width, float height);
 ParameterBlock studioParameters(const StudioEffects& studio, float width, float height);
+
+// A pass that reads only its own pixel (exposure and contrast, colour balance, film grain) can
+// run at the end of the pass before it, in the same program: the name of its step function
+// there, or nothing for a pass that reads its neighbours. A pass takes up to maxTailSteps.
+inline constexpr std::size_t maxTailSteps = 4;
+inline constexpr std::size_t tailParamsSize = 16 + maxTailSteps * 16;
+std::string_view tailStepName(const PassDescription& pass);
+// The block of a pass's steps (resolution, then each step's vector a) and the lines that select
+// their functions.
+ParameterBlock tailParameters(float width, float height, const std::vector<const PassDescription*>& steps);
+std::string tailDefines(const std::vector<const PassDescription*>& steps);
 
 // The passes of one effect in order: one for most, two for the progressive blur (along x, then
 // along y). None for an effect whose numbers the CPU renderer would not run either (not finite,

@@ -101,6 +101,7 @@ bool MetalMeshRenderer::setUpOnGLThread() {
     glGenVertexArrays(1, &m_emptyVertexArray);
     glGenVertexArrays(1, &m_meshVertexArray);
     glGenBuffers(1, &m_uniformBuffer);
+    glGenBuffers(1, &m_tailUniformBuffer);
     glGenSamplers(1, &m_linearClamp);
     glSamplerParameteri(m_linearClamp, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(m_linearClamp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -151,11 +152,14 @@ unsigned int MetalMeshRenderer::compileProgram(const std::string& key, std::stri
     if (fragmentShader != 0) {
         program = linkGLProgram(vertexShader, fragmentShader, QByteArray::fromStdString(key));
         if (program != 0) {
-            // Each entry has at most one parameter block; it is read from binding point 0.
+            // Each entry has at most one parameter block, read from binding point 0; the block of
+            // the one-pixel steps run after it is read from point 1.
             GLint blocks = 0;
             glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
             for (GLint i = 0; i < blocks; ++i) {
-                glUniformBlockBinding(program, GLuint(i), 0);
+                char name[32] = {};
+                glGetActiveUniformBlockName(program, GLuint(i), GLsizei(sizeof name), nullptr, name);
+                glUniformBlockBinding(program, GLuint(i), std::string_view(name) == "TailParams" ? 1 : 0);
             }
         }
         glDeleteShader(fragmentShader);
@@ -237,16 +241,20 @@ bool MetalMeshRenderer::bindTarget(const MeshTexture& target) {
 
 bool MetalMeshRenderer::drawPass(unsigned int program, std::string_view name,
                                  const ParameterBlock& parameters, const MeshTexture* source,
-                                 const MeshTexture& target) {
+                                 const MeshTexture& target, const ParameterBlock& tail) {
     if (!bindTarget(target)) {
         return false;
     }
     glUseProgram(program);
-    if (!parameters.empty()) {
-        glBindBuffer(GL_UNIFORM_BUFFER, m_uniformBuffer);
-        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(parameters.size()), parameters.data(), GL_STREAM_DRAW);
-        glBindBufferBase(GL_UNIFORM_BUFFER, 0, m_uniformBuffer);
-    }
+    const auto upload = [](GLuint buffer, GLuint point, const ParameterBlock& block) {
+        if (!block.empty()) {
+            glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+            glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(block.size()), block.data(), GL_STREAM_DRAW);
+            glBindBufferBase(GL_UNIFORM_BUFFER, point, buffer);
+        }
+    };
+    upload(m_uniformBuffer, 0, parameters);
+    upload(m_tailUniformBuffer, 1, tail);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source != nullptr ? source->name : 0);
     glBindSampler(0, m_linearClamp);
@@ -344,7 +352,7 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
 MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document, int width, int height,
                                                     std::vector<MeshTextureRef>& taken,
                                                     const std::vector<MeshTextureRef>& reuse,
-                                                    const MeshTextureRef& start) {
+                                                    const MeshTextureRef& start, const ChainOutput& output) {
     const auto takeTexture = [&]() -> MeshTextureRef {
         const std::size_t index = taken.size();
         MeshTextureRef texture;
@@ -366,22 +374,48 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
             return nullptr;
         }
     }
-    MeshTextureRef spare;
+    // The passes in order; with folding, each one-pixel pass runs at the end of the pass before.
+    std::vector<PassDescription> passes;
     for (const MeshEffect& effect : document.effects) {
-        for (const PassDescription& pass : MeshPasses::effectPass(effect, float(width), float(height))) {
-            MeshTextureRef destination = spare ? std::move(spare) : takeTexture();
-            if (!destination) {
-                return nullptr;
-            }
-            const GLuint program = pipeline(pass.fragment, MeshPixelFormat::rgba16Unorm, pass.defines);
-            if (program == 0 ||
-                !drawPass(program, pass.fragment, pass.parameters, current.get(), *destination)) {
-                return nullptr;
-            }
-            // The start texture is a cache of its owner: it is read, never written.
-            spare = current == start ? nullptr : std::move(current);
-            current = std::move(destination);
+        for (PassDescription& pass : MeshPasses::effectPass(effect, float(width), float(height))) {
+            passes.push_back(std::move(pass));
         }
+    }
+    struct Program {
+        const PassDescription* pass;
+        std::vector<const PassDescription*> tail;
+    };
+    std::vector<Program> programs;
+    for (const PassDescription& pass : passes) {
+        if (output.foldOnePixelPasses && !programs.empty() && !MeshPasses::tailStepName(pass).empty() &&
+            programs.back().tail.size() < MeshPasses::maxTailSteps) {
+            programs.back().tail.push_back(&pass);
+        } else {
+            programs.push_back({&pass, {}});
+        }
+    }
+    MeshTextureRef spare;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const Program& step = programs[i];
+        const bool last = i + 1 == programs.size();
+        const bool intoOutput = last && output.target;
+        MeshTextureRef destination = intoOutput ? output.target : (spare ? std::move(spare) : takeTexture());
+        if (!destination) {
+            return nullptr;
+        }
+        const std::string defines = step.pass->defines + MeshPasses::tailDefines(step.tail) +
+                                    (intoOutput ? "#define THROUGH_16 1\n" : "");
+        const GLuint program = pipeline(step.pass->fragment, destination->format, defines);
+        const ParameterBlock tail = step.tail.empty()
+                                        ? ParameterBlock{}
+                                        : MeshPasses::tailParameters(float(width), float(height), step.tail);
+        if (program == 0 || !drawPass(program, step.pass->fragment, step.pass->parameters, current.get(),
+                                      *destination, tail)) {
+            return nullptr;
+        }
+        // The start texture is a cache of its owner: it is read, never written.
+        spare = current == start ? nullptr : std::move(current);
+        current = std::move(destination);
     }
     return current;
 }
@@ -397,16 +431,15 @@ bool MetalMeshRenderer::readPixels(const MeshTexture& texture, unsigned int type
     return noErrors("read-back");
 }
 
-QImage MetalMeshRenderer::packAndRead(const MeshTextureRef& result, std::vector<MeshTextureRef>& taken) {
-    MeshTextureRef output = acquireTexture(result->width, result->height, MeshPixelFormat::rgba8Unorm);
-    const GLuint pack = pipeline("packFragment", MeshPixelFormat::rgba8Unorm);
-    if (!output || pack == 0) {
-        return {};
+QImage MetalMeshRenderer::packAndRead(const MeshTextureRef& result, const MeshTextureRef& output) {
+    if (result != output) {
+        const GLuint pack = pipeline("packFragment", MeshPixelFormat::rgba8Unorm);
+        if (pack == 0 || !drawPass(pack, "packFragment", {}, result.get(), *output)) {
+            return {};
+        }
     }
-    taken.push_back(output);
-    QImage image(result->width, result->height, QImage::Format_RGBX8888);
-    if (image.isNull() || image.bytesPerLine() != qsizetype(result->width) * 4 ||
-        !drawPass(pack, "packFragment", {}, result.get(), *output) ||
+    QImage image(output->width, output->height, QImage::Format_RGBX8888);
+    if (image.isNull() || image.bytesPerLine() != qsizetype(output->width) * 4 ||
         !readPixels(*output, GL_UNSIGNED_BYTE, image.bits())) {
         return {};
     }
@@ -424,9 +457,14 @@ QImage MetalMeshRenderer::renderImage(const MeshDocument& document, std::int64_t
     m_thread->run([&] {
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
-        if (const MeshTextureRef result =
-                encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
-            image = packAndRead(result, taken);
+        // The last pass writes the 8-bit picture itself; only a bare surface is packed into it.
+        const MeshTextureRef output = acquireTexture(int(width), int(height), MeshPixelFormat::rgba8Unorm);
+        if (output) {
+            taken.push_back(output);
+            if (const MeshTextureRef result = encodeEffectChain(document, int(width), int(height), taken, {},
+                                                                nullptr, {true, output})) {
+                image = packAndRead(result, output);
+            }
         }
         for (MeshTextureRef& texture : taken) {
             releaseTexture(std::move(texture));
@@ -446,7 +484,7 @@ std::optional<MeshFrame> MetalMeshRenderer::render(const MeshDocument& document,
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (const MeshTextureRef result =
-                encodeEffectChain(document, int(width), int(height), taken, {}, nullptr)) {
+                encodeEffectChain(document, int(width), int(height), taken, {}, nullptr, {true, nullptr})) {
             std::vector<std::uint16_t> pixels(std::size_t(width * height * 4));
             if (readPixels(*result, GL_UNSIGNED_SHORT, pixels.data())) {
                 MeshFrame read(width, height);
@@ -480,8 +518,10 @@ QImage MetalMeshRenderer::readImage(const MeshTextureRef& texture) {
                 read.setColorSpace(QColorSpace::SRgb);
                 image = std::move(read);
             }
-        } else {
-            image = packAndRead(texture, taken);
+        } else if (MeshTextureRef output =
+                       acquireTexture(texture->width, texture->height, MeshPixelFormat::rgba8Unorm)) {
+            taken.push_back(output);
+            image = packAndRead(texture, output);
         }
         for (MeshTextureRef& pooled : taken) {
             releaseTexture(std::move(pooled));

@@ -87,20 +87,30 @@ private:
     void releaseTexture(MeshTextureRef texture);
     MeshTextureRef makeTexture(int width, int height, MeshPixelFormat format);
 
+    // How a chain ends. Folded, each one-pixel pass runs at the end of the pass before it (same
+    // picture, one texture round trip less); with a target, the last effect pass writes into it.
+    struct ChainOutput {
+        bool foldOnePixelPasses = false;
+        MeshTextureRef target;
+    };
     // Encodes the surface (unless a start texture is given, which is then read but never written)
     // and every effect pass, ping-ponging between at most two working textures. Textures come from
     // the reuse list by position when they fit, else from the pool; each taken one is appended to
-    // taken. Returns the texture holding the result, or nothing when a pass cannot run.
+    // taken. Returns the texture holding the result (the output's target when an effect pass ran),
+    // or nothing when a pass cannot run.
     MeshTextureRef encodeEffectChain(const MeshDocument& document, int width, int height,
                                      std::vector<MeshTextureRef>& taken,
-                                     const std::vector<MeshTextureRef>& reuse, const MeshTextureRef& start);
+                                     const std::vector<MeshTextureRef>& reuse, const MeshTextureRef& start,
+                                     const ChainOutput& output);
     bool encodeSurface(const MeshDocument& document, const MeshTexture& target);
-    // One full-screen pass into the target; false when it cannot run.
+    // One full-screen pass into the target, with the block of its folded steps when it has any;
+    // false when it cannot run.
     bool drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,
-                  const MeshTexture* source, const MeshTexture& target);
+                  const MeshTexture* source, const MeshTexture& target, const ParameterBlock& tail = {});
     bool bindTarget(const MeshTexture& target);
     bool readPixels(const MeshTexture& texture, unsigned int type, void* pixels);
-    QImage packAndRead(const MeshTextureRef& result, std::vector<MeshTextureRef>& taken);
+    // The 8-bit output read back, after packing the result into it unless it is the output.
+    QImage packAndRead(const MeshTextureRef& result, const MeshTextureRef& output);
 
     std::shared_ptr<GLContextThread> m_thread;
     std::shared_ptr<DelayedTaskQueue> m_purgeQueue;
@@ -110,6 +120,7 @@ private:
     unsigned int m_emptyVertexArray = 0;
     unsigned int m_meshVertexArray = 0;
     unsigned int m_uniformBuffer = 0;
+    unsigned int m_tailUniformBuffer = 0;
     unsigned int m_linearClamp = 0;
     int m_maxTextureSize = 0;
     // The fragment names of the passes encoded while set; the live session reports them.

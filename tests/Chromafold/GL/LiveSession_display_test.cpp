@@ -154,3 +154,25 @@ TEST_F(LiveSessionTest, SessionTexturesStayOutOfThePool) {
     frame(d);
     EXPECT_EQ(renderer->pooledBytes(), 0);
 }
+
+// A one-shot render runs the one-pixel passes (grain, exposure, balance) inside the pass before
+// them and writes its last pass straight into 8 bits; the session runs one pass each and packs.
+// Both must give the same picture to the bit, on a picture large enough for rare rounding cases.
+TEST_F(LiveSessionTest, OneShotRendersWithFoldedPassesGiveTheSessionsPicture) {
+    GlassEffect glass;
+    glass.angle = 20;
+    StudioEffects studio;
+    studio.vignette = 0.4;
+    const std::vector<std::vector<MeshEffect>> chains = {
+        {studio, FilmGrain{0.4, 1.5}, glass, e1, e2},
+        {FilmGrain{0.6, 2}, e2, e1, FilmGrain{0.2, 1}, ChromaticAberration{4}},
+        {glass, e1},
+    };
+    const MeshTextureRef large = renderer->makeTargetTexture(640, 400);
+    ASSERT_TRUE(large);
+    for (const std::vector<MeshEffect>& chain : chains) {
+        const MeshDocument d = document(chain);
+        frame(d, large);
+        expectSameAsRenderImage(d, large);
+    }
+}

@@ -77,6 +77,133 @@ vec3 srgbFromOklab(vec3 lab) {
     return vec3(linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b));
 }
 
+// The passes that read only their own pixel, as functions of it and of their block's vector a,
+// so a pass can also run them after its own work (see finish below).
+
+
+vec3 mod289(vec3 x) { return x - floor(x / 289.0) * 289.0; }
+vec4 mod289(vec4 x) { return x - floor(x / 289.0) * 289.0; }
+vec4 permute(vec4 x) { return mod289((x * 34.0 + 1.0) * x); }
+vec4 taylorInvSqrt(vec4 r) { return 1.79284291400159 - 0.85373472095314 * r; }
+
+float snoise(vec3 v) {
+    const vec2 C = vec2(1.0 / 6.0, 1.0 / 3.0);
+    vec3 i = floor(v + dot(v, C.yyy));
+    vec3 x0 = v - i + dot(i, C.xxx);
+    vec3 g = step(x0.yzx, x0.xyz);
+    vec3 l = 1.0 - g;
+    vec3 i1 = min(g.xyz, l.zxy);
+    vec3 i2 = max(g.xyz, l.zxy);
+    vec3 x1 = x0 - i1 + C.xxx;
+    vec3 x2 = x0 - i2 + C.yyy;
+    vec3 x3 = x0 - 0.5;
+    i = mod289(i);
+    vec4 p = permute(permute(permute(i.z + vec4(0.0, i1.z, i2.z, 1.0)) + i.y + vec4(0.0, i1.y, i2.y, 1.0)) + i.x +
+                     vec4(0.0, i1.x, i2.x, 1.0));
+    const vec3 ns = vec3(2.0 * 0.142857142857, 0.5 * 0.142857142857 - 1.0, 0.142857142857);
+    vec4 j = p - 49.0 * floor(p * ns.z * ns.z);
+    vec4 x_ = floor(j * ns.z);
+    vec4 y_ = floor(j - 7.0 * x_);
+    vec4 x = x_ * ns.x + ns.yyyy;
+    vec4 y = y_ * ns.x + ns.yyyy;
+    vec4 h = 1.0 - abs(x) - abs(y);
+    vec4 b0 = vec4(x.xy, y.xy);
+    vec4 b1 = vec4(x.zw, y.zw);
+    vec4 s0 = floor(b0) * 2.0 + 1.0;
+    vec4 s1 = floor(b1) * 2.0 + 1.0;
+    vec4 sh = -step(h, vec4(0.0));
+    vec4 a0 = b0.xzyw + s0.xzyw * sh.xxyy;
+    vec4 a1 = b1.xzyw + s1.xzyw * sh.zzww;
+    vec3 g0 = vec3(a0.xy, h.x);
+    vec3 g1 = vec3(a0.zw, h.y);
+    vec3 g2 = vec3(a1.xy, h.z);
+    vec3 g3 = vec3(a1.zw, h.w);
+    vec4 norm = taylorInvSqrt(vec4(dot(g0, g0), dot(g1, g1), dot(g2, g2), dot(g3, g3)));
+    g0 *= norm.x;
+    g1 *= norm.y;
+    g2 *= norm.z;
+    g3 *= norm.w;
+    vec4 m = max(0.6 - vec4(dot(x0, x0), dot(x1, x1), dot(x2, x2), dot(x3, x3)), 0.0);
+    m = m * m;
+    return 42.0 * dot(m * m, vec4(dot(g0, x0), dot(g1, x1), dot(g2, x2), dot(g3, x3)));
+}
+
+float softLight(float b, float k) {
+    return b <= 0.5 ? 2.0 * b * k + b * b * (1.0 - 2.0 * k) : sqrt(b) * (2.0 * k - 1.0) + 2.0 * b * (1.0 - k);
+}
+
+vec3 filmGrain(vec3 t, vec4 a, vec2 resolution) {
+    vec2 uv = fragUV(resolution);
+    vec2 m = uv * resolution / max(a.y, 0.1);
+    float offset = snoise(vec3(m.x / 2.0, m.y / 2.0, 0.0));
+    float n = snoise(vec3(m.x, m.y, offset));
+    float k = n * 0.5 + 0.5;
+    vec3 blended = vec3(softLight(t.r, k), softLight(t.g, k), softLight(t.b, k));
+    float lum = dot(t, vec3(0.299, 0.587, 0.114));
+    float response = sstep(0.05, 0.5, lum);
+    return clamp01(mix(t, blended, a.x * (1.0 - response * response * 0.5)));
+}
+
+vec3 exposureContrast(vec3 t, vec4 a) {
+    vec3 c = t * a.x;
+    return clamp01((c - 0.5) * (1.0 + a.y) + 0.5);
+}
+
+vec3 colorBalance(vec3 t, vec4 a) {
+    float cr = a.x;
+    float mg = a.y;
+    float yb = a.z;
+    return clamp01(vec3(t.r + 0.5 * cr - 0.25 * mg - 0.25 * yb, t.g - 0.25 * cr + 0.5 * mg - 0.25 * yb,
+                        t.b - 0.25 * cr - 0.25 * mg + 0.5 * yb));
+}
+
+// A compiler may merge arithmetic across a stored and fetched texel, never across this: the bits
+// of x, combined with a uniform nobody sets (0), so the value is unknown when compiling.
+uniform uint opaqueZero;
+vec3 opaque(vec3 x) { return uintBitsToFloat(floatBitsToUint(x) ^ uvec3(opaqueZero)); }
+
+// What a 16-bit texture texel written with c reads back as: c scaled by 65535/65536, rounded to
+// the nearest multiple of 1/65536 (ties to even), read as that count over 65535. Run between the
+// passes of one program, so they give the very same picture as one pass each.
+vec3 through16(vec3 c) {
+    vec3 m = opaque(c) * (65535.0 / 65536.0);
+    return opaque(roundEven(opaque(m) * 65536.0)) * (1.0 / 65535.0);
+}
+
+// Effect passes may run further one-pixel passes after their own (TAIL_STEPS of them, named by
+// TAIL_STEP_0 ..., each with its vector in the block at binding point 1) and may write straight
+// into an 8-bit target (THROUGH_16: the value is first what a 16-bit texel would read back).
+#if defined(TAIL_STEPS)
+layout(std140) uniform TailParams {
+    vec2 resolution;
+    vec2 _pad;
+    vec4 a[4];
+} tail;
+
+vec3 filmGrainStep(vec3 t, vec4 a) { return filmGrain(t, a, tail.resolution); }
+#endif
+
+vec4 finish(vec4 colour) {
+#if defined(TAIL_STEPS)
+#if TAIL_STEPS > 0
+    colour.rgb = TAIL_STEP_0(through16(colour.rgb), tail.a[0]);
+#endif
+#if TAIL_STEPS > 1
+    colour.rgb = TAIL_STEP_1(through16(colour.rgb), tail.a[1]);
+#endif
+#if TAIL_STEPS > 2
+    colour.rgb = TAIL_STEP_2(through16(colour.rgb), tail.a[2]);
+#endif
+#if TAIL_STEPS > 3
+    colour.rgb = TAIL_STEP_3(through16(colour.rgb), tail.a[3]);
+#endif
+#endif
+#if defined(THROUGH_16)
+    colour.rgb = through16(colour.rgb);
+#endif
+    return colour;
+}
+
 #if defined(ENTRY_backdropFragment)
 
 layout(std140) uniform BackdropParams {
@@ -247,7 +374,7 @@ vec4 studioFragment() {
     return vec4(clamp01(colour), 1.0);
 }
 
-void main() { fragColor = studioFragment(); }
+void main() { fragColor = finish(studioFragment()); }
 
 #elif defined(ENTRY_glassFragment)
 
@@ -416,7 +543,7 @@ vec4 glassFragment() {
     return vec4(clamp01(colour), 1.0);
 }
 
-void main() { fragColor = glassFragment(); }
+void main() { fragColor = finish(glassFragment()); }
 
 #else // the passes on EffectParams
 
@@ -452,98 +579,19 @@ vec4 chromaticAberrationFragment() {
     return vec4(clamp01(sum / total), 1.0);
 }
 
-void main() { fragColor = chromaticAberrationFragment(); }
+void main() { fragColor = finish(chromaticAberrationFragment()); }
 
 #elif defined(ENTRY_filmGrainFragment)
 
-vec3 mod289(vec3 x) { return x - floor(x / 289.0) * 289.0; }
-vec4 mod289(vec4 x) { return x - floor(x / 289.0) * 289.0; }
-vec4 permute(vec4 x) { return mod289((x * 34.0 + 1.0) * x); }
-vec4 taylorInvSqrt(vec4 r) { return 1.79284291400159 - 0.85373472095314 * r; }
-
-float snoise(vec3 v) {
-    const vec2 C = vec2(1.0 / 6.0, 1.0 / 3.0);
-    vec3 i = floor(v + dot(v, C.yyy));
-    vec3 x0 = v - i + dot(i, C.xxx);
-    vec3 g = step(x0.yzx, x0.xyz);
-    vec3 l = 1.0 - g;
-    vec3 i1 = min(g.xyz, l.zxy);
-    vec3 i2 = max(g.xyz, l.zxy);
-    vec3 x1 = x0 - i1 + C.xxx;
-    vec3 x2 = x0 - i2 + C.yyy;
-    vec3 x3 = x0 - 0.5;
-    i = mod289(i);
-    vec4 p = permute(permute(permute(i.z + vec4(0.0, i1.z, i2.z, 1.0)) + i.y + vec4(0.0, i1.y, i2.y, 1.0)) + i.x +
-                     vec4(0.0, i1.x, i2.x, 1.0));
-    const vec3 ns = vec3(2.0 * 0.142857142857, 0.5 * 0.142857142857 - 1.0, 0.142857142857);
-    vec4 j = p - 49.0 * floor(p * ns.z * ns.z);
-    vec4 x_ = floor(j * ns.z);
-    vec4 y_ = floor(j - 7.0 * x_);
-    vec4 x = x_ * ns.x + ns.yyyy;
-    vec4 y = y_ * ns.x + ns.yyyy;
-    vec4 h = 1.0 - abs(x) - abs(y);
-    vec4 b0 = vec4(x.xy, y.xy);
-    vec4 b1 = vec4(x.zw, y.zw);
-    vec4 s0 = floor(b0) * 2.0 + 1.0;
-    vec4 s1 = floor(b1) * 2.0 + 1.0;
-    vec4 sh = -step(h, vec4(0.0));
-    vec4 a0 = b0.xzyw + s0.xzyw * sh.xxyy;
-    vec4 a1 = b1.xzyw + s1.xzyw * sh.zzww;
-    vec3 g0 = vec3(a0.xy, h.x);
-    vec3 g1 = vec3(a0.zw, h.y);
-    vec3 g2 = vec3(a1.xy, h.z);
-    vec3 g3 = vec3(a1.zw, h.w);
-    vec4 norm = taylorInvSqrt(vec4(dot(g0, g0), dot(g1, g1), dot(g2, g2), dot(g3, g3)));
-    g0 *= norm.x;
-    g1 *= norm.y;
-    g2 *= norm.z;
-    g3 *= norm.w;
-    vec4 m = max(0.6 - vec4(dot(x0, x0), dot(x1, x1), dot(x2, x2), dot(x3, x3)), 0.0);
-    m = m * m;
-    return 42.0 * dot(m * m, vec4(dot(g0, x0), dot(g1, x1), dot(g2, x2), dot(g3, x3)));
-}
-
-float softLight(float b, float k) {
-    return b <= 0.5 ? 2.0 * b * k + b * b * (1.0 - 2.0 * k) : sqrt(b) * (2.0 * k - 1.0) + 2.0 * b * (1.0 - k);
-}
-
-vec4 filmGrainFragment() {
-    vec2 uv = fragUV(params.resolution);
-    vec2 m = uv * params.resolution / max(params.a.y, 0.1);
-    float offset = snoise(vec3(m.x / 2.0, m.y / 2.0, 0.0));
-    float n = snoise(vec3(m.x, m.y, offset));
-    float k = n * 0.5 + 0.5;
-    vec3 t = texel();
-    vec3 blended = vec3(softLight(t.r, k), softLight(t.g, k), softLight(t.b, k));
-    float lum = dot(t, vec3(0.299, 0.587, 0.114));
-    float response = sstep(0.05, 0.5, lum);
-    return vec4(clamp01(mix(t, blended, params.a.x * (1.0 - response * response * 0.5))), 1.0);
-}
-
-void main() { fragColor = filmGrainFragment(); }
+void main() { fragColor = finish(vec4(filmGrain(texel(), params.a, params.resolution), 1.0)); }
 
 #elif defined(ENTRY_exposureContrastFragment)
 
-vec4 exposureContrastFragment() {
-    vec3 c = texel() * params.a.x;
-    return vec4(clamp01((c - 0.5) * (1.0 + params.a.y) + 0.5), 1.0);
-}
-
-void main() { fragColor = exposureContrastFragment(); }
+void main() { fragColor = finish(vec4(exposureContrast(texel(), params.a), 1.0)); }
 
 #elif defined(ENTRY_colorBalanceFragment)
 
-vec4 colorBalanceFragment() {
-    vec3 t = texel();
-    float cr = params.a.x;
-    float mg = params.a.y;
-    float yb = params.a.z;
-    return vec4(clamp01(vec3(t.r + 0.5 * cr - 0.25 * mg - 0.25 * yb, t.g - 0.25 * cr + 0.5 * mg - 0.25 * yb,
-                             t.b - 0.25 * cr - 0.25 * mg + 0.5 * yb)),
-                1.0);
-}
-
-void main() { fragColor = colorBalanceFragment(); }
+void main() { fragColor = finish(vec4(colorBalance(texel(), params.a), 1.0)); }
 
 #elif defined(ENTRY_watercolorFragment)
 
@@ -620,7 +668,7 @@ vec4 watercolorFragment() {
     return vec4(clamp01(colour), 1.0);
 }
 
-void main() { fragColor = watercolorFragment(); }
+void main() { fragColor = finish(watercolorFragment()); }
 
 #elif defined(ENTRY_progressiveBlurFragment)
 
@@ -655,7 +703,7 @@ vec4 progressiveBlurFragment() {
     return vec4(clamp01(colour / wsum), 1.0);
 }
 
-void main() { fragColor = progressiveBlurFragment(); }
+void main() { fragColor = finish(progressiveBlurFragment()); }
 
 #endif
 #endif // the passes on EffectParams
