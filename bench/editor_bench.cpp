@@ -10,6 +10,7 @@
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
+#include "Backgrounds/BackgroundRenderCache.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/EditorViewport.h"
@@ -122,8 +123,22 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
     QObject::connect(&window->pictureIntake(), &PictureIntake::added, [&] { mark("picture"); });
     window->show();
     mark("shown");
+    // With VISTROLA_BENCH_UNTIL_BACKGROUND set as well the child goes on until the canvas shows its
+    // finished background, and marks that too.
+    const bool untilBackground = stages && qEnvironmentVariableIsSet("VISTROLA_BENCH_UNTIL_BACKGROUND");
+    bool painted = false;
     QObject::connect(&window->workspace().canvasView(), &CanvasView::framePainted, [&] {
+        if (painted) {
+            const std::vector<BackgroundRenderCache::Key> cached =
+                BackgroundRenderCache::shared().cachedKeys();
+            if (std::any_of(cached.begin(), cached.end(), [](const auto& key) { return key.isLarge(); })) {
+                mark("background");
+                QApplication::exit(0);
+            }
+            return;
+        }
         if (!document.elements().isEmpty()) {
+            painted = true;
             mark("frame");
             if (!memoryMap.isEmpty()) {
                 writeMemoryMap(memoryMap);
@@ -131,7 +146,9 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
             std::printf("frame %.3f rss %.1f cpu %.1f main %.1f\n", sinceStart.nsecsElapsed() / 1e6,
                         peakResidentMiB(), cpuMilliseconds(RUSAGE_SELF), cpuMilliseconds(RUSAGE_THREAD));
             std::fflush(stdout);
-            QApplication::exit(0);
+            if (!untilBackground) {
+                QApplication::exit(0);
+            }
         }
     });
     return QApplication::exec();

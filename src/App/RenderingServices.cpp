@@ -17,9 +17,12 @@
 
 namespace {
 
-// Holds the GPU renders that background jobs ask for before the first frame until it is painted:
-// starting OpenGL takes a core and tens of megabytes, which the first frame must not wait for nor
-// carry. The GUI thread never waits, and a window that stays hidden holds the jobs only so long.
+// Holds the GPU renders that background jobs ask for before the first frame until it is painted,
+// and then sends them to the CPU: starting OpenGL takes a core and tens of megabytes, which the
+// first frame must not wait for nor carry, and at the canvas's size on screen the CPU finishes
+// such a render well before OpenGL would have started (the two agree within two levels of 255).
+// Renders asked for later use the GPU as installed. The GUI thread never waits, and a window that
+// stays hidden holds the jobs only so long.
 class GpuStartGate {
 public:
     static GpuStartGate& shared() {
@@ -41,6 +44,11 @@ public:
         setGpuMeshRendererProvider(&GpuStartGate::heldRenderer);
     }
 
+    int waiting() {
+        std::lock_guard lock(m_lock);
+        return m_waiting;
+    }
+
     void open() {
         if (gpuMeshRendererProvider() == &GpuStartGate::heldRenderer) {
             setGpuMeshRendererProvider(m_provider.load());
@@ -58,7 +66,12 @@ private:
         const QCoreApplication* application = QCoreApplication::instance();
         if (application == nullptr || QThread::currentThread() != application->thread()) {
             std::unique_lock lock(gate.m_lock);
-            gate.m_opened.wait_for(lock, std::chrono::seconds(5), [&gate] { return gate.m_open; });
+            if (!gate.m_open) {
+                ++gate.m_waiting;
+                gate.m_opened.wait_for(lock, std::chrono::seconds(5), [&gate] { return gate.m_open; });
+                --gate.m_waiting;
+                return nullptr;
+            }
         }
         const GpuMeshRendererProvider provider = gate.m_provider.load();
         return provider != nullptr ? provider() : nullptr;
@@ -67,6 +80,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_opened;
     bool m_open = true;
+    int m_waiting = 0;
     std::atomic<GpuMeshRendererProvider> m_provider{nullptr};
 };
 
@@ -107,6 +121,10 @@ private:
 
 void startRenderingServices(CanvasDocument& document) {
     MemoryPressureWatch::shared().start(&document);
+}
+
+int gpuRendersAwaitingFirstFrame() {
+    return GpuStartGate::shared().waiting();
 }
 
 void warmUpRenderingAfterFirstFrame(QWidget& window, const PictureIntake& launchPictures) {

@@ -13,5 +13,8 @@ void startRenderingServices(CanvasDocument& document);
 // but only once `window` has painted its first frame with the pictures it was started with
 // (`launchPictures` read them): starting OpenGL costs a core and tens of megabytes that the first
 // frame, drawn on the CPU, has no use for. Background renders asked for before then wait for that
-// frame (or for the window to go) before they start OpenGL.
+// frame (or for the window to go) and render on the CPU.
 void warmUpRenderingAfterFirstFrame(QWidget& window, const PictureIntake& launchPictures);
+
+// How many background renders are waiting for the first frame now.
+int gpuRendersAwaitingFirstFrame();

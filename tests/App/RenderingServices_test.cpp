@@ -78,16 +78,22 @@ TEST(RenderingServices, TheGpuWarmUpWaitsForTheLaunchPictures) {
     QTRY_VERIFY(firstFrameWatch(window) == nullptr);
 }
 
+struct StandInGpuRenderer : GpuMeshRenderer {
+    QImage renderImage(const MeshDocument&, std::int64_t, std::int64_t) override { return {}; }
+};
+
 std::atomic<int> gpuAsks{0};
 
 GpuMeshRenderer* countingGpuProvider() {
+    static StandInGpuRenderer renderer;
     ++gpuAsks;
-    return nullptr;
+    return &renderer;
 }
 
-// GPU renders asked for off the GUI thread before the first frame wait for it; the GUI thread
-// never waits, and once the frame is painted the provider is the installed one again.
-TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForIt) {
+// GPU renders asked for off the GUI thread before the first frame wait for it and then render on
+// the CPU; the GUI thread never waits, and once the frame is painted the provider is the installed
+// one again.
+TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForItOnTheCpu) {
     const GpuMeshRendererProvider installed = gpuMeshRendererProvider();
     setGpuMeshRendererProvider(&countingGpuProvider);
     gpuAsks = 0;
@@ -97,19 +103,24 @@ TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForIt) {
         QWidget window;
         window.resize(200, 100);
         warmUpRenderingAfterFirstFrame(window, launchPictures);
-        sharedGpuMeshRenderer();
-        EXPECT_EQ(gpuAsks, 1) << "the GUI thread goes straight through";
+        EXPECT_NE(sharedGpuMeshRenderer(), nullptr) << "the GUI thread goes straight through";
+        EXPECT_EQ(gpuAsks, 1);
         std::atomic<bool> answered{false};
-        std::thread job([&answered] {
-            sharedGpuMeshRenderer();
+        GpuMeshRenderer* heldAnswer = nullptr;
+        std::thread job([&] {
+            heldAnswer = sharedGpuMeshRenderer();
             answered = true;
         });
+        QTRY_COMPARE(gpuRendersAwaitingFirstFrame(), 1);
         QCoreApplication::processEvents();
         EXPECT_FALSE(answered) << "held until the first frame";
         window.show();
         QTRY_VERIFY(answered);
         job.join();
+        EXPECT_EQ(gpuRendersAwaitingFirstFrame(), 0);
+        EXPECT_EQ(heldAnswer, nullptr) << "a held render goes to the CPU";
         EXPECT_EQ(gpuMeshRendererProvider(), &countingGpuProvider);
+        EXPECT_NE(sharedGpuMeshRenderer(), nullptr) << "later renders use the GPU";
 
         // A window that goes before it paints lets the renders through too.
         auto* unpainted = new QWidget;
