@@ -311,6 +311,8 @@ TEST_F(EditorWindowTest, MouseDragsDrawAndMoveOnTheCanvas) {
     const QPointF before = document.elements().first().position;
     drag(shot.center() + QPointF(0, shot.height() / 4), shot.center() + QPointF(60, shot.height() / 4 + 40));
     QTRY_COMPARE(lastUndoName(), QStringLiteral("Move"));
+    // The step is recorded when the drag starts: wait for the release to reach the view too.
+    QTRY_VERIFY(QGuiApplication::mouseButtons() == Qt::NoButton);
     // Snapping to the canvas's guides may pull it a few points.
     EXPECT_NEAR(document.elements().first().position.x(), before.x() + 60, 8 / document.zoom());
     EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor) << "every drag ends on the arrow";
