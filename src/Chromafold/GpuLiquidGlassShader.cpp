@@ -4,15 +4,15 @@
 
 namespace {
 
-std::atomic<GpuLiquidGlassShaderProvider> installedProvider{nullptr};
+std::atomic<GpuLiquidGlassShaderProvider> installedGlassShader{nullptr};
 
 } // namespace
 
 void setGpuLiquidGlassShaderProvider(GpuLiquidGlassShaderProvider provider) {
-    installedProvider.store(provider);
+    installedGlassShader.store(provider);
 }
 
 GpuLiquidGlassShader* sharedGpuLiquidGlassShader() {
-    const GpuLiquidGlassShaderProvider provider = installedProvider.load();
+    const GpuLiquidGlassShaderProvider provider = installedGlassShader.load();
     return provider != nullptr ? provider() : nullptr;
 }

@@ -4,19 +4,19 @@
 
 namespace {
 
-std::atomic<GpuMeshRendererProvider> installedProvider{nullptr};
+std::atomic<GpuMeshRendererProvider> installedMeshRenderer{nullptr};
 
 } // namespace
 
 void setGpuMeshRendererProvider(GpuMeshRendererProvider provider) {
-    installedProvider.store(provider);
+    installedMeshRenderer.store(provider);
 }
 
 GpuMeshRendererProvider gpuMeshRendererProvider() {
-    return installedProvider.load();
+    return installedMeshRenderer.load();
 }
 
 GpuMeshRenderer* sharedGpuMeshRenderer() {
-    const GpuMeshRendererProvider provider = installedProvider.load();
+    const GpuMeshRendererProvider provider = installedMeshRenderer.load();
     return provider != nullptr ? provider() : nullptr;
 }

@@ -136,7 +136,7 @@ namespace {
 // round(value x 255), halves away from zero, limited to 0...255, NaN to 0. At or above zero that
 // rounding is adding a half and cutting off, exact in doubles for any float; the comparisons are
 // ordered so that a NaN fails them. No library call, so the loop below can vectorise.
-uchar byteOf(float value) {
+uchar floatChannelByte(float value) {
     double b = double(value) * 255 + 0.5;
     b = b > 0 ? b : 0;
     b = b < 255 ? b : 255;
@@ -159,9 +159,9 @@ QImage MeshFrame::toImage() const {
             uchar* line = image.scanLine(int(y));
             const float* source = &m_data[std::size_t(y * m_width * 3)];
             for (std::int64_t x = 0; x < m_width; ++x) {
-                line[x * 4] = byteOf(source[x * 3]);
-                line[x * 4 + 1] = byteOf(source[x * 3 + 1]);
-                line[x * 4 + 2] = byteOf(source[x * 3 + 2]);
+                line[x * 4] = floatChannelByte(source[x * 3]);
+                line[x * 4 + 1] = floatChannelByte(source[x * 3 + 1]);
+                line[x * 4 + 2] = floatChannelByte(source[x * 3 + 2]);
                 line[x * 4 + 3] = 255;
             }
         }

@@ -5,6 +5,7 @@
 #include "Editor/CanvasChromeState.h"
 #include "Editor/DocumentFiles.h"
 #include "Editor/EditorCommands.h"
+#include "Editor/InspectorPreference.h"
 #include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
 
@@ -16,7 +17,6 @@ namespace {
 using Type = CanvasElementKind::Type;
 
 const QString safeAreaKey = QStringLiteral("vistrola.view.safeArea");
-const QString showInspectorKey = QStringLiteral("vistrola.showInspector");
 const QString hasSeenWelcomeKey = QStringLiteral("vistrola.hasSeenWelcome");
 
 const QString nothingSelected = QStringLiteral("Select something on the canvas first.");
@@ -43,7 +43,7 @@ EditorActions::EditorActions(CanvasDocument& document, EditorCommands& commands,
     }
     connect(&shortcuts, &ShortcutStore::changed, this, &EditorActions::changed);
     connect(&preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == safeAreaKey || key == showInspectorKey) {
+        if (key == safeAreaKey || key == showInspectorPreferenceKey) {
             Q_EMIT changed();
         }
     });
@@ -461,9 +461,10 @@ void EditorActions::buildRows() {
             {},
             always,
             [this] {
-                m_preferences.setValue(showInspectorKey, !m_preferences.boolValue(showInspectorKey, false));
+                m_preferences.setValue(showInspectorPreferenceKey,
+                                       !m_preferences.boolValue(showInspectorPreferenceKey, false));
             },
-            [this] { return std::optional(m_preferences.boolValue(showInspectorKey, false)); }});
+            [this] { return std::optional(m_preferences.boolValue(showInspectorPreferenceKey, false)); }});
 
     // Help.
     command(QStringLiteral("help.shortcuts"), u"Keyboard Shortcuts", ShortcutAction::showShortcuts,

@@ -6,14 +6,13 @@
 #include "Editor/EditScope.h"
 #include "Editor/EditorCommands.h"
 #include "Editor/EditorViewport.h"
+#include "Editor/InspectorPreference.h"
 #include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QKeyEvent>
 
 namespace {
-
-const QString showInspectorKey = QStringLiteral("vistrola.showInspector");
 
 // The commands a key runs while the canvas is empty.
 bool runsOnEmptyCanvas(ShortcutAction action) {
@@ -236,7 +235,8 @@ bool EditorKeys::perform(ShortcutAction action) {
         m_viewport.setZoomCentered(m_document.zoom() / 1.2);
         break;
     case ShortcutAction::toggleInspector:
-        m_preferences.setValue(showInspectorKey, !m_preferences.boolValue(showInspectorKey, false));
+        m_preferences.setValue(showInspectorPreferenceKey,
+                               !m_preferences.boolValue(showInspectorPreferenceKey, false));
         break;
     case ShortcutAction::showBackground:
         m_chrome.toggleBackground();

@@ -6,17 +6,17 @@
 
 namespace {
 
-Clipboard* replacement = nullptr;
+Clipboard* replacementClipboard = nullptr;
 
 } // namespace
 
 Clipboard& Clipboard::shared() {
     static SystemClipboard system;
-    return replacement != nullptr ? *replacement : system;
+    return replacementClipboard != nullptr ? *replacementClipboard : system;
 }
 
 void Clipboard::setShared(Clipboard* clipboard) {
-    replacement = clipboard;
+    replacementClipboard = clipboard;
 }
 
 void SystemClipboard::write(const ClipboardContent& content) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-ScreenshotTool* replacement = nullptr;
+ScreenshotTool* replacementTool = nullptr;
 
 // A selection may wait on the user for a while; a tool that hangs longer than this is given up.
 constexpr int interactiveTimeoutMs = 10 * 60 * 1000;
@@ -168,11 +168,11 @@ const QString maimPackage = QStringLiteral("maim");
 
 ScreenshotTool& ScreenshotTool::shared() {
     static DesktopScreenshotTool desktop;
-    return replacement ? *replacement : desktop;
+    return replacementTool ? *replacementTool : desktop;
 }
 
 void ScreenshotTool::setShared(ScreenshotTool* tool) {
-    replacement = tool;
+    replacementTool = tool;
 }
 
 ScreenshotResult DesktopScreenshotTool::take(const ScreenshotRequest& request) {

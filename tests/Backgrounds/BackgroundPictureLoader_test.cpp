@@ -1,5 +1,6 @@
 #include "Backgrounds/BackgroundPictureLoader.h"
 #include "Platform/InputLimits.h"
+#include "ProcessEventsUntil.h"
 #include "support/TestApplication.h"
 
 #include <QCoreApplication>
@@ -31,15 +32,6 @@ QString writeBytes(const QString& name, const QByteArray& bytes) {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
-}
-
-void processEventsUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 
 namespace {
 
-BackgroundPreset preset(const QString& name, std::vector<MeshEffect> effects = {},
-                        RGB color = {0.5, 0.5, 0.5}) {
+BackgroundPreset plainPreset(const QString& name, std::vector<MeshEffect> effects = {},
+                             RGB color = {0.5, 0.5, 0.5}) {
     BackgroundPreset p;
     p.id = "colorflow:" + name;
     p.title = name.toUpper();
@@ -19,7 +19,7 @@ BackgroundPreset preset(const QString& name, std::vector<MeshEffect> effects = {
     return p;
 }
 
-GlassEffect glass(GlassEffect::Shape shape) {
+GlassEffect glassShaped(GlassEffect::Shape shape) {
     GlassEffect g;
     g.shape = shape;
     return g;
@@ -30,7 +30,7 @@ std::vector<BackgroundPreset> featuredLibrary(const QString& without = {}) {
     std::vector<BackgroundPreset> presets;
     for (const QString& name : featuredSceneNames()) {
         if (name != without)
-            presets.push_back(preset(name));
+            presets.push_back(plainPreset(name));
     }
     return presets;
 }
@@ -40,7 +40,7 @@ std::vector<BackgroundPreset> featuredLibrary(const QString& without = {}) {
 TEST(BackgroundLibraryViews, FeaturedFollowsTheGivenOrderAndSkipsMissingNames) {
     std::vector<BackgroundPreset> presets = featuredLibrary("c019");
     std::reverse(presets.begin(), presets.end());
-    presets.insert(presets.begin() + 3, preset("extra"));
+    presets.insert(presets.begin() + 3, plainPreset("extra"));
     const BackgroundLibrary library(presets);
     ASSERT_EQ(library.featured().size(), 15u);
     EXPECT_EQ(library.featured().front().id, "colorflow:a011");
@@ -55,7 +55,7 @@ TEST(BackgroundLibraryViews, DefaultIsTheLastSmoothFeaturedPreset) {
 
     // c023 and 011 get looks; the grain of 041 does not make it any less smooth.
     presets[15].document.effects = {Watercolor{0.5, 1.5, 0.3}};
-    presets[14].document.effects = {glass(GlassEffect::Shape::grid)};
+    presets[14].document.effects = {glassShaped(GlassEffect::Shape::grid)};
     presets[13].document.effects = {FilmGrain{0.2, 1.5}};
     EXPECT_EQ(BackgroundLibrary(presets).defaultPresetID(), "colorflow:041");
 }
@@ -64,11 +64,11 @@ TEST(BackgroundLibraryViews, ALibraryWithoutADefaultStillGivesOne) {
     // No featured preset is smooth: the last featured one stands in.
     std::vector<BackgroundPreset> glassOnly = featuredLibrary();
     for (BackgroundPreset& p : glassOnly)
-        p.document.effects = {glass(GlassEffect::Shape::strips)};
+        p.document.effects = {glassShaped(GlassEffect::Shape::strips)};
     EXPECT_EQ(BackgroundLibrary(glassOnly).defaultPreset().id, "colorflow:c023");
 
     // No featured names at all: the first preset.
-    EXPECT_EQ(BackgroundLibrary({preset("x1"), preset("x2")}).defaultPreset().id, "colorflow:x1");
+    EXPECT_EQ(BackgroundLibrary({plainPreset("x1"), plainPreset("x2")}).defaultPreset().id, "colorflow:x1");
 
     // Nothing at all: the built-in neutral preset, which renders.
     const BackgroundLibrary empty({});
@@ -89,10 +89,10 @@ TEST(BackgroundLibraryViews, LookupIsExact) {
 }
 
 TEST(BackgroundPresetValues, IdentityStyleSwatchAndLightness) {
-    BackgroundPreset a = preset("same");
-    BackgroundPreset b = preset("same", {FilmGrain{1, 1}}, RGB{1, 0, 0});
+    BackgroundPreset a = plainPreset("same");
+    BackgroundPreset b = plainPreset("same", {FilmGrain{1, 1}}, RGB{1, 0, 0});
     EXPECT_EQ(a, b);
-    EXPECT_NE(a, preset("other"));
+    EXPECT_NE(a, plainPreset("other"));
 
     struct StyleCase {
         std::vector<MeshEffect> effects;
@@ -101,20 +101,20 @@ TEST(BackgroundPresetValues, IdentityStyleSwatchAndLightness) {
     const std::vector<StyleCase> styles = {
         {{}, "Smooth"},
         {{FilmGrain{}, ExposureContrast{}}, "Smooth"},
-        {{StudioEffects{}, glass(GlassEffect::Shape::grid)}, "Glass grid"},
-        {{glass(GlassEffect::Shape::strips), Watercolor{}}, "Glass strips"},
-        {{FilmGrain{}, Watercolor{}, glass(GlassEffect::Shape::grid)}, "Watercolor"},
+        {{StudioEffects{}, glassShaped(GlassEffect::Shape::grid)}, "Glass grid"},
+        {{glassShaped(GlassEffect::Shape::strips), Watercolor{}}, "Glass strips"},
+        {{FilmGrain{}, Watercolor{}, glassShaped(GlassEffect::Shape::grid)}, "Watercolor"},
     };
     for (const StyleCase& c : styles)
-        EXPECT_EQ(preset("s", c.effects).styleName(), c.style);
+        EXPECT_EQ(plainPreset("s", c.effects).styleName(), c.style);
 
-    const BackgroundPreset white = preset("w", {}, RGB{1, 1, 1});
+    const BackgroundPreset white = plainPreset("w", {}, RGB{1, 1, 1});
     EXPECT_EQ(white.swatchColor(), QColor(Qt::white));
     EXPECT_TRUE(white.isLight());
-    const BackgroundPreset grey = preset("g", {}, RGB{0.5, 0.5, 0.5});
+    const BackgroundPreset grey = plainPreset("g", {}, RGB{0.5, 0.5, 0.5});
     EXPECT_FALSE(grey.isLight()); // mean luminance about 0.214
     EXPECT_NEAR(grey.swatchColor().redF(), 0.5, 0.002);
-    BackgroundPreset none = preset("n");
+    BackgroundPreset none = plainPreset("n");
     none.document.nodes.clear();
     EXPECT_EQ(none.swatchColor(), QColor(Qt::gray));
     EXPECT_FALSE(none.isLight());

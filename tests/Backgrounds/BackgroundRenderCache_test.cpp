@@ -1,4 +1,6 @@
 #include "Backgrounds/BackgroundRenderCache.h"
+#include "PresetFixtures.h"
+#include "ProcessEventsUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,12 +16,6 @@
 namespace {
 
 using Key = BackgroundRenderCache::Key;
-
-BackgroundPreset preset(const QString& id) {
-    BackgroundPreset p;
-    p.id = id;
-    return p;
-}
 
 // Renders a plain picture of the asked size, counting calls; can be held at a gate, or made to fail.
 struct FakeRenderer {
@@ -42,15 +38,6 @@ struct FakeRenderer {
     }
 };
 
-void processEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
-
 void settle(BackgroundRenderCache& cache) {
     cache.waitForRenders();
     QCoreApplication::processEvents();
@@ -59,7 +46,7 @@ void settle(BackgroundRenderCache& cache) {
 // The picture an asynchronous request is answered with.
 QImage requestAndWait(BackgroundRenderCache& cache, const QString& id, QSizeF size) {
     std::optional<QImage> answer;
-    cache.requestImage(preset(id), 4096, size, [&](const QImage& image) { answer = image; });
+    cache.requestImage(presetNamed(id), 4096, size, [&](const QImage& image) { answer = image; });
     processEventsUntil([&] { return answer.has_value(); });
     EXPECT_TRUE(answer.has_value());
     return answer.value_or(QImage());
@@ -97,11 +84,11 @@ TEST(BackgroundRenderCacheBudgets, LargePicturesEvictTheLeastRecentlyUsed) {
     FakeRenderer renderer;
     BackgroundRenderCache cache(renderer.function());
     for (int i = 0; i < 12; ++i)
-        cache.image(preset(QString::number(i)), 4096, QSizeF(1280, 800));
+        cache.image(presetNamed(QString::number(i)), 4096, QSizeF(1280, 800));
     EXPECT_EQ(cache.cachedKeys().size(), 12u); // 12 x 4,096,000 bytes fit in 48 MiB
     // Using the oldest makes it recent, so the next store evicts the second oldest instead.
-    EXPECT_FALSE(cache.cachedImage(preset("0"), 4096, QSizeF(1280, 800)).isNull());
-    cache.image(preset("12"), 4096, QSizeF(1280, 800));
+    EXPECT_FALSE(cache.cachedImage(presetNamed("0"), 4096, QSizeF(1280, 800)).isNull());
+    cache.image(presetNamed("12"), 4096, QSizeF(1280, 800));
     const QStringList ids = idsOf(cache.cachedKeys());
     EXPECT_EQ(ids.size(), 12);
     EXPECT_FALSE(ids.contains("1"));
@@ -113,34 +100,34 @@ TEST(BackgroundRenderCacheBudgets, LargePicturesEvictTheLeastRecentlyUsed) {
 TEST(BackgroundRenderCacheBudgets, TheNewestPictureStaysEvenOverBudget) {
     FakeRenderer renderer;
     BackgroundRenderCache cache(renderer.function());
-    cache.image(preset("huge"), 4096, QSizeF(4096, 4096)); // 64 MiB on its own
+    cache.image(presetNamed("huge"), 4096, QSizeF(4096, 4096)); // 64 MiB on its own
     EXPECT_EQ(idsOf(cache.cachedKeys()), QStringList{"huge"});
-    cache.image(preset("next"), 4096, QSizeF(640, 400));
+    cache.image(presetNamed("next"), 4096, QSizeF(640, 400));
     EXPECT_EQ(idsOf(cache.cachedKeys()), QStringList{"next"});
 }
 
 TEST(BackgroundRenderCacheBudgets, SmallAndLargePicturesKeepSeparateBudgets) {
     FakeRenderer renderer;
     BackgroundRenderCache cache(renderer.function());
-    cache.image(preset("big"), 4096, QSizeF(4096, 4096));
+    cache.image(presetNamed("big"), 4096, QSizeF(4096, 4096));
     // 820 thumbnails of 100 x 100 fill the 32 MiB small budget; the large picture is untouched.
     for (int i = 0; i < 840; ++i)
-        cache.image(preset(QString("t%1").arg(i)), 4096, QSizeF(100, 100));
+        cache.image(presetNamed(QString("t%1").arg(i)), 4096, QSizeF(100, 100));
     const QStringList ids = idsOf(cache.cachedKeys());
     EXPECT_TRUE(ids.contains("big"));
     EXPECT_EQ(ids.size(), 1 + 838); // 838 x 40,000 bytes is the most that fits in 32 MiB
     EXPECT_FALSE(ids.contains("t0"));
-    cache.image(preset("big2"), 4096, QSizeF(4096, 4096));
+    cache.image(presetNamed("big2"), 4096, QSizeF(4096, 4096));
     EXPECT_EQ(idsOf(cache.cachedKeys()).size(), 1 + 838);
 }
 
 TEST(BackgroundRenderCachePurge, KeepsOnlyWhatTheCanvasShows) {
     FakeRenderer renderer;
     BackgroundRenderCache cache(renderer.function());
-    cache.image(preset("shown"), 4096, QSizeF(1280, 800));
-    cache.image(preset("shown"), 4096, QSizeF(640, 400));
-    cache.image(preset("other"), 4096, QSizeF(1280, 800));
-    cache.purge({{preset("shown"), QSizeF(1280, 800)}});
+    cache.image(presetNamed("shown"), 4096, QSizeF(1280, 800));
+    cache.image(presetNamed("shown"), 4096, QSizeF(640, 400));
+    cache.image(presetNamed("other"), 4096, QSizeF(1280, 800));
+    cache.purge({{presetNamed("shown"), QSizeF(1280, 800)}});
     ASSERT_EQ(cache.cachedKeys().size(), 1u);
     EXPECT_EQ(cache.cachedKeys()[0], (Key{"shown", 1280, 800}));
     cache.purge({});
@@ -161,8 +148,8 @@ TEST(BackgroundRenderCacheRequests, ConcurrentRequestsShareOneRenderAndAnswerOnT
             keys.push_back(image.cacheKey());
         };
     };
-    cache.requestImage(preset("p"), 4096, QSizeF(200, 100), completion(1));
-    cache.requestImage(preset("p"), 4096, QSizeF(200, 100), completion(2));
+    cache.requestImage(presetNamed("p"), 4096, QSizeF(200, 100), completion(1));
+    cache.requestImage(presetNamed("p"), 4096, QSizeF(200, 100), completion(2));
     EXPECT_TRUE(cache.isPending(Key{"p", 200, 100}));
     renderer.gate->release(10);
     processEventsUntil([&] { return order.size() == 2; });
@@ -176,10 +163,10 @@ TEST(BackgroundRenderCacheRequests, ConcurrentRequestsShareOneRenderAndAnswerOnT
 TEST(BackgroundRenderCacheRequests, ACachedPictureStillAnswersLaterAndBecomesRecent) {
     FakeRenderer renderer;
     BackgroundRenderCache cache(renderer.function());
-    cache.image(preset("a"), 4096, QSizeF(400, 400));
-    cache.image(preset("b"), 4096, QSizeF(400, 400));
+    cache.image(presetNamed("a"), 4096, QSizeF(400, 400));
+    cache.image(presetNamed("b"), 4096, QSizeF(400, 400));
     bool answered = false;
-    cache.requestImage(preset("a"), 4096, QSizeF(400, 400),
+    cache.requestImage(presetNamed("a"), 4096, QSizeF(400, 400),
                        [&](const QImage& image) { answered = !image.isNull(); });
     EXPECT_FALSE(answered); // never on the caller's stack
     EXPECT_EQ(idsOf(cache.cachedKeys()), (QStringList{"b", "a"}));
@@ -191,30 +178,30 @@ TEST(BackgroundRenderCacheRequests, ACachedPictureStillAnswersLaterAndBecomesRec
 TEST(BackgroundRenderCacheRequests, PrefetchRendersOnceAndLeavesRecencyAlone) {
     FakeRenderer renderer;
     BackgroundRenderCache cache(renderer.function());
-    cache.image(preset("a"), 4096, QSizeF(400, 400));
-    cache.image(preset("b"), 4096, QSizeF(400, 400));
-    cache.prefetch(preset("a"), QSizeF(400, 400));
+    cache.image(presetNamed("a"), 4096, QSizeF(400, 400));
+    cache.image(presetNamed("b"), 4096, QSizeF(400, 400));
+    cache.prefetch(presetNamed("a"), QSizeF(400, 400));
     EXPECT_EQ(idsOf(cache.cachedKeys()), (QStringList{"a", "b"}));
-    cache.prefetch(preset("c"), QSizeF(8192, 4096));
-    cache.prefetch(preset("c"), QSizeF(8192, 4096));
+    cache.prefetch(presetNamed("c"), QSizeF(8192, 4096));
+    cache.prefetch(presetNamed("c"), QSizeF(8192, 4096));
     settle(cache);
     EXPECT_EQ(renderer.calls, 3);
     EXPECT_EQ(cache.cachedKeys().back(), (Key{"c", 4096, 2048}));
     // The capped render serves a request at the capped size.
-    EXPECT_FALSE(cache.cachedImage(preset("c"), 4096, QSizeF(4096, 2048)).isNull());
+    EXPECT_FALSE(cache.cachedImage(presetNamed("c"), 4096, QSizeF(4096, 2048)).isNull());
 }
 
 TEST(BackgroundRenderCacheFailures, AFailedRenderIsNotCachedAndIsTriedAgain) {
     FakeRenderer renderer;
     renderer.fails = true;
     BackgroundRenderCache cache(renderer.function());
-    EXPECT_TRUE(cache.image(preset("p"), 4096, QSizeF(300, 200)).isNull());
+    EXPECT_TRUE(cache.image(presetNamed("p"), 4096, QSizeF(300, 200)).isNull());
     EXPECT_TRUE(requestAndWait(cache, "p", QSizeF(300, 200)).isNull());
     EXPECT_TRUE(cache.cachedKeys().empty());
     EXPECT_FALSE(cache.isPending(Key{"p", 300, 200}));
 
     renderer.fails = false;
-    EXPECT_FALSE(cache.image(preset("p"), 4096, QSizeF(300, 200)).isNull());
+    EXPECT_FALSE(cache.image(presetNamed("p"), 4096, QSizeF(300, 200)).isNull());
     EXPECT_EQ(renderer.calls, 3);
     EXPECT_EQ(cache.cachedKeys().size(), 1u);
 }
@@ -225,19 +212,20 @@ TEST(BackgroundRenderCacheRequests, ASynchronousRequestJoinsTheRunningRender) {
     renderer.onlyWorkersWait = true;
     BackgroundRenderCache cache(renderer.function());
     QImage delivered;
-    cache.requestImage(preset("p"), 4096, QSizeF(200, 100), [&](const QImage& image) { delivered = image; });
+    cache.requestImage(presetNamed("p"), 4096, QSizeF(200, 100),
+                       [&](const QImage& image) { delivered = image; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.calls == 1; })); // held at the gate
     // The gate opens a moment after this thread asks; had it rendered on its own, it would not wait.
     std::thread opener([&] {
         QThread::msleep(50);
         renderer.gate->release(1);
     });
-    const QImage now = cache.image(preset("p"), 4096, QSizeF(200, 100));
+    const QImage now = cache.image(presetNamed("p"), 4096, QSizeF(200, 100));
     opener.join();
     processEventsUntil([&] { return !delivered.isNull(); });
     EXPECT_EQ(renderer.calls, 1);
     EXPECT_EQ(delivered.cacheKey(), now.cacheKey());
-    EXPECT_EQ(cache.cachedImage(preset("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
+    EXPECT_EQ(cache.cachedImage(presetNamed("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
 }
 
 TEST(BackgroundRenderCacheRequests, ASynchronousRequestRendersAQueuedOneAndAnswersItsWaiters) {
@@ -248,11 +236,13 @@ TEST(BackgroundRenderCacheRequests, ASynchronousRequestRendersAQueuedOneAndAnswe
     // Every worker is busy, so the request for "p" waits in the queue.
     const int workers = std::max(2, QThread::idealThreadCount() / 2);
     for (int i = 0; i < workers; ++i)
-        cache.requestImage(preset(QStringLiteral("busy%1").arg(i)), 64, QSizeF(8, 8), [](const QImage&) {});
+        cache.requestImage(presetNamed(QStringLiteral("busy%1").arg(i)), 64, QSizeF(8, 8),
+                           [](const QImage&) {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.calls == workers; }));
     QImage delivered;
-    cache.requestImage(preset("p"), 4096, QSizeF(200, 100), [&](const QImage& image) { delivered = image; });
-    const QImage now = cache.image(preset("p"), 4096, QSizeF(200, 100));
+    cache.requestImage(presetNamed("p"), 4096, QSizeF(200, 100),
+                       [&](const QImage& image) { delivered = image; });
+    const QImage now = cache.image(presetNamed("p"), 4096, QSizeF(200, 100));
     processEventsUntil([&] { return !delivered.isNull(); });
     EXPECT_EQ(delivered.cacheKey(), now.cacheKey());
     EXPECT_FALSE(cache.isPending(Key{"p", 200, 100}));
@@ -260,7 +250,7 @@ TEST(BackgroundRenderCacheRequests, ASynchronousRequestRendersAQueuedOneAndAnswe
     settle(cache);
     // The queued render, once a worker reached it, found its work done.
     EXPECT_EQ(renderer.calls, workers + 1);
-    EXPECT_EQ(cache.cachedImage(preset("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
+    EXPECT_EQ(cache.cachedImage(presetNamed("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
 }
 
 TEST(BackgroundRenderCacheFailures, ARenderThatThrowsAnswersWithNothingAndLeavesTheKeyFree) {
@@ -271,7 +261,7 @@ TEST(BackgroundRenderCacheFailures, ARenderThatThrowsAnswersWithNothingAndLeaves
     });
     EXPECT_TRUE(requestAndWait(cache, "p", QSizeF(300, 200)).isNull());
     EXPECT_FALSE(cache.isPending(Key{"p", 300, 200}));
-    EXPECT_THROW(cache.image(preset("p"), 4096, QSizeF(300, 200)), std::bad_alloc);
+    EXPECT_THROW(cache.image(presetNamed("p"), 4096, QSizeF(300, 200)), std::bad_alloc);
     EXPECT_FALSE(cache.isPending(Key{"p", 300, 200}));
     EXPECT_EQ(calls, 2);
 }
@@ -283,7 +273,7 @@ TEST(BackgroundRenderCache, AtShutDownWaitingRendersNeverStartAndRunningOnesFini
     std::atomic<int> delivered{0};
     const int asked = 4 * QThread::idealThreadCount() + 8; // more than the pool runs at once
     for (int i = 0; i < asked; ++i)
-        cache->requestImage(preset(QStringLiteral("p%1").arg(i)), 64, QSizeF(8, 8),
+        cache->requestImage(presetNamed(QStringLiteral("p%1").arg(i)), 64, QSizeF(8, 8),
                             [&](const QImage&) { ++delivered; });
     // Every worker holds a render at the gate; the rest wait in the queue.
     const int workers = std::max(2, QThread::idealThreadCount() / 2);
@@ -297,7 +287,7 @@ TEST(BackgroundRenderCache, AtShutDownWaitingRendersNeverStartAndRunningOnesFini
     // Only the renders already running when the end came were made; nothing runs any more.
     EXPECT_EQ(running, workers);
     EXPECT_EQ(renderer.calls, running);
-    cache->requestImage(preset(QStringLiteral("late")), 64, QSizeF(8, 8),
+    cache->requestImage(presetNamed(QStringLiteral("late")), 64, QSizeF(8, 8),
                         [&](const QImage&) { ++delivered; });
     cache.reset();
     EXPECT_EQ(renderer.calls, running);

@@ -6,7 +6,7 @@
 namespace {
 
 // A stand-in screenshot: a saturated left half, a white right half with a dark bar.
-QImage screenshot(int width, int height) {
+QImage splitScreenshot(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     painter.fillRect(0, 0, width / 2, height, QColor(40, 90, 200));
@@ -36,12 +36,12 @@ TEST(BlurredBackdrop, ReducesToAtMost320PixelsAndNeverEnlarges) {
     };
     for (const Case& c : {Case{1600, 1000, 320, 200}, Case{200, 100, 200, 100}, Case{500, 2000, 80, 320}}) {
         const QImage blurred =
-            BlurredBackdropCache::renderBlurred(screenshot(c.w, c.h), BlurredBackdropTone::darken);
+            BlurredBackdropCache::renderBlurred(splitScreenshot(c.w, c.h), BlurredBackdropTone::darken);
         EXPECT_EQ(blurred.size(), QSize(c.expectedW, c.expectedH)) << c.w << " x " << c.h;
         EXPECT_EQ(blurred.devicePixelRatio(), 1);
     }
     // Point size does not count: a 2x capture is reduced by its pixels.
-    QImage retina = screenshot(1600, 1000);
+    QImage retina = splitScreenshot(1600, 1000);
     retina.setDevicePixelRatio(2);
     EXPECT_EQ(BlurredBackdropCache::renderBlurred(retina, BlurredBackdropTone::lighten).size(),
               QSize(320, 200));
@@ -49,7 +49,7 @@ TEST(BlurredBackdrop, ReducesToAtMost320PixelsAndNeverEnlarges) {
 }
 
 TEST(BlurredBackdrop, TonesDarkenOrLightenAndBoostColourOverASoftBlur) {
-    const QImage source = screenshot(640, 400);
+    const QImage source = splitScreenshot(640, 400);
     const QImage darker = BlurredBackdropCache::renderBlurred(source, BlurredBackdropTone::darken);
     const QImage lighter = BlurredBackdropCache::renderBlurred(source, BlurredBackdropTone::lighten);
     const double sourceLightness = meanLightness(source.scaled(320, 200));
@@ -68,7 +68,7 @@ TEST(BlurredBackdrop, TonesDarkenOrLightenAndBoostColourOverASoftBlur) {
 
 TEST(BlurredBackdropCacheLookups, OneRenderPerPictureAndToneUntilTheSweepOrAPurge) {
     BlurredBackdropCache cache;
-    const QImage source = screenshot(400, 250);
+    const QImage source = splitScreenshot(400, 250);
     const QImage first = cache.image(source, BlurredBackdropTone::darken);
     ASSERT_FALSE(first.isNull());
     // The same picture object, even through a copy of it, is found again: the very same picture.
@@ -79,7 +79,7 @@ TEST(BlurredBackdropCacheLookups, OneRenderPerPictureAndToneUntilTheSweepOrAPurg
     EXPECT_EQ(cache.count(), 2);
 
     // A picture with the same pixels but another identity is another entry.
-    cache.image(screenshot(400, 250), BlurredBackdropTone::darken);
+    cache.image(splitScreenshot(400, 250), BlurredBackdropTone::darken);
     EXPECT_EQ(cache.count(), 3);
 
     // Nothing to blur gives nothing and keeps what is there.
@@ -88,11 +88,11 @@ TEST(BlurredBackdropCacheLookups, OneRenderPerPictureAndToneUntilTheSweepOrAPurg
 
     std::vector<QImage> sources;
     while (cache.count() < BlurredBackdropCache::capacity) {
-        sources.push_back(screenshot(40, 30));
+        sources.push_back(splitScreenshot(40, 30));
         cache.image(sources.back(), BlurredBackdropTone::darken);
     }
     // The next miss empties the cache and stores only itself.
-    cache.image(screenshot(40, 30), BlurredBackdropTone::lighten);
+    cache.image(splitScreenshot(40, 30), BlurredBackdropTone::lighten);
     EXPECT_EQ(cache.count(), 1);
 
     cache.purge();

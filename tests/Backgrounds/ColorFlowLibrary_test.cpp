@@ -26,7 +26,7 @@ QJsonObject point(double x, double y, const QString& color = QStringLiteral("#33
 }
 
 // A valid 2 x 2 scene; tests change one member to make it bad.
-QJsonObject scene(const QString& name) {
+QJsonObject sceneObject(const QString& name) {
     return QJsonObject{{"name", name},
                        {"rows", 2},
                        {"cols", 2},
@@ -51,7 +51,7 @@ QStringList ids(const std::vector<BackgroundPreset>& presets) {
 }
 
 std::vector<MeshEffect> effectsOf(const QJsonArray& effects) {
-    QJsonObject s = scene("fx");
+    QJsonObject s = sceneObject("fx");
     s["effects"] = effects;
     const std::vector<BackgroundPreset> presets = loadOne(s);
     return presets.empty() ? std::vector<MeshEffect>{} : presets.front().document.effects;
@@ -138,9 +138,9 @@ TEST(ShippedLibrary, EverySceneFlowsWithoutACrease) {
 
 TEST(ColorFlowLibraryFile, BadScenesAreLeftOutAndTheOthersStay) {
     QJsonArray scenes;
-    scenes.append(scene("first"));
+    scenes.append(sceneObject("first"));
     auto bad = [&](const QString& name, auto change) {
-        QJsonObject s = scene(name);
+        QJsonObject s = sceneObject(name);
         change(s);
         scenes.append(s);
     };
@@ -182,7 +182,7 @@ TEST(ColorFlowLibraryFile, BadScenesAreLeftOutAndTheOthersStay) {
         s["points"] = points;
     });
     scenes.append(7); // not even an object
-    scenes.append(scene("last"));
+    scenes.append(sceneObject("last"));
 
     EXPECT_EQ(ids(load(scenes)), (QStringList{"colorflow:first", "colorflow:last"}));
 }
@@ -195,7 +195,7 @@ TEST(ColorFlowLibraryFile, UnreadableFilesGiveNoPresets) {
 }
 
 TEST(ColorFlowLibraryFile, SceneFieldsBecomeTheDocument) {
-    QJsonObject s = scene("a011");
+    QJsonObject s = sceneObject("a011");
     QJsonArray points = s["points"].toArray();
     QJsonObject p = points[0].toObject();
     p["l"] = QJsonArray{0.25, -0.5, 9}; // a third number is ignored
@@ -222,21 +222,21 @@ TEST(ColorFlowLibraryFile, BlendAndBackdrop) {
     };
     for (const Case& c : {Case{"lch", MeshBlend::lch}, Case{"LCH", MeshBlend::rgb},
                           Case{"oklab", MeshBlend::rgb}, Case{"rgb", MeshBlend::rgb}}) {
-        QJsonObject s = scene("b");
+        QJsonObject s = sceneObject("b");
         s["interpolation"] = c.interpolation;
         EXPECT_EQ(loadOne(s).front().document.blend, c.blend) << c.interpolation;
     }
 
     const MeshBackdrop black = SolidBackdrop{RGB{0, 0, 0}};
-    QJsonObject missing = scene("b");
-    QJsonObject null = scene("b");
+    QJsonObject missing = sceneObject("b");
+    QJsonObject null = sceneObject("b");
     null["background"] = QJsonValue::Null;
-    QJsonObject empty = scene("b");
+    QJsonObject empty = sceneObject("b");
     empty["background"] = QJsonObject{{"angle", 45}, {"stops", QJsonArray{}}};
     for (const QJsonObject& s : {missing, null, empty})
         EXPECT_EQ(loadOne(s).front().document.backdrop, black);
 
-    QJsonObject linear = scene("b");
+    QJsonObject linear = sceneObject("b");
     linear["background"] = QJsonObject{{"angle", 135},
                                        {"stops", QJsonArray{QJsonObject{{"p", 0.2}, {"c", "#000000"}},
                                                             QJsonObject{{"p", 0.9}, {"c", "#ffffff"}}}}};
@@ -279,8 +279,8 @@ TEST(ColorFlowLibraryFile, EffectsAreReadLeniently) {
 }
 
 TEST(ColorFlowLibraryFile, DuplicateNamesBothLoadAndLookupFindsTheFirst) {
-    QJsonObject first = scene("same");
-    QJsonObject second = scene("same");
+    QJsonObject first = sceneObject("same");
+    QJsonObject second = sceneObject("same");
     second["interpolation"] = "rgb";
     const BackgroundLibrary library(load(QJsonArray{first, second}));
     ASSERT_EQ(library.all().size(), 2u);

@@ -59,7 +59,7 @@ std::shared_ptr<const CustomBackgroundImage> customImage(const QImage& picture) 
     return CustomBackgroundImage::fromData(std::nullopt, png);
 }
 
-QImage screenshot(int width, int height) {
+QImage windowScreenshot(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.fillRect(0, 0, width, height, QColor(245, 245, 248));
@@ -152,7 +152,7 @@ TEST(GalleryBackgroundKinds, APictureFillsTheCanvasKeepingItsProportions) {
 }
 
 TEST(GalleryBackgroundKinds, BlurredShowsTheCachedBlurOfTheScreenshotStretched) {
-    const QImage source = screenshot(480, 300);
+    const QImage source = windowScreenshot(480, 300);
     CanvasSettings settings = settingsOf(CanvasBackground::blurred, QSizeF(320, 200));
     settings.blurredTone = BlurredBackdropTone::lighten;
     const QImage image = draw(settings, source);
@@ -206,7 +206,7 @@ TEST(GalleryBackgroundGolden, EveryKindDrawnSideBySide) {
     // the blurred screenshot darkened and lightened, and the neutral gradient of a kind with
     // nothing to show.
     const QSizeF tile(160, 100);
-    const QImage source = screenshot(480, 300);
+    const QImage source = windowScreenshot(480, 300);
     std::vector<CanvasSettings> kinds;
     for (double angle : {0.0, 45.0}) {
         CanvasSettings saved = settingsOf(CanvasBackground::saved, tile);
@@ -214,7 +214,7 @@ TEST(GalleryBackgroundGolden, EveryKindDrawnSideBySide) {
         kinds.push_back(saved);
     }
     CanvasSettings picture = settingsOf(CanvasBackground::image, tile);
-    picture.customImage = customImage(screenshot(300, 300));
+    picture.customImage = customImage(windowScreenshot(300, 300));
     kinds.push_back(picture);
     for (BlurredBackdropTone tone : {BlurredBackdropTone::darken, BlurredBackdropTone::lighten}) {
         CanvasSettings blurred = settingsOf(CanvasBackground::blurred, tile);

@@ -10,8 +10,8 @@
 
 namespace {
 
-BackgroundPreset preset(std::vector<MeshEffect> effects,
-                        const QString& id = QStringLiteral("colorflow:a011")) {
+BackgroundPreset presetWith(std::vector<MeshEffect> effects,
+                            const QString& id = QStringLiteral("colorflow:a011")) {
     BackgroundPreset p;
     p.id = id;
     p.title = QStringLiteral("A011");
@@ -21,7 +21,7 @@ BackgroundPreset preset(std::vector<MeshEffect> effects,
     return p;
 }
 
-GlassEffect glass(GlassEffect::Shape shape, double cells = 15) {
+GlassEffect tiltedGlass(GlassEffect::Shape shape, double cells = 15) {
     GlassEffect g;
     g.shape = shape;
     g.cells = cells;
@@ -46,25 +46,25 @@ QStringList controlIDs(const BackgroundPreset& p) {
 } // namespace
 
 TEST(PresetAdjustmentControls, FollowTheEffectsInOrderAndEndWithGrain) {
-    EXPECT_EQ(controlIDs(preset({StudioEffects{}, glass(GlassEffect::Shape::grid)})),
+    EXPECT_EQ(controlIDs(presetWith({StudioEffects{}, tiltedGlass(GlassEffect::Shape::grid)})),
               (QStringList{"1.angle", "1.spacing", "1.distortion", "1.frost", "grain"}));
-    EXPECT_EQ(controlIDs(preset({glass(GlassEffect::Shape::strips), Watercolor{0.5, 1.5, 0.3}})),
+    EXPECT_EQ(controlIDs(presetWith({tiltedGlass(GlassEffect::Shape::strips), Watercolor{0.5, 1.5, 0.3}})),
               (QStringList{"0.angle", "0.spacing", "0.distortion", "0.frost", "1.edge", "1.bleed", "1.paper",
                            "grain"}));
-    const std::vector<BackgroundControl> plain = preset({}).adjustmentControls();
+    const std::vector<BackgroundControl> plain = presetWith({}).adjustmentControls();
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain.front(), BackgroundControl::grain);
     EXPECT_EQ(plain.front().value, 0);
 
     const std::vector<BackgroundControl> glassControls =
-        preset({glass(GlassEffect::Shape::strips, 15)}).adjustmentControls();
+        presetWith({tiltedGlass(GlassEffect::Shape::strips, 15)}).adjustmentControls();
     EXPECT_NEAR(glassControls[1].value, 6.67, 0.005); // 15 cells show as a spacing of 6.67 %
     EXPECT_EQ(glassControls[1].unit, "%");
     EXPECT_EQ(glassControls[0].unit, "°");
 }
 
 TEST(PresetAdjustments, NothingChangedGivesThePresetItself) {
-    const BackgroundPreset p = preset({Watercolor{0.5, 1.5, 0.3}, FilmGrain{0.2, 1.5}});
+    const BackgroundPreset p = presetWith({Watercolor{0.5, 1.5, 0.3}, FilmGrain{0.2, 1.5}});
     for (const BackgroundAdjustments& a :
          {BackgroundAdjustments{}, adjustments({{"grain", 0}}), adjustments({{"7.edge", 1}}),
           adjustments({{"0.bleed", 1.5}, {"exposure", 0}})}) {
@@ -83,17 +83,17 @@ TEST(PresetAdjustments, ChangedControlsNameThemselvesInTheIdAndRewriteTheEffects
         QString idSuffix;
         std::vector<MeshEffect> expected;
     };
-    GlassEffect angled = glass(GlassEffect::Shape::strips);
+    GlassEffect angled = tiltedGlass(GlassEffect::Shape::strips);
     angled.angle = 45;
-    GlassEffect tenCells = glass(GlassEffect::Shape::grid, 10);
-    GlassEffect fiftyCells = glass(GlassEffect::Shape::grid, 50);
+    GlassEffect tenCells = tiltedGlass(GlassEffect::Shape::grid, 10);
+    GlassEffect fiftyCells = tiltedGlass(GlassEffect::Shape::grid, 50);
     // Zero cells have an infinite spacing: with no stored spacing the count stays 0.
-    GlassEffect noCells = glass(GlassEffect::Shape::grid, 0);
+    GlassEffect noCells = tiltedGlass(GlassEffect::Shape::grid, 0);
     noCells.frost = 0.5;
     GlassEffect noCellsFrosted = noCells;
     noCellsFrosted.frost = 0.75;
     // A preset value outside its range is pulled in once anything changes.
-    GlassEffect tooDistorted = glass(GlassEffect::Shape::strips);
+    GlassEffect tooDistorted = tiltedGlass(GlassEffect::Shape::strips);
     tooDistorted.distortion = 140;
     GlassEffect distortionClamped = tooDistorted;
     distortionClamped.distortion = 100;
@@ -107,17 +107,17 @@ TEST(PresetAdjustments, ChangedControlsNameThemselvesInTheIdAndRewriteTheEffects
          "|grain=0.2,exposure=-0.4",
          {FilmGrain{0.2, 1.5}, ExposureContrast{-0.4, 0}}},
         {"angle and grain",
-         {glass(GlassEffect::Shape::strips)},
+         {tiltedGlass(GlassEffect::Shape::strips)},
          adjustments({{"grain", 0.3}, {"0.angle", 45}}),
          "|0.angle=45.0,grain=0.3",
          {angled, FilmGrain{0.3, 1.5}}},
         {"spacing",
-         {glass(GlassEffect::Shape::grid)},
+         {tiltedGlass(GlassEffect::Shape::grid)},
          adjustments({{"0.spacing", 10}}),
          "|0.spacing=10.0",
          {tenCells}},
         {"spacing below its range",
-         {glass(GlassEffect::Shape::grid)},
+         {tiltedGlass(GlassEffect::Shape::grid)},
          adjustments({{"0.spacing", 1}}),
          "|0.spacing=1.0",
          {fiftyCells}},
@@ -144,7 +144,7 @@ TEST(PresetAdjustments, ChangedControlsNameThemselvesInTheIdAndRewriteTheEffects
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const BackgroundPreset original = preset(c.effects);
+        const BackgroundPreset original = presetWith(c.effects);
         const BackgroundPreset adjusted = original.applyingAdjustments(c.adjustments);
         EXPECT_EQ(adjusted.id, original.id + c.idSuffix);
         EXPECT_EQ(adjusted.title, original.title);
@@ -162,7 +162,7 @@ TEST(PresetAdjustments, StoredRecordsApplyAsTheSameAdjustedIdentifier) {
         BackgroundAdjustments::fromJson(R"({"values": {"0.angle": 45, "grain": 0.3}, "other": 1})");
     ASSERT_TRUE(a && b);
     EXPECT_EQ(*a, *b);
-    const BackgroundPreset p = preset({glass(GlassEffect::Shape::strips)});
+    const BackgroundPreset p = presetWith({tiltedGlass(GlassEffect::Shape::strips)});
     EXPECT_EQ(p.applyingAdjustments(*a).id, "colorflow:a011|0.angle=45.0,grain=0.3");
     EXPECT_EQ(p.applyingAdjustments(*BackgroundAdjustments::fromJson(a->toJson())).id,
               p.applyingAdjustments(*a).id);

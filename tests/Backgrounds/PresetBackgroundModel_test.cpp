@@ -8,7 +8,7 @@
 
 namespace {
 
-BackgroundPreset preset(const QString& id) {
+BackgroundPreset featuredPresetAs(const QString& id) {
     BackgroundPreset p = BackgroundPreset::featured().front();
     p.id = id;
     return p;
@@ -53,7 +53,7 @@ TEST(PresetBackgroundModel, LiveOnlyWhenAllowedOnScreenWithARendererThatHasNotFa
     FakeClock clock;
     for (const Row& row : rows) {
         PresetBackgroundModel model(clock.factory(), &counting.cache);
-        model.setPreset(preset("colorflow:a"));
+        model.setPreset(featuredPresetAs("colorflow:a"));
         model.setUsesLiveBackground(row.usesLive);
         model.setRendersSynchronously(row.synchronous);
         model.setHasLiveRenderer(row.renderer);
@@ -77,14 +77,14 @@ TEST(PresetBackgroundModel, PicturesComeFromTheCacheASynchronousRenderThePreview
 
     // Off-screen: the full target, rendered on the spot.
     model.setRendersSynchronously(true);
-    model.setPreset(preset("colorflow:sync"));
+    model.setPreset(featuredPresetAs("colorflow:sync"));
     PresetBackgroundModel::Picture picture = model.picture();
     EXPECT_EQ(picture.source, Source::synchronous);
     EXPECT_EQ(picture.image.size(), QSize(1600, 1000));
 
     // On screen, nothing cached: a placeholder of at most 320 pixels while the full one renders.
     model.setRendersSynchronously(false);
-    model.setPreset(preset("colorflow:b"));
+    model.setPreset(featuredPresetAs("colorflow:b"));
     picture = model.picture();
     EXPECT_EQ(picture.source, Source::placeholder);
     EXPECT_EQ(picture.image.size(), QSize(320, 200));
@@ -94,10 +94,10 @@ TEST(PresetBackgroundModel, PicturesComeFromTheCacheASynchronousRenderThePreview
     EXPECT_EQ(picture.image.size(), QSize(1600, 1000));
 
     // An adjustment of b: the frame of b stands in, never a placeholder.
-    model.setPreset(preset("colorflow:b|grain=0.5"));
+    model.setPreset(featuredPresetAs("colorflow:b|grain=0.5"));
     EXPECT_EQ(model.picture().source, Source::previewFrame);
     // A new adjusted preset with no frame of its base renders in full at once.
-    model.setPreset(preset("colorflow:c|grain=0.5"));
+    model.setPreset(featuredPresetAs("colorflow:c|grain=0.5"));
     picture = model.picture();
     EXPECT_EQ(picture.source, Source::placeholder);
     EXPECT_EQ(picture.image.size(), QSize(1600, 1000));
@@ -108,7 +108,7 @@ TEST(PresetBackgroundModel, ASizeChangeOfTheSamePresetWaitsUntilTheSizeIsStill) 
     FakeClock clock;
     PresetBackgroundModel model(clock.factory(), &counting.cache);
     model.setSize(QSizeF(400, 250));
-    model.setPreset(preset("colorflow:d"));
+    model.setPreset(featuredPresetAs("colorflow:d"));
     EXPECT_EQ(model.shownPixelSize(), QSize(400, 250)); // a new preset commits at once
     counting.settle();
 
@@ -163,7 +163,7 @@ TEST(PresetThumbnailModel, OneRenderPerTileAndAPrefetchAfterAStillHover) {
 
     // Without a canvas size, or for an unknown preset, hovering prefetches nothing.
     twin.setHovered(true);
-    PresetThumbnailModel stranger(preset("colorflow:unknown"), QSizeF(640, 400), clock.factory(),
+    PresetThumbnailModel stranger(featuredPresetAs("colorflow:unknown"), QSizeF(640, 400), clock.factory(),
                                   &counting.cache);
     stranger.setHovered(true);
     clock.advance(1000);

@@ -13,8 +13,8 @@ QByteArray shippedText() {
 }
 
 // A 2 x 2 scene; `name` is the JSON text of its name (quotes included), `extra` more members.
-QByteArray scene(const QByteArray& name, const QByteArray& extra = {},
-                 const QByteArray& nameKey = "\"name\"") {
+QByteArray sceneText(const QByteArray& name, const QByteArray& extra = {},
+                     const QByteArray& nameKey = "\"name\"") {
     const QByteArray point = R"("l":[0,0],"r":[0.1,0],"u":[0,0],"d":[0,0.1],"c":"#336699")";
     return "{" + nameKey + ":" + name + R"(,"rows":2,"cols":2,"interpolation":"rgb","points":[)" +
            "{\"x\":0,\"y\":0," + point + "},{\"x\":1,\"y\":0," + point + "},{\"x\":0,\"y\":1," + point +
@@ -45,28 +45,29 @@ TEST(PresetIndex, AnswersAsTheWholeLibraryDoes) {
         QStringList ids; // looked up besides every preset of the whole library
     } cases[] = {
         {"shipped library", shippedText(), {"colorflow:nothing", "c023", "colorflow:c023|grain=0.3"}},
-        {"first of two with one name unusable", "[" + broken + "," + scene("\"c023\"", glass) + "]", {}},
+        {"first of two with one name unusable", "[" + broken + "," + sceneText("\"c023\"", glass) + "]", {}},
         {"escaped name and key",
-         "[" + scene(R"("a\u0030")") + "," + scene("\"b1\"", {}, R"("n\u0061me")") + "]",
+         "[" + sceneText(R"("a\u0030")") + "," + sceneText("\"b1\"", {}, R"("n\u0061me")") + "]",
          {"colorflow:a0", "colorflow:b1"}},
         {"two names in one scene",
-         "[" + scene("\"x\"").replace("{\"name\"", "{\"name\":\"y\",\"name\"") + "]",
+         "[" + sceneText("\"x\"").replace("{\"name\"", "{\"name\":\"y\",\"name\"") + "]",
          {"colorflow:x", "colorflow:y"}},
         {"entries that are not scenes",
-         "[1,\"c023\",[],null,true," + scene("\"c023\"") + "]",
+         "[1,\"c023\",[],null,true," + sceneText("\"c023\"") + "]",
          {"colorflow:c023"}},
         {"featured without a smooth one",
-         "[" + scene("\"001\"", glass) + "," + scene("\"c023\"", watercolor) + "," + scene("\"a011\"") + "]",
+         "[" + sceneText("\"001\"", glass) + "," + sceneText("\"c023\"", watercolor) + "," +
+             sceneText("\"a011\"") + "]",
          {}},
         {"featured, the last smooth one wins",
-         "[" + scene("\"c023\"", glass) + "," + scene("\"011\"") + "," + scene("\"a011\"") + "]",
+         "[" + sceneText("\"c023\"", glass) + "," + sceneText("\"011\"") + "," + sceneText("\"a011\"") + "]",
          {}},
-        {"nothing featured", "[" + broken + "," + scene("\"zz\"") + "," + scene("\"zy\"") + "]", {}},
+        {"nothing featured", "[" + broken + "," + sceneText("\"zz\"") + "," + sceneText("\"zy\"") + "]", {}},
         {"empty", "[ ]", {"colorflow:c023"}},
-        {"cut short", "[" + scene("\"c023\"") + ",{\"name\":", {"colorflow:c023"}},
-        {"not an array", scene("\"c023\""), {"colorflow:c023"}},
-        {"text after the array", "[" + scene("\"c023\"") + "] x", {"colorflow:c023"}},
-        {"bad number", "[" + scene("\"c023\"") + ",[01]]", {"colorflow:c023"}},
+        {"cut short", "[" + sceneText("\"c023\"") + ",{\"name\":", {"colorflow:c023"}},
+        {"not an array", sceneText("\"c023\""), {"colorflow:c023"}},
+        {"text after the array", "[" + sceneText("\"c023\"") + "] x", {"colorflow:c023"}},
+        {"bad number", "[" + sceneText("\"c023\"") + ",[01]]", {"colorflow:c023"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 #include "Capture/ExportFormat.h"
+#include "DecodedPicture.h"
 #include "Document/File/PictureCodec.h"
 
 #include <QBuffer>
@@ -17,13 +18,6 @@ QImage sample(int width, int height, double ratio, bool transparent = false) {
     painter.end();
     image.setDevicePixelRatio(ratio);
     return image;
-}
-
-QImage decoded(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).read();
 }
 
 class WritableFormatsOverride {

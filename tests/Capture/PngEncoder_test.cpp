@@ -1,4 +1,5 @@
 #include "Capture/PngEncoder.h"
+#include "DecodedPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -8,13 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QImage decoded(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).read();
-}
 
 // Edges, flat areas, a gradient and noise, so that every filter gets chosen somewhere.
 QImage busy(int width, int height, QImage::Format format, bool translucent) {

@@ -5,9 +5,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
-// Documents shared by the renderer tests.
+// Documents and checks shared by the renderer tests.
+
+inline constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+inline void expectNear(Vec3 actual, Vec3 expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+inline bool hasNaN(const MeshFrame& frame) {
+    for (float v : frame.data()) {
+        if (std::isnan(v)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A rows x cols lattice spread evenly over the picture, colours from the palette in turn.
 inline MeshDocument evenLattice(std::int64_t rows, std::int64_t cols, MeshBlend blend,

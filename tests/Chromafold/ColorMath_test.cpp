@@ -1,23 +1,12 @@
 #include "Chromafold/ColorMath.h"
 #include "Chromafold/RGB.h"
+#include "ChromafoldFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
 #include <vector>
-
-namespace {
-
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-
-void expectNear(Vec3 actual, Vec3 expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-} // namespace
 
 TEST(RGB, HexTextReadsTheUsualSpellingsAndGivesBlackOtherwise) {
     const RGB orange{1.0, 136.0 / 255, 0.0};

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 MeshFrame uniformFrame(std::int64_t width, std::int64_t height, Vec3 color) {
@@ -45,15 +44,6 @@ double largestDifference(const MeshFrame& a, const MeshFrame& b) {
         largest = std::max(largest, double(std::abs(a.data()[i] - b.data()[i])));
     }
     return largest;
-}
-
-bool hasNaN(const MeshFrame& frame) {
-    for (float v : frame.data()) {
-        if (std::isnan(v)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 StudioEffects studioWith(auto change) {

@@ -15,28 +15,11 @@
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-
 const RGB red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, white{1, 1, 1};
 
 MeshFrame frameFrom(const std::optional<MeshFrame>& frame) {
     EXPECT_TRUE(frame.has_value());
     return frame.value_or(MeshFrame());
-}
-
-void expectNear(Vec3 actual, Vec3 expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-bool hasNaN(const MeshFrame& frame) {
-    for (float v : frame.data()) {
-        if (std::isnan(v)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A grid of grid points, given directly, for the rasteriser.

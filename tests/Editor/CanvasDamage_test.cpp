@@ -1,15 +1,10 @@
 #include "Document/DocumentFixture.h"
 #include "Editor/CanvasDamage.h"
+#include "GreyPicture.h"
 
 #include <functional>
 
 namespace {
-
-QImage picture(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::gray);
-    return image;
-}
 
 bool covers(const QList<QRectF>& areas, const QRectF& rect) {
     QRegion region;
@@ -29,8 +24,8 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         document->setCanvasSize(2000, 1200);
-        first = document->addImage(picture(300, 200), QPointF(250, 200));
-        far = document->addImage(picture(300, 200), QPointF(1700, 1000));
+        first = document->addImage(greyPicture(300, 200), QPointF(250, 200));
+        far = document->addImage(greyPicture(300, 200), QPointF(1700, 1000));
         box = *document->addDrawnElement(EditorTool::rectangle, {900, 500}, {1000, 560});
         blur = *document->addDrawnElement(EditorTool::blur, {1010, 500}, {1100, 560});
         lens = *document->addMagnifier(first, {240, 190}, {260, 210});

@@ -3,6 +3,7 @@
 #include "Editor/CanvasReadout.h"
 #include "Editor/HandleDragMath.h"
 #include "Editor/MotionCues.h"
+#include "GreyPicture.h"
 
 #include <QSignalSpy>
 #include <cmath>
@@ -10,12 +11,6 @@
 namespace {
 
 using Type = CanvasElementKind::Type;
-
-QImage picture(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::gray);
-    return image;
-}
 
 class CanvasGestureTest : public DocumentTest {
 protected:
@@ -149,10 +144,10 @@ TEST_F(CanvasGestureTest, ShiftRotationByTheHandleSnapsToFifteenDegrees) {
 }
 
 TEST_F(CanvasGestureTest, ResizeKeepsTheOppositeHandleAndTheMinimum) {
-    const CanvasElement image(QUuid::createUuid(), CanvasElementKind::ofImage(picture(100, 50)), {0, 0},
+    const CanvasElement image(QUuid::createUuid(), CanvasElementKind::ofImage(greyPicture(100, 50)), {0, 0},
                               {100, 50});
     const CanvasElement rect(QUuid::createUuid(), CanvasElementKind::of(Type::rectangle), {0, 0}, {100, 50});
-    const CanvasElement small(QUuid::createUuid(), CanvasElementKind::ofImage(picture(10, 40)), {0, 0},
+    const CanvasElement small(QUuid::createUuid(), CanvasElementKind::ofImage(greyPicture(10, 40)), {0, 0},
                               {10, 40});
     struct Case {
         const CanvasElement* element;
@@ -201,7 +196,7 @@ TEST_F(CanvasGestureTest, CornerDragResizesAboutTheOppositeCorner) {
 }
 
 TEST_F(CanvasGestureTest, PictureHandlesYieldToDrawingTools) {
-    const QUuid id = document->addImage(picture(200, 100), QPointF(400, 300));
+    const QUuid id = document->addImage(greyPicture(200, 100), QPointF(400, 300));
     document->selectOnly(id);
     const QPointF corner = get(id).canvasPoint({0, 0});
     document->setTool(EditorTool::arrow);
@@ -288,7 +283,7 @@ TEST_F(CanvasGestureTest, SecondClickOnTextStartsEditing) {
 }
 
 TEST_F(CanvasGestureTest, PlacementClickOnlyDeselectsAnnotations) {
-    const QUuid image = document->addImage(picture(100, 100), QPointF(700, 500));
+    const QUuid image = document->addImage(greyPicture(100, 100), QPointF(700, 500));
     const QUuid arrow = add(CanvasElementKind::ofArrow({0, 0}, {1, 1}), {100, 600}, {40, 40});
     struct Case {
         EditorTool tool;
@@ -376,9 +371,9 @@ namespace {
 // Dragging a magnifier's source handle shows the move while the button is down and commits it at
 // the release; a picture that is locked, hidden or covered gives way to the one it was on.
 TEST_F(CanvasGestureTest, MagnifierSourceDragsOnlyOntoFreePictures) {
-    const QUuid left = document->addImage(picture(200, 200), QPointF(150, 150));
-    const QUuid right = document->addImage(picture(200, 200), QPointF(450, 150));
-    const QUuid locked = document->addImage(picture(200, 200), QPointF(150, 450));
+    const QUuid left = document->addImage(greyPicture(200, 200), QPointF(150, 150));
+    const QUuid right = document->addImage(greyPicture(200, 200), QPointF(450, 150));
+    const QUuid locked = document->addImage(greyPicture(200, 200), QPointF(150, 450));
     document->updateElement(locked, [](CanvasElement& e) { e.isLocked = true; });
     const std::optional<QUuid> lens = document->addMagnifier(left, {130, 130}, {170, 170});
     ASSERT_TRUE(lens);
@@ -412,8 +407,8 @@ TEST_F(CanvasGestureTest, MagnifierSourceDragsOnlyOntoFreePictures) {
 // The handle's keyboard actions move the source one canvas point whatever the zoom, one step each,
 // re-anchoring on the picture the source lands on; a locked magnifier offers no source to move.
 TEST_F(CanvasGestureTest, NudgingTheMagnifierSourceMovesItAPoint) {
-    const QUuid left = document->addImage(picture(200, 200), QPointF(150, 150));
-    const QUuid right = document->addImage(picture(200, 200), QPointF(350, 150));
+    const QUuid left = document->addImage(greyPicture(200, 200), QPointF(150, 150));
+    const QUuid right = document->addImage(greyPicture(200, 200), QPointF(350, 150));
     const std::optional<QUuid> lens = document->addMagnifier(left, {245, 145}, {249, 149});
     ASSERT_TRUE(lens);
     document->selectOnly(*lens);

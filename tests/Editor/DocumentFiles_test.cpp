@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QImage picture(QColor color) {
+QImage smallPicture(QColor color) {
     QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     return image;
@@ -27,7 +27,7 @@ QImage picture(QColor color) {
 QByteArray canvasBytes(int pictures) {
     CanvasDocument document;
     for (int i = 0; i < pictures; ++i) {
-        document.addImage(picture(QColor::fromHsv(i * 40, 200, 200)));
+        document.addImage(smallPicture(QColor::fromHsv(i * 40, 200, 200)));
     }
     return document.canvasFile().jsonData();
 }
@@ -74,13 +74,13 @@ protected:
         return path(name);
     }
     QString pictureFile(const QString& name) const {
-        writeBytes(path(name), encodePng(picture(Qt::blue)));
+        writeBytes(path(name), encodePng(smallPicture(Qt::blue)));
         return path(name);
     }
     // The canvas as a user leaves it: two pictures, unsaved.
     void edit(int pictures = 2) {
         for (int i = 0; i < pictures; ++i) {
-            document.addImage(picture(Qt::red));
+            document.addImage(smallPicture(Qt::red));
         }
     }
     // Starts the program again: a new document and controller over the same disk.

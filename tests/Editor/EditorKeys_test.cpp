@@ -16,7 +16,7 @@
 
 namespace {
 
-QImage picture() {
+QImage bluePicture() {
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::blue);
     return image;
@@ -42,7 +42,7 @@ protected:
     }
 
     QUuid addPicture() {
-        const QUuid id = document.addImage(picture());
+        const QUuid id = document.addImage(bluePicture());
         document.selectOnly(id);
         return id;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QImage picture() {
+QImage redPicture() {
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::red);
     return image;
@@ -52,7 +52,7 @@ TEST(EditorViewport, FitButtonShowsOnlyAwayFromTheFittedView) {
     EditorViewport viewport(document);
     viewport.setViewportSize({1000, 800});
     EXPECT_FALSE(viewport.showsFitButton()) << "an empty canvas has no fitting zoom";
-    document.addImage(picture());
+    document.addImage(redPicture());
     viewport.zoomToFit();
     stepFitTo(viewport, 1000);
     const double fit = *viewport.fitZoom();
@@ -73,7 +73,7 @@ TEST(EditorViewport, FitButtonShowsOnlyAwayFromTheFittedView) {
 
 TEST(EditorViewport, EveryNewSizeAndFitRequestRefitsTheCanvas) {
     CanvasDocument document;
-    document.addImage(picture());
+    document.addImage(redPicture());
     EditorViewport viewport(document);
     document.setZoom(2);
     document.setPanOffset({40, 40});
@@ -96,7 +96,7 @@ TEST(EditorViewport, FitRequestsEaseToTheFitUnlessMotionIsReduced) {
     for (const bool reduced : {false, true}) {
         qputenv("VISTROLA_REDUCE_MOTION", reduced ? "1" : "0");
         CanvasDocument document;
-        document.addImage(picture());
+        document.addImage(redPicture());
         EditorViewport viewport(document);
         viewport.setViewportSize({1000, 800});
         const double fit = *viewport.fitZoom();
@@ -129,7 +129,7 @@ TEST(EditorViewport, TheFirstContentArrivesFittedAndLaterFitsEase) {
     CanvasDocument document;
     EditorViewport viewport(document);
     viewport.setViewportSize({1000, 800});
-    document.addImage(picture());
+    document.addImage(redPicture());
     document.setZoom(2);
     document.requestFit();
     EXPECT_EQ(viewport.fitAnimation().state(), QAbstractAnimation::Stopped);
@@ -156,7 +156,7 @@ TEST(EditorViewport, ChangesDuringTheFitEndIt) {
     };
     for (const auto& change : changes) {
         CanvasDocument document;
-        document.addImage(picture());
+        document.addImage(redPicture());
         EditorViewport viewport(document);
         viewport.setViewportSize({1000, 800});
         document.setZoom(2);
@@ -185,7 +185,7 @@ TEST(EditorViewport, WheelDeltasAndZoomStepFactors) {
 
 TEST(EditorViewport, ScrollingPansUntilNinetyPointsOfCanvasRemain) {
     CanvasDocument document;
-    document.addImage(picture());
+    document.addImage(redPicture());
     document.setCanvasSize(1280, 800);
     EditorViewport viewport(document);
     viewport.setViewportSize({1000, 800});
@@ -198,7 +198,7 @@ TEST(EditorViewport, ScrollingPansUntilNinetyPointsOfCanvasRemain) {
 
 TEST(EditorViewport, ZoomStepsKeepThePointUnderThePointerAndStopAtTheLimits) {
     CanvasDocument document;
-    document.addImage(picture());
+    document.addImage(redPicture());
     EditorViewport viewport(document);
     viewport.setViewportSize({1000, 800});
     const QPointF pointer(300, 250);

@@ -1,4 +1,5 @@
 #include "Settings/KeyShortcut.h"
+#include "Settings/MacKey.h"
 #include "Settings/MacVirtualKeys.h"
 #include "Settings/ShortcutBindings.h"
 
@@ -6,10 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-KeyShortcut macKey(int macVirtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    return KeyShortcut(keyCodeForMacVirtualKey(macVirtualKey), modifiers);
-}
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);

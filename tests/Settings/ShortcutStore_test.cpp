@@ -1,5 +1,6 @@
 #include "Platform/HotKeyRegistryFake.h"
 #include "Platform/Preferences.h"
+#include "Settings/MacKey.h"
 #include "Settings/MacVirtualKeys.h"
 #include "Settings/ShortcutBindings.h"
 #include "Settings/ShortcutStore.h"
@@ -13,10 +14,6 @@
 #include <memory>
 
 namespace {
-
-KeyShortcut macKey(int macVirtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    return KeyShortcut(keyCodeForMacVirtualKey(macVirtualKey), modifiers);
-}
 
 const KeyShortcut ctrlO = macKey(31, Qt::ControlModifier);
 const KeyShortcut ctrlE = macKey(14, Qt::ControlModifier);

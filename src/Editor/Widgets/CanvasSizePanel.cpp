@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/CanvasRatio.h"
+#include "Editor/InspectorPreference.h"
 #include "Platform/Preferences.h"
 
 #include <QActionGroup>
@@ -188,17 +189,16 @@ void CanvasSizePanel::followSettings() {
 }
 
 QDockWidget* addCanvasSizeDock(QMainWindow& window, CanvasDocument& document, Preferences& preferences) {
-    static const QString showInspectorKey = QStringLiteral("vistrola.showInspector");
     auto* dock = new QDockWidget(QStringLiteral("Canvas"), &window);
     dock->setObjectName(QStringLiteral("vistrola.inspector"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setWidget(new CanvasSizePanel(document));
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     const auto follow = [dock, &preferences] {
-        dock->setVisible(preferences.boolValue(showInspectorKey, false));
+        dock->setVisible(preferences.boolValue(showInspectorPreferenceKey, false));
     };
     QObject::connect(&preferences, &Preferences::changed, dock, [follow](const QString& key) {
-        if (key == showInspectorKey) {
+        if (key == showInspectorPreferenceKey) {
             follow();
         }
     });

@@ -1,14 +1,11 @@
 #include "Document/DocumentFixture.h"
 #include "Document/Element/TextMetrics.h"
+#include "Document/ElementFixtures.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-bool near(QPointF a, QPointF b, double tolerance = 1e-6) {
-    return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
-}
 
 TEST_F(DocumentTest, ANewNoteIsMeasuredAndWrapsAtAThirdOfTheCanvas) {
     document->setAnnotationColor(Qt::blue);

@@ -1,4 +1,5 @@
 #include "Document/DocumentFixture.h"
+#include "Document/ElementFixtures.h"
 
 #include <QSignalSpy>
 #include <cmath>
@@ -7,10 +8,6 @@
 namespace {
 
 using Type = CanvasElementKind::Type;
-
-bool near(QPointF a, QPointF b, double tolerance = 1e-6) {
-    return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
-}
 
 TEST_F(DocumentTest, UpdatingAnUnknownIdChangesNothing) {
     addRect();

@@ -1,5 +1,6 @@
 #include "Document/Document/EditorTool.h"
 #include "Document/Element/CanvasElement.h"
+#include "Document/ElementFixtures.h"
 
 #include <QPainter>
 #include <cmath>
@@ -10,19 +11,10 @@ namespace {
 
 using Type = CanvasElementKind::Type;
 
-CanvasElement makeElement(const CanvasElementKind& kind, QPointF position = {100, 100},
-                          QSizeF size = {80, 40}) {
-    return CanvasElement(QUuid::createUuid(), kind, position, size);
-}
-
 QImage filledPicture(QSize size, QColor color) {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(color);
     return picture;
-}
-
-bool near(QPointF a, QPointF b, double tolerance = 1e-9) {
-    return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
 }
 
 TEST(CanvasElement, NewElementsTakeTheInitialValuesAndANonZeroSeed) {

@@ -1,4 +1,5 @@
 #include "Document/Element/CanvasElement.h"
+#include "Document/ElementFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -7,10 +8,6 @@
 namespace {
 
 using Type = CanvasElementKind::Type;
-
-CanvasElement makeElement(const CanvasElementKind& kind, QPointF position, QSizeF size) {
-    return CanvasElement(QUuid::createUuid(), kind, position, size);
-}
 
 TEST(HitTest, HiddenNeverHitAndTextLikeKindsUseTheGrownFrame) {
     CanvasElement image = makeElement(CanvasElementKind::ofImage(QImage()), {100, 100}, {100, 50});

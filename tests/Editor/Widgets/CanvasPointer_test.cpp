@@ -18,7 +18,7 @@ namespace {
 
 using Type = CanvasElementKind::Type;
 
-QImage picture(QSize size) {
+QImage slatePicture(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(70, 90, 140));
     return image;
@@ -29,7 +29,7 @@ class CanvasPointerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         document.setCanvasSize(1200, 800);
-        pictureID = document.addImage(picture(QSize(600, 400)), QPointF(600, 400));
+        pictureID = document.addImage(slatePicture(QSize(600, 400)), QPointF(600, 400));
         document.setSelectedIDs({});
         document.clearHistory();
         view.resize(900, 600);

@@ -22,7 +22,7 @@
 
 namespace {
 
-QImage picture(QColor color) {
+QImage markedPicture(QColor color) {
     QImage image(300, 180, QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     QPainter painter(&image);
@@ -59,8 +59,8 @@ QImage freshFrame(CanvasDocument& document, EditorViewport& viewport, PictureInt
 
 TEST(CanvasView, DraggingOneElementDrawsWhatAFullPaintDraws) {
     CanvasDocument document;
-    document.addImage(picture(Qt::darkBlue), QPointF(300, 300));
-    const QUuid middle = document.addImage(picture(Qt::darkGreen), QPointF(500, 380));
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(300, 300));
+    const QUuid middle = document.addImage(markedPicture(Qt::darkGreen), QPointF(500, 380));
     document.addText(QStringLiteral("Over it"), QPointF(520, 400), false);
     document.addDrawnElement(EditorTool::rectangle, QPointF(450, 300), QPointF(700, 500));
     document.setSelectedIDs({});
@@ -107,8 +107,8 @@ TEST(CanvasView, AMovedElementRepaintsWhereItWasAndWhereItIsAndShowsWhatAFullPai
          {Case{1, {12, 7}}, Case{0.5, {-8, 6}}, Case{0.8, {1.25, -2.5}}, Case{0.75, {1, 1}}}) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
         CanvasDocument document;
-        document.addImage(picture(Qt::darkBlue), QPointF(300, 300));
-        const QUuid moved = document.addImage(picture(Qt::darkGreen), QPointF(700, 420));
+        document.addImage(markedPicture(Qt::darkBlue), QPointF(300, 300));
+        const QUuid moved = document.addImage(markedPicture(Qt::darkGreen), QPointF(700, 420));
         document.addText(QStringLiteral("Over it"), QPointF(720, 440), false);
         document.addDrawnElement(EditorTool::rectangle, QPointF(650, 340), QPointF(900, 540));
         document.setSelectedIDs({});
@@ -151,7 +151,7 @@ TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) 
     cache.waitForRenders();
     cache.purge({});
     CanvasDocument document;
-    document.addImage(picture(Qt::darkBlue), QPointF(300, 300));
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(300, 300));
     ASSERT_EQ(document.settings().background, CanvasBackground::preset);
     EditorViewport viewport(document);
     PictureIntake intake(document);
@@ -184,7 +184,7 @@ TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOv
     settings.background = CanvasBackground::solid;
     settings.solidColor = Qt::white;
     document.setSettings(settings);
-    document.addImage(picture(Qt::darkBlue), QPointF(540, 540));
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(540, 540));
     document.setZoom(0.5);
     EditorViewport viewport(document);
     PictureIntake intake(document);
@@ -243,7 +243,7 @@ TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrame) {
         GTEST_SKIP() << "OpenGL was started by an earlier test of this process";
     }
     CanvasDocument document;
-    document.addImage(picture(Qt::darkBlue), QPointF(640, 400));
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(640, 400));
     const BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
     ShownCanvas shown(document);
     QCoreApplication::processEvents();
@@ -262,7 +262,7 @@ TEST(CanvasView, BlursAndGlassOverALiveBackgroundShowTheLiveLook) {
         GTEST_SKIP() << "no OpenGL context for live frames";
     }
     CanvasDocument document;
-    document.addImage(picture(Qt::darkBlue), QPointF(640, 400));
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(640, 400));
     document.setRedactionMode(RedactionMode::blur);
     const std::optional<QUuid> blur = document.addDrawnElement(EditorTool::blur, {60, 60}, {300, 240});
     const std::optional<QUuid> glass =

@@ -58,7 +58,7 @@ QString dumpMenuBar(const QMenuBar* bar) {
     return out;
 }
 
-QImage picture(int width, int height) {
+QImage opaquePicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(30, 140, 220));
     return image;
@@ -111,11 +111,11 @@ void expectDump(const QString& actual, const QString& name) {
 TEST_F(EditorMenusTest, TheMenusMatchTheirTablesInFourCanvasStates) {
     expectDump(dump(), QStringLiteral("empty"));
 
-    const QUuid first = document.addImage(picture(400, 300));
+    const QUuid first = document.addImage(opaquePicture(400, 300));
     document.selectOnly(first);
     expectDump(dump(), QStringLiteral("one-picture-selected"));
 
-    const QUuid second = document.addImage(picture(300, 200));
+    const QUuid second = document.addImage(opaquePicture(300, 200));
     document.setSelectedIDs({first, second});
     document.groupSelection();
     expectDump(dump(), QStringLiteral("two-grouped"));
@@ -171,7 +171,7 @@ TEST_F(EditorMenusTest, RebindingAndClearingAKeyChangesTheSameActionsAndTooltips
 }
 
 TEST_F(EditorMenusTest, ClipboardCommandsActOnAFocusedTextFieldNotTheCanvas) {
-    const QUuid id = document.addImage(picture(200, 100));
+    const QUuid id = document.addImage(opaquePicture(200, 100));
     document.selectOnly(id);
     auto* field = new QLineEdit(QStringLiteral("caption words"), window.get());
     window->show();
@@ -204,7 +204,7 @@ TEST_F(EditorMenusTest, TheToolbarShowsToolsOnceTheCanvasHasContentAndFollowsThe
     auto* toolbar = window->findChild<EditorToolbar*>();
     ASSERT_TRUE(toolbar);
     EXPECT_EQ(toolbar->shownItemIDs(), QStringList({"editor.capture", "editor.import", "space"}));
-    document.addImage(picture(200, 100));
+    document.addImage(opaquePicture(200, 100));
     EXPECT_EQ(toolbar->shownItemIDs(),
               QStringList({"editor.capture", "editor.import", "space", "editor.tools", "space",
                            "editor.share", "editor.inspector"}));

@@ -11,7 +11,7 @@
 
 namespace {
 
-QImage picture() {
+QImage sourcePicture() {
     QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(70, 90, 140));
     return image;
@@ -30,7 +30,7 @@ QAccessibleInterface* sourceHandle(CanvasView& view) {
 TEST(MagnifierSourceAccessibility, TheHandleIsNamedAndMovesByItsActions) {
     CanvasDocument document;
     document.setCanvasSize(800, 600);
-    const QUuid shot = document.addImage(picture(), QPointF(400, 300));
+    const QUuid shot = document.addImage(sourcePicture(), QPointF(400, 300));
     const QUuid lens = *document.addMagnifier(shot, {380, 280}, {420, 320});
     document.setSelectedIDs({});
     EditorViewport viewport(document);

@@ -7,7 +7,8 @@ namespace {
 
 const TextTraits plainTraits{false, false, TextAlignmentOption::leading, 0};
 
-CanvasElement note(const QString& text, TextFontStyle style = TextFontStyle::rounded, double fontSize = 30) {
+CanvasElement laidOutNote(const QString& text, TextFontStyle style = TextFontStyle::rounded,
+                          double fontSize = 30) {
     return measuredNote(text, style, Qt::black, fontSize);
 }
 
@@ -38,7 +39,7 @@ TEST_F(NoteTextLayoutTest, LinesFillTheBoxTheDocumentMeasured) {
     for (const TextFontStyle style : {TextFontStyle::sticker, TextFontStyle::rounded,
                                       TextFontStyle::handwriting, TextFontStyle::monospace}) {
         for (const auto& c : cases) {
-            CanvasElement n = note(c.text, style);
+            CanvasElement n = laidOutNote(c.text, style);
             n.textWrapWidth = c.wrap;
             n.size = textBoxSize(c.text, n.fontSize, style, n.textTraits, c.wrap);
             const auto layout = cache.layout(n, c.text, n.color);
@@ -52,17 +53,17 @@ TEST_F(NoteTextLayoutTest, LinesFillTheBoxTheDocumentMeasured) {
 }
 
 TEST_F(NoteTextLayoutTest, EmptyTextIsOneLineOfASpace) {
-    const auto empty = cache.layout(note(QString()), QString(), Qt::black);
-    const auto space = cache.layout(note(QString()), QStringLiteral(" "), Qt::black);
+    const auto empty = cache.layout(laidOutNote(QString()), QString(), Qt::black);
+    const auto space = cache.layout(laidOutNote(QString()), QStringLiteral(" "), Qt::black);
     EXPECT_EQ(empty, space) << "both are the key of a single space";
-    const auto oneLine = cache.layout(note(QStringLiteral("Ag")), QStringLiteral("Ag"), Qt::black);
+    const auto oneLine = cache.layout(laidOutNote(QStringLiteral("Ag")), QStringLiteral("Ag"), Qt::black);
     EXPECT_EQ(empty->size().height(), oneLine->size().height());
     EXPECT_TRUE(empty->outline().isEmpty());
 }
 
 TEST_F(NoteTextLayoutTest, WrapsWithinTheBoxOrBreaksOnlyAtLineBreaks) {
     const QString text = QStringLiteral("alpha beta gamma delta epsilon");
-    CanvasElement wrapped = note(text);
+    CanvasElement wrapped = laidOutNote(text);
     wrapped.size.setWidth(160);
     wrapped.textWrapWidth = 160;
     CanvasElement unwrapped = wrapped;
@@ -87,7 +88,7 @@ TEST_F(NoteTextLayoutTest, WrapsWithinTheBoxOrBreaksOnlyAtLineBreaks) {
 
 TEST_F(NoteTextLayoutTest, AlignsLinesWithinTheWiderOfBoxAndLongestLine) {
     const QString text = QStringLiteral("a much longer first line\nshort");
-    CanvasElement n = note(text);
+    CanvasElement n = laidOutNote(text);
     n.textTraits.alignment = TextAlignmentOption::center;
     // Narrow box: the lines centre within the longest line.
     n.size.setWidth(60);
@@ -110,10 +111,10 @@ TEST_F(NoteTextLayoutTest, AlignsLinesWithinTheWiderOfBoxAndLongestLine) {
 }
 
 TEST_F(NoteTextLayoutTest, OutlineHoldsOnlyVisibleGlyphs) {
-    EXPECT_TRUE(cache.layout(note(QStringLiteral("\n \n  ")), QStringLiteral("\n \n  "), Qt::black)
+    EXPECT_TRUE(cache.layout(laidOutNote(QStringLiteral("\n \n  ")), QStringLiteral("\n \n  "), Qt::black)
                     ->outline()
                     .isEmpty());
-    const auto letters = cache.layout(note(QStringLiteral("Hi")), QStringLiteral("Hi"), Qt::black);
+    const auto letters = cache.layout(laidOutNote(QStringLiteral("Hi")), QStringLiteral("Hi"), Qt::black);
     EXPECT_FALSE(letters->outline().isEmpty());
     EXPECT_TRUE(QRectF(QPointF(), letters->size()).contains(outlineBounds(*letters).center()));
 }
@@ -122,7 +123,7 @@ TEST_F(NoteTextLayoutTest, ColourEmojiStillDrawsOnceTheOutlineIsBuilt) {
     // Emoji are pictures: they add nothing to the outline (no sticker rim), and building the
     // outline must not stop them from drawing.
     const QString text = QStringLiteral("\U0001F600");
-    const auto layout = cache.layout(note(text, TextFontStyle::sticker), text, Qt::black);
+    const auto layout = cache.layout(laidOutNote(text, TextFontStyle::sticker), text, Qt::black);
     EXPECT_TRUE(layout->outline().isEmpty());
     QImage picture = blankPicture(layout->size().toSize() + QSize(20, 20));
     QPainter painter(&picture);
@@ -139,7 +140,7 @@ TEST_F(NoteTextLayoutTest, ColourEmojiStillDrawsOnceTheOutlineIsBuilt) {
 }
 
 TEST_F(NoteTextLayoutTest, CacheKeysOnEveryLookOfANote) {
-    const CanvasElement n = note(QStringLiteral("Key"));
+    const CanvasElement n = laidOutNote(QStringLiteral("Key"));
     const auto first = cache.layout(n, QStringLiteral("Key"), Qt::black);
     EXPECT_EQ(cache.layout(n, QStringLiteral("Key"), Qt::black), first);
     CanvasElement wider = n;
@@ -161,7 +162,7 @@ TEST_F(NoteTextLayoutTest, CacheKeysOnEveryLookOfANote) {
 }
 
 TEST_F(NoteTextLayoutTest, DropsTheFiftyOldestInsertionsPastTwoHundred) {
-    const CanvasElement n = note(QStringLiteral("x"));
+    const CanvasElement n = laidOutNote(QStringLiteral("x"));
     std::vector<std::shared_ptr<const NoteTextLayout>> made;
     for (int i = 0; i < 200; ++i) {
         made.push_back(cache.layout(n, QString::number(i), Qt::black));
@@ -177,7 +178,7 @@ TEST_F(NoteTextLayoutTest, DropsTheFiftyOldestInsertionsPastTwoHundred) {
 }
 
 TEST_F(NoteTextLayoutTest, PurgeEmptiesTheCacheButKeepsLayoutsInUse) {
-    const CanvasElement n = note(QStringLiteral("Kept"));
+    const CanvasElement n = laidOutNote(QStringLiteral("Kept"));
     const auto before = cache.layout(n, QStringLiteral("Kept"), Qt::black);
     cache.purge();
     EXPECT_EQ(cache.count(), 0);

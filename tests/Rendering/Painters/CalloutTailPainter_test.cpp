@@ -40,7 +40,7 @@ QImage drawn(const CanvasElement& note, bool showShadow = true, bool withNote = 
 }
 
 // The pixel holding a point.
-QColor at(const QImage& picture, QPointF point) {
+QColor pixelUnder(const QImage& picture, QPointF point) {
     return picture.pixelColor(int(std::floor(point.x())), int(std::floor(point.y())));
 }
 
@@ -66,11 +66,11 @@ TEST(CalloutTail, LeaderRunsFromTheBoxEdgeToADotOnTheTarget) {
     const CanvasElement note = calloutNote(CalloutStyle::leader, {100, 40}, {100, 140});
     const double bottom = note.position.y() + note.size.height() / 2;
     const QImage picture = drawn(note, false);
-    EXPECT_EQ(at(picture, {100.5, (bottom + 140) / 2}), red) << "on the line";
-    EXPECT_EQ(at(picture, {101.5, 140.5}), red) << "inside the dot";
-    EXPECT_EQ(at(picture, {104.5, 140.5}).alpha(), 0) << "beyond the dot";
-    EXPECT_EQ(at(picture, {102.5, (bottom + 140) / 2}).alpha(), 0) << "beside the line";
-    EXPECT_EQ(at(picture, {100.5, bottom + 1}), red) << "from the box edge";
+    EXPECT_EQ(pixelUnder(picture, {100.5, (bottom + 140) / 2}), red) << "on the line";
+    EXPECT_EQ(pixelUnder(picture, {101.5, 140.5}), red) << "inside the dot";
+    EXPECT_EQ(pixelUnder(picture, {104.5, 140.5}).alpha(), 0) << "beyond the dot";
+    EXPECT_EQ(pixelUnder(picture, {102.5, (bottom + 140) / 2}).alpha(), 0) << "beside the line";
+    EXPECT_EQ(pixelUnder(picture, {100.5, bottom + 1}), red) << "from the box edge";
 
     // A target inside the box draws no tail at all.
     CanvasElement inside = note;
@@ -86,8 +86,8 @@ TEST(CalloutTail, LeaderRunsFromTheBoxEdgeToADotOnTheTarget) {
 TEST(CalloutTail, LeaderShadowFollowsTheSwitchAndTheBubbleHasNone) {
     const CanvasElement leader = calloutNote(CalloutStyle::leader, {100, 40}, {40, 140});
     const QPointF belowDot(40, 146); // past the dot's lower edge, within the shadow's reach
-    EXPECT_GT(at(drawn(leader, true), belowDot).alpha(), 10);
-    EXPECT_EQ(at(drawn(leader, false), belowDot).alpha(), 0);
+    EXPECT_GT(pixelUnder(drawn(leader, true), belowDot).alpha(), 10);
+    EXPECT_EQ(pixelUnder(drawn(leader, false), belowDot).alpha(), 0);
 
     const CanvasElement bubble = calloutNote(CalloutStyle::bubble, {100, 40}, {40, 140});
     const QImage withShadow = drawn(bubble, true, false);
@@ -98,7 +98,7 @@ TEST(CalloutTail, LeaderShadowFollowsTheSwitchAndTheBubbleHasNone) {
     const QPointF target = *bubble.calloutTarget;
     for (double t = 0; t <= 0.85; t += 0.05) {
         const QPointF point = centre + t * (target - centre);
-        EXPECT_NEAR(at(withShadow, point).alpha(), 184, 2) << point.x() << ", " << point.y();
+        EXPECT_NEAR(pixelUnder(withShadow, point).alpha(), 184, 2) << point.x() << ", " << point.y();
     }
 }
 
@@ -108,14 +108,14 @@ TEST(CalloutTail, TheBubbleReplacesTheNotesOwnPlate) {
     const CanvasElement bubble = calloutNote(CalloutStyle::bubble, {100, 40}, {40, 140}, true);
     const QPointF corner =
         bubble.position - QPointF(bubble.size.width() / 2 - 4, bubble.size.height() / 2 - 4);
-    EXPECT_NEAR(at(drawn(bubble), corner).alpha(), 184, 2);
+    EXPECT_NEAR(pixelUnder(drawn(bubble), corner).alpha(), 184, 2);
 }
 
 TEST(CalloutTail, FadesWithTheNote) {
     CanvasElement note = calloutNote(CalloutStyle::bubble, {100, 40}, {40, 140});
     note.opacity = 0.5;
     const QPointF inWedge = note.position + 0.6 * (*note.calloutTarget - note.position);
-    EXPECT_NEAR(at(drawn(note, true, false), inWedge).alpha(), 92, 3);
+    EXPECT_NEAR(pixelUnder(drawn(note, true, false), inWedge).alpha(), 92, 3);
 }
 
 } // namespace

@@ -29,18 +29,19 @@ QImage drawn(const CanvasElement& element, bool showShadow = true, double scale 
 }
 
 // The pixel under a canvas point.
-QColor at(const QImage& image, double x, double y) {
+QColor pixelAt(const QImage& image, double x, double y) {
     const double scale = image.devicePixelRatio();
     return image.pixelColor(int(x * scale), int(y * scale));
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance = 3) {
+bool nearIgnoringAlpha(const QColor& a, const QColor& b, int tolerance = 3) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-::testing::AssertionResult looksLike(const QColor& actual, const QColor& expected, int tolerance = 3) {
-    if (near(actual, expected, tolerance)) {
+::testing::AssertionResult looksLikeIgnoringAlpha(const QColor& actual, const QColor& expected,
+                                                  int tolerance = 3) {
+    if (nearIgnoringAlpha(actual, expected, tolerance)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
@@ -90,12 +91,13 @@ TEST(ShapePainting, FillModesAndBorderInsideTheEdge) {
             shape.fill = c.fill;
             shape.cornerRadius = 0;
             const QImage image = drawn(shape);
-            EXPECT_TRUE(looksLike(at(image, 100, 100), c.centre)) << int(type) << " " << int(c.fill);
+            EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(image, 100, 100), c.centre))
+                << int(type) << " " << int(c.fill);
             // The border lies inside the box: its outer pixel is coloured, the one outside is not.
-            EXPECT_TRUE(looksLike(at(image, 51, 100), red)) << int(type);
-            EXPECT_TRUE(looksLike(at(image, 49, 100), Qt::white)) << int(type);
+            EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(image, 51, 100), red)) << int(type);
+            EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(image, 49, 100), Qt::white)) << int(type);
             // Nothing casts a shadow.
-            EXPECT_TRUE(looksLike(at(image, 100, 134), Qt::white)) << int(type);
+            EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(image, 100, 134), Qt::white)) << int(type);
         }
     }
     // A rectangle's corner radius is limited to half its shorter side.
@@ -105,7 +107,7 @@ TEST(ShapePainting, FillModesAndBorderInsideTheEdge) {
     CanvasElement half = capsule;
     half.cornerRadius = 30;
     EXPECT_EQ(drawn(capsule), drawn(half));
-    EXPECT_TRUE(looksLike(at(drawn(capsule), 52, 72), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(capsule), 52, 72), Qt::white));
 }
 
 TEST(ShapePainting, OpacityFadesTheWholeElementOnce) {
@@ -114,8 +116,8 @@ TEST(ShapePainting, OpacityFadesTheWholeElementOnce) {
     shape.opacity = 0.5;
     const QImage image = drawn(shape);
     // The fill and the border overlap along the edge; faded as one, the edge is plain half red.
-    EXPECT_TRUE(looksLike(at(image, 51, 100), QColor(255, 128, 128)));
-    EXPECT_TRUE(looksLike(at(image, 100, 100), QColor(255, 219, 219)));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(image, 51, 100), QColor(255, 128, 128)));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(image, 100, 100), QColor(255, 219, 219)));
 }
 
 TEST(ImagePainting, FillsTheBoxClipsCornersAndDrawsTheBorderInside) {
@@ -125,21 +127,21 @@ TEST(ImagePainting, FillsTheBoxClipsCornersAndDrawsTheBorderInside) {
     image.shadowEnabled = false;
     const QImage plain = drawn(image);
     // Aspect fill: the middle of the wide picture fills the square, left half blue, right half green.
-    EXPECT_TRUE(looksLike(at(plain, 60, 100), Qt::blue));
-    EXPECT_TRUE(looksLike(at(plain, 140, 100), Qt::green));
-    EXPECT_TRUE(looksLike(at(plain, 51, 51), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(plain, 60, 100), Qt::blue));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(plain, 140, 100), Qt::green));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(plain, 51, 51), Qt::white));
 
     image.borderWidth = 6;
     image.borderColor = Qt::yellow;
     const QImage bordered = drawn(image);
-    EXPECT_TRUE(looksLike(at(bordered, 52, 100), Qt::yellow));
-    EXPECT_TRUE(looksLike(at(bordered, 49, 100), Qt::white));
-    EXPECT_TRUE(looksLike(at(bordered, 58, 100), Qt::blue));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(bordered, 52, 100), Qt::yellow));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(bordered, 49, 100), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(bordered, 58, 100), Qt::blue));
 
     // A crop shows only its part of the picture.
     image.borderWidth = 0;
     image.cropRect = QRectF(0.5, 0, 0.5, 1);
-    EXPECT_TRUE(looksLike(at(drawn(image), 60, 100), Qt::green));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(image), 60, 100), Qt::green));
 }
 
 // A square-cornered blue picture of 100 x 60 points in the middle, casting the given shadow.
@@ -158,20 +160,20 @@ TEST(ImagePainting, ShadowNeedsBothSwitchesAndTurnsWithTheImage) {
     const double below = 100 + 30 + 4;
     const double above = 100 - 30 - 4;
     const QImage shadowed = drawn(image);
-    EXPECT_LT(at(shadowed, 100, below).red(), 200);
-    EXPECT_TRUE(looksLike(at(shadowed, 100, above), Qt::white, 8));
+    EXPECT_LT(pixelAt(shadowed, 100, below).red(), 200);
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(shadowed, 100, above), Qt::white, 8));
 
-    EXPECT_TRUE(looksLike(at(drawn(image, false), 100, below), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(image, false), 100, below), Qt::white));
     CanvasElement disabled = image;
     disabled.shadowEnabled = false;
-    EXPECT_TRUE(looksLike(at(drawn(disabled), 100, below), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(disabled), 100, below), Qt::white));
 
     // Turned upside down, the offset shadow falls above.
     CanvasElement turned = image;
     turned.rotation = M_PI;
     const QImage upsideDown = drawn(turned);
-    EXPECT_LT(at(upsideDown, 100, above).red(), 200);
-    EXPECT_TRUE(looksLike(at(upsideDown, 100, below), Qt::white, 8));
+    EXPECT_LT(pixelAt(upsideDown, 100, above).red(), 200);
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(upsideDown, 100, below), Qt::white, 8));
 }
 
 TEST(ImagePainting, ShadowsAreMadeAtTheTargetDensity) {
@@ -180,7 +182,7 @@ TEST(ImagePainting, ShadowsAreMadeAtTheTargetDensity) {
     const QImage three = drawn(image, true, 3);
     // The same shadow in points at either scale: the falloff below the image matches.
     for (double y : {131.5, 134.5, 139.5, 145.5}) {
-        EXPECT_NEAR(at(one, 100.5, y).red(), at(three, 100.5, y).red(), 6) << y;
+        EXPECT_NEAR(pixelAt(one, 100.5, y).red(), pixelAt(three, 100.5, y).red(), 6) << y;
     }
 }
 
@@ -192,24 +194,24 @@ TEST(HighlightPainting, MultipliesAndKeepsLightColoursVisible) {
 
     // Yellow's darkest channel is 0: only the multiplied layer shows.
     marker.color = QColor(255, 255, 0);
-    EXPECT_TRUE(looksLike(at(drawn(marker, true, 1, grey), 100, 100), QColor(128, 128, 0)));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(marker, true, 1, grey), 100, 100), QColor(128, 128, 0)));
     // White's is 1: the upper layer covers the multiplied one.
     marker.color = Qt::white;
-    EXPECT_TRUE(looksLike(at(drawn(marker, true, 1, grey), 100, 100), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(marker, true, 1, grey), 100, 100), Qt::white));
     // A colour in between: multiplied, then the colour again at its darkest channel's opacity.
     marker.color = QColor(255, 128, 255);
     const double upper = 128 / 255.0;
     const QColor expected(int(std::lround(128 * (1 - upper) + 255 * upper)),
                           int(std::lround(64 * (1 - upper) + 128 * upper)),
                           int(std::lround(128 * (1 - upper) + 255 * upper)));
-    EXPECT_TRUE(looksLike(at(drawn(marker, true, 1, grey), 100, 100), expected));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(marker, true, 1, grey), 100, 100), expected));
 
     // One point off the line switches from the band to the smoothed stroke; both cover the middle.
     CanvasElement stroke = marker;
     stroke.color = QColor(255, 255, 0);
     stroke.kind = CanvasElementKind::ofHighlight({{0, 0.5}, {0.5, 0.5}, {1, 0.55}});
     const QImage curved = drawn(stroke, true, 1, grey);
-    EXPECT_TRUE(looksLike(at(curved, 100, 100), QColor(128, 128, 0)));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(curved, 100, 100), QColor(128, 128, 0)));
     EXPECT_NE(curved, drawn(marker, true, 1, grey));
 }
 
@@ -219,50 +221,50 @@ TEST(CounterPainting, RingAndShadowOnlyWithoutGlass) {
     counter.color = QColor(0, 0, 255);
     const double ring = std::max(2.0, 0.04 * 60);
     const QImage solid = drawn(counter);
-    EXPECT_TRUE(looksLike(at(solid, 70 + ring / 2, 100), QColor(255, 255, 255), 30));
-    EXPECT_TRUE(looksLike(at(solid, 76, 100), QColor(0, 0, 255)));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(solid, 70 + ring / 2, 100), QColor(255, 255, 255), 30));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(solid, 76, 100), QColor(0, 0, 255)));
     // The badge's shadow falls below it.
-    EXPECT_LT(at(solid, 100, 132).red(), 245);
+    EXPECT_LT(pixelAt(solid, 100, 132).red(), 245);
     // The number is written in white inside the badge.
     int white = 0;
     for (int y = 85; y < 115; ++y) {
         for (int x = 85; x < 115; ++x) {
-            white += near(solid.pixelColor(x, y), Qt::white, 40) ? 1 : 0;
+            white += nearIgnoringAlpha(solid.pixelColor(x, y), Qt::white, 40) ? 1 : 0;
         }
     }
     EXPECT_GT(white, 20);
 
     counter.material = SurfaceMaterial::liquidGlass;
     const QImage glass = drawn(counter);
-    EXPECT_FALSE(looksLike(at(glass, 70 + ring / 2, 100), QColor(255, 255, 255), 30));
+    EXPECT_FALSE(looksLikeIgnoringAlpha(pixelAt(glass, 70 + ring / 2, 100), QColor(255, 255, 255), 30));
     // Without the badge's shadow only the glass pane's own, lighter one is left.
-    EXPECT_GT(at(glass, 100, 132).red(), at(solid, 100, 132).red() + 5);
+    EXPECT_GT(pixelAt(glass, 100, 132).red(), pixelAt(solid, 100, 132).red() + 5);
 }
 
 TEST(StrokePainting, LinesArrowsAndDrawingsInTheElementColour) {
     CanvasElement line = element(Type::line, QSizeF(120, 40));
     line.kind = CanvasElementKind::ofLine({0, 0.5}, {1, 0.5});
     line.lineWidth = 8;
-    EXPECT_TRUE(looksLike(at(drawn(line, false), 100, 100), QColor(255, 0, 0)));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(line, false), 100, 100), QColor(255, 0, 0)));
     // Round caps reach half the width past the ends.
-    EXPECT_TRUE(looksLike(at(drawn(line, false), 42.5, 100), QColor(255, 0, 0), 60));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(line, false), 42.5, 100), QColor(255, 0, 0), 60));
 
     CanvasElement arrow = element(Type::arrow, QSizeF(120, 40));
     arrow.kind = CanvasElementKind::ofArrow({0, 0.5}, {1, 0.5});
     arrow.arrowStyle = ArrowStyle::straight;
     arrow.lineWidth = 6;
     const QImage pointed = drawn(arrow, false);
-    EXPECT_TRUE(looksLike(at(pointed, 60, 100), QColor(255, 0, 0)));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(pointed, 60, 100), QColor(255, 0, 0)));
     // The head is wider than the shaft.
-    EXPECT_TRUE(looksLike(at(pointed, 140, 106), QColor(255, 0, 0), 10));
-    EXPECT_TRUE(looksLike(at(pointed, 60, 106), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(pointed, 140, 106), QColor(255, 0, 0), 10));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(pointed, 60, 106), Qt::white));
 
     CanvasElement drawing = element(Type::draw, QSizeF(120, 40));
     drawing.kind = CanvasElementKind::ofDraw({{0, 0}, {0.5, 1}, {1, 0}});
     drawing.lineWidth = 6;
     const QImage scribble = drawn(drawing);
-    EXPECT_TRUE(looksLike(at(scribble, 40, 80), QColor(255, 0, 0), 60));
-    EXPECT_TRUE(looksLike(at(scribble, 100, 70), Qt::white));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(scribble, 40, 80), QColor(255, 0, 0), 60));
+    EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(scribble, 100, 70), Qt::white));
 }
 
 TEST(EmojiPainting, DrawsTheGlyphInTheBox) {
@@ -272,7 +274,7 @@ TEST(EmojiPainting, DrawsTheGlyphInTheBox) {
     int coloured = 0;
     for (int y = 60; y < 140; ++y) {
         for (int x = 60; x < 140; ++x) {
-            coloured += near(image.pixelColor(x, y), Qt::white, 20) ? 0 : 1;
+            coloured += nearIgnoringAlpha(image.pixelColor(x, y), Qt::white, 20) ? 0 : 1;
         }
     }
     EXPECT_GT(coloured, 800);

@@ -26,7 +26,7 @@ QImage glassPicture(const QImage& backdrop, const LiquidGlassStyle& style, doubl
     return picture;
 }
 
-QColor at(const QImage& picture, QPointF point) {
+QColor colourAtPoint(const QImage& picture, QPointF point) {
     const double s = picture.devicePixelRatio();
     return picture.pixelColor(int(point.x() * s), int(point.y() * s));
 }
@@ -47,24 +47,24 @@ TEST(LiquidGlass, TheBackdropShowsThroughTinted) {
     const QColor green(40, 200, 90);
     const QImage glass = glassPicture(solidPicture(paneSize.toSize(), green), {Qt::white, 6, false});
     // In the middle, far from the rim: the backdrop with the white tint at 14 % over it.
-    const QColor middle = at(glass, paneOrigin + QPointF(50, 30));
+    const QColor middle = colourAtPoint(glass, paneOrigin + QPointF(50, 30));
     EXPECT_NEAR(middle.red(), 40 * 0.86 + 255 * 0.14, 2);
     EXPECT_NEAR(middle.green(), 200 * 0.86 + 255 * 0.14, 2);
     EXPECT_NEAR(middle.blue(), 90 * 0.86 + 255 * 0.14, 2);
     EXPECT_EQ(middle.alpha(), 255);
     // The rim facing the light (top left) is lit, the one facing away shaded.
-    const QColor lit = at(glass, paneOrigin + QPointF(50, 0.5));
-    const QColor shaded = at(glass, paneOrigin + QPointF(50, 59.5));
+    const QColor lit = colourAtPoint(glass, paneOrigin + QPointF(50, 0.5));
+    const QColor shaded = colourAtPoint(glass, paneOrigin + QPointF(50, 59.5));
     EXPECT_GT(lit.red(), middle.red() + 20);
     EXPECT_LT(shaded.green(), middle.green());
     // Nothing outside the shape without a shadow.
-    EXPECT_EQ(at(glass, paneOrigin + QPointF(50, 63)).alpha(), 0);
+    EXPECT_EQ(colourAtPoint(glass, paneOrigin + QPointF(50, 63)).alpha(), 0);
 }
 
 TEST(LiquidGlass, WithoutABackdropAShadedTint) {
     const QImage glass = glassPicture(QImage(), {QColor(0, 0, 255), 6, false});
-    const QColor top = at(glass, paneOrigin + QPointF(50, 2));
-    const QColor bottom = at(glass, paneOrigin + QPointF(50, 58));
+    const QColor top = colourAtPoint(glass, paneOrigin + QPointF(50, 2));
+    const QColor bottom = colourAtPoint(glass, paneOrigin + QPointF(50, 58));
     // The tint at 55 % under a sheen from white (top) to a light shade (bottom).
     EXPECT_GT(top.alpha(), bottom.alpha());
     EXPECT_GT(top.red(), 100);
@@ -79,10 +79,11 @@ TEST(LiquidGlass, ShadowLiesBelowByPointSixEdges) {
     const QImage plain = glassPicture(backdrop, {Qt::white, edge, false});
     const QPointF below = paneOrigin + QPointF(50, paneSize.height() + 0.6 * edge / 2);
     const QPointF above = paneOrigin + QPointF(50, -0.6 * edge / 2);
-    EXPECT_EQ(at(plain, below).alpha(), 0);
-    EXPECT_GT(at(shadowed, below).alpha(), 20);
-    EXPECT_GT(at(shadowed, below).alpha(), at(shadowed, above).alpha() + 10) << "dropped, not centred";
-    EXPECT_EQ(at(shadowed, below).red(), 0);
+    EXPECT_EQ(colourAtPoint(plain, below).alpha(), 0);
+    EXPECT_GT(colourAtPoint(shadowed, below).alpha(), 20);
+    EXPECT_GT(colourAtPoint(shadowed, below).alpha(), colourAtPoint(shadowed, above).alpha() + 10)
+        << "dropped, not centred";
+    EXPECT_EQ(colourAtPoint(shadowed, below).red(), 0);
 }
 
 TEST(LiquidGlass, MadeAtTheTargetsPixelDensity) {

@@ -25,7 +25,7 @@ QImage coordinates() {
     return image;
 }
 
-CanvasSettings canvas(QSizeF size = QSizeF(480, 300)) {
+CanvasSettings magnifierCanvas(QSizeF size = QSizeF(480, 300)) {
     CanvasSettings settings;
     settings.size = size;
     settings.background = CanvasBackground::solid;
@@ -58,7 +58,7 @@ CanvasElement magnifier(const CanvasElement& hostElement, QPointF source, QPoint
 // The magnifier alone on a clear picture, as the canvas draws it.
 QImage drawn(const CanvasElement& lens, const CanvasElement* hostElement,
              const QList<CanvasElement>& elements, double scale = 1, bool showShadow = false) {
-    const CanvasSettings settings = canvas();
+    const CanvasSettings settings = magnifierCanvas();
     QImage image = clearPicture(settings.size, scale);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -173,7 +173,7 @@ TEST(MagnifierRedactions, TheLensEnlargesWhatCoversTheSource) {
     // A redaction over the source area hides the same thing inside the lens: a black block shows
     // black, a blur or a pixelation shows no stripes. A redaction beneath the host, or a hidden
     // one, changes nothing.
-    const CanvasSettings settings = canvas();
+    const CanvasSettings settings = magnifierCanvas();
     QImage stripes = EveryKindCanvas::stripes(QSize(256, 256), false);
     const CanvasElement image = host(stripes, {140, 150}, {256, 256});
     const CanvasElement lens = magnifier(image, {0.25, 0.5}, {380, 150}, {120, 120}, 2);
@@ -216,7 +216,7 @@ TEST(MagnifierRedactions, TheLensEnlargesWhatCoversTheSource) {
 }
 
 TEST(MagnifierDrawing, MatchesItsGoldenPictures) {
-    const CanvasSettings settings = canvas(QSizeF(260, 150));
+    const CanvasSettings settings = magnifierCanvas(QSizeF(260, 150));
     CanvasElement shot =
         host(EveryKindCanvas::screenshot(QSize(120, 80), QColor(255, 149, 0)), {70, 75}, {120, 80});
     for (const MagnifierShape shape : {MagnifierShape::circle, MagnifierShape::roundedRect}) {

@@ -19,7 +19,8 @@ namespace {
 
 using Type = CanvasElementKind::Type;
 
-CanvasSettings canvas(CanvasBackground background = CanvasBackground::solid, QSizeF size = QSizeF(200, 120)) {
+CanvasSettings redactionCanvas(CanvasBackground background = CanvasBackground::solid,
+                               QSizeF size = QSizeF(200, 120)) {
     CanvasSettings settings;
     settings.size = size;
     settings.background = background;
@@ -99,7 +100,7 @@ TEST(RedactionCovering, NoModeShowsTheStripesBeneathAtAnyScale) {
         for (const CanvasBackground background : {CanvasBackground::solid, CanvasBackground::transparent}) {
             for (const double rotation : {0.0, 0.35}) {
                 for (const double scale : {1.0, 2.0, 4.0}) {
-                    const CanvasSettings settings = canvas(background);
+                    const CanvasSettings settings = redactionCanvas(background);
                     const QImage image = renderCanvasImage(
                         {secret(QRectF(QPointF(0, 0), settings.size)), redaction(mode, box, rotation)},
                         settings, scale);
@@ -124,7 +125,7 @@ TEST(RedactionCovering, NoModeShowsTheStripesBeneathAtAnyScale) {
 TEST(RedactionCovering, ABlurOverAPictureEdgeOnATransparentCanvasLeavesNoSharpFringe) {
     // The stripes end inside the blur; the canvas beyond them is clear. Where the blurred copy is
     // itself partly transparent, the sharp stripes must not show through it.
-    const CanvasSettings settings = canvas(CanvasBackground::transparent);
+    const CanvasSettings settings = redactionCanvas(CanvasBackground::transparent);
     const QRectF box(40, 20, 120, 80);
     for (const RedactionMode mode : {RedactionMode::blur, RedactionMode::pixelate}) {
         for (const double scale : {1.0, 2.0, 4.0}) {
@@ -150,7 +151,7 @@ TEST(RedactionCovering, ABlurOverAPictureEdgeOnATransparentCanvasLeavesNoSharpFr
 TEST(RedactionCovering, ABlurAtTheCanvasEdgeStaysEvenInExportsAndOnScreen) {
     // The blur reaches past the canvas's left and top edges. Beyond the edge it repeats the edge,
     // so the blurred copy is opaque up to the edge and the stripes do not show through a rim there.
-    const CanvasSettings settings = canvas();
+    const CanvasSettings settings = redactionCanvas();
     const QList<CanvasElement> elements = {secret(QRectF(QPointF(0, 0), settings.size)),
                                            redaction(RedactionMode::blur, QRectF(-20, -20, 90, 70))};
     for (const double scale : {1.0, 2.0, 4.0}) {
@@ -164,7 +165,7 @@ TEST(RedactionCovering, ABlurAtTheCanvasEdgeStaysEvenInExportsAndOnScreen) {
 TEST(RedactionCovering, OnScreenATransparentCanvasBlursItsCheckerboard) {
     // An opaque target (the editor's screen) shows a transparent canvas as a checkerboard; the
     // redaction blurs that too, so it is as opaque as what it covers.
-    const CanvasSettings settings = canvas(CanvasBackground::transparent);
+    const CanvasSettings settings = redactionCanvas(CanvasBackground::transparent);
     const QImage screen =
         onScreen({secret(QRectF(0, 0, 100, 120)), redaction(RedactionMode::blur, QRectF(40, 20, 120, 80))},
                  settings, 1);
@@ -178,7 +179,7 @@ TEST(Pixelation, BlocksAreTheRadiusInPointsOnTheCanvasGridOrTheHostsGrid) {
     for (int x = 0; x < 240; ++x)
         for (int y = 0; y < 10; ++y)
             ramp.setPixel(x, y, qRgb((x * 5) % 256, 0, 255 - (x * 5) % 256));
-    const CanvasSettings settings = canvas(CanvasBackground::solid, QSizeF(240, 60));
+    const CanvasSettings settings = redactionCanvas(CanvasBackground::solid, QSizeF(240, 60));
     const auto edges = [&](const QList<CanvasElement>& elements, double scale) {
         const QImage image = renderCanvasImage(elements, settings, scale);
         QList<int> steps;
@@ -235,7 +236,7 @@ TEST(Pixelation, TakesItsHostsPictureOnlyWhenItLiesWhollyOnAVisibleHost) {
     red.fill(Qt::red);
     QImage green(100, 100, QImage::Format_RGB32);
     green.fill(Qt::green);
-    const CanvasSettings settings = canvas(CanvasBackground::solid, QSizeF(240, 120));
+    const CanvasSettings settings = redactionCanvas(CanvasBackground::solid, QSizeF(240, 120));
     CanvasElement host = picture(red, QRectF(10, 10, 100, 100));
     // An element over the host beneath the pixelation: only the canvas-beneath path sees it.
     CanvasElement over = picture(green, QRectF(50, 50, 30, 30));
@@ -259,7 +260,7 @@ TEST(Pixelation, TakesItsHostsPictureOnlyWhenItLiesWhollyOnAVisibleHost) {
 }
 
 TEST(Redaction, HiddenOrOutsideTheListDrawsNothingAndOpacityFades) {
-    const CanvasSettings settings = canvas();
+    const CanvasSettings settings = redactionCanvas();
     const QList<CanvasElement> elements = {redaction(RedactionMode::block, QRectF(20, 20, 60, 40))};
     const auto painted = [&](const CanvasElement& item, int index) {
         QImage image = clearPicture(settings.size, 1);
@@ -291,7 +292,7 @@ TEST(Redaction, HiddenOrOutsideTheListDrawsNothingAndOpacityFades) {
 TEST(RedactionCovering, ALaterRedactionShowsTheEarlierOnesNotWhatTheyHide) {
     // A black-out, then a blur or pixelation over a wider area: where they overlap the later one is
     // made from the black-out, never from the white secret beneath it.
-    const CanvasSettings settings = canvas();
+    const CanvasSettings settings = redactionCanvas();
     QImage white(100, 60, QImage::Format_RGB32);
     white.fill(Qt::white);
     const CanvasElement secretPicture = picture(white, QRectF(0, 0, 200, 120));
@@ -311,7 +312,7 @@ TEST(RedactionCovering, ALaterRedactionShowsTheEarlierOnesNotWhatTheyHide) {
 TEST(RedactionCache, ReusesPicturesUntilWhatLiesBeneathChanges) {
     RedactionRenderCache& cache = RedactionRenderCache::shared();
     cache.purge();
-    const CanvasSettings settings = canvas();
+    const CanvasSettings settings = redactionCanvas();
     QImage red(100, 100, QImage::Format_RGB32);
     red.fill(Qt::red);
     CanvasElement under = picture(red, QRectF(0, 0, 200, 120));
@@ -333,7 +334,7 @@ TEST(RedactionCache, ReusesPicturesUntilWhatLiesBeneathChanges) {
 }
 
 TEST(Redaction, MatchesItsGoldenPictures) {
-    const CanvasSettings settings = canvas(CanvasBackground::solid, QSizeF(120, 72));
+    const CanvasSettings settings = redactionCanvas(CanvasBackground::solid, QSizeF(120, 72));
     const CanvasElement shot =
         picture(EveryKindCanvas::screenshot(QSize(120, 72), QColor(255, 59, 48)), QRectF(0, 0, 120, 72));
     for (const RedactionMode mode : {RedactionMode::blur, RedactionMode::pixelate, RedactionMode::block}) {
