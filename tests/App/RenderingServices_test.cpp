@@ -3,6 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
+#include "support/WaitingAssertions.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -39,7 +40,7 @@ TEST(RenderingServices, TheGpuWarmUpWaitsForTheFirstFrame) {
     QCoreApplication::processEvents();
     EXPECT_NE(firstFrameWatch(window), nullptr) << "nothing painted yet";
     window.show();
-    QTRY_VERIFY(firstFrameWatch(window) == nullptr);
+    ASSERT_EVENTUALLY(firstFrameWatch(window) == nullptr);
 }
 
 // Started with a picture, the first frame that counts is the one that shows it: frames painted
@@ -71,11 +72,11 @@ TEST(RenderingServices, TheGpuWarmUpWaitsForTheLaunchPictures) {
     EXPECT_NE(firstFrameWatch(window), nullptr) << "the picture is still being read";
 
     gate.release();
-    QTRY_COMPARE(launchPictures.pending(), 0);
+    ASSERT_EVENTUALLY_EQ(launchPictures.pending(), 0);
     pool.setMaxThreadCount(workers);
     EXPECT_EQ(document.elements().size(), 1);
     window.update();
-    QTRY_VERIFY(firstFrameWatch(window) == nullptr);
+    ASSERT_EVENTUALLY(firstFrameWatch(window) == nullptr);
 }
 
 struct StandInGpuRenderer : GpuMeshRenderer {
@@ -111,11 +112,11 @@ TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForItOnTheCpu) {
             heldAnswer = sharedGpuMeshRenderer();
             answered = true;
         });
-        QTRY_COMPARE(gpuRendersAwaitingFirstFrame(), 1);
+        ASSERT_EVENTUALLY_EQ(gpuRendersAwaitingFirstFrame(), 1);
         QCoreApplication::processEvents();
         EXPECT_FALSE(answered) << "held until the first frame";
         window.show();
-        QTRY_VERIFY(answered);
+        ASSERT_EVENTUALLY(answered);
         job.join();
         EXPECT_EQ(gpuRendersAwaitingFirstFrame(), 0);
         EXPECT_EQ(heldAnswer, nullptr) << "a held render goes to the CPU";

@@ -1,5 +1,6 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/EditorCapture.h"
+#include "support/WaitingAssertions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,20 +30,20 @@ TEST(EditorCapture, PlacesTheShotAndTellsFailuresOneCaptureAtATime) {
     EXPECT_TRUE(capture.capture(ScreenshotRequest::Mode::window));
     EXPECT_TRUE(document.isCapturing());
     EXPECT_FALSE(capture.capture(ScreenshotRequest::Mode::screen)) << "a second capture waits for the first";
-    QTRY_VERIFY(!document.isCapturing());
+    ASSERT_EVENTUALLY(!document.isCapturing());
     EXPECT_EQ(document.elements().size(), 1);
     EXPECT_EQ(tool.modes, QList<ScreenshotRequest::Mode>{ScreenshotRequest::Mode::window});
 
     tool.result = ScreenshotResult{ScreenshotResult::Status::cancelled, QImage(), QString()};
     capture.capture(ScreenshotRequest::Mode::area);
-    QTRY_VERIFY(!document.isCapturing());
+    ASSERT_EVENTUALLY(!document.isCapturing());
     EXPECT_EQ(document.elements().size(), 1);
     EXPECT_EQ(failures.count(), 0);
 
     tool.result =
         ScreenshotResult{ScreenshotResult::Status::failed, QImage(), QStringLiteral("maim is missing")};
     capture.capture(ScreenshotRequest::Mode::area);
-    QTRY_COMPARE(failures.count(), 1);
+    ASSERT_EVENTUALLY_EQ(failures.count(), 1);
     EXPECT_EQ(failures.first().first().toString(), QStringLiteral("maim is missing"));
     EXPECT_EQ(document.elements().size(), 1);
 }

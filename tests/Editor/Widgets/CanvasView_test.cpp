@@ -1,9 +1,9 @@
-#include "Editor/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
 #include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/BackgroundAdjustmentDrag.h"
 #include "Editor/EditorViewport.h"
 #include "Editor/PictureIntake.h"
 #include "Editor/Widgets/CanvasView.h"
@@ -11,6 +11,7 @@
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/Geometry/SafeArea.h"
 #include "support/GoldenImage.h"
+#include "support/WaitingAssertions.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -250,11 +251,11 @@ TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrame) {
     EXPECT_EQ(preview.surfaceCount, 0) << "nothing painted yet";
     shown.view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view));
-    QTRY_VERIFY_WITH_TIMEOUT(MetalMeshRenderer::isSharedMade(), 20000);
+    ASSERT_EVENTUALLY_WITHIN(MetalMeshRenderer::isSharedMade(), 20000);
     if (MetalMeshRenderer::shared() == nullptr) {
         GTEST_SKIP() << "no OpenGL context for live frames";
     }
-    QTRY_COMPARE(preview.surfaceCount, 1);
+    ASSERT_EVENTUALLY_EQ(preview.surfaceCount, 1);
 }
 
 TEST(CanvasView, BlursAndGlassOverALiveBackgroundShowTheLiveLook) {

@@ -1,5 +1,6 @@
 #include "Editor/MotionCues.h"
 #include "Editor/Widgets/ChromeFade.h"
+#include "support/WaitingAssertions.h"
 
 #include <QPropertyAnimation>
 #include <QTest>
@@ -14,7 +15,7 @@ bool fading(const QWidget& widget) {
 
 // Waits until no fade runs and the widget draws plainly again.
 void settle(const QWidget& widget) {
-    QTRY_VERIFY(!fading(widget));
+    ASSERT_EVENTUALLY(!fading(widget));
     EXPECT_EQ(widget.graphicsEffect(), nullptr);
     EXPECT_DOUBLE_EQ(widget.windowOpacity(), 1);
 }

@@ -12,6 +12,7 @@
 #include "Settings/MacVirtualKeys.h"
 #include "Settings/ShortcutStore.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,7 +179,7 @@ TEST_F(EditorMenusTest, ClipboardCommandsActOnAFocusedTextFieldNotTheCanvas) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    ASSERT_EVENTUALLY(field->hasFocus());
 
     field->setSelection(0, 7);
     action(QStringLiteral("edit.copy"))->trigger();
@@ -195,7 +196,7 @@ TEST_F(EditorMenusTest, ClipboardCommandsActOnAFocusedTextFieldNotTheCanvas) {
 
     // Without the text field the same commands act on the canvas.
     window->setFocus();
-    QTRY_VERIFY(!field->hasFocus());
+    ASSERT_EVENTUALLY(!field->hasFocus());
     action(QStringLiteral("edit.delete"))->trigger();
     EXPECT_TRUE(document.elements().isEmpty());
 }

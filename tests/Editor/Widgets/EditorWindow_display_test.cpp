@@ -11,6 +11,7 @@
 #include "Editor/Widgets/StartScreen.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,9 +57,11 @@ void moveMouse(QPoint global) {
     xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
+// One call moves and clicks in order: a synced move to where the pointer already is would wait
+// until xdotool gives up.
 void click(QWidget* widget) {
-    moveMouse(widget->mapToGlobal(widget->rect().center()));
-    xdotool({"click", "1"});
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
 }
 
 QString writePicture(const QTemporaryDir& folder, const QString& name) {
@@ -86,7 +89,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         xdotool({"windowfocus", "--sync", QString::number(window.winId())});
-        QTRY_VERIFY(window.isActiveWindow());
+        ASSERT_EVENTUALLY(window.isActiveWindow());
     }
 
     QWidget* page() const { return window.findChild<QStackedWidget*>()->currentWidget(); }
@@ -94,7 +97,7 @@ protected:
 
     void addPicture() {
         window.pictureIntake().takeFiles({writePicture(folder, QStringLiteral("shot.png"))});
-        QTRY_COMPARE(document.elements().size(), 1);
+        ASSERT_EVENTUALLY_EQ(document.elements().size(), 1);
     }
 
     QTemporaryDir folder{testScratchFolder() + QStringLiteral("/window-XXXXXX")};
@@ -106,7 +109,7 @@ TEST_F(EditorWindowTest, StartScreenGivesWayToTheFittedCanvas) {
     EXPECT_EQ(page(), &window.startScreen());
     addPicture();
     EXPECT_EQ(page(), &window.workspace());
-    QTRY_VERIFY(window.viewport().fitZoom().has_value());
+    ASSERT_EVENTUALLY(window.viewport().fitZoom().has_value());
     EXPECT_DOUBLE_EQ(document.zoom(), *window.viewport().fitZoom());
     EXPECT_FALSE(window.workspace().floatingControls().fitButton()->isVisible());
 }
@@ -116,7 +119,7 @@ TEST_F(EditorWindowTest, PasteKeyPlacesPictureFilesAndRefusesOthers) {
     data->setUrls({QUrl::fromLocalFile(writeText(folder))});
     QApplication::clipboard()->setMimeData(data);
     xdotool({"key", "ctrl+v"});
-    QTRY_VERIFY(notice()->isVisible());
+    ASSERT_EVENTUALLY(notice()->isVisible());
     EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(document.elements().isEmpty());
     // A second notice while the first shows is added below it, once.
@@ -129,19 +132,22 @@ TEST_F(EditorWindowTest, PasteKeyPlacesPictureFilesAndRefusesOthers) {
     data->setUrls({QUrl::fromLocalFile(writePicture(folder, QStringLiteral("pasted.png")))});
     QApplication::clipboard()->setMimeData(data);
     xdotool({"key", "ctrl+v"});
-    QTRY_COMPARE(document.elements().size(), 1);
+    ASSERT_EVENTUALLY_EQ(document.elements().size(), 1);
 }
 
 TEST_F(EditorWindowTest, DroppedPicturesArePlacedAndOtherFilesRefused) {
+    // A drop reaches a widget only after it took the drag's entry, as in a real drag.
     const auto drop = [](QWidget* target, const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
+        QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
         QDropEvent event(QPointF(target->rect().center()), Qt::CopyAction, &data, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     };
     drop(&window.startScreen(), {QUrl::fromLocalFile(writeText(folder))});
-    QTRY_VERIFY(notice()->isVisible());
+    ASSERT_EVENTUALLY(notice()->isVisible());
     EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(document.elements().isEmpty());
     // A second notice while the first shows is added below it, once.
@@ -150,12 +156,12 @@ TEST_F(EditorWindowTest, DroppedPicturesArePlacedAndOtherFilesRefused) {
     EXPECT_EQ(notice()->text().count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(notice()->text().contains(QStringLiteral("notes.txt")));
     drop(&window.startScreen(), {QUrl(QStringLiteral("https://example.com/a.png"))});
-    QTRY_VERIFY(notice()->text().contains(QStringLiteral("example.com")));
+    ASSERT_EVENTUALLY(notice()->text().contains(QStringLiteral("example.com")));
     drop(&window.startScreen(), {QUrl::fromLocalFile(writePicture(folder, QStringLiteral("a.png")))});
-    QTRY_COMPARE(document.elements().size(), 1);
+    ASSERT_EVENTUALLY_EQ(document.elements().size(), 1);
     drop(&window.workspace().canvasView(),
          {QUrl::fromLocalFile(writePicture(folder, QStringLiteral("b.png")))});
-    QTRY_COMPARE(document.elements().size(), 2);
+    ASSERT_EVENTUALLY_EQ(document.elements().size(), 2);
 }
 
 TEST_F(EditorWindowTest, CtrlWheelZoomsAboutThePointerAndZoomKeysAboutTheCentre) {
@@ -167,7 +173,7 @@ TEST_F(EditorWindowTest, CtrlWheelZoomsAboutThePointerAndZoomKeysAboutTheCentre)
     const double zoom = document.zoom();
     moveMouse(canvas.mapToGlobal(pointer));
     xdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
-    QTRY_VERIFY(document.zoom() > zoom);
+    ASSERT_EVENTUALLY(document.zoom() > zoom);
     EXPECT_NEAR(document.zoom(), zoom * 1.12, 1e-9);
     const QPointF stays = document.canvasPoint(pointer, viewportSize);
     EXPECT_NEAR(stays.x(), under.x(), 1e-6);
@@ -177,7 +183,7 @@ TEST_F(EditorWindowTest, CtrlWheelZoomsAboutThePointerAndZoomKeysAboutTheCentre)
     const QPointF underCentre = document.canvasPoint(centre, viewportSize);
     const double before = document.zoom();
     xdotool({"key", "ctrl+equal"});
-    QTRY_VERIFY(document.zoom() > before);
+    ASSERT_EVENTUALLY(document.zoom() > before);
     EXPECT_NEAR(document.zoom(), before * 1.2, 1e-9);
     EXPECT_NEAR(document.canvasPoint(centre, viewportSize).x(), underCentre.x(), 1e-6);
     EXPECT_TRUE(window.workspace().floatingControls().fitButton()->isVisible());
@@ -189,21 +195,21 @@ TEST_F(EditorWindowTest, BackgroundButtonOpensAndClosesItsPopover) {
     window.backgroundPopover().setContent(content);
     QToolButton* button = window.workspace().floatingControls().backgroundButton();
     click(button);
-    QTRY_VERIFY(window.backgroundPopover().isVisible());
+    ASSERT_EVENTUALLY(window.backgroundPopover().isVisible());
     EXPECT_TRUE(CanvasChromeState::shared().showBackground());
     EXPECT_EQ(window.backgroundPopover().content(), content);
     click(button);
-    QTRY_VERIFY(!window.backgroundPopover().isVisible());
+    ASSERT_EVENTUALLY(!window.backgroundPopover().isVisible());
     EXPECT_FALSE(CanvasChromeState::shared().showBackground());
     xdotool({"key", "b"});
-    QTRY_VERIFY(window.backgroundPopover().isVisible());
+    ASSERT_EVENTUALLY(window.backgroundPopover().isVisible());
     // Undo and redo reach the document while the popover holds the keyboard.
     xdotool({"key", "ctrl+z"});
-    QTRY_VERIFY(document.elements().isEmpty());
+    ASSERT_EVENTUALLY(document.elements().isEmpty());
     xdotool({"key", "ctrl+shift+z"});
-    QTRY_COMPARE(document.elements().size(), 1);
+    ASSERT_EVENTUALLY_EQ(document.elements().size(), 1);
     xdotool({"key", "Escape"});
-    QTRY_VERIFY(!window.backgroundPopover().isVisible());
+    ASSERT_EVENTUALLY(!window.backgroundPopover().isVisible());
     EXPECT_FALSE(CanvasChromeState::shared().showBackground());
 }
 
@@ -216,10 +222,10 @@ TEST_F(EditorWindowTest, KeysTypedInATextFieldNeverReachTheCanvas) {
     field->setGeometry(20, 20, 200, 28);
     field->show();
     field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    ASSERT_EVENTUALLY(field->hasFocus());
     xdotool({"type", "b"});
     xdotool({"key", "Right", "BackSpace", "Tab"});
-    QTRY_COMPARE(field->cursorPosition(), 0);
+    ASSERT_EVENTUALLY_EQ(field->cursorPosition(), 0);
     EXPECT_EQ(document.elements().size(), 1);
     EXPECT_EQ(document.elements().first().position, position);
     EXPECT_FALSE(CanvasChromeState::shared().showBackground());
@@ -228,7 +234,7 @@ TEST_F(EditorWindowTest, KeysTypedInATextFieldNeverReachTheCanvas) {
     field->clearFocus();
     window.workspace().canvasView().setFocus();
     xdotool({"key", "Right"});
-    QTRY_COMPARE(document.elements().first().position, position + QPointF(1, 0));
+    ASSERT_EVENTUALLY_EQ(document.elements().first().position, position + QPointF(1, 0));
 }
 
 } // namespace
@@ -237,7 +243,7 @@ namespace {
 
 TEST_F(EditorWindowTest, RightClickOpensTheMenuForTheTopmostVisibleElement) {
     addPicture();
-    QTRY_VERIFY(window.viewport().fitZoom().has_value());
+    ASSERT_EVENTUALLY(window.viewport().fitZoom().has_value());
     const CanvasElement picture = document.elements().first();
     // A rectangle over the picture's middle, and a hidden one over that.
     QList<CanvasElement> elements = document.elements();
@@ -263,18 +269,18 @@ TEST_F(EditorWindowTest, RightClickOpensTheMenuForTheTopmostVisibleElement) {
     const auto openMenu = [&] { return window.findChild<QMenu*>(QStringLiteral("vistrola.contextMenu")); };
 
     rightClickAt(picture.position);
-    QTRY_VERIFY(openMenu() && openMenu()->isVisible());
+    ASSERT_EVENTUALLY(openMenu() && openMenu()->isVisible());
     EXPECT_EQ(document.selectedIDs(), QSet<QUuid>{shape.id}) << "the hidden one is passed over";
     EXPECT_EQ(openMenu()->actions().first()->text(), QStringLiteral("Bring Forward"));
     xdotool({"key", "Escape"});
-    QTRY_VERIFY(!openMenu());
+    ASSERT_EVENTUALLY(!openMenu());
 
     rightClickAt(picture.position + QPointF(picture.size.width() * 0.4, 0));
-    QTRY_VERIFY(openMenu() && openMenu()->isVisible());
+    ASSERT_EVENTUALLY(openMenu() && openMenu()->isVisible());
     EXPECT_EQ(document.selectedIDs(), QSet<QUuid>{picture.id});
     EXPECT_EQ(openMenu()->actions().first()->text(), QStringLiteral("Remove Background"));
     xdotool({"key", "Escape"});
-    QTRY_VERIFY(!openMenu());
+    ASSERT_EVENTUALLY(!openMenu());
 
     // Empty canvas beside the picture opens nothing.
     rightClickAt(QPointF(2, 2));
@@ -285,7 +291,7 @@ TEST_F(EditorWindowTest, RightClickOpensTheMenuForTheTopmostVisibleElement) {
 TEST_F(EditorWindowTest, MouseDragsDrawAndMoveOnTheCanvas) {
     addPicture();
     CanvasView& canvas = window.workspace().canvasView();
-    QTRY_VERIFY(window.viewport().fitZoom().has_value());
+    ASSERT_EVENTUALLY(window.viewport().fitZoom().has_value());
     const QRectF shot = document.elements().first().bounds();
     const auto screenPoint = [&](QPointF canvasPoint) {
         return canvas.mapToGlobal((canvas.canvasRect().topLeft() + canvasPoint * document.zoom()).toPoint());
@@ -302,7 +308,7 @@ TEST_F(EditorWindowTest, MouseDragsDrawAndMoveOnTheCanvas) {
     document.setTool(EditorTool::rectangle);
     const QPointF corner = shot.topLeft() + QPointF(shot.width() * 0.2, shot.height() * 0.2);
     drag(corner, shot.center());
-    QTRY_COMPARE(document.elements().size(), 2);
+    ASSERT_EVENTUALLY_EQ(document.elements().size(), 2);
     EXPECT_EQ(lastUndoName(), QStringLiteral("Add Rectangle"));
     EXPECT_NEAR(document.elements().last().bounds().left(), corner.x(), 2 / document.zoom());
 
@@ -310,9 +316,9 @@ TEST_F(EditorWindowTest, MouseDragsDrawAndMoveOnTheCanvas) {
     document.setTool(EditorTool::select);
     const QPointF before = document.elements().first().position;
     drag(shot.center() + QPointF(0, shot.height() / 4), shot.center() + QPointF(60, shot.height() / 4 + 40));
-    QTRY_COMPARE(lastUndoName(), QStringLiteral("Move"));
+    ASSERT_EVENTUALLY_EQ(lastUndoName(), QStringLiteral("Move"));
     // The step is recorded when the drag starts: wait for the release to reach the view too.
-    QTRY_VERIFY(QGuiApplication::mouseButtons() == Qt::NoButton);
+    ASSERT_EVENTUALLY(QGuiApplication::mouseButtons() == Qt::NoButton);
     // Snapping to the canvas's guides may pull it a few points.
     EXPECT_NEAR(document.elements().first().position.x(), before.x() + 60, 8 / document.zoom());
     EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor) << "every drag ends on the arrow";
@@ -325,21 +331,23 @@ TEST_F(EditorWindowTest, TypingIntoANewNoteShowsEveryKeystrokeAndEscapeKeepsTheT
     const QUuid id = document.addText(QString(), document.canvasCenter(), true);
     auto* editor = window.findChild<InlineTextEditor*>();
     ASSERT_NE(editor, nullptr);
-    QTRY_VERIFY(editor->isVisible() && editor->hasFocus());
+    ASSERT_EVENTUALLY(editor->isVisible() && editor->hasFocus());
     const QImage empty = editor->grab().toImage();
     QString expected;
     for (const QString& typed :
          {QStringLiteral("H"), QStringLiteral("i"), QStringLiteral(" "), QStringLiteral("\u00e9")}) {
-        xdotool({"type", "--delay", "0", typed});
+        // A character missing from the keymap is typed by remapping a key first; the pause lets
+        // the program read the new map before the key arrives.
+        xdotool({"type", "--delay", "100", typed});
         expected += typed;
-        QTRY_COMPARE(document.element(id)->kind.text, expected);
+        ASSERT_EVENTUALLY_EQ(document.element(id)->kind.text, expected);
     }
     EXPECT_NE(editor->grab().toImage(), empty) << "the note shows what was typed";
     xdotool({"key", "Return"});
     xdotool({"type", "--delay", "0", "x"});
-    QTRY_COMPARE(document.element(id)->kind.text, expected + QStringLiteral("\nx"));
+    ASSERT_EVENTUALLY_EQ(document.element(id)->kind.text, expected + QStringLiteral("\nx"));
     xdotool({"key", "Escape"});
-    QTRY_VERIFY(!document.editingTextID());
+    ASSERT_EVENTUALLY(!document.editingTextID());
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(document.element(id)->kind.text, expected + QStringLiteral("\nx")) << "Escape keeps the text";
     EXPECT_EQ(document.elements().size(), 2) << "a picture and the note";
