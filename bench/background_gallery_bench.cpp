@@ -150,7 +150,6 @@ BENCHMARK(BM_SliderDrag)
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     // Pictures render on the CPU here (the renderer is not installed for them); the live surface
     // uses the GL renderer directly.

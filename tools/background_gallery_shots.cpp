@@ -38,7 +38,6 @@ bool save(QWidget& window, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: background_gallery_shots <folder>\n");

@@ -44,7 +44,6 @@ QImage screenshotStandIn() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: editor_canvas_shots <folder>\n");

@@ -72,8 +72,6 @@ void connectCapture(EditorCapture& capture, EditorWindow& window) {
 } // namespace
 
 int runDesktopApplication(int& argc, char** argv) {
-    // The live background widgets show the GPU renderer's textures only when the contexts share.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     readBackgroundLibraryAside();
     QApplication application(argc, argv);
     prepareEditorApplication();

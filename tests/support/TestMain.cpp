@@ -39,8 +39,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // On-screen GL widgets show the renderer's textures only when the contexts share, as in the program.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #else
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 #endif
