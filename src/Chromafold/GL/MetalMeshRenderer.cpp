@@ -131,16 +131,16 @@ unsigned int MetalMeshRenderer::pipeline(std::string_view fragment, MeshPixelFor
     return compileProgram(key, {}, fragment, defines);
 }
 
-unsigned int MetalMeshRenderer::latticePipeline(bool oklab) {
+unsigned int MetalMeshRenderer::latticePipeline(bool oklab, std::string_view defines) {
     const std::string_view fragment = oklab ? "meshFragmentOklab" : "meshFragmentPlain";
-    const std::string key = "mesh/" + std::string(fragment);
+    const std::string key = "mesh/" + std::string(fragment) + "/" + std::string(defines);
     {
         std::lock_guard lock(m_lock);
         if (const auto found = m_pipelines.find(key); found != m_pipelines.end()) {
             return found->second;
         }
     }
-    return compileProgram(key, "meshVertex", fragment);
+    return compileProgram(key, "meshVertex", fragment, defines);
 }
 
 unsigned int MetalMeshRenderer::compileProgram(const std::string& key, std::string_view vertex,
@@ -296,15 +296,22 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
             indices.insert(indices.end(), {i, i + 1, i + W + 1, i, i + W + 1, i + W});
         }
     }
-    const GLuint lattice = latticePipeline(document.blend == MeshBlend::oklab);
+    // Drawn straight into 8 bits, the surface is first what a 16-bit texel would read back, so it
+    // packs to the same picture as the surface the live session keeps in 16 bits.
+    const bool narrow = target.format == MeshPixelFormat::rgba8Unorm;
+    const std::string_view defines = narrow ? "#define THROUGH_16 1\n" : "";
+    const GLuint lattice = latticePipeline(document.blend == MeshBlend::oklab, defines);
     if (lattice == 0) {
         return false;
     }
     if (const auto* solid = std::get_if<SolidBackdrop>(&document.backdrop)) {
         // One colour is a clear, far cheaper than a pass; limited to 0...1 in floats as the pass does.
-        const auto channel = [](double value) {
+        const auto channel = [narrow](double value) {
             const float single = float(value);
-            return std::isnan(single) ? 0.0f : std::clamp(single, 0.0f, 1.0f);
+            const float limited = std::isnan(single) ? 0.0f : std::clamp(single, 0.0f, 1.0f);
+            // What the 16-bit clear stores (the float product, halves away from 0), read back.
+            const float scaled = limited * 65535.0f;
+            return narrow ? float(std::lround(scaled)) / 65535.0f : limited;
         };
         if (!bindTarget(target)) {
             return false;
@@ -316,7 +323,7 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
             m_passLog->emplace_back("surface");
         }
     } else {
-        const GLuint backdrop = pipeline("backdropFragment", target.format);
+        const GLuint backdrop = pipeline("backdropFragment", target.format, defines);
         const ParameterBlock backdropBlock =
             MeshPasses::backdropParameters(document.backdrop, float(target.width), float(target.height));
         if (backdrop == 0 || !drawPass(backdrop, "surface", backdropBlock, nullptr, target)) {
@@ -367,13 +374,6 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
         }
         return texture;
     };
-    MeshTextureRef current = start;
-    if (!current) {
-        current = takeTexture();
-        if (!current || !encodeSurface(document, *current)) {
-            return nullptr;
-        }
-    }
     // The passes in order; with folding, each one-pixel pass runs at the end of the pass before.
     std::vector<PassDescription> passes;
     for (const MeshEffect& effect : document.effects) {
@@ -392,6 +392,14 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
             programs.back().tail.push_back(&pass);
         } else {
             programs.push_back({&pass, {}});
+        }
+    }
+    MeshTextureRef current = start;
+    if (!current) {
+        // Without effect passes the surface is the result: drawn into the output when there is one.
+        current = programs.empty() && output.target ? output.target : takeTexture();
+        if (!current || !encodeSurface(document, *current)) {
+            return nullptr;
         }
     }
     MeshTextureRef spare;

@@ -79,7 +79,7 @@ private:
     // Cached programs, keyed "<fragment>/<pixel format number>/<defines>" and "mesh/<fragment>". A
     // program that fails to compile is not cached, so the next call tries again.
     unsigned int pipeline(std::string_view fragment, MeshPixelFormat format, std::string_view defines = {});
-    unsigned int latticePipeline(bool oklab);
+    unsigned int latticePipeline(bool oklab, std::string_view defines);
     unsigned int compileProgram(const std::string& key, std::string_view vertex, std::string_view fragment,
                                 std::string_view defines = {});
 

@@ -156,8 +156,9 @@ TEST_F(LiveSessionTest, SessionTexturesStayOutOfThePool) {
 }
 
 // A one-shot render runs the one-pixel passes (grain, exposure, balance) inside the pass before
-// them and writes its last pass straight into 8 bits; the session runs one pass each and packs.
-// Both must give the same picture to the bit, on a picture large enough for rare rounding cases.
+// them and writes its last pass (or a bare surface) straight into 8 bits; the session runs one
+// pass each and packs. Both must give the same picture to the bit, on a picture large enough for
+// rare rounding cases.
 TEST_F(LiveSessionTest, OneShotRendersWithFoldedPassesGiveTheSessionsPicture) {
     GlassEffect glass;
     glass.angle = 20;
@@ -174,5 +175,22 @@ TEST_F(LiveSessionTest, OneShotRendersWithFoldedPassesGiveTheSessionsPicture) {
         const MeshDocument d = document(chain);
         frame(d, large);
         expectSameAsRenderImage(d, large);
+    }
+    // Bare surfaces with the backdrop showing around a smaller lattice: a clear and a pass.
+    MeshDocument middle = document({});
+    for (MeshNode& node : middle.nodes) {
+        node.x = 0.2 + node.x * 0.6;
+        node.y = 0.3 + node.y * 0.4;
+    }
+    LinearBackdrop ramp;
+    ramp.angle = 30;
+    ramp.stops = {{0, RGB{0.9, 0.1, 0.3}}, {1, RGB{0.1, 0.7, 0.95}}};
+    // Channels at a half 8-bit level (0.3, 0.7, 0.1, 0.5), where a rounding off by one 16-bit
+    // step shows.
+    for (const MeshBackdrop& backdrop : std::vector<MeshBackdrop>{
+             SolidBackdrop{RGB{0.3, 0.7, 0.1}}, SolidBackdrop{RGB{0.5, 0.61, 0.87}}, ramp}) {
+        middle.backdrop = backdrop;
+        frame(middle, large);
+        expectSameAsRenderImage(middle, large);
     }
 }

@@ -240,7 +240,7 @@ vec4 backdropFragment() {
     return vec4(clamp01(colour), 1.0);
 }
 
-void main() { fragColor = backdropFragment(); }
+void main() { fragColor = finish(backdropFragment()); }
 
 #elif defined(ENTRY_meshFragmentOklab) || defined(ENTRY_meshFragmentPlain)
 
@@ -250,9 +250,9 @@ vec4 meshFragmentOklab() { return vec4(clamp01(srgbFromOklab(meshColor)), 1.0); 
 vec4 meshFragmentPlain() { return vec4(clamp01(meshColor), 1.0); }
 
 #if defined(ENTRY_meshFragmentOklab)
-void main() { fragColor = meshFragmentOklab(); }
+void main() { fragColor = finish(meshFragmentOklab()); }
 #else
-void main() { fragColor = meshFragmentPlain(); }
+void main() { fragColor = finish(meshFragmentPlain()); }
 #endif
 
 #elif defined(ENTRY_packFragment)
