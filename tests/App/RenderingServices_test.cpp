@@ -108,7 +108,7 @@ TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForItOnTheCpu) {
         EXPECT_EQ(gpuAsks, 1);
         std::atomic<bool> answered{false};
         GpuMeshRenderer* heldAnswer = nullptr;
-        std::thread job([&] {
+        std::jthread job([&] {
             heldAnswer = sharedGpuMeshRenderer();
             answered = true;
         });
