@@ -182,6 +182,7 @@ MeshTextureRef MetalMeshRenderer::makeTexture(int width, int height, MeshPixelFo
         return nullptr;
     }
     const bool wide = format == MeshPixelFormat::rgba16Unorm;
+    const GLPassTimer timer(wide ? "new 16-bit texture" : "new 8-bit texture", width, height);
     GLuint name = createGLTexture(wide ? GL_RGBA16 : GL_RGBA8, width, height, GL_RGBA,
                                   wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, nullptr);
     if (!noErrors("texture")) {
