@@ -214,13 +214,13 @@ TEST(CanvasPainter, OnScreenPaintingLeavesTheFullBackgroundToTheRenderPool) {
     content.presetBackgroundView = &view;
     QSignalSpy changed(&view, &PresetBackgroundView::pictureChanged);
 
-    const BackgroundRenderCache::Key full = BackgroundRenderCache::makeKey(
-        canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap, QSizeF(1280, 800));
-    paintedOnScreen(content);
-    EXPECT_TRUE(cache.isPending(full)) << "rendered on the painting thread";
-
-    ASSERT_TRUE(changed.wait(60000));
+    // The paint returns at once without the full picture, which the pool delivers later (on a busy
+    // machine the pool may finish before the paint's caller looks, so the cache's pending state is
+    // no proof either way).
+    const QImage first = paintedOnScreen(content);
+    ASSERT_TRUE(changed.wait(60000)) << "rendered on the painting thread";
     const QImage finished = paintedOnScreen(content);
+    EXPECT_NE(first, finished);
     content.presetBackgroundView = nullptr;
     EXPECT_EQ(finished, paintedOnScreen(content));
 }
