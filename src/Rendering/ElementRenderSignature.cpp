@@ -1,10 +1,10 @@
 #include "Rendering/ElementRenderSignature.h"
 
+#include "Rendering/Geometry/Degrees.h"
+
 #include <QHashFunctions>
 
 namespace {
-
-constexpr double degreesPerRadian = 57.29577951308232;
 
 ElementRenderSignature::KindSignature kindSignature(const CanvasElementKind& kind, bool includesGeometry) {
     ElementRenderSignature::KindSignature signature;

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Type = CanvasArrangement::Kind::Type;
+using ArrangementType = CanvasArrangement::Kind::Type;
 
 constexpr double maxGap = 160;
 constexpr double maxPadding = 200;
@@ -33,7 +33,7 @@ void CanvasDocument::arrange(ImageLayout layout, bool labels, bool trims) {
     }
     recordUndo(QStringLiteral("Arrange"));
     CanvasArrangement arrangement;
-    arrangement.kind.type = Type::layout;
+    arrangement.kind.type = ArrangementType::layout;
     arrangement.kind.layout = layout;
     arrangement.kind.labels = labels;
     arrangement.canvasSize = m_settings.size;
@@ -60,7 +60,7 @@ void CanvasDocument::tidyUp(bool trimsCanvas, bool recordsUndo) {
         recordUndo(QStringLiteral("Tidy Up"));
     }
     CanvasArrangement arrangement;
-    arrangement.kind.type = Type::tidy;
+    arrangement.kind.type = ArrangementType::tidy;
     arrangement.canvasSize = m_settings.size;
     arrangement.trimsCanvas = trimsCanvas;
     for (const CanvasElement& image : images) {
@@ -85,14 +85,14 @@ void CanvasDocument::applyArrangement(CanvasArrangement arrangement) {
         arrangement.dressing.clear();
     }
 
-    if (arrangement.kind.type == Type::fitted) {
+    if (arrangement.kind.type == ArrangementType::fitted) {
         trimCanvas(false, true);
         setArrangement(arrangement);
         return;
     }
     const ImageLayout layout =
-        arrangement.kind.type == Type::tidy ? ImageLayout::grid : arrangement.kind.layout;
-    const bool labels = arrangement.kind.type == Type::layout && arrangement.kind.labels;
+        arrangement.kind.type == ArrangementType::tidy ? ImageLayout::grid : arrangement.kind.layout;
+    const bool labels = arrangement.kind.type == ArrangementType::layout && arrangement.kind.labels;
 
     QList<QUuid> targets;
     QList<QSizeF> sizes;
@@ -239,7 +239,7 @@ void CanvasDocument::fitToPadding() {
 }
 
 bool CanvasDocument::matchesArrangement(const CanvasArrangement& arrangement) const {
-    if (arrangement.kind.type == Type::fitted) {
+    if (arrangement.kind.type == ArrangementType::fitted) {
         return true;
     }
     if (arrangement.applied.size() != arrangement.targets.size()) {
@@ -262,7 +262,8 @@ bool CanvasDocument::matchesArrangement(const CanvasArrangement& arrangement) co
 }
 
 bool CanvasDocument::isArrangementIntact() const {
-    return m_arrangement && m_arrangement->kind.type != Type::fitted && matchesArrangement(*m_arrangement);
+    return m_arrangement && m_arrangement->kind.type != ArrangementType::fitted &&
+           matchesArrangement(*m_arrangement);
 }
 
 bool CanvasDocument::reapplyArrangementIfIntact() {
@@ -282,5 +283,5 @@ bool CanvasDocument::hasArrangement() const {
 }
 
 bool CanvasDocument::hasLayoutArrangement() const {
-    return m_arrangement && m_arrangement->kind.type != Type::fitted;
+    return m_arrangement && m_arrangement->kind.type != ArrangementType::fitted;
 }

@@ -4,6 +4,7 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Document/File/HexColor.h"
 #include "Rendering/Geometry/CalloutGeometry.h"
+#include "Rendering/Geometry/Degrees.h"
 #include "Rendering/Painters/CanvasPainter.h"
 
 #include <QPainter>
@@ -17,7 +18,6 @@ using Type = CanvasElementKind::Type;
 
 // A region bitmap holds about this many pixels at most, unless the region is larger in points.
 constexpr double regionPixelBudget = 3'200'000;
-constexpr double degreesPerRadian = 57.29577951308232;
 
 bool isGlass(const CanvasElement& element) {
     return element.material == SurfaceMaterial::liquidGlass && element.kind.takesMaterial() &&

@@ -7,6 +7,7 @@
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
+#include "Rendering/Geometry/Degrees.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/CroppedPicture.h"
 #include "Rendering/Painters/FramedImagePainter.h"
@@ -14,8 +15,8 @@
 #include "Rendering/Painters/PaintLayer.h"
 #include "Rendering/Painters/PainterFont.h"
 #include "Rendering/Painters/RasterLayer.h"
-#include "Rendering/Painters/TextNotePainter.h"
 #include "Rendering/Painters/StrokeRuns.h"
+#include "Rendering/Painters/TextNotePainter.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -27,8 +28,6 @@ namespace {
 
 using Content = std::function<void(QPainter&)>;
 using Type = CanvasElementKind::Type;
-
-constexpr double degreesPerRadian = 180 / M_PI;
 
 QPen strokePen(const QColor& color, double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join) {
     QPen pen(color, width, Qt::SolidLine, cap, join);
