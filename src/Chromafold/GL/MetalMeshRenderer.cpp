@@ -34,6 +34,10 @@ GLuint compileShader(GLenum stage, std::string_view entry, std::string_view defi
 
 std::atomic<bool> sharedMade{false};
 
+// Makes a pass that writes the 8-bit picture round its colour as a 16-bit texel would first, so it
+// gives the same picture as the 16-bit textures the live session keeps and packs.
+constexpr std::string_view throughSixteenBits = "#define THROUGH_16 1\n";
+
 } // namespace
 
 MetalMeshRenderer* MetalMeshRenderer::shared() {
@@ -300,7 +304,7 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
     // Drawn straight into 8 bits, the surface is first what a 16-bit texel would read back, so it
     // packs to the same picture as the surface the live session keeps in 16 bits.
     const bool narrow = target.format == MeshPixelFormat::rgba8Unorm;
-    const std::string_view defines = narrow ? "#define THROUGH_16 1\n" : "";
+    const std::string_view defines = narrow ? throughSixteenBits : "";
     const GLuint lattice = latticePipeline(document.blend == MeshBlend::oklab, defines);
     if (lattice == 0) {
         return false;
@@ -413,7 +417,7 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
             return nullptr;
         }
         const std::string defines = step.pass->defines + MeshPasses::tailDefines(step.tail) +
-                                    (intoOutput ? "#define THROUGH_16 1\n" : "");
+                                    std::string(intoOutput ? throughSixteenBits : "");
         const GLuint program = pipeline(step.pass->fragment, destination->format, defines);
         const ParameterBlock tail = step.tail.empty()
                                         ? ParameterBlock{}

@@ -316,10 +316,12 @@ QRegion CanvasView::overlayRegion() const {
 
 QRegion CanvasView::guideRegion() const {
     QRegion region;
-    if (m_document.elements().isEmpty())
+    if (m_document.elements().isEmpty()) {
         return region;
-    for (const CanvasGuide& guide : m_document.activeGuides())
+    }
+    for (const CanvasGuide& guide : m_document.activeGuides()) {
         region += viewPixels(CanvasOverlays::guideRect(guide, m_document.settings().size, m_document.zoom()));
+    }
     return region;
 }
 
@@ -331,8 +333,9 @@ void CanvasView::updateDamage() {
     }
     QRegion damage = m_paintedOverlays + overlayRegion();
     // A guide looks the same wherever it stays.
-    if (const QRegion guides = guideRegion(); guides != m_paintedGuides)
+    if (const QRegion guides = guideRegion(); guides != m_paintedGuides) {
         damage += m_paintedGuides + guides;
+    }
     const std::optional<qsizetype> index = singleChange(m_lastElements, elements);
     const std::optional<QRectF> before = m_layers && index && *index == m_layers->index
                                              ? m_layers->sprite.area(m_lastElements[*index])
