@@ -10,8 +10,8 @@ const QString adjustBackground = QStringLiteral("Adjust Background");
 } // namespace
 
 BackgroundAdjustmentDrag::BackgroundAdjustmentDrag(CanvasDocument& document, BackgroundControl control,
-                                                   const ViewTimerFactory& timers, EditScope::Clock clock)
-    : m_document(document), m_control(std::move(control)), m_updates(timers), m_clock(std::move(clock)) {}
+                                                   const ViewTimerFactory& timers)
+    : m_document(document), m_control(std::move(control)), m_updates(timers) {}
 
 BackgroundAdjustmentDrag::~BackgroundAdjustmentDrag() = default;
 
@@ -55,7 +55,7 @@ void BackgroundAdjustmentDrag::end() {
 }
 
 void BackgroundAdjustmentDrag::step(double value) {
-    open(CanvasDocument::UndoMerge{QStringLiteral("background adjustment ") + m_control.id, m_clock(),
+    open(CanvasDocument::UndoMerge{QStringLiteral("background adjustment ") + m_control.id, m_document.now(),
                                    stepMergeMilliseconds});
     change(value);
     end();

@@ -19,8 +19,7 @@ public:
     static constexpr qint64 stepMergeMilliseconds = 700;
 
     BackgroundAdjustmentDrag(CanvasDocument& document, BackgroundControl control,
-                             const ViewTimerFactory& timers = qtViewTimers(),
-                             EditScope::Clock clock = EditScope::monotonicMilliseconds);
+                             const ViewTimerFactory& timers = qtViewTimers());
     ~BackgroundAdjustmentDrag();
     BackgroundAdjustmentDrag(const BackgroundAdjustmentDrag&) = delete;
     BackgroundAdjustmentDrag& operator=(const BackgroundAdjustmentDrag&) = delete;
@@ -44,6 +43,5 @@ private:
     CanvasDocument& m_document;
     BackgroundControl m_control;
     BackgroundAdjustmentUpdates m_updates;
-    EditScope::Clock m_clock;
     std::optional<EditScope> m_scope;
 };

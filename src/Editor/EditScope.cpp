@@ -1,7 +1,5 @@
 #include "Editor/EditScope.h"
 
-#include <QElapsedTimer>
-
 EditScope::EditScope(CanvasDocument& document, const QString& name,
                      const std::optional<CanvasDocument::UndoMerge>& merge)
     : m_document(document), m_name(name) {
@@ -16,13 +14,4 @@ EditScope::EditScope(CanvasDocument& document, const QString& name,
 
 EditScope::~EditScope() {
     m_document.coalesceUndo(m_mark, m_name);
-}
-
-qint64 EditScope::monotonicMilliseconds() {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return timer.elapsed();
 }

@@ -2,7 +2,6 @@
 
 #include "Document/Document/CanvasDocument.h"
 
-#include <functional>
 #include <optional>
 
 // One edit of the user's that writes the document many times (a drag, a slider stroke, a key press
@@ -12,10 +11,6 @@
 // an edit of the same key a moment before, as QUndoCommand::mergeWith does.
 class EditScope {
 public:
-    // Milliseconds on a clock that never goes back: the time merge windows are measured in.
-    using Clock = std::function<qint64()>;
-    static qint64 monotonicMilliseconds();
-
     EditScope(CanvasDocument& document, const QString& name,
               const std::optional<CanvasDocument::UndoMerge>& merge = std::nullopt);
     ~EditScope();

@@ -45,7 +45,7 @@ EditorKeys::EditorKeys(CanvasDocument& document, EditorViewport& viewport, Edito
                        Preferences& preferences)
     : m_document(document), m_viewport(viewport), m_commands(commands), m_shortcuts(shortcuts),
       m_chrome(chrome), m_readout(readout), m_preferences(preferences),
-      m_clock(EditScope::monotonicMilliseconds) {}
+      m_clock([&document] { return document.now(); }) {}
 
 bool EditorKeys::handleKeyDown(const QKeyEvent& event) {
     if (m_document.editingTextID()) {

@@ -36,7 +36,7 @@ struct DragFixture : ::testing::Test {
 } // namespace
 
 TEST_F(DragFixture, ADragWritesAtMostOncePerTickAndIsOneUndoStep) {
-    BackgroundAdjustmentDrag row(document, control, clock.factory(), [this] { return qint64(clock.now()); });
+    BackgroundAdjustmentDrag row(document, control, clock.factory());
     std::vector<long> writes;
     QObject::connect(&document, &CanvasDocument::settingsChanged, [&] { writes.push_back(clock.now()); });
     drag(row, 250); // one second
@@ -55,7 +55,7 @@ TEST_F(DragFixture, ADragWritesAtMostOncePerTickAndIsOneUndoStep) {
 }
 
 TEST_F(DragFixture, WithALiveSurfaceOnlyThePreviewMovesUntilRelease) {
-    BackgroundAdjustmentDrag row(document, control, clock.factory(), [this] { return qint64(clock.now()); });
+    BackgroundAdjustmentDrag row(document, control, clock.factory());
     BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
     preview.surfaceCount = 1;
     QSignalSpy writes(&document, &CanvasDocument::settingsChanged);
@@ -78,7 +78,7 @@ TEST_F(DragFixture, WithALiveSurfaceOnlyThePreviewMovesUntilRelease) {
 }
 
 TEST_F(DragFixture, EditsThatChangeNothingOrComeTooLateWriteNothing) {
-    BackgroundAdjustmentDrag row(document, control, clock.factory(), [this] { return qint64(clock.now()); });
+    BackgroundAdjustmentDrag row(document, control, clock.factory());
     QSignalSpy writes(&document, &CanvasDocument::settingsChanged);
     // Back to where it was: an undo step, no write.
     row.begin();
@@ -102,10 +102,9 @@ TEST_F(DragFixture, EditsThatChangeNothingOrComeTooLateWriteNothing) {
 }
 
 TEST_F(DragFixture, QuickKeyStepsOnOneControlAreOneUndoStep) {
-    BackgroundAdjustmentDrag grain(document, control, clock.factory(),
-                                   [this] { return qint64(clock.now()); });
-    BackgroundAdjustmentDrag exposure(document, BackgroundControl::exposure, clock.factory(),
-                                      [this] { return qint64(clock.now()); });
+    document.setClock([this] { return qint64(clock.now()); });
+    BackgroundAdjustmentDrag grain(document, control, clock.factory());
+    BackgroundAdjustmentDrag exposure(document, BackgroundControl::exposure, clock.factory());
     grain.step(0.1);
     clock.advance(100);
     grain.step(0.2);

@@ -198,6 +198,8 @@ public:
     }
     const std::optional<QUuid>& upscaleJobID() const { return m_jobStatus.jobID(ImageJob::upscale); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The time on the document's clock: undo merge windows (`UndoMerge`) are measured in it.
+    qint64 now() const { return m_clock(); }
 
     // Lookups.
     std::optional<CanvasElement> element(const QUuid& id) const;
@@ -606,7 +608,6 @@ private:
     void stepHistory(QList<Snapshot>& source, QList<Snapshot>& destination);
     std::optional<CanvasElement> topMatching(QPointF point, double tolerance,
                                              const std::function<bool(const CanvasElement&)>& filter) const;
-    qint64 now() const { return m_clock(); }
     void writeElement(int index, const CanvasElement& element);
     // The selected ids in loop order, without followers whose selected host `changes` will carry.
     QList<QUuid> selectionLoopIDs(const std::function<bool(const CanvasElement&)>& changes) const;
