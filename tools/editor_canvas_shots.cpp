@@ -3,13 +3,13 @@
 // (live frames, document unwritten).
 // Needs a display (an Xvfb will do) and its own settings folder, since it turns the guides on:
 //   XDG_CONFIG_HOME=$(mktemp -d) build/tools/editor_canvas_shots <folder>
-#include "Editor/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/EditorViewport.h"
-#include "Editor/PictureIntake.h"
+#include "Editor/Background/BackgroundAdjustmentDrag.h"
+#include "Editor/Files/PictureIntake.h"
+#include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Platform/Preferences.h"
 #include "Rendering/Geometry/SafeArea.h"

@@ -2,7 +2,7 @@
 
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Chromafold/GpuMeshRenderer.h"
-#include "Editor/PictureIntake.h"
+#include "Editor/Files/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 
 #include <QCoreApplication>

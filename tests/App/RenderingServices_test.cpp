@@ -1,7 +1,7 @@
 #include "App/RenderingServices.h"
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/PictureIntake.h"
+#include "Editor/Files/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "support/WaitingAssertions.h"
 

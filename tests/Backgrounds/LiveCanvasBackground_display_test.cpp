@@ -1,9 +1,9 @@
 // The editor canvas's live background on a real X server with Mesa's GL.
-#include "Editor/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/LiveCanvasBackground.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/Background/BackgroundAdjustmentDrag.h"
 
 #include <QSignalSpy>
 #include <QTest>

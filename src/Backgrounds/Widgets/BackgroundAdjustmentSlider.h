@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/BackgroundAdjustmentDrag.h"
+#include "Editor/Background/BackgroundAdjustmentDrag.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/BackgroundPopover.h"
 
-#include "Editor/CanvasChromeState.h"
+#include "Editor/View/CanvasChromeState.h"
 #include "Editor/Widgets/ChromeFade.h"
 
 #include <QGuiApplication>

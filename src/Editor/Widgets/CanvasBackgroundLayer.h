@@ -3,7 +3,7 @@
 #include "Backgrounds/LiveCanvasBackground.h"
 #include "Backgrounds/PresetBackgroundView.h"
 #include "Document/Document/CanvasSettings.h"
-#include "Editor/SafeAreaOverlay.h"
+#include "Editor/Overlays/SafeAreaOverlay.h"
 
 #include <QObject>
 #include <QRectF>

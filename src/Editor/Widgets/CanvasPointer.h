@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Editor/CanvasGesture.h"
-#include "Editor/CanvasHover.h"
-#include "Editor/DrawingStroke.h"
-#include "Editor/SelectionOverlay.h"
+#include "Editor/Overlays/SelectionOverlay.h"
+#include "Editor/Pointer/CanvasGesture.h"
+#include "Editor/Pointer/CanvasHover.h"
+#include "Editor/Pointer/DrawingStroke.h"
 
 #include <QObject>
 #include <QPointF>

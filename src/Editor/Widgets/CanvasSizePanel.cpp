@@ -1,8 +1,8 @@
 #include "Editor/Widgets/CanvasSizePanel.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/CanvasRatio.h"
-#include "Editor/InspectorPreference.h"
+#include "Editor/View/CanvasRatio.h"
+#include "Editor/View/InspectorPreference.h"
 #include "Platform/Preferences.h"
 
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/ChromeFade.h"
 
-#include "Editor/MotionCues.h"
+#include "Editor/View/MotionCues.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>

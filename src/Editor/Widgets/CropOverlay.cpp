@@ -1,7 +1,7 @@
 #include "Editor/Widgets/CropOverlay.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/CropOverlayGeometry.h"
+#include "Editor/Crop/CropOverlayGeometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/CropOverlayController.h"
+#include "Editor/Crop/CropOverlayController.h"
 
 #include <QWidget>
 #include <functional>

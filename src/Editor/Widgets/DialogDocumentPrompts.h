@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/DocumentPrompts.h"
+#include "Editor/Files/DocumentPrompts.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Editor/EditorActions.h"
-#include "Editor/EditorMenuLayout.h"
+#include "Editor/Commands/EditorActions.h"
+#include "Editor/Commands/EditorMenuLayout.h"
 
 #include <QHash>
 #include <QObject>

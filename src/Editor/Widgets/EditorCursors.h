@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/CanvasHover.h"
+#include "Editor/Pointer/CanvasHover.h"
 
 #include <QCursor>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "Editor/Widgets/EditorToolbar.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/EditorMenuLayout.h"
-#include "Editor/EditorToolbarItems.h"
+#include "Editor/Commands/EditorMenuLayout.h"
+#include "Editor/Commands/EditorToolbarItems.h"
 #include "Editor/Widgets/EditorActionBinder.h"
 #include "Editor/Widgets/ToolbarIcons.h"
 

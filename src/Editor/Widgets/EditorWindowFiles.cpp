@@ -1,8 +1,8 @@
 #include "Editor/Widgets/EditorWindowFiles.h"
 
-#include "Editor/DocumentFiles.h"
-#include "Editor/EditorActions.h"
-#include "Editor/EditorCommands.h"
+#include "Editor/Commands/EditorActions.h"
+#include "Editor/Commands/EditorCommands.h"
+#include "Editor/Files/DocumentFiles.h"
 #include "Editor/Widgets/EditorActionBinder.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Settings/ShortcutStore.h"

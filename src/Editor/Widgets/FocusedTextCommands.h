@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/EditorActions.h"
+#include "Editor/Commands/EditorActions.h"
 
 // The clipboard commands on the text field that has the keyboard: a line or text edit, a spin box,
 // an editable combo box, or any other widget taking typed text, which gets the standard key.

@@ -1,7 +1,7 @@
 #include "Editor/Widgets/InlineTextEditor.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/HandleDragMath.h"
+#include "Editor/Pointer/HandleDragMath.h"
 #include "Rendering/Painters/CanvasPainter.h"
 
 #include <QGlyphRun>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/InlineTextSession.h"
+#include "Editor/Text/InlineTextSession.h"
 
 #include <QTransform>
 #include <QWidget>

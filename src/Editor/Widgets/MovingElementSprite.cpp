@@ -1,6 +1,6 @@
 #include "Editor/Widgets/MovingElementSprite.h"
 
-#include "Editor/CanvasDamage.h"
+#include "Editor/Overlays/CanvasDamage.h"
 #include "Rendering/Painters/CanvasPainter.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/ObjectContextMenu.h"
+#include "Editor/Commands/ObjectContextMenu.h"
 
 #include <QMenu>
 #include <QObject>

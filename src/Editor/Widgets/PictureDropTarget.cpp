@@ -1,6 +1,6 @@
 #include "Editor/Widgets/PictureDropTarget.h"
 
-#include "Editor/PictureIntake.h"
+#include "Editor/Files/PictureIntake.h"
 
 #include <QDropEvent>
 #include <QMimeData>

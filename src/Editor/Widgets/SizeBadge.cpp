@@ -1,6 +1,6 @@
 #include "Editor/Widgets/SizeBadge.h"
 
-#include "Editor/CanvasReadout.h"
+#include "Editor/View/CanvasReadout.h"
 #include "Editor/Widgets/ChromeFade.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/FloatingPanel.h"

@@ -1,8 +1,8 @@
 #include "Editor/Widgets/StartScreen.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/EditorCommands.h"
-#include "Editor/PictureIntake.h"
+#include "Editor/Commands/EditorCommands.h"
+#include "Editor/Files/PictureIntake.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Settings/ShortcutStore.h"

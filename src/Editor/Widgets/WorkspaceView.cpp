@@ -1,7 +1,7 @@
 #include "Editor/Widgets/WorkspaceView.h"
 
-#include "Editor/CanvasReadout.h"
-#include "Editor/EditorViewport.h"
+#include "Editor/View/CanvasReadout.h"
+#include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/FloatingControls.h"
 #include "Editor/Widgets/SizeBadge.h"

@@ -1,4 +1,4 @@
-#include "Editor/MotionCues.h"
+#include "Editor/View/MotionCues.h"
 #include "Editor/Widgets/ChromeFade.h"
 #include "support/WaitingAssertions.h"
 

@@ -1,7 +1,7 @@
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/CanvasGesture.h"
-#include "Editor/EditorViewport.h"
-#include "Editor/PictureIntake.h"
+#include "Editor/Files/PictureIntake.h"
+#include "Editor/Pointer/CanvasGesture.h"
+#include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/CanvasPointer.h"
 #include "Editor/Widgets/CanvasView.h"
 

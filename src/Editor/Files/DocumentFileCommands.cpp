@@ -1,0 +1,192 @@
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Document/PreferenceDefaults.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/CanvasFileError.h"
+#include "Document/File/CanvasJson.h"
+#include "Document/File/PictureCodec.h"
+#include "Editor/Files/DocumentFiles.h"
+#include "Platform/AtomicFileWrite.h"
+#include "Platform/BoundedFileRead.h"
+#include "Platform/InputLimits.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool isCanvasFile(const QString& path) {
+    return QFileInfo(path).suffix().toLower() == QLatin1String(CanvasFile::fileExtension);
+}
+
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+SaveChangesChoice DocumentFiles::askToSaveChanges(const QString& action) {
+    return m_prompts.askToSaveChanges(
+        QStringLiteral("Do you want to save the changes made to %1?").arg(displayName()),
+        QStringLiteral("Your changes will be lost if you don\u2019t save them before you %1.").arg(action));
+}
+
+bool DocumentFiles::confirmDiscardingChanges(const QString& action) {
+    if (!m_isDirty || !hasContent()) {
+        return true;
+    }
+    switch (askToSaveChanges(action)) {
+    case SaveChangesChoice::save:
+        return save();
+    case SaveChangesChoice::discard:
+        return true;
+    case SaveChangesChoice::cancel:
+        return false;
+    }
+    return false;
+}
+
+void DocumentFiles::newCanvas() {
+    if (!confirmDiscardingChanges(QStringLiteral("start a new canvas"))) {
+        return;
+    }
+    // Undo history stays, so New Canvas can be undone.
+    m_document.newCanvas();
+    setFilePath(std::nullopt);
+    markClean();
+}
+
+void DocumentFiles::showOpenPanel() {
+    const QStringList paths =
+        m_prompts.chooseFilesToOpen(QStringLiteral("Open a .vistrola canvas, or images to add to this one"));
+    if (!paths.isEmpty()) {
+        open(paths);
+    }
+}
+
+void DocumentFiles::importImages() {
+    addImages(m_prompts.choosePicturesToImport());
+}
+
+void DocumentFiles::open(const QStringList& paths) {
+    QStringList canvases;
+    QStringList pictures;
+    for (const QString& path : paths) {
+        (isCanvasFile(path) ? canvases : pictures).append(path);
+    }
+    if (canvases.isEmpty()) {
+        // Pictures never replace the canvas, so nothing needs asking.
+        addImages(pictures);
+        return;
+    }
+    if (!confirmDiscardingChanges(QStringLiteral("open another file"))) {
+        return;
+    }
+    if (!readCanvasFile(canvases.first())) {
+        return;
+    }
+    addImages(pictures);
+    if (canvases.size() > 1) {
+        m_prompts.showNotice(QStringLiteral("Only the first canvas was opened."));
+    }
+}
+
+bool DocumentFiles::readCanvasFile(const QString& path) {
+    QString reason;
+    try {
+        const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
+        if (!bytes) {
+            reason = QFileInfo(path).size() > InputLimits::maxCanvasFileBytes
+                         ? QStringLiteral("The file is larger than the %1 a canvas file may hold.")
+                               .arg(mebibytesText(InputLimits::maxCanvasFileBytes))
+                         : QStringLiteral("The file couldn\u2019t be read.");
+        } else {
+            apply(CanvasFile::fromJsonData(*bytes), path);
+            return true;
+        }
+    } catch (const CanvasFileError& error) {
+        reason = error.message();
+    }
+    m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(path)), reason);
+    return false;
+}
+
+void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& path) {
+    m_isApplyingFile = true;
+    m_document.applyFile(file);
+    setFilePath(path);
+    m_isApplyingFile = false;
+    markClean();
+    if (path) {
+        noteRecent(*path);
+    }
+}
+
+void DocumentFiles::addImages(const QStringList& paths) {
+    for (const QString& path : paths) {
+        QImage picture;
+        if (const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes)) {
+            picture = decodePicture(*bytes);
+        }
+        if (picture.isNull()) {
+            m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(path)),
+                                QStringLiteral("The file isn\u2019t an image Vistrola can read."));
+            continue;
+        }
+        m_document.addImageAndFit(picture);
+    }
+}
+
+bool DocumentFiles::save() {
+    const QString path = filePath();
+    return path.isEmpty() ? saveAs() : write(path);
+}
+
+bool DocumentFiles::saveAs() {
+    const QString current = filePath();
+    const QString suggested = current.isEmpty()
+                                  ? QDir::home().filePath(exportBaseName() + QLatin1Char('.') +
+                                                          QLatin1String(CanvasFile::fileExtension))
+                                  : current;
+    std::optional<QString> chosen = m_prompts.chooseSaveLocation(suggested);
+    if (!chosen || chosen->isEmpty()) {
+        return false;
+    }
+    if (!isCanvasFile(*chosen)) {
+        *chosen += QLatin1Char('.') + QLatin1String(CanvasFile::fileExtension);
+    }
+    return write(*chosen);
+}
+
+bool DocumentFiles::write(const QString& path) {
+    QString reason;
+    try {
+        const std::optional<QString> failure = writeFileAtomically(path, m_document.canvasFile().jsonData());
+        if (!failure) {
+            setFilePath(path);
+            markClean();
+            noteRecent(path);
+            return true;
+        }
+        reason = *failure;
+    } catch (const CanvasFileError& error) {
+        reason = error.message();
+    }
+    m_prompts.showAlert(QStringLiteral("Couldn\u2019t save %1").arg(fileNameOf(path)), reason);
+    return false;
+}
+
+bool DocumentFiles::canRevert() const {
+    return m_document.fileURL().has_value() && m_isDirty;
+}
+
+void DocumentFiles::revertToSaved() {
+    if (!canRevert()) {
+        return;
+    }
+    if (m_prompts.confirm(QStringLiteral("vistrola.revert"),
+                          QStringLiteral("Revert to the saved version of %1?").arg(displayName()),
+                          QStringLiteral("Every change since it was last saved will be lost."),
+                          QStringLiteral("Revert"), QStringLiteral("Cancel"))) {
+        readCanvasFile(filePath());
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Editor/Files/DocumentPrompts.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+
+class CanvasDocument;
+struct CanvasFile;
+
+// The file side of the one canvas of the process: whether it has unsaved changes, the file it
+// belongs to, the recent files, the file commands (New, Open, Save, Save As, Revert), the autosave
+// into the recovery file, the offer to restore it after a crash and the decision to quit.
+//
+// The user's own file is written only by Save and Save As. An autosave, titled or not, goes into the
+// recovery file (with the canvas's file as its source), so Revert to Saved always goes back to what
+// the user saved, and a crash loses nothing.
+class DocumentFiles : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds defaultAutosaveDelay{1500};
+
+    DocumentFiles(CanvasDocument& document, DocumentPrompts& prompts,
+                  std::chrono::milliseconds autosaveDelay = defaultAutosaveDelay, QObject* parent = nullptr);
+    ~DocumentFiles() override;
+
+    bool isDirty() const { return m_isDirty; }
+    // The canvas file's path, empty for an untitled canvas.
+    QString filePath() const;
+    // The name in alerts: the file's name without its extension, or "this canvas".
+    QString displayName() const;
+    // Elements on the canvas, or a file behind it.
+    bool hasContent() const;
+    QStringList recentPaths() const { return m_recentPaths; }
+
+    void markDirty();
+    void markClean();
+    void noteRecent(const QString& path);
+    void clearRecents();
+
+    // File commands.
+    void newCanvas();
+    void showOpenPanel();
+    // Opens the first canvas file of the list (after the save-changes question) and adds every
+    // picture of the list to the canvas.
+    void open(const QStringList& paths);
+    // Adds the pictures chosen in a panel to the canvas, one "Add Image" step each.
+    void importImages();
+    bool save();
+    bool saveAs();
+    void revertToSaved();
+    bool canRevert() const;
+
+    // Autosave, recovery and quitting.
+    void scheduleAutosave();
+    bool isAutosavePending() const { return m_autosaveTimer.isActive(); }
+    // Puts the canvas into the recovery file; true when the work is safe on disk.
+    bool writeSessionNow();
+    // Replaces the canvas with an empty untitled one after putting unsaved work into the recovery
+    // file; true when the replaced canvas had elements.
+    bool startFreshCanvasForCapture();
+    // Offers the recovery file left by an earlier run; call once the editor window is on screen.
+    void offerSessionRestore();
+    // Files handed to the program at start: the restore offer then stays away.
+    void setLaunchedToOpenFiles(bool launched) { m_launchedToOpenFiles = launched; }
+    // Whether the program may quit now, after saving or asking as needed.
+    bool shouldQuit();
+
+Q_SIGNALS:
+    void isDirtyChanged(bool dirty);
+    // The canvas file's path, empty when untitled.
+    void filePathChanged(const QString& path);
+    void recentPathsChanged();
+    void canRevertChanged();
+
+private:
+    SaveChangesChoice askToSaveChanges(const QString& action);
+    // Runs `next` when there are no unsaved changes, or once they are saved or given up.
+    bool confirmDiscardingChanges(const QString& action);
+    bool readCanvasFile(const QString& path);
+    void apply(const CanvasFile& file, const std::optional<QString>& path);
+    void addImages(const QStringList& paths);
+    bool write(const QString& path);
+    void setDirty(bool dirty);
+    void setFilePath(const std::optional<QString>& path);
+    void resetToNewCanvas(bool keepUndo);
+    // Before the recovery file is first written or removed: an earlier run's file that was never
+    // offered is kept aside instead of being lost.
+    void keepUnofferedSessionAside();
+    void writeSession(const CanvasFile& file);
+    void clearSession();
+
+    CanvasDocument& m_document;
+    DocumentPrompts& m_prompts;
+    bool m_isDirty = false;
+    QStringList m_recentPaths;
+    QTimer m_autosaveTimer;
+    bool m_isApplyingFile = false;
+    bool m_didOfferSessionRestore = false;
+    bool m_launchedToOpenFiles = false;
+    bool m_sessionAwaitsOffer = false;
+    bool m_toldAutosaveFailure = false;
+};

@@ -1,0 +1,132 @@
+#include "Editor/Files/PictureIntake.h"
+
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
+#include "Platform/BoundedFileRead.h"
+#include "Platform/InputLimits.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QList>
+#include <QMimeData>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
+
+namespace {
+
+// The files that gave no picture, by why.
+struct Refusals {
+    QStringList missing;
+    QStringList unreadable;
+    QStringList tooLarge;
+    QStringList notPictures;
+
+    // One line a reason, e.g. "Not a picture: notes.txt" or "No such files: a.png, b.png".
+    QString message() const {
+        QStringList lines;
+        const auto say = [&lines](const QStringList& names, const char* one, const char* many) {
+            if (!names.isEmpty()) {
+                lines.append(QString::fromLatin1(names.size() == 1 ? one : many)
+                                 .arg(names.join(QStringLiteral(", "))));
+            }
+        };
+        say(missing, "No such file: %1", "No such files: %1");
+        say(unreadable, "Could not read: %1", "Could not read: %1");
+        say(tooLarge, "Too large to open: %1", "Too large to open: %1");
+        say(notPictures, "Not a picture: %1", "Not pictures: %1");
+        return lines.join(QLatin1Char('\n'));
+    }
+};
+
+} // namespace
+
+PictureIntake::PictureIntake(CanvasDocument& document, QObject* parent)
+    : QObject(parent), m_document(document) {}
+
+bool PictureIntake::offers(const QMimeData& data) {
+    return data.hasImage() || data.hasUrls();
+}
+
+bool PictureIntake::take(const QMimeData& data) {
+    if (data.hasImage()) {
+        const QImage picture = qvariant_cast<QImage>(data.imageData());
+        if (!picture.isNull()) {
+            m_document.addImageAndFit(picture);
+            Q_EMIT added();
+            return true;
+        }
+    }
+    if (!data.hasUrls()) {
+        return false;
+    }
+    QStringList paths;
+    QStringList remote;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        } else {
+            remote.append(url.toDisplayString());
+        }
+    }
+    if (!remote.isEmpty()) {
+        Q_EMIT refused(QStringLiteral("Only files on this computer can be added: %1")
+                           .arg(remote.join(QStringLiteral(", "))));
+    }
+    if (paths.isEmpty()) {
+        return false;
+    }
+    takeFiles(paths);
+    return true;
+}
+
+void PictureIntake::takeFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    ++m_pending;
+    QPointer<PictureIntake> self(this);
+    QThreadPool::globalInstance()->start([self, paths] {
+        QList<QImage> pictures;
+        Refusals rejected;
+        for (const QString& path : paths) {
+            const QFileInfo file(path);
+            if (!file.exists()) {
+                rejected.missing.append(file.fileName());
+                continue;
+            }
+            if (file.size() > InputLimits::maxPictureFileBytes) {
+                rejected.tooLarge.append(file.fileName());
+                continue;
+            }
+            const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes);
+            QImage picture = bytes ? decodePicture(*bytes) : QImage();
+            if (picture.isNull()) {
+                (bytes ? rejected.notPictures : rejected.unreadable).append(file.fileName());
+            } else {
+                pictures.append(std::move(picture));
+            }
+        }
+        // Back on the GUI thread, where the intake may be gone by now.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, pictures, rejected] {
+                if (!self) {
+                    return;
+                }
+                for (const QImage& picture : pictures) {
+                    self->m_document.addImageAndFit(picture);
+                    Q_EMIT self->added();
+                }
+                const QString message = rejected.message();
+                if (!message.isEmpty()) {
+                    Q_EMIT self->refused(message);
+                }
+                if (--self->m_pending == 0) {
+                    Q_EMIT self->settled();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Editor/Files/DocumentPrompts.h"
+
+#include <QList>
+#include <deque>
+
+// Prompts answered from queues filled in advance, recording every question asked. An empty queue
+// answers "Cancel", no files, no location and no.
+class ScriptedDocumentPrompts : public DocumentPrompts {
+public:
+    struct Asked {
+        QString kind; // "save changes", "open", "save as", the id of a confirmation, "alert", "notice"
+        QString message;
+        QString informative;
+    };
+
+    std::deque<SaveChangesChoice> saveChangesAnswers;
+    std::deque<QStringList> openAnswers;
+    // An empty path cancels the panel.
+    std::deque<QString> saveLocationAnswers;
+    std::deque<bool> confirmAnswers;
+    QList<Asked> asked;
+
+    SaveChangesChoice askToSaveChanges(const QString& message, const QString& informative) override {
+        asked.append({QStringLiteral("save changes"), message, informative});
+        return take(saveChangesAnswers, SaveChangesChoice::cancel);
+    }
+    QStringList chooseFilesToOpen(const QString& message) override {
+        asked.append({QStringLiteral("open"), message, {}});
+        return take(openAnswers, QStringList());
+    }
+    std::optional<QString> chooseSaveLocation(const QString& suggestedPath) override {
+        asked.append({QStringLiteral("save as"), suggestedPath, {}});
+        const QString chosen = take(saveLocationAnswers, QString());
+        return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
+    }
+    bool confirm(const QString& id, const QString& message, const QString& informative, const QString&,
+                 const QString&) override {
+        asked.append({id, message, informative});
+        return take(confirmAnswers, false);
+    }
+    void showAlert(const QString& message, const QString& informative) override {
+        asked.append({QStringLiteral("alert"), message, informative});
+    }
+    void showNotice(const QString& text) override { asked.append({QStringLiteral("notice"), text, {}}); }
+
+    QStringList kinds() const {
+        QStringList result;
+        for (const Asked& question : asked) {
+            result.append(question.kind);
+        }
+        return result;
+    }
+
+private:
+    template <typename T> static T take(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) {
+            return fallback;
+        }
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};

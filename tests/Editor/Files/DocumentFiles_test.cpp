@@ -1,0 +1,454 @@
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/PictureCodec.h"
+#include "Document/File/SessionRecovery.h"
+#include "Editor/Files/DocumentFiles.h"
+#include "Editor/Files/ScriptedDocumentPrompts.h"
+#include "Platform/Preferences.h"
+#include "support/TestApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QImage smallPicture(QColor color) {
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+QByteArray canvasBytes(int pictures) {
+    CanvasDocument document;
+    for (int i = 0; i < pictures; ++i) {
+        document.addImage(smallPicture(QColor::fromHsv(i * 40, 200, 200)));
+    }
+    return document.canvasFile().jsonData();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void setModified(const QString& path, int secondsFromNow) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow), QFileDevice::FileModificationTime);
+}
+
+std::optional<CanvasFile> readCanvas(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return CanvasFile::fromJsonData(file.readAll());
+}
+
+class DocumentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        document.newCanvas();
+        document.clearHistory();
+        prompts = ScriptedDocumentPrompts();
+        clearRecoveredSession();
+        Preferences::shared().clear();
+        QDir(recoveredSessionFolder()).removeRecursively();
+        files = std::make_unique<DocumentFiles>(document, prompts, 20ms);
+    }
+    void TearDown() override {
+        files.reset();
+        QDir(recoveredSessionFolder()).removeRecursively();
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QString canvasFile(const QString& name, int pictures) const {
+        writeBytes(path(name), canvasBytes(pictures));
+        return path(name);
+    }
+    QString pictureFile(const QString& name) const {
+        writeBytes(path(name), encodePng(smallPicture(Qt::blue)));
+        return path(name);
+    }
+    // The canvas as a user leaves it: two pictures, unsaved.
+    void edit(int pictures = 2) {
+        for (int i = 0; i < pictures; ++i) {
+            document.addImage(smallPicture(Qt::red));
+        }
+    }
+    // Starts the program again: a new document and controller over the same disk.
+    void relaunch() {
+        files.reset();
+        freshDocument = std::make_unique<CanvasDocument>();
+        files = std::make_unique<DocumentFiles>(*freshDocument, prompts, 20ms);
+    }
+    CanvasDocument& current() { return freshDocument ? *freshDocument : document; }
+
+    QTemporaryDir folder{testScratchFolder() + QStringLiteral("/files-XXXXXX")};
+    CanvasDocument document;
+    std::unique_ptr<CanvasDocument> freshDocument;
+    ScriptedDocumentPrompts prompts;
+    std::unique_ptr<DocumentFiles> files;
+};
+
+TEST_F(DocumentFilesTest, EditsOfTheDrawingMakeTheCanvasDirtyAndNothingElseDoes) {
+    document.setZoom(2);
+    document.selectAll();
+    document.setTool(EditorTool::arrow);
+    EXPECT_FALSE(files->isDirty());
+    EXPECT_FALSE(files->isAutosavePending());
+    int changes = 0;
+    QObject::connect(files.get(), &DocumentFiles::isDirtyChanged, [&] { ++changes; });
+    edit(3);
+    EXPECT_TRUE(files->isDirty());
+    EXPECT_EQ(changes, 1) << "the window's edited mark changes once";
+    EXPECT_EQ(files->displayName(), QStringLiteral("this canvas"));
+}
+
+TEST_F(DocumentFilesTest, NewCanvasAsksOnlyWhenUnsavedWorkWouldBeLost) {
+    struct Case {
+        const char* name;
+        int pictures;
+        std::optional<SaveChangesChoice> answer; // none: no question expected
+        qsizetype elementsAfter;
+    };
+    for (const Case& c :
+         {Case{"clean", 0, std::nullopt, 0}, Case{"dirty, Don't Save", 2, SaveChangesChoice::discard, 0},
+          Case{"dirty, Cancel", 2, SaveChangesChoice::cancel, 2},
+          Case{"dirty, Save with the panel cancelled", 2, SaveChangesChoice::save, 2}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        edit(c.pictures);
+        if (c.answer) {
+            prompts.saveChangesAnswers.push_back(*c.answer);
+        }
+        prompts.asked.clear();
+        files->newCanvas();
+        EXPECT_EQ(document.elements().size(), c.elementsAfter);
+        if (!c.answer) {
+            EXPECT_TRUE(prompts.asked.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(prompts.asked.isEmpty());
+        EXPECT_EQ(prompts.asked.first().message,
+                  QStringLiteral("Do you want to save the changes made to this canvas?"));
+        EXPECT_EQ(
+            prompts.asked.first().informative,
+            QStringLiteral(
+                "Your changes will be lost if you don\u2019t save them before you start a new canvas."));
+    }
+}
+
+TEST_F(DocumentFilesTest, NewCanvasAfterSavingWritesTheFileFirst) {
+    edit();
+    prompts.saveChangesAnswers.push_back(SaveChangesChoice::save);
+    prompts.saveLocationAnswers.push_back(path("kept"));
+    files->newCanvas();
+    EXPECT_TRUE(document.elements().isEmpty());
+    EXPECT_TRUE(files->filePath().isEmpty());
+    EXPECT_FALSE(files->isDirty());
+    ASSERT_TRUE(readCanvas(path("kept.vistrola")));
+    EXPECT_EQ(readCanvas(path("kept.vistrola"))->elements.size(), 2);
+    // New Canvas can be undone, but the file stays behind.
+    document.undo();
+    EXPECT_EQ(document.elements().size(), 2);
+    EXPECT_TRUE(files->filePath().isEmpty());
+}
+
+TEST_F(DocumentFilesTest, OpeningTwoCanvasesAndTwoPicturesOpensTheFirstCanvasAndAddsBothPictures) {
+    const QString first = canvasFile("first.VISTROLA", 3);
+    const QString second = canvasFile("second.vistrola", 1);
+    edit();
+    prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
+    files->open({pictureFile("one.png"), first, second, pictureFile("two.png")});
+    EXPECT_EQ(files->filePath(), first);
+    EXPECT_EQ(document.elements().size(), 5);
+    EXPECT_EQ(prompts.kinds(), QStringList({"save changes", "notice"}));
+    EXPECT_EQ(prompts.asked.last().message, QStringLiteral("Only the first canvas was opened."));
+    EXPECT_EQ(prompts.asked.first().informative,
+              QStringLiteral(
+                  "Your changes will be lost if you don\u2019t save them before you open another file."));
+    EXPECT_EQ(files->recentPaths(), QStringList{first});
+}
+
+TEST_F(DocumentFilesTest, OpeningPicturesAloneAddsThemWithoutAskingAndReportsEachUnreadableOne) {
+    const QString titled = canvasFile("titled.vistrola", 1);
+    files->open({titled});
+    writeBytes(path("notes.png"), "not a picture");
+    files->open({path("notes.png"), pictureFile("shot.png"), path("missing.jpg")});
+    EXPECT_EQ(document.elements().size(), 2);
+    EXPECT_EQ(files->filePath(), titled);
+    EXPECT_EQ(prompts.kinds(), QStringList({"alert", "alert"}));
+    EXPECT_EQ(prompts.asked[0].message, QStringLiteral("Couldn\u2019t open notes.png"));
+    EXPECT_EQ(prompts.asked[1].message, QStringLiteral("Couldn\u2019t open missing.jpg"));
+    EXPECT_EQ(prompts.asked[1].informative,
+              QStringLiteral("The file isn\u2019t an image Vistrola can read."));
+}
+
+TEST_F(DocumentFilesTest, ImportAddsTheChosenPicturesOneStepEachAndKeepsTheFile) {
+    const QString titled = canvasFile("titled.vistrola", 1);
+    files->open({titled});
+    writeBytes(path("notes.png"), "not a picture");
+    prompts.openAnswers.push_back({pictureFile("a.png"), path("notes.png"), pictureFile("b.png")});
+    files->importImages();
+    EXPECT_EQ(document.elements().size(), 3);
+    EXPECT_EQ(files->filePath(), titled);
+    EXPECT_EQ(prompts.kinds(), QStringList({"open", "alert"}));
+    EXPECT_EQ(prompts.asked[1].message, QStringLiteral("Couldn\u2019t open notes.png"));
+    EXPECT_EQ(document.undoMenuTitle(), QStringLiteral("Undo Add Image"));
+    document.undo();
+    EXPECT_EQ(document.elements().size(), 2);
+    // A cancelled panel adds nothing.
+    files->importImages();
+    EXPECT_EQ(document.elements().size(), 2);
+}
+
+TEST_F(DocumentFilesTest, ACanvasThatCannotBeReadLeavesEverythingAsItWas) {
+    QByteArray newer = canvasBytes(1);
+    newer.replace("\"version\":1", "\"version\":2");
+    ASSERT_TRUE(newer.contains("\"version\":2"));
+    writeBytes(path("newer.vistrola"), newer);
+    writeBytes(path("damaged.vistrola"), "{\"version\":1,");
+    for (const QString& name : {QStringLiteral("newer.vistrola"), QStringLiteral("damaged.vistrola")}) {
+        SCOPED_TRACE(name.toStdString());
+        SetUp();
+        edit();
+        prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
+        files->open({path(name), pictureFile("shot.png")});
+        EXPECT_EQ(document.elements().size(), 2) << "nothing replaced, the picture not added";
+        EXPECT_TRUE(files->isDirty());
+        EXPECT_TRUE(files->filePath().isEmpty());
+        ASSERT_EQ(prompts.kinds(), QStringList({"save changes", "alert"}));
+        EXPECT_EQ(prompts.asked.last().message, QStringLiteral("Couldn\u2019t open ") + name);
+    }
+    EXPECT_FALSE(prompts.asked.last().informative.isEmpty());
+    prompts.asked.clear();
+    prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
+    files->open({path("newer.vistrola")});
+    EXPECT_EQ(
+        prompts.asked.last().informative,
+        QStringLiteral("This file was saved by a newer Vistrola (format 2) and can\u2019t be opened here."));
+}
+
+TEST_F(DocumentFilesTest, SaveAsSuggestsTheBaseNameAndAddsTheExtension) {
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.baseName"),
+                                   QStringLiteral("  Trip Notes "));
+    edit();
+    prompts.saveLocationAnswers.push_back(path("Trip"));
+    EXPECT_TRUE(files->save());
+    EXPECT_EQ(QFileInfo(prompts.asked.first().message).fileName(), QStringLiteral("Trip Notes.vistrola"));
+    EXPECT_EQ(files->filePath(), path("Trip.vistrola"));
+    EXPECT_EQ(files->displayName(), QStringLiteral("Trip"));
+    EXPECT_FALSE(files->isDirty());
+    // Titled: Save writes in place without a panel; Save As suggests the current file.
+    edit(1);
+    prompts.asked.clear();
+    EXPECT_TRUE(files->save());
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_EQ(readCanvas(path("Trip.vistrola"))->elements.size(), 3);
+    EXPECT_FALSE(files->saveAs());
+    EXPECT_EQ(prompts.asked.first().message, path("Trip.vistrola"));
+}
+
+TEST_F(DocumentFilesTest, ASaveThatFailsSaysWhyAndKeepsTheCanvasUnsaved) {
+    edit();
+    prompts.saveLocationAnswers.push_back(path("gone/shot.vistrola"));
+    EXPECT_FALSE(files->save());
+    EXPECT_TRUE(files->isDirty());
+    EXPECT_TRUE(files->filePath().isEmpty());
+    ASSERT_EQ(prompts.kinds(), QStringList({"save as", "alert"}));
+    EXPECT_EQ(prompts.asked.last().message, QStringLiteral("Couldn\u2019t save shot.vistrola"));
+    EXPECT_FALSE(prompts.asked.last().informative.isEmpty());
+}
+
+TEST_F(DocumentFilesTest, RevertIsOfferedOnlyWhileTitledAndDirtyAndReadsTheFileAgain) {
+    edit();
+    EXPECT_FALSE(files->canRevert()) << "untitled";
+    prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
+    files->open({canvasFile("plan.vistrola", 1)});
+    EXPECT_FALSE(files->canRevert()) << "clean";
+    edit(2);
+    EXPECT_TRUE(files->canRevert());
+    // The autosave keeps the user's file as saved, so Revert stays useful after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, 5000));
+    EXPECT_EQ(readCanvas(path("plan.vistrola"))->elements.size(), 1);
+    EXPECT_TRUE(files->canRevert());
+    prompts.confirmAnswers = {false, true};
+    files->revertToSaved();
+    EXPECT_EQ(document.elements().size(), 3);
+    files->revertToSaved();
+    EXPECT_EQ(document.elements().size(), 1);
+    EXPECT_FALSE(files->isDirty());
+    EXPECT_EQ(prompts.asked.last().message, QStringLiteral("Revert to the saved version of plan?"));
+    EXPECT_EQ(prompts.asked.last().informative,
+              QStringLiteral("Every change since it was last saved will be lost."));
+    EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
+}
+
+TEST_F(DocumentFilesTest, TenQuickEditsGiveOneAutosaveOfTheLastState) {
+    for (int i = 0; i < 10; ++i) {
+        edit(1);
+    }
+    EXPECT_TRUE(files->isAutosavePending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, 5000));
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 10);
+    EXPECT_FALSE(loadRecoveredSession()->source);
+    EXPECT_TRUE(files->isDirty()) << "an untitled canvas stays unsaved";
+    QFile::remove(recoveredSessionPath());
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath())) << "written a second time";
+    // Emptying the canvas removes the recovery file at the next autosave.
+    files->writeSessionNow();
+    document.setElements({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !files->isAutosavePending(); }, 5000));
+    EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
+}
+
+TEST_F(DocumentFilesTest, SavingCancelsThePendingAutosave) {
+    edit();
+    prompts.saveLocationAnswers.push_back(path("saved.vistrola"));
+    ASSERT_TRUE(files->save());
+    EXPECT_FALSE(files->isAutosavePending());
+    QTest::qWait(100);
+    EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
+}
+
+TEST_F(DocumentFilesTest, AFailedAutosaveIsReportedOnce) {
+    // A file where the data folder should be: nothing can be written under it.
+    QDir().mkpath(QFileInfo(recoveredSessionFolder()).path());
+    writeBytes(recoveredSessionFolder(), "in the way");
+    edit();
+    EXPECT_FALSE(files->writeSessionNow());
+    edit();
+    EXPECT_FALSE(files->writeSessionNow());
+    ASSERT_EQ(prompts.kinds(), QStringList({"notice"}));
+    EXPECT_TRUE(prompts.asked.first().message.startsWith(QStringLiteral("Couldn\u2019t save this canvas: ")));
+    QFile::remove(recoveredSessionFolder());
+}
+
+TEST_F(DocumentFilesTest, TheLastSessionIsOfferedWithItsCountAndPlace) {
+    const QString plan = canvasFile("Plan.vistrola", 1);
+    struct Case {
+        const char* name;
+        int pictures;
+        bool withSource;
+        const char* change; // what happens to the source after the crash
+        QString informative;
+        bool restoresTitled;
+    };
+    for (const Case& c :
+         {Case{"untitled", 3, false, "",
+               QStringLiteral("Vistrola closed with 3 objects on an unsaved canvas that were never saved."),
+               false},
+          Case{"titled", 1, true, "",
+               QStringLiteral("Vistrola closed with 1 object on \u201CPlan\u201D that were never saved."),
+               true},
+          Case{"source gone", 1, true, "remove", {}, false},
+          Case{"source changed", 1, true, "touch", {}, false}}) {
+        SCOPED_TRACE(c.name);
+        writeBytes(plan, canvasBytes(1));
+        setModified(plan, -60);
+        const CanvasFile session = CanvasFile::fromJsonData(canvasBytes(c.pictures));
+        writeRecoveredSession(session,
+                              c.withSource ? std::optional<QUrl>(QUrl::fromLocalFile(plan)) : std::nullopt);
+        if (QByteArray(c.change) == "remove") {
+            QFile::remove(plan);
+        } else if (QByteArray(c.change) == "touch") {
+            setModified(plan, 60);
+        }
+        relaunch();
+        prompts.asked.clear();
+        prompts.confirmAnswers.push_back(true);
+        files->offerSessionRestore();
+        ASSERT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
+        EXPECT_EQ(prompts.asked.first().message, QStringLiteral("Restore your last session?"));
+        if (!c.informative.isEmpty()) {
+            EXPECT_EQ(prompts.asked.first().informative, c.informative);
+        }
+        EXPECT_EQ(current().canvasFile().elements, session.elements);
+        EXPECT_TRUE(files->isDirty());
+        EXPECT_EQ(files->filePath(), c.restoresTitled ? plan : QString());
+        // Offered once per run.
+        files->offerSessionRestore();
+        EXPECT_EQ(prompts.asked.size(), 1);
+    }
+}
+
+TEST_F(DocumentFilesTest, StartFreshRemovesTheLastSessionAndAnEmptyOneIsNotOffered) {
+    writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(0)), std::nullopt);
+    relaunch();
+    files->offerSessionRestore();
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(recoveredSessionPath()));
+    writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
+    relaunch();
+    prompts.confirmAnswers.push_back(false);
+    files->offerSessionRestore();
+    EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
+    EXPECT_TRUE(current().elements().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
+}
+
+TEST_F(DocumentFilesTest, ASessionThatWasNeverOfferedIsKeptAside) {
+    const QString opened = canvasFile("opened.vistrola", 1);
+    writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
+    relaunch();
+    // Started to open a file: opening it would otherwise delete the earlier session.
+    files->setLaunchedToOpenFiles(true);
+    files->open({opened});
+    files->offerSessionRestore();
+    EXPECT_FALSE(prompts.kinds().contains("vistrola.restoreSession"));
+    const QStringList kept =
+        QDir(recoveredSessionFolder()).entryList({"Recovered Session (kept *"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readCanvas(QDir(recoveredSessionFolder()).filePath(kept.first()))->elements.size(), 2);
+    EXPECT_EQ(prompts.kinds(), QStringList{"notice"});
+}
+
+TEST_F(DocumentFilesTest, QuittingSavesTheWorkOrAsks) {
+    // Clean: quits at once.
+    EXPECT_TRUE(files->shouldQuit());
+    // Untitled with content: into the recovery file, no question.
+    edit();
+    EXPECT_TRUE(files->shouldQuit());
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2);
+
+    // Titled in a folder that has gone: asked, with the work in the recovery file first.
+    QDir().mkpath(path("folder"));
+    prompts.saveLocationAnswers.push_back(path("folder/plan.vistrola"));
+    ASSERT_TRUE(files->save());
+    edit(1);
+    ASSERT_TRUE(QDir(path("folder")).removeRecursively());
+    prompts.saveChangesAnswers = {SaveChangesChoice::cancel, SaveChangesChoice::save,
+                                  SaveChangesChoice::discard};
+    EXPECT_FALSE(files->shouldQuit());
+    EXPECT_EQ(prompts.asked.last().message, QStringLiteral("Do you want to save the changes made to plan?"));
+    EXPECT_EQ(prompts.asked.last().informative,
+              QStringLiteral("Your changes will be lost if you don\u2019t save them before you quit."));
+    EXPECT_EQ(loadRecoveredSession()->source, QUrl::fromLocalFile(path("folder/plan.vistrola")));
+    EXPECT_FALSE(files->shouldQuit()) << "the save failed";
+    EXPECT_EQ(prompts.asked.last().kind, QStringLiteral("alert"));
+    EXPECT_TRUE(files->shouldQuit());
+    EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
+}
+
+TEST_F(DocumentFilesTest, ACaptureOnAFreshCanvasKeepsTheReplacedWork) {
+    EXPECT_FALSE(files->startFreshCanvasForCapture());
+    edit();
+    EXPECT_TRUE(files->startFreshCanvasForCapture());
+    EXPECT_TRUE(document.elements().isEmpty());
+    EXPECT_FALSE(files->isDirty());
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2);
+    document.undo();
+    EXPECT_EQ(document.elements().size(), 2);
+}
+
+} // namespace

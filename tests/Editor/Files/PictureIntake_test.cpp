@@ -1,0 +1,74 @@
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
+#include "Editor/Files/PictureIntake.h"
+#include "Platform/InputLimits.h"
+#include "support/TestApplication.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PictureIntakeTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QString picture(const QString& name) {
+        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::blue);
+        return write(name, encodePng(image));
+    }
+    // Takes the files and waits until they are read; the refusal message, if any.
+    QString take(const QStringList& paths) {
+        QSignalSpy settled(&intake, &PictureIntake::settled);
+        QSignalSpy refused(&intake, &PictureIntake::refused);
+        intake.takeFiles(paths);
+        EXPECT_TRUE(settled.wait(10000));
+        return refused.isEmpty() ? QString() : refused.first().first().toString();
+    }
+
+    QTemporaryDir folder{testScratchFolder() + QStringLiteral("/intake-XXXXXX")};
+    CanvasDocument document;
+    PictureIntake intake{document};
+};
+
+} // namespace
+
+TEST_F(PictureIntakeTest, EachRefusedFileIsNamedWithWhyAndPicturesBesideThemAreAdded) {
+    const QString huge = folder.filePath(QStringLiteral("huge.png"));
+    QFile sparse(huge);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(InputLimits::maxPictureFileBytes + 1)); // sparse: no real bytes written
+    sparse.close();
+
+    struct Case {
+        QStringList paths;
+        QString message;
+        int added;
+    };
+    const std::vector<Case> cases = {
+        {{picture(QStringLiteral("shot.png"))}, QString(), 1},
+        {{folder.filePath(QStringLiteral("gone.png"))}, QStringLiteral("No such file: gone.png"), 0},
+        {{write(QStringLiteral("notes.txt"), "not a picture\n")},
+         QStringLiteral("Not a picture: notes.txt"),
+         0},
+        {{huge}, QStringLiteral("Too large to open: huge.png"), 0},
+        {{folder.filePath(QStringLiteral("a.png")), folder.filePath(QStringLiteral("b.png")),
+          write(QStringLiteral("c.txt"), "c"), picture(QStringLiteral("d.png"))},
+         QStringLiteral("No such files: a.png, b.png\nNot a picture: c.txt"),
+         1},
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = document.elements().size();
+        EXPECT_EQ(take(c.paths), c.message) << c.paths.join(' ').toStdString();
+        EXPECT_EQ(document.elements().size() - before, c.added) << c.paths.join(' ').toStdString();
+    }
+}
