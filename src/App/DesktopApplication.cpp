@@ -1,6 +1,7 @@
 #include "App/DesktopApplication.h"
 
 #include "App/DeferredIconStyle.h"
+#include "App/InspectorInstall.h"
 #include "App/RenderingServices.h"
 #include "Backgrounds/BackgroundLibrary.h"
 #include "Document/Document/CanvasDocument.h"
@@ -22,6 +23,7 @@
 
 std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     auto window = std::make_unique<EditorWindow>(document);
+    installInspector(*window);
     // Tests that drive the program from outside find the window by its object name.
     nameWindow(*window, window->objectName());
     return window;

@@ -2,16 +2,12 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/View/CanvasRatio.h"
-#include "Editor/View/InspectorPreference.h"
-#include "Platform/Preferences.h"
 
 #include <QActionGroup>
-#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
@@ -186,22 +182,4 @@ void CanvasSizePanel::followSettings() {
             field->setValue(int(std::lround(value)));
         }
     }
-}
-
-QDockWidget* addCanvasSizeDock(QMainWindow& window, CanvasDocument& document, Preferences& preferences) {
-    auto* dock = new QDockWidget(QStringLiteral("Canvas"), &window);
-    dock->setObjectName(QStringLiteral("vistrola.inspector"));
-    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock->setWidget(new CanvasSizePanel(document));
-    window.addDockWidget(Qt::RightDockWidgetArea, dock);
-    const auto follow = [dock, &preferences] {
-        dock->setVisible(preferences.boolValue(showInspectorPreferenceKey, false));
-    };
-    QObject::connect(&preferences, &Preferences::changed, dock, [follow](const QString& key) {
-        if (key == showInspectorPreferenceKey) {
-            follow();
-        }
-    });
-    follow();
-    return dock;
 }

@@ -47,11 +47,3 @@ private:
     QSpinBox* m_width = nullptr;
     QSpinBox* m_height = nullptr;
 };
-
-class Preferences;
-class QDockWidget;
-class QMainWindow;
-
-// Puts the panel at the window's right side, shown while the inspector is on
-// ("vistrola.showInspector"), which the canvas size command turns on.
-QDockWidget* addCanvasSizeDock(QMainWindow& window, CanvasDocument& document, Preferences& preferences);

@@ -10,12 +10,12 @@
 #include "Editor/View/CanvasReadout.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/BackgroundPopover.h"
-#include "Editor/Widgets/CanvasSizePanel.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorActionBinder.h"
 #include "Editor/Widgets/EditorToolbar.h"
 #include "Editor/Widgets/FloatingControls.h"
 #include "Editor/Widgets/FocusedTextCommands.h"
+#include "Editor/Widgets/InspectorColumn.h"
 #include "Editor/Widgets/KeyMonitor.h"
 #include "Editor/Widgets/ObjectContextMenuPopup.h"
 #include "Editor/Widgets/StartScreen.h"
@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,7 +76,15 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
     m_workspace = new WorkspaceView(document, *m_viewport, *m_intake, chrome, readout, shortcuts, m_pages);
     m_pages->addWidget(m_startScreen);
     m_pages->addWidget(m_workspace);
-    setCentralWidget(m_pages);
+    // The pages, and beside them on the trailing side the inspector's column.
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_pages, 1);
+    m_inspectorColumn = new InspectorColumn(document, preferences, central);
+    row->addWidget(m_inspectorColumn);
+    setCentralWidget(central);
 
     m_notice = new QLabel(this);
     m_notice->setObjectName(QStringLiteral("vistrola.notice"));
@@ -136,7 +145,6 @@ QMenu* EditorWindow::menu(const QString& title) {
 void EditorWindow::buildMenuBar() {
     m_actions->setHandler(QStringLiteral("edit.paste"), [this] { paste(); });
     m_actions->setHandler(QStringLiteral("image.resetCrop"), [this] { m_document.resetCrop(); });
-    addCanvasSizeDock(*this, m_document, m_preferences);
     m_actions->setHandler(QStringLiteral("file.quit"), [this] { close(); });
     // Close acts on whichever of the program's windows has the keyboard.
     m_actions->setHandler(QStringLiteral("file.close"), [] {

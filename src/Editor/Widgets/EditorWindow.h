@@ -11,6 +11,7 @@ class EditorActions;
 class EditorCommands;
 class EditorKeys;
 class EditorViewport;
+class InspectorColumn;
 class PictureIntake;
 class Preferences;
 class QAction;
@@ -33,6 +34,7 @@ class WorkspaceView;
 // - `backgroundPopover().setContent(widget)`: the background picker inside the Background popover.
 // - `pasteAction()`: Ctrl+V onto the canvas (file addresses and pictures, else the document's
 //   paste), the Edit menu's Paste.
+// - `inspectorColumn().setContent(widget)`: the inspector beside the canvas.
 // - `editorActions()`: the commands of the menus, toolbar and context menu; `actionBinder().action(id)`
 //   is the window's Qt action of one of them.
 class EditorWindow : public QMainWindow {
@@ -54,6 +56,7 @@ public:
     BackgroundPopover& backgroundPopover() const;
     StartScreen& startScreen() const { return *m_startScreen; }
     WorkspaceView& workspace() const { return *m_workspace; }
+    InspectorColumn& inspectorColumn() const { return *m_inspectorColumn; }
 
     QMenu* menu(const QString& title);
     QAction* pasteAction() const { return m_pasteAction; }
@@ -80,6 +83,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     StartScreen* m_startScreen = nullptr;
     WorkspaceView* m_workspace = nullptr;
+    InspectorColumn* m_inspectorColumn = nullptr;
     QLabel* m_notice = nullptr;
     QAction* m_pasteAction = nullptr;
 };

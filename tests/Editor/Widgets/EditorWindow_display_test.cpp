@@ -8,8 +8,10 @@
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/FloatingControls.h"
 #include "Editor/Widgets/InlineTextEditor.h"
+#include "Editor/Widgets/InspectorColumn.h"
 #include "Editor/Widgets/StartScreen.h"
 #include "Editor/Widgets/WorkspaceView.h"
+#include "Platform/Preferences.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
@@ -351,4 +353,34 @@ TEST_F(EditorWindowTest, TypingIntoANewNoteShowsEveryKeystrokeAndEscapeKeepsTheT
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(document.element(id)->kind.text, expected + QStringLiteral("\nx")) << "Escape keeps the text";
     EXPECT_EQ(document.elements().size(), 2) << "a picture and the note";
+}
+
+TEST_F(EditorWindowTest, TheInspectorSlidesInAndOutWithItsKeyAndNeverBesideTheStartScreen) {
+    Preferences::shared().setValue(QStringLiteral("vistrola.showInspector"), false);
+    InspectorColumn& column = window.inspectorColumn();
+    addPicture();
+    EXPECT_FALSE(column.isVisible());
+    xdotool({"key", "ctrl+alt+i"});
+    // Part-way widths show on the way in.
+    bool sawPartWay = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sawPartWay = sawPartWay || (column.isVisible() && column.width() > 1 &&
+                                        column.width() < InspectorColumn::contentWidth);
+            return column.width() == InspectorColumn::contentWidth + 1;
+        },
+        5000))
+        << column.width();
+    EXPECT_TRUE(sawPartWay) << "it slides in";
+    EXPECT_GE(column.geometry().right(), window.centralWidget()->width() - 1) << "on the trailing side";
+    xdotool({"key", "ctrl+alt+i"});
+    ASSERT_EVENTUALLY(!column.isVisible());
+    EXPECT_FALSE(Preferences::shared().boolValue(QStringLiteral("vistrola.showInspector"), true));
+    xdotool({"key", "ctrl+alt+i"});
+    ASSERT_EVENTUALLY_EQ(column.width(), InspectorColumn::contentWidth + 1);
+    // Back on the start screen the column goes, though the inspector stays on.
+    document.setElements({});
+    ASSERT_EVENTUALLY(!column.isVisible());
+    EXPECT_TRUE(Preferences::shared().boolValue(QStringLiteral("vistrola.showInspector"), false));
+    Preferences::shared().setValue(QStringLiteral("vistrola.showInspector"), false);
 }

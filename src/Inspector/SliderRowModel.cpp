@@ -1,0 +1,28 @@
+#include "Inspector/SliderRowModel.h"
+
+#include "Inspector/WholeNumber.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString SliderRowSpec::valueText(double value) const {
+    return wholeNumberText(roundedWholeNumber(value * displayMultiplier)) + suffix;
+}
+
+double SliderRowSpec::clamped(double value) const {
+    if (std::isnan(value) || value <= lower) {
+        return lower;
+    }
+    return std::min(value, upper);
+}
+
+double SliderRowSpec::adjusted(double value, int direction) const {
+    const double step = (upper - lower) / 20;
+    if (direction > 0) {
+        return clamped(value + step);
+    }
+    if (direction < 0) {
+        return clamped(value - step);
+    }
+    return value;
+}

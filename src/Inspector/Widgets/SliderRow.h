@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Inspector/SliderRowEdit.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QSlider;
+
+// A titled slider of the inspector: the title and the value text ("56px") over a small slider.
+// A drag, a click or a key step is one "Change <title>" undo step (see SliderRowEdit); the row
+// reads its value back from the document with `refresh`.
+class SliderRow : public QWidget {
+    Q_OBJECT
+
+public:
+    SliderRow(CanvasDocument& document, const SliderRowSpec& spec, SliderRowEdit::Read read,
+              SliderRowEdit::Write write, SliderRowEdit::EditingChanged editingChanged = {},
+              QWidget* parent = nullptr);
+    ~SliderRow() override;
+
+    QSlider* slider() const { return m_slider; }
+    QLabel* valueLabel() const { return m_value; }
+    SliderRowEdit& edit() const { return *m_edit; }
+    // Shows the document's value; a drag in progress keeps its own position.
+    void refresh();
+
+private:
+    int position(double value) const;
+    double valueAt(int position) const;
+
+    std::unique_ptr<SliderRowEdit> m_edit;
+    QLabel* m_value = nullptr;
+    QSlider* m_slider = nullptr;
+};

@@ -1,0 +1,48 @@
+#include "Inspector/InspectorFixture.h"
+#include "Inspector/Widgets/FramePresetPicker.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class FramePresetPickerTest : public InspectorTest {
+protected:
+    QAction* item(const FramePresetPicker& picker, const char* raw) const {
+        for (QAction* action : picker.menu()->actions()) {
+            if (action->data().toString() == QLatin1String(raw)) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(FramePresetPickerTest, ChoosingAFrameChangesEachSelectedPictureWithOneStep) {
+    const QUuid first = addPicture();
+    const QUuid second = addPicture({800, 300});
+    const QUuid note = addNote();
+    FramePresetPicker picker(*document);
+    picker.show();
+    EXPECT_EQ(picker.button()->toolTip(), QStringLiteral("Frame \u2014 No frame"));
+    EXPECT_FALSE(picker.addressField()->isVisibleTo(&picker));
+    ASSERT_EQ(picker.menu()->actions().size(), 5);
+    selectOnly({first, second, note});
+    item(picker, "browser")->trigger();
+    EXPECT_EQ(get(first).framePreset, FramePreset::browser);
+    EXPECT_EQ(get(second).framePreset, FramePreset::browser);
+    EXPECT_EQ(undoNames(), (QStringList{"Change Frame", "Change Frame"}));
+    EXPECT_EQ(picker.button()->toolTip(), QStringLiteral("Frame \u2014 Browser window"));
+
+    // The address field edits the selected picture's address at each keystroke, with no step.
+    selectOnly({first});
+    ASSERT_TRUE(picker.addressField()->isVisibleTo(&picker));
+    picker.addressField()->clear();
+    QTest::keyClicks(picker.addressField(), QStringLiteral("https://vistrola.test/a"));
+    EXPECT_EQ(get(first).frameURL, QStringLiteral("https://vistrola.test/a"));
+    EXPECT_EQ(undoNames().size(), 2);
+}
+
+} // namespace
