@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -158,6 +159,13 @@ void InspectorView::setTab(InspectorTab tab) {
                                           i == int(tab) ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
     m_pages->adjustSize();
+}
+
+void InspectorView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        setTab(InspectorTab::canvas);
+    }
 }
 
 QAbstractButton* InspectorView::tabButton(InspectorTab tab) const {

@@ -18,7 +18,7 @@ class SelectionInspector;
 // The inspector panel: a two-way tab switch (Canvas, Layers) over a scroll area. The Canvas tab
 // shows the selection section and a divider while anything is selected, then the canvas section;
 // the Layers tab lists every element. Each request for the canvas size controls brings the Canvas
-// tab forward. It starts on the Canvas tab.
+// tab forward. It starts on the Canvas tab, and comes back on it each time it shows again.
 class InspectorView : public QWidget {
     Q_OBJECT
 
@@ -34,6 +34,10 @@ public:
     LayersInspector& layersInspector() const { return *m_layers; }
     // Whether the selection section and its divider show on the Canvas tab.
     bool showsSelection() const;
+
+protected:
+    // Showing the panel again starts on the Canvas tab.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followSelection();

@@ -96,6 +96,11 @@ TEST_F(CanvasInspectorWidgetTest, ACanvasSizeRequestBringsTheCanvasTabForward) {
     chrome.requestCanvasSize();
     EXPECT_EQ(view->tab(), InspectorTab::canvas);
     EXPECT_TRUE(view->tabButton(InspectorTab::canvas)->isChecked());
+    // The panel shown again starts on the Canvas tab.
+    view->setTab(InspectorTab::layers);
+    view->hide();
+    view->show();
+    EXPECT_EQ(view->tab(), InspectorTab::canvas);
 }
 
 TEST_F(CanvasInspectorWidgetTest, TheInsetDragFoldsIntoOneStep) {
