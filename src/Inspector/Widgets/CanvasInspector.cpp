@@ -100,6 +100,10 @@ CanvasInspector::CanvasInspector(CanvasDocument& document, CanvasChromeState& ch
     m_background = new BackgroundRow(document, chrome, std::move(paintSwatch));
     column->addWidget(m_background);
     if (sizePanel) {
+        // Flush with the other rows.
+        if (sizePanel->layout()) {
+            sizePanel->layout()->setContentsMargins(0, 0, 0, 0);
+        }
         column->addWidget(sizePanel);
     }
     column->addWidget(new InspectorLabel(QStringLiteral("Layout")));
