@@ -12,14 +12,24 @@ void pickSelectTool(CanvasDocument& document) {
 
 } // namespace
 
+LayerRowState layerRowOf(const CanvasElement& element, bool selected) {
+    return LayerRowState{element.id,
+                         element.layerTitle(),
+                         element.symbolName(),
+                         element.acceptsColor(),
+                         element.color,
+                         element.isHidden,
+                         element.isLocked,
+                         element.isKind(CanvasElementKind::Type::text),
+                         selected};
+}
+
 QList<LayerRowState> layerRows(const CanvasDocument& document) {
     QList<LayerRowState> rows;
     const QList<CanvasElement>& elements = document.elements();
     rows.reserve(elements.size());
     for (auto it = elements.crbegin(); it != elements.crend(); ++it) {
-        rows.append(LayerRowState{it->id, it->layerTitle(), it->symbolName(), it->acceptsColor(), it->color,
-                                  it->isHidden, it->isLocked, it->isKind(CanvasElementKind::Type::text),
-                                  document.selectedIDs().contains(it->id)});
+        rows.append(layerRowOf(*it, document.selectedIDs().contains(it->id)));
     }
     return rows;
 }
@@ -39,21 +49,17 @@ void doubleClickLayer(CanvasDocument& document, const QUuid& id) {
 }
 
 void toggleLayerHidden(CanvasDocument& document, const QUuid& id) {
-    const std::optional<CanvasElement> element = document.element(id);
-    if (!element) {
-        return;
+    if (const std::optional<CanvasElement> element = document.element(id)) {
+        document.recordUndo(layerRowOf(*element, false).visibilityTitle());
+        document.toggleElementHidden(id);
     }
-    document.recordUndo(element->isHidden ? QStringLiteral("Show") : QStringLiteral("Hide"));
-    document.toggleElementHidden(id);
 }
 
 void toggleLayerLocked(CanvasDocument& document, const QUuid& id) {
-    const std::optional<CanvasElement> element = document.element(id);
-    if (!element) {
-        return;
+    if (const std::optional<CanvasElement> element = document.element(id)) {
+        document.recordUndo(layerRowOf(*element, false).lockTitle());
+        document.toggleElementLocked(id);
     }
-    document.recordUndo(element->isLocked ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
-    document.toggleElementLocked(id);
 }
 
 QString layerMenuTitle(LayerMenuEntry entry) {

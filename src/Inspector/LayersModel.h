@@ -6,6 +6,7 @@
 #include <QUuid>
 
 class CanvasDocument;
+struct CanvasElement;
 
 // One row of the Layers tab: what the row shows of its element. A row is redrawn only when one of
 // these fields changed, so moving or resizing an element leaves its row alone.
@@ -33,6 +34,8 @@ struct LayerRowState {
     }
 };
 
+// The row of one element.
+LayerRowState layerRowOf(const CanvasElement& element, bool selected);
 // Every element as a row, the front-most first (the document keeps them back to front).
 QList<LayerRowState> layerRows(const CanvasDocument& document);
 

@@ -122,18 +122,9 @@ CanvasInspector::CanvasInspector(CanvasDocument& document, CanvasChromeState& ch
 
     auto* inset = new QVBoxLayout;
     inset->setSpacing(5);
-    auto* insetHeader = new QHBoxLayout;
-    auto* insetTitle = new QLabel(QStringLiteral("Inset"));
-    insetTitle->setFont(inspectorFont(11, QFont::Medium));
     m_insetValue = new QLabel;
     m_insetValue->setFont(inspectorFont(11, QFont::Medium, true));
-    QPalette secondary = m_insetValue->palette();
-    secondary.setColor(QPalette::WindowText, inspectorSecondaryText(secondary));
-    m_insetValue->setPalette(secondary);
-    insetHeader->addWidget(insetTitle);
-    insetHeader->addStretch(1);
-    insetHeader->addWidget(m_insetValue);
-    inset->addLayout(insetHeader);
+    inset->addLayout(inspectorValueHeader(QStringLiteral("Inset"), m_insetValue));
     m_insetSlider = new QSlider(Qt::Horizontal);
     m_insetSlider->setObjectName(QStringLiteral("canvas.rebalanceInset"));
     m_insetSlider->setAccessibleName(QStringLiteral("Inset"));

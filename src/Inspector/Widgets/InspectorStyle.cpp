@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -25,6 +26,20 @@ QFont inspectorFont(double points, QFont::Weight weight, bool monospaced) {
     font.setPointSizeF(points);
     font.setWeight(weight);
     return font;
+}
+
+QHBoxLayout* inspectorValueHeader(const QString& title, QLabel* value) {
+    auto* header = new QHBoxLayout;
+    auto* caption = new QLabel(title);
+    caption->setFont(inspectorFont(11, QFont::Medium));
+    caption->setTextFormat(Qt::PlainText);
+    QPalette secondary = value->palette();
+    secondary.setColor(QPalette::WindowText, inspectorSecondaryText(secondary));
+    value->setPalette(secondary);
+    header->addWidget(caption);
+    header->addStretch(1);
+    header->addWidget(value);
+    return header;
 }
 
 InspectorLabel::InspectorLabel(const QString& text, QWidget* parent) : QLabel(parent) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QHBoxLayout;
 class QPalette;
 
 // The inspector's look, shared by its rows: tints of the text colour over the window colour, the
@@ -16,6 +17,10 @@ QColor inspectorSecondaryText(const QPalette& palette);
 QColor inspectorTertiaryText(const QPalette& palette);
 // A font of `points` size in the application's face with the weight given.
 QFont inspectorFont(double points, QFont::Weight weight = QFont::Normal, bool monospaced = false);
+
+// A row's header: its title in 11-point medium on the left, `value` (a label of the caller's, its
+// font set by the caller) in the secondary colour on the right.
+QHBoxLayout* inspectorValueHeader(const QString& title, QLabel* value);
 
 // The upper-cased caption that heads a section: 9-point bold, spaced 0.8 points apart, tertiary.
 class InspectorLabel : public QLabel {

@@ -17,19 +17,9 @@ SliderRow::SliderRow(CanvasDocument& document, const SliderRowSpec& spec, Slider
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(spec.title);
-    title->setFont(inspectorFont(11, QFont::Medium));
-    title->setTextFormat(Qt::PlainText);
     m_value = new QLabel;
     m_value->setFont(inspectorFont(10, QFont::Normal, true));
-    QPalette secondary = m_value->palette();
-    secondary.setColor(QPalette::WindowText, inspectorSecondaryText(secondary));
-    m_value->setPalette(secondary);
-    header->addWidget(title);
-    header->addStretch(1);
-    header->addWidget(m_value);
-    column->addLayout(header);
+    column->addLayout(inspectorValueHeader(spec.title, m_value));
 
     m_slider = new QSlider(Qt::Horizontal);
     m_slider->setObjectName(spec.identifier());
