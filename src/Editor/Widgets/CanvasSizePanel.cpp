@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/View/CanvasRatio.h"
+#include "Editor/Widgets/NumberField.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,14 +27,11 @@ QLabel* rowLabel(const QString& text) {
     return label;
 }
 
-QSpinBox* sizeField(const QString& name) {
-    auto* field = new QSpinBox;
+// A typed size applies when the edit ends (Return, a click elsewhere, the focus moving on), held to
+// 200...8000, not at every digit.
+NumberField* sizeField(const QString& caption, const QString& name) {
+    auto* field = new NumberField(caption, NumberFieldRange{200, 8000});
     field->setObjectName(name);
-    field->setRange(200, 8000);
-    // A typed size applies on Return or when the field loses the focus, not at every digit.
-    field->setKeyboardTracking(false);
-    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setAlignment(Qt::AlignCenter);
     return field;
 }
 
@@ -83,24 +80,22 @@ CanvasSizePanel::CanvasSizePanel(CanvasDocument& document, QWidget* parent)
     column->addWidget(rowLabel(QStringLiteral("Size")));
     auto* sizeRow = new QHBoxLayout;
     sizeRow->setSpacing(7);
-    m_width = sizeField(QStringLiteral("vistrola.canvasSize.width"));
-    m_height = sizeField(QStringLiteral("vistrola.canvasSize.height"));
-    sizeRow->addWidget(new QLabel(QStringLiteral("W")));
+    m_width = sizeField(QStringLiteral("W"), QStringLiteral("vistrola.canvasSize.width"));
+    m_height = sizeField(QStringLiteral("H"), QStringLiteral("vistrola.canvasSize.height"));
     sizeRow->addWidget(m_width, 1);
     auto* times = new QLabel(QStringLiteral("\u00d7"));
     times->setEnabled(false);
     sizeRow->addWidget(times);
-    sizeRow->addWidget(new QLabel(QStringLiteral("H")));
     sizeRow->addWidget(m_height, 1);
     column->addLayout(sizeRow);
     column->addStretch(1);
 
-    connect(m_width, &QSpinBox::valueChanged, this, [this](int width) {
+    connect(m_width, &NumberField::valueCommitted, this, [this](double width) {
         const CanvasSettings& settings = m_document.settings();
         const QSizeF size = sizeForWidth(width, settings.size, settings.aspectLock);
         m_document.setCanvasSize(size.width(), size.height());
     });
-    connect(m_height, &QSpinBox::valueChanged, this, [this](int height) {
+    connect(m_height, &NumberField::valueCommitted, this, [this](double height) {
         const CanvasSettings& settings = m_document.settings();
         const QSizeF size = sizeForHeight(height, settings.size, settings.aspectLock);
         m_document.setCanvasSize(size.width(), size.height());
@@ -175,11 +170,6 @@ void CanvasSizePanel::followSettings() {
                                            : !lock.has_value());
     }
     syncRatioFields();
-    for (auto [field, value] :
-         {std::pair{m_width, settings.size.width()}, std::pair{m_height, settings.size.height()}}) {
-        if (field->value() != int(std::lround(value))) {
-            const QSignalBlocker quiet(field);
-            field->setValue(int(std::lround(value)));
-        }
-    }
+    m_width->setValue(settings.size.width());
+    m_height->setValue(settings.size.height());
 }

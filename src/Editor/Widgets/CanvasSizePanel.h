@@ -6,8 +6,8 @@
 class CanvasDocument;
 class QLineEdit;
 class QMenu;
-class QSpinBox;
 class QToolButton;
+class NumberField;
 struct CanvasPreset;
 
 // The canvas's aspect-ratio lock and size. "Aspect ratio": a pop-up of "Free" and the built-in
@@ -23,8 +23,8 @@ public:
     QToolButton* ratioButton() const { return m_ratioButton; }
     QLineEdit* ratioWidthField() const { return m_ratioWidth; }
     QLineEdit* ratioHeightField() const { return m_ratioHeight; }
-    QSpinBox* widthField() const { return m_width; }
-    QSpinBox* heightField() const { return m_height; }
+    NumberField* widthField() const { return m_width; }
+    NumberField* heightField() const { return m_height; }
 
     // Writes the ratio fields from the lock, keeping texts that already read as it.
     void syncRatioFields();
@@ -44,6 +44,6 @@ private:
     QMenu* m_ratioMenu = nullptr;
     QLineEdit* m_ratioWidth = nullptr;
     QLineEdit* m_ratioHeight = nullptr;
-    QSpinBox* m_width = nullptr;
-    QSpinBox* m_height = nullptr;
+    NumberField* m_width = nullptr;
+    NumberField* m_height = nullptr;
 };

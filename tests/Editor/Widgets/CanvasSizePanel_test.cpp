@@ -1,11 +1,11 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Widgets/CanvasSizePanel.h"
+#include "Editor/Widgets/NumberField.h"
 #include "Platform/Preferences.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -45,6 +45,14 @@ protected:
         panel.ratioWidthField()->setFocus();
         panel.ratioWidthField()->setText(width);
         panel.ratioHeightField()->setText(height);
+    }
+
+    // Types a size into the field and ends the edit with Return.
+    static void typeSize(NumberField* field, const QString& text) {
+        field->field()->setFocus();
+        field->field()->selectAll();
+        QTest::keyClicks(field->field(), text);
+        QTest::keyClick(field->field(), Qt::Key_Return);
     }
 
     CanvasDocument document;
@@ -96,16 +104,23 @@ TEST_F(CanvasSizePanelTest, PopUpChoicesLockAndFreeTheRatio) {
 TEST_F(CanvasSizePanelTest, SizeFieldsFollowTheLockAndAddNoUndoStep) {
     document.setAspectLock(2.0);
     document.clearHistory();
-    EXPECT_EQ(panel.widthField()->value(), int(document.settings().size.width()));
-    panel.widthField()->setValue(1001);
+    EXPECT_EQ(panel.widthField()->value(), document.settings().size.width());
+    typeSize(panel.widthField(), QStringLiteral("1001"));
     EXPECT_EQ(document.settings().size, QSizeF(1001, 501));
     EXPECT_EQ(panel.heightField()->value(), 501);
-    panel.heightField()->setValue(8000);
+    typeSize(panel.heightField(), QStringLiteral("99999999"));
     EXPECT_EQ(document.settings().size, QSizeF(8000, 8000)) << "each side held to 8000";
+    EXPECT_EQ(panel.heightField()->field()->text(), QStringLiteral("8000"));
     EXPECT_FALSE(document.canUndo());
     document.setAspectLock(std::nullopt);
-    panel.heightField()->setValue(900);
+    typeSize(panel.heightField(), QStringLiteral("900"));
     EXPECT_EQ(document.settings().size, QSizeF(8000, 900));
+    // A size typed and left by a click elsewhere is held to the range too.
+    panel.widthField()->field()->setFocus();
+    panel.widthField()->field()->selectAll();
+    QTest::keyClicks(panel.widthField()->field(), QStringLiteral("50"));
+    QTest::mouseClick(panel.ratioButton(), Qt::RightButton);
+    EXPECT_EQ(document.settings().size, QSizeF(200, 900));
 }
 
 } // namespace

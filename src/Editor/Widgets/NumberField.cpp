@@ -1,9 +1,8 @@
-#include "Inspector/Widgets/NumberField.h"
-
-#include "Inspector/Widgets/InspectorStyle.h"
+#include "Editor/Widgets/NumberField.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,9 +11,21 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// The text colour at an opacity: the caption's tertiary ink and the plate's tint.
+QColor numberFieldInk(const QPalette& palette, double opacity) {
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(opacity);
+    return color;
+}
+
+} // namespace
+
 NumberField::NumberField(const QString& caption, NumberFieldRange range, QWidget* parent)
     : QWidget(parent), m_range(range), m_value(range.lower) {
-    const QFont font = inspectorFont(11, QFont::Normal, true);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(11);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(5);
@@ -22,7 +33,7 @@ NumberField::NumberField(const QString& caption, NumberFieldRange range, QWidget
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setFont(font);
     QPalette tertiary = m_caption->palette();
-    tertiary.setColor(QPalette::WindowText, inspectorTertiaryText(tertiary));
+    tertiary.setColor(QPalette::WindowText, numberFieldInk(tertiary, 0.42));
     m_caption->setPalette(tertiary);
     m_field = new QLineEdit;
     m_field->setFont(font);
@@ -154,5 +165,5 @@ void NumberField::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(plate, inspectorTint(palette(), 0.06));
+    painter.fillPath(plate, numberFieldInk(palette(), 0.06));
 }

@@ -1,4 +1,4 @@
-#include "Inspector/Widgets/NumberField.h"
+#include "Editor/Widgets/NumberField.h"
 
 #include <QLabel>
 #include <QLineEdit>
