@@ -2,28 +2,28 @@
 
 namespace {
 
-struct ModelState {
-    QList<CanvasElement> elements;
-    QSet<QUuid> selection;
-    CanvasSettings settings;
-    std::optional<CanvasArrangement> arrangement;
-    bool firstPair = false;
+// The canvas model as an undo step holds it (unnamed, unnumbered).
+CanvasDocument::Snapshot modelStateOf(const CanvasDocument& document) {
+    return {document.elements(),
+            document.selectedIDs(),
+            document.settings(),
+            document.arrangement(),
+            document.hasAutoArrangedFirstPair(),
+            {},
+            0};
+}
 
-    static ModelState of(const CanvasDocument& document) {
-        return {document.elements(), document.selectedIDs(), document.settings(), document.arrangement(),
-                document.hasAutoArrangedFirstPair()};
-    }
-    bool sameCanvas(const ModelState& other) const {
-        return elements == other.elements && settings == other.settings && arrangement == other.arrangement;
-    }
-    void writeTo(CanvasDocument& document) const {
-        document.setElements(elements);
-        document.setSelectedIDs(selection);
-        document.setSettings(settings);
-        document.setArrangement(arrangement);
-        document.setHasAutoArrangedFirstPair(firstPair);
-    }
-};
+bool sameCanvas(const CanvasDocument::Snapshot& a, const CanvasDocument::Snapshot& b) {
+    return a.elements == b.elements && a.settings == b.settings && a.arrangement == b.arrangement;
+}
+
+void writeModelState(CanvasDocument& document, const CanvasDocument::Snapshot& state) {
+    document.setElements(state.elements);
+    document.setSelectedIDs(state.selection);
+    document.setSettings(state.settings);
+    document.setArrangement(state.arrangement);
+    document.setHasAutoArrangedFirstPair(state.hasAutoArrangedFirstPair);
+}
 
 } // namespace
 
@@ -48,17 +48,17 @@ void InspectorUndoStep::change(const std::function<void()>& write) {
     {
         // Listeners see the finished change once, not the state put back to record the step.
         const CanvasDocument::ChangeBatch batch(m_document);
-        const ModelState before = ModelState::of(m_document);
+        const CanvasDocument::Snapshot before = modelStateOf(m_document);
         const bool hadStep = hasStepSinceMark();
         write();
-        const ModelState after = ModelState::of(m_document);
-        if (!hadStep && !hasStepSinceMark() && !after.sameCanvas(before)) {
+        const CanvasDocument::Snapshot after = modelStateOf(m_document);
+        if (!hadStep && !hasStepSinceMark() && !sameCanvas(after, before)) {
             // The first change of the edit (or the first after its step was undone): the step
             // holds the state from before this write.
-            before.writeTo(m_document);
+            writeModelState(m_document, before);
             m_mark = m_document.undoMark();
             m_document.recordUndo(m_name);
-            after.writeTo(m_document);
+            writeModelState(m_document, after);
         }
         if (hasStepSinceMark()) {
             m_document.coalesceUndo(m_mark, m_name);
