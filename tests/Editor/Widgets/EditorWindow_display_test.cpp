@@ -376,7 +376,12 @@ TEST_F(EditorWindowTest, TheInspectorSlidesInAndOutWithItsKeyAndNeverBesideTheSt
     xdotool({"key", "ctrl+alt+i"});
     ASSERT_EVENTUALLY(!column.isVisible());
     EXPECT_FALSE(Preferences::shared().boolValue(QStringLiteral("vistrola.showInspector"), true));
+    // With less motion asked for, it comes and goes at once.
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
     xdotool({"key", "ctrl+alt+i"});
+    ASSERT_EVENTUALLY(column.isOpen());
+    EXPECT_EQ(column.maximumWidth(), InspectorColumn::contentWidth + 1) << "no part-way width";
+    qunsetenv("VISTROLA_REDUCE_MOTION");
     ASSERT_EVENTUALLY_EQ(column.width(), InspectorColumn::contentWidth + 1);
     // Back on the start screen the column goes, though the inspector stays on.
     document.setElements({});
