@@ -58,7 +58,11 @@ FramePresetPicker::FramePresetPicker(CanvasDocument& document, QWidget* parent)
 
 void FramePresetPicker::follow() {
     const FramePreset current = currentFramePreset(m_document);
-    m_button->setIcon(symbolGlyphIcon(framePresetSymbolName(current)));
+    // The document announces every frame of a drag: the symbol is drawn again only when it changes.
+    if (m_shown != current || m_button->icon().isNull()) {
+        m_shown = current;
+        m_button->setIcon(symbolGlyphIcon(framePresetSymbolName(current)));
+    }
     m_button->setToolTip(framePresetToolTip(m_document));
     m_button->setAccessibleDescription(framePresetTitle(current));
     const std::optional<QUuid> addressElement = frameAddressElement(m_document);

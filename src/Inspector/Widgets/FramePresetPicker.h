@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Document/Element/StyleVocabulary.h"
+
 #include <QWidget>
 
 class CanvasDocument;
@@ -29,4 +31,5 @@ private:
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
     QLineEdit* m_address = nullptr;
+    FramePreset m_shown = FramePreset::none;
 };
