@@ -1,14 +1,19 @@
 #include "App/DesktopApplication.h"
 
+#include "App/CaptureRequests.h"
 #include "App/DeferredIconStyle.h"
 #include "App/InspectorInstall.h"
 #include "App/RenderingServices.h"
 #include "Backgrounds/BackgroundLibrary.h"
+#include "Capture/CaptureFlow.h"
+#include "Capture/ToastHUD.h"
+#include "Capture/Widgets/ToastPanel.h"
+#include "Capture/Widgets/WidgetCaptureDesktop.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/CanvasFile.h"
+#include "Editor/Commands/EditorActions.h"
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Files/DocumentFiles.h"
-#include "Editor/Files/EditorCapture.h"
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/Widgets/DialogDocumentPrompts.h"
 #include "Editor/Widgets/EditorWindow.h"
@@ -44,31 +49,44 @@ void prepareEditorApplication() {
 
 namespace {
 
+std::optional<CaptureKind> captureKindOf(ShortcutAction action) {
+    switch (action) {
+    case ShortcutAction::captureArea:
+        return CaptureKind::area;
+    case ShortcutAction::captureWindow:
+        return CaptureKind::window;
+    case ShortcutAction::captureScreen:
+        return CaptureKind::screen;
+    default:
+        return std::nullopt;
+    }
+}
+
 // The three capture keys are system-wide and work from the start, whether or not the editor
-// window has been shown; installed once per process.
-void installCaptureKeys(EditorCapture& capture) {
-    ShortcutStore::shared().installCaptureHandlers([&capture](ShortcutAction action) {
-        if (const std::optional<ScreenshotRequest::Mode> mode = EditorCapture::modeOf(action)) {
-            capture.capture(*mode);
+// window has been shown; installed once per process. Each captures onto a new canvas.
+void installCaptureKeys(CaptureFlow& flow) {
+    ShortcutStore::shared().installCaptureHandlers([&flow](ShortcutAction action) {
+        if (const std::optional<CaptureKind> kind = captureKindOf(action)) {
+            flow.capture(*kind, CaptureOrigin::newProject);
         }
     });
     ShortcutStore::shared().registerGlobalShortcuts();
 }
 
-// The start screen's tiles and the window's capture commands capture onto the canvas, which comes
-// to the front with the shot.
-void connectCapture(EditorCapture& capture, EditorWindow& window) {
-    for (const ShortcutAction action :
-         {ShortcutAction::captureArea, ShortcutAction::captureWindow, ShortcutAction::captureScreen}) {
-        const ScreenshotRequest::Mode mode = *EditorCapture::modeOf(action);
-        window.commands().setHandler(action, [&capture, mode] { capture.capture(mode); });
+// The capture commands (keys, the top Capture items) start a new canvas; "Add to This Canvas" and
+// the toolbar's captures add to the open one.
+void connectCapture(CaptureFlow& flow, EditorWindow& window) {
+    const std::pair<ShortcutAction, const char*> commands[] = {
+        {ShortcutAction::captureArea, "capture.addArea"},
+        {ShortcutAction::captureWindow, "capture.addWindow"},
+        {ShortcutAction::captureScreen, "capture.addScreen"}};
+    for (const auto& [action, addID] : commands) {
+        const CaptureKind kind = *captureKindOf(action);
+        window.commands().setHandler(action,
+                                     [&flow, kind] { flow.capture(kind, CaptureOrigin::newProject); });
+        window.editorActions().setHandler(QLatin1String(addID),
+                                          [&flow, kind] { flow.capture(kind, CaptureOrigin::canvas); });
     }
-    QObject::connect(&capture, &EditorCapture::failed, &window, &EditorWindow::showNotice);
-    QObject::connect(&capture, &EditorCapture::captured, &window, [&window] {
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
 }
 
 } // namespace
@@ -77,11 +95,27 @@ int runDesktopApplication(int& argc, char** argv) {
     readBackgroundLibraryAside();
     QApplication application(argc, argv);
     prepareEditorApplication();
+    // `--capture=<kind>`: the command a person binds where programs get no system-wide keys. A
+    // program already running takes the capture; otherwise this one starts and takes it.
+    const std::optional<CaptureKind> requestedCapture =
+        CaptureRequests::requestedKind(QApplication::arguments());
+    if (requestedCapture && CaptureRequests::askRunningProgram(*requestedCapture)) {
+        return 0;
+    }
     // The one document of the process: the window shows it, the file controller keeps it safe.
     CanvasDocument document;
     startRenderingServices(document);
-    EditorCapture capture(document);
-    installCaptureKeys(capture);
+    // The capture flow's windows: the toast, the picker, the countdown and the permission card.
+    ToastPanel toastPanel(ToastHUD::shared());
+    ToastHUD::shared().setSurface(&toastPanel);
+    WidgetCaptureDesktop captureDesktop;
+    CaptureFlow& captureFlow = CaptureFlow::shared();
+    captureFlow.setDocument(&document);
+    captureFlow.setDesktop(&captureDesktop);
+    installCaptureKeys(captureFlow);
+    CaptureRequests::serve(&application, [&captureFlow](CaptureKind kind) {
+        captureFlow.capture(kind, CaptureOrigin::newProject);
+    });
     // Files named on the command line: a canvas is opened, pictures go onto the canvas. Pictures
     // are read while the window is being made.
     QStringList paths;
@@ -100,9 +134,11 @@ int runDesktopApplication(int& argc, char** argv) {
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
     warmUpRenderingAfterFirstFrame(*window, launchPictures);
     QObject::connect(&launchPictures, &PictureIntake::refused, window.get(), &EditorWindow::showNotice);
-    connectCapture(capture, *window);
+    connectCapture(captureFlow, *window);
+    captureDesktop.setOpenEditorWindow([&window] { window->show(); });
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
     DocumentFiles files(document, prompts);
+    captureFlow.setFreshCanvas([&files] { return files.startFreshCanvasForCapture(); });
     EditorWindowFiles windowFiles(*window, files);
     files.setLaunchedToOpenFiles(!paths.isEmpty());
     if (namesCanvas) {
@@ -116,5 +152,15 @@ int runDesktopApplication(int& argc, char** argv) {
     });
     window->show();
     QTimer::singleShot(0, &files, [&files] { files.offerSessionRestore(); });
-    return QApplication::exec();
+    if (requestedCapture) {
+        QTimer::singleShot(0, &captureFlow, [&captureFlow, kind = *requestedCapture] {
+            captureFlow.capture(kind, CaptureOrigin::newProject);
+        });
+    }
+    const int status = QApplication::exec();
+    // The shared flow and toast outlive this function's windows and file controller.
+    captureFlow.setDesktop(nullptr);
+    captureFlow.setFreshCanvas({});
+    ToastHUD::shared().setSurface(nullptr);
+    return status;
 }

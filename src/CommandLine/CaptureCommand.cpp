@@ -63,6 +63,8 @@ QImage captureScreenshotForCommandLine(CaptureKind kind, std::int64_t delaySecon
     case ScreenshotResult::Status::cancelled:
         throw CLIError::captureCancelled();
     case ScreenshotResult::Status::failed:
+    case ScreenshotResult::Status::unavailable:
+    case ScreenshotResult::Status::refused:
         break;
     }
     throw CLIError::failure(result.error);

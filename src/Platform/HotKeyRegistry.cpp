@@ -38,8 +38,9 @@ std::unique_ptr<HotKeyRegistry> HotKeyRegistry::createForPlatform() {
     }
     if (platform.startsWith(QLatin1String("wayland")) || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         return std::make_unique<UnavailableHotKeyRegistry>(QStringLiteral(
-            "Wayland gives programs no system-wide keys: bind “vistrola capture area”, “vistrola capture "
-            "window” and “vistrola capture screen” in your desktop's keyboard settings instead."));
+            "Wayland gives programs no system-wide keys: bind “vistrola --capture=area”, “vistrola "
+            "--capture=window” and “vistrola --capture=screen” in your desktop's keyboard settings "
+            "instead."));
     }
     return std::make_unique<UnavailableHotKeyRegistry>(
         QStringLiteral("System-wide keys need an X11 display, and this program has none."));

@@ -1,6 +1,7 @@
 #include "Platform/ScreenshotTool.h"
 
 #include "Platform/InputLimits.h"
+#include "Platform/PortalScreenshotTool.h"
 #include "Platform/StopSignals.h"
 
 #include <QDir>
@@ -32,10 +33,15 @@ struct Run {
     QByteArray out;
     QString err;
     QString failure; // set when the program could not run to its end
+    bool started = true;
 };
 
 ScreenshotResult failed(const QString& error) {
     return {ScreenshotResult::Status::failed, {}, error};
+}
+
+ScreenshotResult unavailable(const QString& error) {
+    return {ScreenshotResult::Status::unavailable, {}, error};
 }
 
 ScreenshotResult cancelled() {
@@ -62,6 +68,7 @@ Run runProgram(const ScreenshotCommand& command, int timeoutMs, const StopSignal
     const QString path = QStandardPaths::findExecutable(command.program);
     if (path.isEmpty()) {
         run.failure = missingProgram(command);
+        run.started = false;
         return run;
     }
     QProcess process;
@@ -70,6 +77,7 @@ Run runProgram(const ScreenshotCommand& command, int timeoutMs, const StopSignal
     process.start();
     if (!process.waitForStarted()) {
         run.failure = QStringLiteral("Could not start %1: %2").arg(command.program, process.errorString());
+        run.started = false;
         return run;
     }
     QElapsedTimer waited;
@@ -114,18 +122,6 @@ QString toolFailure(const QString& program, const Run& run) {
     return QStringLiteral("%1 failed: %2").arg(program, reason);
 }
 
-QImage loadShot(const QString& path) {
-    QImageReader reader(path);
-    reader.setAllocationLimit(InputLimits::pictureAllocationLimitMiB);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return {};
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    image.setDevicePixelRatio(screen ? screen->devicePixelRatio() : 1.0);
-    return image;
-}
-
 // Runs the commands in order; each may use what the one before printed (a window id, a geometry).
 ScreenshotResult shoot(const QList<ScreenshotCommand>& steps, const QString& outputPath, bool interactive,
                        const StopSignals& stop,
@@ -147,6 +143,9 @@ ScreenshotResult shoot(const QList<ScreenshotCommand>& steps, const QString& out
         if (userBackedOut(run)) {
             return cancelled();
         }
+        if (!run.started) {
+            return unavailable(run.failure);
+        }
         if (!run.failure.isEmpty() || run.exitCode != 0) {
             return failed(toolFailure(command.program, run));
         }
@@ -155,7 +154,7 @@ ScreenshotResult shoot(const QList<ScreenshotCommand>& steps, const QString& out
             return cancelled();
         }
     }
-    const QImage picture = loadShot(outputPath);
+    const QImage picture = readScreenshotFile(outputPath);
     if (picture.isNull()) {
         return failed(QStringLiteral("%1 wrote no picture that can be read.").arg(steps.last().program));
     }
@@ -165,6 +164,18 @@ ScreenshotResult shoot(const QList<ScreenshotCommand>& steps, const QString& out
 const QString maimPackage = QStringLiteral("maim");
 
 } // namespace
+
+QImage readScreenshotFile(const QString& path) {
+    QImageReader reader(path);
+    reader.setAllocationLimit(InputLimits::pictureAllocationLimitMiB);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return {};
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    image.setDevicePixelRatio(screen ? screen->devicePixelRatio() : 1.0);
+    return image;
+}
 
 ScreenshotTool& ScreenshotTool::shared() {
     static DesktopScreenshotTool desktop;
@@ -188,8 +199,11 @@ ScreenshotResult DesktopScreenshotTool::takeInPrivateFolder(const ScreenshotRequ
                                                             const StopSignals& stop) {
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!wayland && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        return failed(
+        return unavailable(
             QStringLiteral("There is no display to capture (neither DISPLAY nor WAYLAND_DISPLAY is set)."));
+    }
+    if (wayland && PortalScreenshotTool::isOffered(QDBusConnection::sessionBus())) {
+        return PortalScreenshotTool().take(request, [&stop] { return stop.caught() != 0; });
     }
     // Screenshots can hold secrets: they never sit in a shared folder.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vistrola-capture-XXXXXX"));
@@ -205,7 +219,11 @@ ScreenshotResult DesktopScreenshotTool::takeInPrivateFolder(const ScreenshotRequ
     if (wayland) {
         const ScreenshotCommand grim{QStringLiteral("grim"), {}, QStringLiteral("grim")};
         if (request.mode == ScreenshotRequest::Mode::screen) {
-            return shoot({grim}, output, false, stop, {});
+            ScreenshotCommand wholeScreen = grim;
+            if (request.screenGeometry && !request.screenName.isEmpty()) {
+                wholeScreen.arguments = {QStringLiteral("-o"), request.screenName};
+            }
+            return shoot({wholeScreen}, output, false, stop, {});
         }
         // Wayland gives no window ids; a window is chosen like an area.
         const ScreenshotCommand slurp{QStringLiteral("slurp"), {}, QStringLiteral("slurp")};
@@ -214,21 +232,40 @@ ScreenshotResult DesktopScreenshotTool::takeInPrivateFolder(const ScreenshotRequ
         });
     }
 
-    // The cursor stays out of the picture, as it does in the desktop's own screenshots.
-    switch (request.mode) {
-    case ScreenshotRequest::Mode::area:
-        return shoot({{QStringLiteral("maim"), {QStringLiteral("-s"), QStringLiteral("-u")}, maimPackage}},
-                     output, interactive, stop, {});
-    case ScreenshotRequest::Mode::window: {
+    if (request.mode == ScreenshotRequest::Mode::window && !request.windowID) {
         const ScreenshotCommand pick{
             QStringLiteral("xdotool"), {QStringLiteral("selectwindow")}, QStringLiteral("xdotool")};
-        const ScreenshotCommand maim{QStringLiteral("maim"), {QStringLiteral("-u")}, maimPackage};
+        const ScreenshotCommand maim{QStringLiteral("maim"), maimArguments(request), maimPackage};
         return shoot({pick, maim}, output, interactive, stop, [](const QByteArray& windowID) {
             return QStringList{QStringLiteral("-i"), QString::fromUtf8(windowID)};
         });
     }
+    const bool selects = request.mode == ScreenshotRequest::Mode::area;
+    return shoot({{QStringLiteral("maim"), maimArguments(request), maimPackage}}, output, selects, stop, {});
+}
+
+QStringList DesktopScreenshotTool::maimArguments(const ScreenshotRequest& request) {
+    // The cursor stays out of the picture, as it does in the desktop's own screenshots.
+    const QString hideCursor = QStringLiteral("-u");
+    switch (request.mode) {
+    case ScreenshotRequest::Mode::area:
+        return {QStringLiteral("-s"), hideCursor};
+    case ScreenshotRequest::Mode::window:
+        if (request.windowID) {
+            return {QStringLiteral("-i"), QString::number(*request.windowID), hideCursor};
+        }
+        return {hideCursor};
     case ScreenshotRequest::Mode::screen:
         break;
     }
-    return shoot({{QStringLiteral("maim"), {QStringLiteral("-u")}, maimPackage}}, output, false, stop, {});
+    if (const std::optional<QRect>& geometry = request.screenGeometry) {
+        return {QStringLiteral("-g"),
+                QStringLiteral("%1x%2+%3+%4")
+                    .arg(geometry->width())
+                    .arg(geometry->height())
+                    .arg(geometry->x())
+                    .arg(geometry->y()),
+                hideCursor};
+    }
+    return {hideCursor};
 }

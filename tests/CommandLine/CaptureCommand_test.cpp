@@ -1,6 +1,7 @@
 #include "CommandLine/UsageText.h"
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
+#include "support/portal/FakePortalSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -207,6 +208,32 @@ TEST_F(CaptureCommand, TellsACancelFromAFailure) {
               QStringLiteral("vistrola: Capturing needs maim, which is not installed. Install the "
                              "package “maim” and try again.\n"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
+}
+
+// On Wayland the desktop's screenshot portal takes the shot (here a fake one on a private bus),
+// and a refusal is a failure that says so.
+TEST_F(CaptureCommand, TakesTheScreenThroughThePortalOnWayland) {
+    for (const char* response : {"0", "2"}) {
+        SCOPED_TRACE(response);
+        FakePortalSession portal({"--response", response, "--picture", path(QStringLiteral("shot.png"))});
+        ASSERT_FALSE(portal.address().isEmpty());
+        QProcessEnvironment portalEnvironment = environment();
+        portalEnvironment.remove(QStringLiteral("DISPLAY"));
+        portalEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-vistrola-test"));
+        portalEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), portal.address());
+        QFile::remove(path(QStringLiteral("s.png")));
+        const ProcessResult result =
+            runVistrola(runIn(work.path(), {"capture", "screen", "--raw", "-o", "s.png"}, portalEnvironment));
+        if (QLatin1String(response) == QLatin1String("0")) {
+            ASSERT_EQ(result.status, 0) << result.err.toStdString();
+            EXPECT_EQ(QImage(path(QStringLiteral("s.png"))).size(), QSize(300, 200));
+        } else {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_TRUE(result.err.startsWith(QStringLiteral("vistrola: The desktop refused")))
+                << result.err.toStdString();
+        }
+        EXPECT_TRUE(log().isEmpty()) << "no screenshot program runs where the portal answers";
+    }
 }
 
 TEST_F(CaptureCommand, WaitsTheWholeSecondsOfTheDelay) {

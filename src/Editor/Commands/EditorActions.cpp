@@ -291,18 +291,18 @@ void EditorActions::buildRows() {
     addHandled(QStringLiteral("image.autoRedact"), QStringLiteral("Auto-redact\u2026"), std::nullopt,
                noRecognition, selectedPictureReason);
 
-    // Capture: onto the canvas through the capture commands, which the system-wide keys also run.
+    // Capture: the capture keys' commands start a new canvas; "Add to This Canvas" (and the
+    // toolbar) adds to the open one.
     const QString noCapture = QStringLiteral("Screen capture is not available here.");
     command(QStringLiteral("capture.area"), u"Capture Area", ShortcutAction::captureArea, noCapture);
     command(QStringLiteral("capture.window"), u"Capture Window", ShortcutAction::captureWindow, noCapture);
     command(QStringLiteral("capture.screen"), u"Capture Screen", ShortcutAction::captureScreen, noCapture);
     addRow({QStringLiteral("capture.addToCanvas"), fixed(u"Add to This Canvas"), {}, {}, always, {}, {}});
-    for (const auto& [id, action] : {std::pair{u"capture.addArea", ShortcutAction::captureArea},
-                                     std::pair{u"capture.addWindow", ShortcutAction::captureWindow},
-                                     std::pair{u"capture.addScreen", ShortcutAction::captureScreen}}) {
-        const Row& top = m_rows[m_index.value(QStringLiteral("capture.area")) + int(action)];
-        addRow({QString::fromUtf16(id), top.title, {}, {}, top.disabledReason, top.run, {}});
-    }
+    addHandled(QStringLiteral("capture.addArea"), QStringLiteral("Capture Area"), std::nullopt, noCapture);
+    addHandled(QStringLiteral("capture.addWindow"), QStringLiteral("Capture Window"), std::nullopt,
+               noCapture);
+    addHandled(QStringLiteral("capture.addScreen"), QStringLiteral("Capture Screen"), std::nullopt,
+               noCapture);
 
     // Arrange.
     addRow({QStringLiteral("arrange.forward"),

@@ -80,6 +80,9 @@ protected:
              {ShortcutAction::captureArea, ShortcutAction::captureWindow, ShortcutAction::captureScreen}) {
             window->commands().setHandler(action, [] {});
         }
+        for (const char* addToCanvas : {"capture.addArea", "capture.addWindow", "capture.addScreen"}) {
+            window->editorActions().setHandler(QLatin1String(addToCanvas), [] {});
+        }
     }
     void TearDown() override { ShortcutStore::shared().resetAllShortcuts(); }
 

@@ -1,0 +1,121 @@
+#include "Capture/Widgets/CapturePicker.h"
+#include "Capture/Widgets/CountdownPanel.h"
+#include "Capture/Widgets/ToastPanel.h"
+#include "Capture/Widgets/WidgetCaptureDesktop.h"
+#include "support/ProgramUnderTest.h"
+#include "support/WaitingAssertions.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+void movePointer(const QPoint& point) {
+    runXTool(QStringLiteral("xdotool"),
+             {"mousemove", QString::number(point.x()), QString::number(point.y())});
+}
+
+// A window of the test's own to point at.
+class TargetWindow : public QWidget {
+public:
+    TargetWindow() {
+        setWindowTitle(QStringLiteral("Inbox"));
+        setGeometry(200, 150, 420, 300);
+        show();
+    }
+};
+
+TEST(CapturePickerWindows, PointingAtAWindowAndPressingReturnPicksIt) {
+    TargetWindow target;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    std::optional<std::optional<CaptureTarget>> answer;
+    movePointer(QPoint(400, 300));
+    CapturePicker::present(PickerMode::window, false,
+                           [&answer](const std::optional<CaptureTarget>& picked) { answer = picked; });
+    ASSERT_TRUE(CapturePicker::current());
+    ASSERT_EQ(CapturePicker::current()->panels().size(), QGuiApplication::screens().size());
+    ASSERT_EVENTUALLY(CapturePicker::current()->panels().first()->isVisible());
+    movePointer(QPoint(410, 310));
+    ASSERT_EVENTUALLY(CapturePicker::current()->hovered().has_value());
+    EXPECT_EQ(CapturePicker::current()->hovered()->target.windowID, quint32(target.winId()));
+    EXPECT_EQ(CapturePicker::current()->hovered()->label.title, QStringLiteral("Inbox"));
+    QTest::qWait(100);
+    runXTool(QStringLiteral("xdotool"), {"key", "Return"});
+    ASSERT_EVENTUALLY(answer.has_value());
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_EQ((*answer)->kind, CaptureTarget::Kind::window);
+    EXPECT_EQ((*answer)->windowID, quint32(target.winId()));
+    EXPECT_FALSE(CapturePicker::current());
+}
+
+TEST(CapturePickerWindows, EscapeAndANewPickerEndWithNothing) {
+    std::optional<std::optional<CaptureTarget>> first;
+    std::optional<std::optional<CaptureTarget>> second;
+    CapturePicker::present(PickerMode::display, true, [&first](const auto& picked) { first = picked; });
+    CapturePicker::present(PickerMode::display, true, [&second](const auto& picked) { second = picked; });
+    ASSERT_TRUE(first.has_value()) << "opening another picker ends the first";
+    EXPECT_FALSE(first->has_value());
+    ASSERT_EVENTUALLY(CapturePicker::current() && CapturePicker::current()->panels().first()->isVisible());
+    QTest::qWait(150);
+    runXTool(QStringLiteral("xdotool"), {"key", "Escape"});
+    ASSERT_EVENTUALLY(second.has_value());
+    EXPECT_FALSE(second->has_value());
+}
+
+TEST(CapturePickerWindows, AClickOnADisplayPicksItByName) {
+    std::optional<std::optional<CaptureTarget>> answer;
+    movePointer(QPoint(50, 50));
+    CapturePicker::present(PickerMode::display, true, [&answer](const auto& picked) { answer = picked; });
+    ASSERT_EVENTUALLY(CapturePicker::current() && CapturePicker::current()->panels().first()->isVisible());
+    QTest::qWait(100);
+    runXTool(QStringLiteral("xdotool"), {"click", "1"});
+    ASSERT_EVENTUALLY(answer.has_value());
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_EQ((*answer)->screenName, QGuiApplication::primaryScreen()->name());
+    const WidgetCaptureDesktop desktop;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(desktop.screenGeometry((*answer)->screenName), screen);
+    EXPECT_FALSE(desktop.screenGeometry(QStringLiteral("no such display")));
+}
+
+TEST(CaptureWindows, TheToastSitsCentredAboveTheBottomAndCutsLongTextInTheMiddle) {
+    ToastHUD toast;
+    ToastPanel panel(toast);
+    toast.setSurface(&panel);
+    movePointer(QPoint(20, 20));
+    toast.show({QString(300, QLatin1Char('x')) + QStringLiteral("END"),
+                QStringLiteral("checkmark.circle.fill"), QStringLiteral("Reveal")});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(panel.geometry().center().x(), free.center().x(), 1);
+    EXPECT_EQ(panel.geometry().bottom(), free.bottom() - 64);
+    const auto* text = panel.findChild<QLabel*>(QStringLiteral("vistrola.toast.text"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(text->text().endsWith(QStringLiteral("END")));
+    EXPECT_LE(text->width(), ToastPanel::maximumTextWidth);
+    toast.dismiss();
+    ASSERT_EVENTUALLY(!panel.isVisible());
+    toast.setSurface(nullptr);
+}
+
+TEST(CaptureWindows, HidingAndRestoringTheApplicationsTitledWindowsOnly) {
+    QWidget titled;
+    titled.setWindowTitle(QStringLiteral("Vistrola"));
+    titled.setObjectName(QLatin1String(WidgetCaptureDesktop::editorWindowName));
+    titled.show();
+    CountdownPanel countdownLike;
+    countdownLike.showRemaining(3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titled));
+    WidgetCaptureDesktop desktop;
+    EXPECT_EQ(desktop.hideAppWindows(), 1) << "panels stay";
+    EXPECT_FALSE(titled.isVisible());
+    EXPECT_TRUE(countdownLike.isVisible());
+    desktop.restoreWindows(true);
+    EXPECT_TRUE(titled.isVisible());
+    EXPECT_EQ(WidgetCaptureDesktop::findEditorWindow(), &titled);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// The fake screenshot portal on a private session bus of its own (dbus-run-session), for as long as
+// this object lives. `address()` is that bus, for a connection of the test's own or the
+// DBUS_SESSION_BUS_ADDRESS of a program under test.
+class FakePortalSession {
+public:
+    explicit FakePortalSession(const QStringList& portalArguments) {
+        m_process.setProgram(QStringLiteral("dbus-run-session"));
+        m_process.setArguments(
+            QStringList{QStringLiteral("--"), QStringLiteral(VISTROLA_FAKE_SCREENSHOT_PORTAL)} +
+            portalArguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (m_process.waitForStarted(5000)) {
+            while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+            }
+            m_address = QString::fromUtf8(m_process.readLine()).trimmed();
+        }
+    }
+    ~FakePortalSession() {
+        // The portal ends when its input closes; dbus-run-session then ends its bus.
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    FakePortalSession(const FakePortalSession&) = delete;
+    FakePortalSession& operator=(const FakePortalSession&) = delete;
+
+    // Empty when the portal did not come up.
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_process;
+    QString m_address;
+};
