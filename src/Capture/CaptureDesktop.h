@@ -38,7 +38,7 @@ public:
     virtual void hideCountdown() = 0;
 
     // The desktop refused the screenshot: the card says where to allow it.
-    virtual void showPermissionCard(const QString& reason) = 0;
+    virtual void showPermissionCard() = 0;
     // A modal warning.
     virtual void alert(const QString& message, const QString& details) = 0;
     // Brings the editor window forward on a later turn of the event loop, opening it when closed.

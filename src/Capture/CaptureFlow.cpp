@@ -280,7 +280,7 @@ void CaptureFlow::finishCapture(CaptureKind kind, const QImage& picture, const S
             break;
         case ScreenshotResult::Status::refused:
             if (m_desktop) {
-                m_desktop->showPermissionCard(result.error);
+                m_desktop->showPermissionCard();
             }
             break;
         }

@@ -22,7 +22,7 @@ public:
     QList<bool> restores; // makeKey of each restore
     QList<int> countdownShown;
     int countdownHidden = 0;
-    QStringList permissionReasons;
+    int permissionCards = 0;
     QStringList alerts;
     int editorShown = 0;
 
@@ -44,7 +44,7 @@ public:
     }
     void showCountdown(int remaining) override { countdownShown.append(remaining); }
     void hideCountdown() override { ++countdownHidden; }
-    void showPermissionCard(const QString& reason) override { permissionReasons.append(reason); }
+    void showPermissionCard() override { ++permissionCards; }
     void alert(const QString& message, const QString& details) override {
         alerts.append(message + ": " + details);
     }

@@ -45,9 +45,15 @@ protected:
 
         recents = std::make_unique<RecentCaptures>(path("recent"));
         toast = std::make_unique<ToastHUD>(clock.factory());
-        flow = std::make_unique<CaptureFlow>(CaptureFlow::Services{
-            &tool, &clipboard, toast.get(), [this]() -> RecentCaptures& { return *recents; }, clock.factory(),
-            [] { return QDateTime::currentDateTime(); }});
+        makeFlow(tool);
+    }
+
+    // A flow over `screenshots`, with the test's fakes and clock.
+    void makeFlow(ScreenshotTool& screenshots) {
+        flow = std::make_unique<CaptureFlow>(CaptureFlow::Services{&screenshots, &clipboard, toast.get(),
+                                                                   [this]() -> RecentCaptures& { return *recents; },
+                                                                   clock.factory(),
+                                                                   [] { return QDateTime::currentDateTime(); }});
         flow->setDocument(&document);
         flow->setDesktop(&desktop);
         flow->setFreshCanvas([this] {
@@ -237,6 +243,7 @@ TEST_F(CaptureFlowTest, ANewCanvasIsExplainedOnceAndUndoneInOneStep) {
 
     runCapture(CaptureKind::area, CaptureOrigin::newProject, 200);
     ASSERT_EQ(document.elements().size(), 1) << "the canvas with the first shot was replaced";
+    const QUuid second = document.elements().first().id;
     EXPECT_EQ(toast->message().text, QStringLiteral("New canvas \u2014 Ctrl+Z brings the last one back"));
     EXPECT_EQ(toast->message().symbol, QStringLiteral("rectangle.badge.plus"));
     EXPECT_EQ(document.undoMenuTitle(), QStringLiteral("Undo Capture on a New Canvas"));
@@ -253,7 +260,8 @@ TEST_F(CaptureFlowTest, ANewCanvasIsExplainedOnceAndUndoneInOneStep) {
     document.undo();
     document.undo();
     ASSERT_EQ(document.elements().size(), 1);
-    EXPECT_NE(document.elements().first().id, third) << "one undo brings the canvas before back";
+    EXPECT_NE(document.elements().first().id, third);
+    EXPECT_EQ(document.elements().first().id, second) << "one undo brings the canvas before back";
 }
 
 TEST_F(CaptureFlowTest, CancelIsSilentAndFailuresSayWhy) {
@@ -281,6 +289,20 @@ TEST_F(CaptureFlowTest, CancelIsSilentAndFailuresSayWhy) {
     EXPECT_TRUE(desktop.alerts.first().startsWith(QStringLiteral("Couldn\u2019t start screen capture: ")));
     EXPECT_TRUE(desktop.alerts.first().contains(QStringLiteral("“maim”")));
     EXPECT_TRUE(recents->entries().isEmpty());
+}
+
+// The desktop's refusal (the portal's answer on Wayland) brings up the card that says where to allow it.
+TEST_F(CaptureFlowTest, ARefusalShowsThePermissionCard) {
+    struct RefusingTool : ScreenshotTool {
+        ScreenshotResult take(const ScreenshotRequest&) override {
+            return {ScreenshotResult::Status::refused, {}, QStringLiteral("refused")};
+        }
+    } refusing;
+    makeFlow(refusing);
+    runCapture(CaptureKind::screen, CaptureOrigin::newProject, 200);
+    EXPECT_EQ(desktop.permissionCards, 1);
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_TRUE(document.elements().isEmpty());
 }
 
 TEST_F(CaptureFlowTest, OneCaptureAtATimeAndAPickedDisplayMustStillBeThere) {

@@ -73,11 +73,14 @@ void PickerPanel::drawLabel(QPainter& painter, const QRect& target, const Captur
     QFont subtitleFont = font();
     subtitleFont.setPixelSize(11);
     subtitleFont.setStyleHint(QFont::Monospace);
-    const QFontMetrics titleMetrics(titleFont);
-    const QFontMetrics subtitleMetrics(subtitleFont);
+    // Measured for this window's screen, as they are drawn.
+    const QFontMetrics titleMetrics(titleFont, this);
+    const QFontMetrics subtitleMetrics(subtitleFont, this);
     const int maximumWidth = std::min(width() - 60, 420);
+    // A pixel of room: eliding measures a little wider than the advance.
     const int textWidth = std::min(maximumWidth, std::max(titleMetrics.horizontalAdvance(label.title),
-                                                          subtitleMetrics.horizontalAdvance(label.subtitle)));
+                                                          subtitleMetrics.horizontalAdvance(label.subtitle)) +
+                                                     2);
     const int subtitleHeight = subtitleMetrics.height();
     const QRect box = labelBox(target, rect(), QSize(textWidth + 28, subtitleHeight + 36));
     QPainterPath bubble;

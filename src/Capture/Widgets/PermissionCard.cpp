@@ -24,7 +24,7 @@ QString PermissionCard::settingsProgram() {
     return {};
 }
 
-void PermissionCard::show(const QString& reason) {
+void PermissionCard::show() {
     if (m_panel && m_panel->isVisible()) {
         m_panel->raise();
         m_panel->activateWindow();
@@ -56,10 +56,9 @@ void PermissionCard::show(const QString& reason) {
     auto* text = new QLabel(panel);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setText(reason +
-                  QStringLiteral("\n\nYour desktop decides which programs may take screenshots. Allow "
-                                 "Vistrola in its privacy or app permission settings, then press the "
-                                 "capture key again."));
+    text->setText(QStringLiteral("Your desktop refused to let Vistrola take a screenshot. It decides which "
+                                 "programs may take screenshots: allow Vistrola in its privacy or app "
+                                 "permission settings, then press the capture key again."));
     text->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(text);
 

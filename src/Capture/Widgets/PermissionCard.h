@@ -11,7 +11,7 @@ class PermissionCard {
 public:
     static PermissionCard& shared();
 
-    void show(const QString& reason);
+    void show();
     void dismiss();
     // The card on screen, if any.
     QWidget* window() const { return m_panel; }

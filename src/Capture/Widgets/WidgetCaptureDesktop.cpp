@@ -92,8 +92,8 @@ void WidgetCaptureDesktop::hideCountdown() {
     m_countdown.reset();
 }
 
-void WidgetCaptureDesktop::showPermissionCard(const QString& reason) {
-    PermissionCard::shared().show(reason);
+void WidgetCaptureDesktop::showPermissionCard() {
+    PermissionCard::shared().show();
 }
 
 void WidgetCaptureDesktop::alert(const QString& message, const QString& details) {

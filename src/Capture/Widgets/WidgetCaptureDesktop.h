@@ -32,7 +32,7 @@ public:
     std::optional<QRect> screenGeometry(const QString& screenName) const override;
     void showCountdown(int remaining) override;
     void hideCountdown() override;
-    void showPermissionCard(const QString& reason) override;
+    void showPermissionCard() override;
     void alert(const QString& message, const QString& details) override;
     void showEditorWindow() override;
 
