@@ -139,26 +139,25 @@ void CaptureFlow::startKind(CaptureKind kind) {
             runScreenshotTool(kind, requestOf(kind));
             return;
         }
-        m_desktop->presentPicker(PickerMode::window, hidesApp(),
-                                 [self = QPointer(this)](const std::optional<CaptureTarget>& target) {
-                                     if (self) {
-                                         self->windowPicked(target);
-                                     }
-                                 });
+        pick(PickerMode::window, &CaptureFlow::windowPicked);
         return;
     case CaptureKind::screen:
         if (!picks || m_desktop->screenCount() < 2) {
             countdownThenCapture(std::nullopt);
             return;
         }
-        m_desktop->presentPicker(PickerMode::display, hidesApp(),
-                                 [self = QPointer(this)](const std::optional<CaptureTarget>& target) {
-                                     if (self) {
-                                         self->displayPicked(target);
-                                     }
-                                 });
+        pick(PickerMode::display, &CaptureFlow::displayPicked);
         return;
     }
+}
+
+void CaptureFlow::pick(PickerMode mode, void (CaptureFlow::*picked)(const std::optional<CaptureTarget>&)) {
+    m_desktop->presentPicker(mode, hidesApp(),
+                             [self = QPointer(this), picked](const std::optional<CaptureTarget>& target) {
+                                 if (self) {
+                                     (self.data()->*picked)(target);
+                                 }
+                             });
 }
 
 void CaptureFlow::windowPicked(const std::optional<CaptureTarget>& target) {

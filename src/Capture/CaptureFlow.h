@@ -105,6 +105,8 @@ private:
     void setCapturing(bool capturing);
     void after(int milliseconds, std::function<void()> step);
     void startKind(CaptureKind kind);
+    // Opens the picker; its answer goes to `picked` while the flow lives.
+    void pick(PickerMode mode, void (CaptureFlow::*picked)(const std::optional<CaptureTarget>&));
     void windowPicked(const std::optional<CaptureTarget>& target);
     void displayPicked(const std::optional<CaptureTarget>& target);
     void countdownThenCapture(const std::optional<CaptureTarget>& display);
