@@ -5,16 +5,23 @@
 // 50 on a 1600×1000 canvas at the fitting zoom, the view repainting what the drag changed as it does
 // on screen (and, for comparison, the whole view each frame); pointer drag: the same drag made by
 // mouse events through the view's pointer handling, selection handles and all, as a person drags.
+// Background slider: the frames the canvas shows per second while an adjustment slider is dragged.
 // Needs a display (an Xvfb will do).
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
 #include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
+#include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
+#include "Backgrounds/Widgets/BackgroundGallery.h"
+#include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/PictureIntake.h"
+#include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/EditorViewport.h"
+#include "Editor/Widgets/BackgroundPopover.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/WorkspaceView.h"
@@ -25,12 +32,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -338,6 +347,65 @@ void BM_PointerDragRepaint(benchmark::State& state) {
                 state.iterations() ? cpu / double(state.iterations()) : 0);
 }
 
+// Frames the editor canvas shows per second while a background adjustment slider is dragged for
+// 2 s (a move every 4 ms) over a 1280×800 canvas holding a picture, at 1:1 in the editor window;
+// the slider is the background popover's, moved as a person drags it. The live frames need OpenGL.
+void BM_BackgroundSliderDrag(benchmark::State& state) {
+    CanvasDocument document;
+    document.setCanvasSize(1280, 800);
+    document.addImage(screenshot(QSize(800, 500)), QPointF(640, 400));
+    document.setSelectedIDs({});
+    const std::unique_ptr<EditorWindow> window = shownEditor(document, state);
+    if (!window) {
+        return;
+    }
+    const auto runFor = [](int milliseconds, const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < milliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+        return done();
+    };
+    document.setZoom(1);
+    CanvasView& canvas = window->workspace().canvasView();
+    const BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
+    if (!runFor(20000, [&] { return preview.surfaceCount > 0; }) || MetalMeshRenderer::shared() == nullptr) {
+        state.SkipWithError("no live frames: the canvas needs OpenGL");
+        return;
+    }
+    CanvasChromeState::shared().setShowBackground(true);
+    auto* gallery = qobject_cast<BackgroundGallery*>(window->backgroundPopover().content());
+    if (!gallery) {
+        state.SkipWithError("no background gallery in the popover");
+        return;
+    }
+    QSlider* slider = gallery->adjustmentControls()->sliders().front()->slider();
+    int frames = 0;
+    QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
+    for (auto _ : state) {
+        runFor(500, [] { return false; });
+        const int before = frames;
+        const double cpuBefore = cpuMilliseconds(RUSAGE_THREAD);
+        slider->setSliderDown(true);
+        QElapsedTimer clock;
+        clock.start();
+        constexpr int dragMilliseconds = 2000;
+        while (clock.elapsed() < dragMilliseconds) {
+            const double phase = double(clock.elapsed()) / dragMilliseconds;
+            slider->setSliderPosition(int(phase * BackgroundAdjustmentSlider::steps));
+            runFor(4, [] { return false; });
+        }
+        const double seconds = clock.elapsed() / 1000.0;
+        slider->setSliderDown(false);
+        state.counters["fps"] = (frames - before) / seconds;
+        state.counters["frames"] = frames - before;
+        state.counters["main_thread_cpu_ms_per_frame"] =
+            frames > before ? (cpuMilliseconds(RUSAGE_THREAD) - cpuBefore) / (frames - before) : 0;
+    }
+    CanvasChromeState::shared().setShowBackground(false);
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -345,6 +413,7 @@ BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PointerDragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWholeView)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BackgroundSliderDrag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], childFlag) == 0) {

@@ -173,6 +173,10 @@ void BackgroundGallery::documentChanged() {
     if (ids != m_shownIDs) {
         rebuildPresets(shown);
     }
+    // The hover pre-renders follow the canvas's size.
+    for (PresetThumbnailModel* thumbnail : m_groups->findChildren<PresetThumbnailModel*>()) {
+        thumbnail->setCanvasSize(m_document.settings().size);
+    }
     refreshMarks();
 }
 

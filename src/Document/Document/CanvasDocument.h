@@ -503,6 +503,10 @@ public:
     void growCanvasToContent();
     // Records none (the caller groups it).
     void growCanvas(const EdgeExtension& edges);
+    // How far the canvas has grown past each side since the last drag began (never undone).
+    const EdgeExtension& canvasExtension() const { return m_canvasExtension; }
+    // Every drag starts the count afresh.
+    void resetCanvasExtension() { m_canvasExtension = {}; }
     // Records "Trim Canvas" when `recordsUndo`, else none (the caller groups it).
     void trimCanvas(bool recordsUndo, bool requestsFit);
     // Records "Lock Aspect Ratio" when the lock changes.
@@ -633,6 +637,7 @@ private:
     ToolStyle m_toolStyle;
     Viewport m_viewport;
     EditingFeedback m_editingFeedback;
+    EdgeExtension m_canvasExtension;
     JobStatus m_jobStatus;
     BackgroundAdjustmentPreview m_backgroundAdjustmentPreview;
     ToolStyleMemory m_toolStyleMemory;

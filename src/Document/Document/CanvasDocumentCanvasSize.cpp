@@ -126,6 +126,10 @@ void CanvasDocument::growCanvas(const EdgeExtension& edges) {
     if (edges.left + edges.right == 0 && edges.top + edges.bottom == 0) {
         return;
     }
+    m_canvasExtension.left += edges.left;
+    m_canvasExtension.top += edges.top;
+    m_canvasExtension.right += edges.right;
+    m_canvasExtension.bottom += edges.bottom;
     const QPointF shift(edges.left, edges.top);
     QList<CanvasElement> elements = m_elements;
     for (CanvasElement& element : elements) {

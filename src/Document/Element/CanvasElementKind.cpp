@@ -1,11 +1,13 @@
 #include "Document/Element/CanvasElementKind.h"
 
+#include "Document/Element/FullColourPicture.h"
+
 #include <cstring>
 
 CanvasElementKind CanvasElementKind::ofImage(const QImage& picture) {
     CanvasElementKind kind;
     kind.type = Type::image;
-    kind.image = picture;
+    kind.image = fullColourPicture(picture);
     return kind;
 }
 

@@ -1,5 +1,6 @@
 #include "Document/File/PictureCodec.h"
 
+#include "Document/Element/FullColourPicture.h"
 #include "Document/File/DecoderWarnings.h"
 #include "Document/File/PictureDecodeBudget.h"
 #include "Platform/InputLimits.h"
@@ -110,6 +111,7 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
         image.height() > InputLimits::maxPictureSide) {
         return {};
     }
+    image = fullColourPicture(image);
     image.setDevicePixelRatio(pixelRatioOf(image));
     return image;
 }

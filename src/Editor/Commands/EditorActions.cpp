@@ -20,6 +20,7 @@ const QString safeAreaKey = QStringLiteral("vistrola.view.safeArea");
 const QString hasSeenWelcomeKey = QStringLiteral("vistrola.hasSeenWelcome");
 
 const QString nothingSelected = QStringLiteral("Select something on the canvas first.");
+const QString emptyCanvas = QStringLiteral("Add a picture to the canvas first.");
 const QString selectPicture = QStringLiteral("Select a picture first.");
 const QString noCropping = QStringLiteral("Cropping is not in this version yet.");
 const QString noRecognition = QStringLiteral("Text recognition is not in this version yet.");
@@ -432,19 +433,20 @@ void EditorActions::buildRows() {
             [this, &d] { m_styleClipboard.paste(d); },
             {}});
 
-    // View.
+    // View. The background and the canvas size edit a canvas the start screen does not show.
+    const auto canvasShown = [&d] { return textIf(d.elements().isEmpty(), emptyCanvas); };
     addRow({QStringLiteral("view.background"),
             fixed(u"Background\u2026"),
             ShortcutAction::showBackground,
             {},
-            always,
+            canvasShown,
             [this] { m_chrome.toggleBackground(); },
             {}});
     addRow({QStringLiteral("view.canvasSize"),
             fixed(u"Aspect Ratio & Canvas Size\u2026"),
             ShortcutAction::canvasSize,
             {},
-            always,
+            canvasShown,
             [this] { m_chrome.requestCanvasSize(); },
             {}});
     // Ctrl+Shift+G is Ungroup's; the guides take Alt instead of Shift.

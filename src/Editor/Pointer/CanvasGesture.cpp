@@ -151,6 +151,7 @@ bool CanvasGesture::magnifierSourceHandleHit(QPointF point) const {
 }
 
 void CanvasGesture::begin(QPointF point, Qt::KeyboardModifiers modifiers) {
+    m_document.resetCanvasExtension();
     m_readout.setKeyboardFocus(false);
     const double tolerance = elementTolerance(m_document.zoom());
     const std::optional<HandleHit> hit = handleHit(point);
@@ -369,8 +370,9 @@ void CanvasGesture::updateResizing(const Resizing& resizing, QPointF point) {
 void CanvasGesture::updateEndpoint(const Endpoint& endpoint, QPointF point, bool shift) {
     const CanvasElement& original = endpoint.original;
     if (original.isKind(CanvasElementKind::Type::text)) {
-        // The tail ties itself to what it points at when the drag ends.
-        m_document.updateElement(endpoint.id, [&](CanvasElement& e) { e.calloutTarget = point; });
+        // The tail snaps onto edges as it goes (the edge lights up) and ties itself to what it
+        // points at when the drag ends.
+        m_document.moveCalloutTail(endpoint.id, point);
         return;
     }
     if (!original.kind.hasEnds())

@@ -46,8 +46,11 @@ std::optional<double> readNumber(const QString& text) {
     if (number.isEmpty() || number.front().isSpace() || number.back().isSpace()) {
         return std::nullopt;
     }
+    // "1,000" is no number here: the C locale would read its comma as a thousands separator.
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
+    const double value = plain.toDouble(number, &ok);
     return ok ? std::optional(value) : std::nullopt;
 }
 

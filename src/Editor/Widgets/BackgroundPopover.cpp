@@ -16,6 +16,10 @@ namespace {
 
 constexpr int contentWidth = 300;
 constexpr int tallest = 520;
+// Never shorter than this, even in a window with less room.
+constexpr int shortest = 120;
+// Between the button and the popover.
+constexpr int gap = 6;
 constexpr int padding = 15;
 
 } // namespace
@@ -77,21 +81,30 @@ void BackgroundPopover::follow() {
 
 void BackgroundPopover::place() {
     const int contentHeight = m_scroll->widget() ? m_scroll->widget()->sizeHint().height() : 0;
-    resize(m_scroll->width() + 2, std::min(tallest, contentHeight) + 2);
+    int height = std::min(tallest, contentHeight) + 2;
+    const int width = m_scroll->width() + 2;
     if (!m_anchor) {
+        resize(width, height);
         return;
     }
-    // Below the button when the screen has room, else above it; its right edge on the button's.
+    // Within the editor window and the screen: below the button when it fits there, else on the
+    // side with more room, as tall as that room allows (the content scrolls); its right edge on
+    // the button's.
     const QRect button(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
     const QScreen* screen = m_anchor->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
-    QPoint topLeft(button.right() + 1 - width(), button.bottom() + 6);
-    if (topLeft.y() + height() > available.bottom()) {
-        topLeft.setY(button.top() - 6 - height());
-    }
+    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+    available &= m_anchor->window()->geometry();
+    const int below = available.bottom() - (button.bottom() + gap);
+    const int above = button.top() - gap - available.top();
+    const bool downwards = height <= below || below >= above;
+    // Never shorter than its layout lets it be (its frame and the scroll area's least height).
+    height = std::max({std::min(height, downwards ? below : above), std::min(height, shortest),
+                       minimumSizeHint().height()});
+    resize(width, height);
+    QPoint topLeft(button.right() + 1 - width,
+                   downwards ? button.bottom() + gap : button.top() - gap - height);
     topLeft.setX(
-        std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() - width())));
-    topLeft.setY(std::max(topLeft.y(), available.top()));
+        std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - width)));
     move(topLeft);
 }
 

@@ -7,8 +7,9 @@ class CanvasChromeState;
 class QScrollArea;
 
 // The background picker's popover: a pop-up panel anchored to the Background button, 300 points
-// wide and at most 520 high, scrolling its content. It is shown exactly while the chrome state's
-// `showBackground` is true; dismissing it (a click outside, Escape) sets that false.
+// wide and at most 520 high, inside the editor window, scrolling its content. It is shown exactly
+// while the chrome state's `showBackground` is true; dismissing it (a click outside, Escape) sets
+// that false.
 class BackgroundPopover : public QFrame {
     Q_OBJECT
 

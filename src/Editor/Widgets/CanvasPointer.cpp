@@ -130,7 +130,11 @@ bool CanvasPointer::release(QMouseEvent& event) {
     if (!m_gestureActive)
         return false;
     m_gestureActive = false;
+    const int textFocusToken = m_gesture.textFocusToken();
     m_gesture.end(point, event.modifiers(), m_clickCount);
+    if (m_gesture.textFocusToken() != textFocusToken) {
+        Q_EMIT textFocusReturned();
+    }
     m_hoverHandle.reset();
     applyCursor(EditorCursor::of(EditorCursor::Kind::arrow));
     Q_EMIT overlaysChanged();

@@ -51,6 +51,8 @@ public:
 Q_SIGNALS:
     // Something the overlays show changed.
     void overlaysChanged();
+    // A drag of the note being typed (or one of its handles) ended: the keyboard goes back to it.
+    void textFocusReturned();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -38,24 +38,9 @@ constexpr double shadowOffsetY = 20;
 CanvasContent zoomedContent(const CanvasDocument& document, const QList<CanvasElement>& elements,
                             qsizetype first, qsizetype last, bool clearBackground,
                             PresetBackgroundView* presets) {
-    const double zoom = document.zoom();
-    CanvasContent content;
-    content.settings = document.settings();
-    content.redactionElements = elements.mid(first, last - first);
-    content.elements = content.redactionElements;
-    if (zoom != 1) {
-        for (CanvasElement& element : content.elements) {
-            element = element.scaled(zoom);
-        }
-        content.settings.size *= zoom;
-        content.settings.padding *= zoom;
-        content.settings.gap *= zoom;
-        content.settings.cornerRadius *= zoom;
-    }
-    content.zoom = zoom;
+    CanvasContent content =
+        CanvasContent::zoomed(elements.mid(first, last - first), document.settings(), document.zoom());
     content.suppressedTextID = document.editingTextID();
-    content.redactionSettings = document.settings();
-    content.backgroundRenderSize = document.settings().size;
     content.presetBackgroundView = presets;
     if (clearBackground) {
         content.settings.background = CanvasBackground::transparent;
@@ -125,8 +110,9 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     m_pointer = new CanvasPointer(document, CanvasReadout::shared(), *this);
     new CropOverlay(
         document, [this] { return canvasRect(); }, *this);
-    new InlineTextEditor(
+    auto* noteEditor = new InlineTextEditor(
         document, [this] { return canvasRect(); }, *this);
+    connect(m_pointer, &CanvasPointer::textFocusReturned, noteEditor, &InlineTextEditor::refocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     const auto repaint = [this] { update(); };
@@ -135,6 +121,13 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(&document, &CanvasDocument::zoomChanged, this, repaint);
     connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
     connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
+    // With the draw tool the view is the surface that takes the strokes.
+    const auto nameSurface = [this] {
+        setAccessibleName(m_document.tool() == EditorTool::draw ? QStringLiteral("Drawing canvas")
+                                                                : QString());
+    };
+    connect(&document, &CanvasDocument::toolChanged, this, nameSurface);
+    nameSurface();
     connect(m_pointer, &CanvasPointer::overlaysChanged, this, &CanvasView::updateDamage);
     m_background = new CanvasBackgroundLayer(document, *this, [this] { return canvasRect(); });
     connect(m_background, &CanvasBackgroundLayer::overlayChanged, this, repaint);

@@ -158,9 +158,12 @@ void EditorWindow::buildMenuBar() {
         m_binder->fillMenu(menu(spec.title), spec.entries);
     }
     m_pasteAction = m_binder->action(QStringLiteral("edit.paste"));
-    // The background popover holds the keyboard while it is open: undo and redo work there too.
+    // The background popover holds the keyboard while it is open: undo and redo work there too, and
+    // its own key closes it as the canvas size key does on its way to the size panel.
     m_workspace->floatingControls().popover().addActions(
-        {m_binder->action(QStringLiteral("edit.undo")), m_binder->action(QStringLiteral("edit.redo"))});
+        {m_binder->action(QStringLiteral("edit.undo")), m_binder->action(QStringLiteral("edit.redo")),
+         m_binder->action(QStringLiteral("view.background")),
+         m_binder->action(QStringLiteral("view.canvasSize"))});
 }
 
 void EditorWindow::followEmptiness() {

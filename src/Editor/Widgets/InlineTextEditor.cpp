@@ -76,6 +76,14 @@ void InlineTextEditor::follow() {
     }
 }
 
+void InlineTextEditor::refocus() {
+    QTimer::singleShot(0, this, [this] {
+        if (m_session && isVisible() && !hasFocus()) {
+            setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
 void InlineTextEditor::retireSession() {
     // The session may be the caller (Escape ends editing from inside it): it goes once that call
     // has returned.
@@ -241,7 +249,13 @@ void InlineTextEditor::paintEvent(QPaintEvent*) {
     {
         QPainter layerPainter(&layer);
         layerPainter.translate(m_canvasRect().topLeft() - QPointF(pos()));
-        paintElement(layerPainter, note->scaled(m_document.zoom()), true, QImage());
+        // A glass note shows what lies beneath it, as the canvas would draw it at this zoom.
+        const CanvasContent canvas =
+            CanvasContent::zoomed(m_document.elements(), m_document.settings(), m_document.zoom());
+        const CanvasElement shown = note->scaled(m_document.zoom());
+        paintElement(
+            layerPainter, shown, true,
+            glassBackdropImage(shown, canvas.elements, canvas.settings, painterPixelScale(layerPainter)));
     }
     painter.drawImage(QPointF(0, 0), layer);
 

@@ -26,6 +26,9 @@ public:
     InlineTextSession* session() const { return m_session.get(); }
     // From the note's own points to this widget's.
     QTransform noteToWidget() const;
+    // Takes the keyboard back on the next turn of the event loop, the selection kept (a drag of
+    // the note's handles gave it to the canvas).
+    void refocus();
 
 protected:
     bool event(QEvent* event) override;

@@ -3,6 +3,8 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Files/PictureIntake.h"
+#include "Editor/View/MotionCues.h"
+#include "Editor/Widgets/AccessibleValue.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/PictureDropTarget.h"
 #include "Settings/ShortcutStore.h"
@@ -14,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -29,28 +32,41 @@ public:
         setAttribute(Qt::WA_Hover);
         setAccessibleName(title);
         setAccessibleDescription(hint);
+        connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_hover = value.toDouble();
+            update();
+        });
     }
 
     void setKeys(const QString& keys) {
         m_keys = keys;
         setToolTip(m_hint + QStringLiteral(" (") + keys + QStringLiteral(")"));
+        setAccessibleValue(*this, keys == QStringLiteral("\u2014") ? QStringLiteral("No shortcut")
+                                                                   : QStringLiteral("Shortcut ") + keys);
         update();
     }
     const QString& keys() const { return m_keys; }
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+            fadeHover(event->type() == QEvent::HoverEnter ? 1 : 0);
+        }
+        return QAbstractButton::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool hovered = underMouse() && isEnabled();
+        const float hovered = isEnabled() ? float(m_hover) : 0;
         QColor primary = palette().color(QPalette::WindowText);
         if (!isEnabled()) {
             primary.setAlphaF(0.4f);
         }
         QColor fill = primary;
-        fill.setAlphaF(hovered ? 0.20f : 0.12f);
+        fill.setAlphaF(0.12f + (0.20f - 0.12f) * hovered);
         QColor border = primary;
-        border.setAlphaF(hovered ? 0.45f : 0.22f);
+        border.setAlphaF(0.22f + (0.45f - 0.22f) * hovered);
         const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(fill);
         painter.setPen(QPen(border, 1));
@@ -88,10 +104,29 @@ protected:
     }
 
 private:
+    // The plate and rim move towards their hovered look, at once when motion is reduced.
+    void fadeHover(double target) {
+        m_fade.stop();
+        const std::optional<MotionCues::Animation> motion = MotionCues::hoverAnimation();
+        if (!motion) {
+            m_hover = target;
+            update();
+            return;
+        }
+        m_fade.setStartValue(m_hover);
+        m_fade.setEndValue(target);
+        m_fade.setDuration(motion->milliseconds);
+        m_fade.setEasingCurve(motion->curve);
+        m_fade.start();
+    }
+
     EditorGlyph m_glyph;
     QString m_hint;
     bool m_compact;
     QString m_keys;
+    // 0 at rest, 1 hovered.
+    double m_hover = 0;
+    QVariantAnimation m_fade;
 };
 
 struct TileSpec {

@@ -1,7 +1,9 @@
 #include "Editor/Widgets/WorkspaceView.h"
 
+#include "Editor/View/CanvasExpansionSuggestion.h"
 #include "Editor/View/CanvasReadout.h"
 #include "Editor/View/EditorViewport.h"
+#include "Editor/Widgets/CanvasExpansionBanner.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/FloatingControls.h"
 #include "Editor/Widgets/SizeBadge.h"
@@ -23,6 +25,9 @@ WorkspaceView::WorkspaceView(CanvasDocument& document, EditorViewport& viewport,
     m_canvas = new CanvasView(document, viewport, intake, this);
     m_controls = new FloatingControls(document, viewport, chrome, shortcuts, this);
     m_badge = new SizeBadge(readout, this);
+    m_expansion = new CanvasExpansionSuggestion(document, CanvasExpansionSuggestion::defaultTimeout, this);
+    m_expansionBanner = new CanvasExpansionBanner(*m_expansion, this);
+    connect(m_expansion, &CanvasExpansionSuggestion::shownChanged, this, [this] { placeOverlays(); });
     const auto place = [this] { placeOverlays(); };
     connect(&viewport, &EditorViewport::viewportSizeChanged, this, place);
     connect(&readout, &CanvasReadout::changed, this, place);
@@ -36,8 +41,12 @@ void WorkspaceView::placeOverlays() {
     m_controls->move(width() - 16 + overlayShadowMargin - pill.width(),
                      height() - 14 + overlayShadowMargin - pill.height());
     const QSize badge = m_badge->sizeHint();
-    m_badge->setGeometry((width() - badge.width()) / 2, height() - 66 + overlayShadowMargin - badge.height(),
-                         badge.width(), badge.height());
+    const int badgeTop = height() - 66 + overlayShadowMargin - badge.height();
+    m_badge->setGeometry((width() - badge.width()) / 2, badgeTop, badge.width(), badge.height());
+    // The expansion banner above the badge, 16 points from either side at the least.
+    const QSize banner = m_expansionBanner->sizeHint().boundedTo(QSize(width() - 2 * 16 + 2 * 10, height()));
+    m_expansionBanner->setGeometry((width() - banner.width()) / 2, badgeTop - banner.height(), banner.width(),
+                                   banner.height());
 }
 
 bool WorkspaceView::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class CanvasChromeState;
+class CanvasExpansionBanner;
+class CanvasExpansionSuggestion;
 class CanvasDocument;
 class CanvasReadout;
 class CanvasView;
@@ -13,7 +15,8 @@ class ShortcutStore;
 class SizeBadge;
 
 // The canvas area of the editor: the canvas view filling it, the floating controls in the
-// bottom-right corner and the size badge along the bottom. It tells the viewport its size.
+// bottom-right corner, and the size badge and the canvas expansion banner along the bottom. It
+// tells the viewport its size.
 class WorkspaceView : public QWidget {
     Q_OBJECT
 
@@ -25,6 +28,7 @@ public:
     CanvasView& canvasView() const { return *m_canvas; }
     FloatingControls& floatingControls() const { return *m_controls; }
     SizeBadge& sizeBadge() const { return *m_badge; }
+    CanvasExpansionBanner& expansionBanner() const { return *m_expansionBanner; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,4 +43,6 @@ private:
     CanvasView* m_canvas = nullptr;
     FloatingControls* m_controls = nullptr;
     SizeBadge* m_badge = nullptr;
+    CanvasExpansionSuggestion* m_expansion = nullptr;
+    CanvasExpansionBanner* m_expansionBanner = nullptr;
 };

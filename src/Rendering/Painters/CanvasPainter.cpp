@@ -101,6 +101,27 @@ CanvasContent CanvasContent::forDocument(const QList<CanvasElement>& elements,
     return content;
 }
 
+CanvasContent CanvasContent::zoomed(const QList<CanvasElement>& elements, const CanvasSettings& settings,
+                                    double zoom) {
+    CanvasContent content;
+    content.settings = settings;
+    content.redactionElements = elements;
+    content.elements = elements;
+    if (zoom != 1) {
+        for (CanvasElement& element : content.elements) {
+            element = element.scaled(zoom);
+        }
+        content.settings.size *= zoom;
+        content.settings.padding *= zoom;
+        content.settings.gap *= zoom;
+        content.settings.cornerRadius *= zoom;
+    }
+    content.zoom = zoom;
+    content.redactionSettings = settings;
+    content.backgroundRenderSize = settings.size;
+    return content;
+}
+
 void paintCanvas(QPainter& painter, const CanvasContent& content) {
     const CanvasSettings& settings = content.settings;
     const QList<CanvasElement>& elements = content.elements;

@@ -74,6 +74,10 @@ struct CanvasContent {
 
     // The document's canvas as an export shows it: zoom 1, its own lists as the redaction pair.
     static CanvasContent forDocument(const QList<CanvasElement>& elements, const CanvasSettings& settings);
+    // The document's canvas as the editor shows it at `zoom`: every length scaled, the document's own
+    // lists as the redaction pair, presets rendered at the canvas size.
+    static CanvasContent zoomed(const QList<CanvasElement>& elements, const CanvasSettings& settings,
+                                double zoom);
 };
 
 // The background, then every element in z-order, then the preview, clipped to the canvas's rounded

@@ -2,6 +2,7 @@
 
 #include "Backgrounds/PictureFill.h"
 #include "Document/Element/DocumentFonts.h"
+#include "Document/Element/FullColourPicture.h"
 #include "Document/Element/HighlightShape.h"
 #include "Document/Element/TextMetrics.h"
 #include "Rendering/Caches/ArrowRenderCache.h"
@@ -82,7 +83,8 @@ void drawPicture(QPainter& painter, const QRectF& target, const QImage& picture,
         pixels.height() * 2 < source.height()) {
         // The whole picture is scaled as it is: a copy of it would only cost time and memory.
         const QRect area = source.toAlignedRect();
-        const QImage part = area == picture.rect() ? picture : picture.copy(area);
+        // A palette picture would be scaled back into its palette, dithered: never one here.
+        const QImage part = fullColourPicture(area == picture.rect() ? picture : picture.copy(area));
         const QImage shrunk = part.scaled(pixels.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
                                           Qt::SmoothTransformation);
         if (!shrunk.isNull()) {

@@ -1,5 +1,6 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
 #include "Backgrounds/PresetThumbnailModel.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
@@ -156,6 +157,26 @@ TEST_F(GalleryWidget, ThumbnailsAreAskedForOnlyOnceTheirTilesComeIntoView) {
     scroll.ensureWidgetVisible(gallery.presetTile(last));
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked(last); }));
     scroll.takeWidget(); // the fixture owns the gallery
+}
+
+TEST_F(GalleryWidget, AHoveredTilePreRendersAtTheCanvasSizeOfTheMoment) {
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    cache.waitForRenders();
+    cache.purge({});
+    const auto prefetched = [&](const QString& id, QSizeF canvas) {
+        const BackgroundRenderCache::Key key = BackgroundRenderCache::makeKey(
+            id, BackgroundRenderCache::fullSizeCap, QSizeF(presetTargetPixelSize(canvas, canvas, 1)));
+        const std::vector<BackgroundRenderCache::Key> cached = cache.cachedKeys();
+        return cache.isPending(key) || std::find(cached.begin(), cached.end(), key) != cached.end();
+    };
+    const QSizeF before = document.settings().size;
+    const QSizeF after(before.width() + 300, before.height() / 2);
+    document.setCanvasSize(after.width(), after.height());
+    const QString id = gallery.groups().front().second.front();
+    Q_EMIT gallery.presetTile(id)->hoverChanged(true);
+    clock.advance(PresetThumbnailModel::hoverMilliseconds + 10);
+    EXPECT_TRUE(prefetched(id, after));
+    EXPECT_FALSE(prefetched(id, before)) << "the tile kept the canvas size it was made with";
 }
 
 TEST(AdjustmentReadout, DigitsFollowTheRange) {

@@ -366,6 +366,24 @@ TEST_F(CanvasGestureTest, EndpointDragWithShiftTurnsInFifteenDegreeSteps) {
     EXPECT_EQ(lastUndoName(), QStringLiteral("Move Endpoint"));
 }
 
+TEST_F(CanvasGestureTest, CalloutTailSnapsOntoAnEdgeWhileDraggedAndTiesToItsHost) {
+    const QUuid host = add(CanvasElementKind::ofImage(greyPicture(200, 100)), {500, 300}, {200, 100});
+    const QUuid note = add(CanvasElementKind::ofText(QStringLiteral("Look")), {200, 100}, {120, 40},
+                           [](CanvasElement& e) { e.calloutTarget = QPointF(300, 200); });
+    document->selectOnly(note);
+    gesture->begin({300, 200}, {});
+    // Three points inside the host's left edge: the tail lands on the edge, which lights up.
+    gesture->update({403, 300}, {});
+    EXPECT_EQ(get(note).calloutTarget, std::optional<QPointF>(QPointF(400, 300)));
+    ASSERT_TRUE(document->activeSnapTarget().has_value());
+    EXPECT_EQ(document->activeSnapTarget()->hostID, host);
+    EXPECT_EQ(document->activeSnapTarget()->edge, ResizeHandleKind::left);
+    gesture->end({403, 300}, {}, 1);
+    EXPECT_FALSE(document->activeSnapTarget().has_value()) << "the highlight goes with the release";
+    EXPECT_EQ(get(note).calloutTarget, std::optional<QPointF>(QPointF(400, 300)));
+    EXPECT_EQ(lastUndoName(), QStringLiteral("Move Callout Tail"));
+}
+
 namespace {
 
 // Dragging a magnifier's source handle shows the move while the button is down and commits it at

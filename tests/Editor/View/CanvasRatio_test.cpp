@@ -23,6 +23,8 @@ TEST(CanvasRatio, TypedRatiosReadWholeWithinOneToFortyEitherWay) {
         {"-2", "1", std::nullopt},
         {"a", "1", std::nullopt},
         {"1,5", "1", std::nullopt},
+        {"1,000", "100", std::nullopt},
+        {"10", "1,0", std::nullopt},
         {"", "1", std::nullopt},
         {"inf", "1", std::nullopt},
         {"nan", "1", std::nullopt},

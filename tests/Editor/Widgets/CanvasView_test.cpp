@@ -309,3 +309,29 @@ TEST(CanvasView, BlursAndGlassOverALiveBackgroundShowTheLiveLook) {
         EXPECT_GT((meanColor(before, area) - exact).length(), 30) << "the look changed beneath " << area.x();
     }
 }
+
+TEST(CanvasView, AGlassNoteLooksTheSameWhileItIsTyped) {
+    CanvasDocument document;
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(640, 400));
+    // Over the picture's white mark and its dark body, so the glass shows both.
+    const QUuid note = document.addText(QStringLiteral("Glass note"), QPointF(500, 330), false);
+    document.updateElement(note, [](CanvasElement& e) {
+        e.material = SurfaceMaterial::liquidGlass;
+        e.fontSize = 48;
+    });
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    CanvasView& view = shown.view;
+    renderBackgroundNow(document);
+    const QRectF bounds = document.element(note)->bounds();
+    const QRect area = QRectF(view.canvasRect().topLeft() + bounds.topLeft() * document.zoom(),
+                              bounds.size() * document.zoom())
+                           .toAlignedRect();
+    const QImage resting = view.grab().toImage().copy(area);
+
+    document.setEditingTextID(note);
+    const QImage typing = view.grab().toImage().copy(area);
+    const ImageDifference difference = compareImages(typing, resting, 6);
+    EXPECT_LT(difference.differingPixels, area.width() * area.height() / 100)
+        << "largest difference " << difference.largestChannelDifference;
+}

@@ -24,10 +24,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +218,50 @@ TEST_F(EditorWindowTest, BackgroundButtonOpensAndClosesItsPopover) {
     EXPECT_FALSE(CanvasChromeState::shared().showBackground());
 }
 
+TEST_F(EditorWindowTest, BackgroundAndCanvasSizeKeysWaitForACanvasAndCloseThePopover) {
+    CanvasChromeState& chrome = CanvasChromeState::shared();
+    const qint64 requests = chrome.canvasSizeRequest();
+    // The start screen shows no canvas to edit.
+    xdotool({"key", "b"});
+    xdotool({"key", "ctrl+alt+r"});
+    QTest::qWait(200);
+    EXPECT_FALSE(chrome.showBackground());
+    EXPECT_EQ(chrome.canvasSizeRequest(), requests);
+
+    addPicture();
+    xdotool({"key", "b"});
+    ASSERT_EVENTUALLY(window.backgroundPopover().isVisible());
+    xdotool({"key", "b"});
+    ASSERT_EVENTUALLY(!window.backgroundPopover().isVisible());
+    xdotool({"key", "b"});
+    ASSERT_EVENTUALLY(window.backgroundPopover().isVisible());
+    xdotool({"key", "ctrl+alt+r"});
+    ASSERT_EVENTUALLY(!window.backgroundPopover().isVisible());
+    EXPECT_EQ(chrome.canvasSizeRequest(), requests + 1);
+}
+
+TEST_F(EditorWindowTest, TheBackgroundPopoverStaysInsideASmallWindowAndScrolls) {
+    window.setMinimumSize(0, 0);
+    window.resize(700, 500);
+    ASSERT_EVENTUALLY(window.height() == 500);
+    addPicture();
+    auto* content = new QLabel(QStringLiteral("A tall gallery"));
+    content->setMinimumHeight(900);
+    window.backgroundPopover().setContent(content);
+    click(window.workspace().floatingControls().backgroundButton());
+    ASSERT_EVENTUALLY(window.backgroundPopover().isVisible());
+    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(inside.contains(window.backgroundPopover().frameGeometry()))
+        << "popover at y " << window.backgroundPopover().y() << ", height "
+        << window.backgroundPopover().height() << " in a window from y " << inside.top() << " to "
+        << inside.bottom();
+    const auto* scroll = window.backgroundPopover().findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the rest of the gallery scrolls into view";
+    xdotool({"key", "Escape"});
+    ASSERT_EVENTUALLY(!window.backgroundPopover().isVisible());
+}
+
 TEST_F(EditorWindowTest, KeysTypedInATextFieldNeverReachTheCanvas) {
     addPicture();
     const QUuid id = document.elements().first().id;
@@ -388,4 +435,48 @@ TEST_F(EditorWindowTest, TheInspectorSlidesInAndOutWithItsKeyAndNeverBesideTheSt
     ASSERT_EVENTUALLY(!column.isVisible());
     EXPECT_TRUE(Preferences::shared().boolValue(QStringLiteral("vistrola.showInspector"), false));
     Preferences::shared().setValue(QStringLiteral("vistrola.showInspector"), false);
+}
+
+TEST_F(EditorWindowTest, TheNoteBeingTypedKeepsTheKeyboardAfterItsHandlesAreDragged) {
+    addPicture();
+    CanvasView& canvas = window.workspace().canvasView();
+    ASSERT_EVENTUALLY(window.viewport().fitZoom().has_value());
+    const QUuid id = document.addText(QString(), document.canvasCenter(), true);
+    auto* editor = window.findChild<InlineTextEditor*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EVENTUALLY(editor->isVisible() && editor->hasFocus());
+    xdotool({"type", "--delay", "0", "a"});
+    ASSERT_EVENTUALLY_EQ(document.element(id)->kind.text, QStringLiteral("a"));
+    const auto screenPoint = [&](QPointF canvasPoint) {
+        return canvas.mapToGlobal((canvas.canvasRect().topLeft() + canvasPoint * document.zoom()).toPoint());
+    };
+    // The rotation zone beyond the top-right corner, then the width handle on the right side.
+    const auto rotationZone = [&] {
+        const CanvasElement note = *document.element(id);
+        return localToCanvasTransform(note.position, note.size, note.rotation)
+            .map(QPointF(note.size.width(), 0) + QPointF(14, -14) / document.zoom());
+    };
+    const auto widthHandle = [&] {
+        const CanvasElement note = *document.element(id);
+        return localToCanvasTransform(note.position, note.size, note.rotation)
+            .map(QPointF(note.size.width(), note.size.height() / 2));
+    };
+    QString expected = QStringLiteral("a");
+    for (const auto& handle :
+         {std::function<QPointF()>(rotationZone), std::function<QPointF()>(widthHandle)}) {
+        const QPointF from = handle();
+        moveMouse(screenPoint(from));
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 4; ++step) {
+            moveMouse(screenPoint(from + QPointF(0, 12 * step / document.zoom())));
+        }
+        xdotool({"mouseup", "1"});
+        ASSERT_EVENTUALLY(QGuiApplication::mouseButtons() == Qt::NoButton);
+        ASSERT_EQ(document.editingTextID(), std::optional<QUuid>(id));
+        ASSERT_EVENTUALLY(editor->hasFocus());
+        xdotool({"type", "--delay", "0", "b"});
+        expected += QStringLiteral("b");
+        ASSERT_EVENTUALLY_EQ(document.element(id)->kind.text, expected);
+    }
+    EXPECT_NE(document.element(id)->rotation, 0.0) << "the first drag turned the note";
 }
