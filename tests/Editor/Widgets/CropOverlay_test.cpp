@@ -77,4 +77,15 @@ TEST_F(CropOverlayWidgetTest, GripsHoldSixteenPointsAndTheImageAreaAndADoubleCli
     EXPECT_EQ(*document.element(id)->cropRect, QRectF(0, 0, 0.6, 0.6));
 }
 
+TEST_F(CropOverlayWidgetTest, AClickOnTheWorkspaceBesideTheCanvasKeepsTheCrop) {
+    document.beginCrop();
+    QTest::mousePress(overlay, Qt::LeftButton, {}, view({200, 150}));
+    QTest::mouseMove(overlay, view({120, 90}));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, view({120, 90}));
+    // The canvas ends at (600, 500) in the view: this is the backdrop around it.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(760, 560));
+    EXPECT_FALSE(document.cropSession());
+    EXPECT_EQ(*document.element(id)->cropRect, QRectF(0, 0, 0.6, 0.6));
+}
+
 } // namespace
