@@ -22,6 +22,7 @@
 #include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/BackgroundPopover.h"
+#include "Editor/Widgets/CanvasBackgroundLayer.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/WorkspaceView.h"
@@ -383,10 +384,19 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     QSlider* slider = gallery->adjustmentControls()->sliders().front()->slider();
     int frames = 0;
     QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
+    // Beside the frames shown: the live frames that reached the canvas, and the document's writes
+    // (the drag writes the document instead when there are no live frames).
+    int liveFrames = 0;
+    int writes = 0;
+    if (auto* layer = canvas.findChild<CanvasBackgroundLayer*>()) {
+        QObject::connect(layer, &CanvasBackgroundLayer::backgroundChanged, [&] { ++liveFrames; });
+    }
+    QObject::connect(&document, &CanvasDocument::settingsChanged, [&] { ++writes; });
     for (auto _ : state) {
         runFor(500, [] { return false; });
         const int before = frames;
-        const double cpuBefore = cpuMilliseconds(RUSAGE_THREAD);
+        const int liveBefore = liveFrames;
+        const int writesBefore = writes;
         slider->setSliderDown(true);
         QElapsedTimer clock;
         clock.start();
@@ -400,8 +410,8 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
         slider->setSliderDown(false);
         state.counters["fps"] = (frames - before) / seconds;
         state.counters["frames"] = frames - before;
-        state.counters["main_thread_cpu_ms_per_frame"] =
-            frames > before ? (cpuMilliseconds(RUSAGE_THREAD) - cpuBefore) / (frames - before) : 0;
+        state.counters["background_changes"] = liveFrames - liveBefore;
+        state.counters["document_writes"] = writes - writesBefore;
     }
     CanvasChromeState::shared().setShowBackground(false);
 }
