@@ -18,6 +18,8 @@
 #include "Editor/Widgets/DialogDocumentPrompts.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/EditorWindowFiles.h"
+#include "Editor/Widgets/WorkspaceView.h"
+#include "Inspector/Widgets/StyleBar.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QApplication>
@@ -29,6 +31,8 @@
 std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     auto window = std::make_unique<EditorWindow>(document);
     installInspector(*window);
+    window->workspace().setStyleBar(
+        new StyleBar(document, &window->editorActions(), &ShortcutStore::shared()));
     // Tests that drive the program from outside find the window by its object name.
     nameWindow(*window, window->objectName());
     return window;

@@ -462,6 +462,10 @@ public:
     };
     // Records `name` unless the edit folds into the latest step; true when it recorded.
     bool recordUndo(const QString& name, const UndoMerge& merge);
+    // Runs `change` and records `name` with the state from before it, only when the change left the
+    // canvas model different: a style edit that writes only the new-element style, or a value already
+    // in effect, leaves the history (and the redo history) as it was. True when it recorded.
+    bool recordUndoIfChanged(const QString& name, const std::function<void()>& change);
     UndoMark undoMark() const;
     // Folds every step recorded since `mark` into one step with the given name. Steps are found by
     // their serial, so the fold stays right after the history cap dropped old steps.

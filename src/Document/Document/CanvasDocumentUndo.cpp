@@ -26,6 +26,23 @@ bool CanvasDocument::recordUndo(const QString& name, const UndoMerge& merge) {
     return true;
 }
 
+bool CanvasDocument::recordUndoIfChanged(const QString& name, const std::function<void()>& change) {
+    Snapshot before = currentSnapshot(name);
+    change();
+    if (before.elements == m_elements && before.selection == m_selectedIDs && before.settings == m_settings &&
+        before.arrangement == m_arrangement &&
+        before.hasAutoArrangedFirstPair == m_hasAutoArrangedFirstPair) {
+        return false;
+    }
+    m_mergeable.reset();
+    m_undoStack.append(std::move(before));
+    if (m_undoStack.size() > undoLimit) {
+        m_undoStack.removeFirst();
+    }
+    m_redoStack.clear();
+    return true;
+}
+
 CanvasDocument::UndoMark CanvasDocument::undoMark() const {
     return UndoMark{m_nextSerial};
 }

@@ -9,6 +9,7 @@
 #include "Editor/Widgets/SizeBadge.h"
 
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -34,8 +35,26 @@ WorkspaceView::WorkspaceView(CanvasDocument& document, EditorViewport& viewport,
     m_controls->installEventFilter(this);
 }
 
+void WorkspaceView::setStyleBar(QWidget* bar) {
+    delete m_styleBar;
+    m_styleBar = bar;
+    if (bar) {
+        bar->setParent(this);
+    }
+    placeOverlays();
+}
+
 void WorkspaceView::placeOverlays() {
     m_canvas->setGeometry(rect());
+    if (m_styleBar) {
+        // The bar's size hint includes the room for its shadow around the capsule.
+        const QSize hint = m_styleBar->sizeHint();
+        const int room = std::max(0, width() - 24) + 2 * overlayShadowMargin;
+        const int barWidth = std::min(hint.width(), room);
+        // The capsule's top edge 10 points down, under the bar's 6 points of shadow room.
+        m_styleBar->setGeometry((width() - barWidth) / 2, 10 - 6, barWidth, hint.height());
+        m_styleBar->raise();
+    }
     m_controls->adjustSize();
     const QSize pill = m_controls->size();
     m_controls->move(width() - 16 + overlayShadowMargin - pill.width(),
@@ -47,6 +66,14 @@ void WorkspaceView::placeOverlays() {
     const QSize banner = m_expansionBanner->sizeHint().boundedTo(QSize(width() - 2 * 16 + 2 * 10, height()));
     m_expansionBanner->setGeometry((width() - banner.width()) / 2, badgeTop - banner.height(), banner.width(),
                                    banner.height());
+}
+
+bool WorkspaceView::event(QEvent* event) {
+    // The style bar asks for a new size when its items change.
+    if (event->type() == QEvent::LayoutRequest) {
+        placeOverlays();
+    }
+    return QWidget::event(event);
 }
 
 bool WorkspaceView::eventFilter(QObject* watched, QEvent* event) {

@@ -29,8 +29,14 @@ public:
     FloatingControls& floatingControls() const { return *m_controls; }
     SizeBadge& sizeBadge() const { return *m_badge; }
     CanvasExpansionBanner& expansionBanner() const { return *m_expansionBanner; }
+    // The style bar, which belongs to a library above this one: it floats centred 10 points below
+    // the top edge, as wide as it asks to be up to the workspace's width less 24 points (beyond
+    // that it scrolls). The workspace takes ownership.
+    void setStyleBar(QWidget* bar);
+    QWidget* styleBar() const { return m_styleBar; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -45,4 +51,5 @@ private:
     SizeBadge* m_badge = nullptr;
     CanvasExpansionSuggestion* m_expansion = nullptr;
     CanvasExpansionBanner* m_expansionBanner = nullptr;
+    QWidget* m_styleBar = nullptr;
 };

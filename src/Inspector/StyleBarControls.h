@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <functional>
+
+// The style bar's controls as data, so their texts, values and undo steps are tested without
+// widgets and the widgets only draw them. Each is worked out from the document when asked.
+
+// One segment of a row of choices.
+struct StyleChoice {
+    QString identifier; // "stylebar.arrow.style.arc"
+    QString title;      // tooltip, and the spoken label unless `label` is set
+    QString symbol;     // the symbol name of the face ("arrow.turn.up.right")
+    QString label;
+    bool selected = false;
+    std::function<void()> select;
+
+    QString spokenLabel() const { return label.isEmpty() ? title : label; }
+};
+
+// A slider: `title` heads a popover slider and is the help text of a bar slider; the undo step of
+// a drag is "Change " followed by it. `write` changes the document and records nothing.
+struct StyleSliderSpec {
+    QString identifier;
+    QString title;
+    QString symbol; // bar sliders only
+    double minimum = 0;
+    double maximum = 1;
+    bool enabled = true;
+    std::function<double()> value;
+    std::function<void(double)> write;
+    std::function<QString(double)> display;
+
+    QString undoName() const { return QStringLiteral("Change ") + title; }
+    // One twentieth of the range, for assistive increments.
+    double step() const { return (maximum - minimum) / 20; }
+    double clamped(double v) const { return std::clamp(v, minimum, maximum); }
+};
+
+struct StyleSwitchSpec {
+    QString identifier;
+    QString title;
+    bool on = false;
+    bool enabled = true;
+    std::function<void(bool)> set; // records its own step
+};
+
+// The face and spoken texts of a group button that opens a popover.
+struct StyleGroupSpec {
+    QString title;
+    QString help;
+    QString identifier;
+    QString value;
+    bool active = false;
+    QString symbol; // empty when the face is drawn otherwise (the colour swatch)
+
+    // "Opens the appearance control".
+    QString hint() const {
+        return QStringLiteral("Opens the ") + title.toLower() + QStringLiteral(" control");
+    }
+};
+
+// A plain icon button of the bar or a toggle of the text controls.
+struct StyleButtonSpec {
+    QString identifier;
+    QString symbol;
+    QString help;
+    QString label;
+    bool selected = false;
+    bool enabled = true;
+    std::function<void()> press;
+};
+
+// A line of the More actions menu.
+struct StyleMenuEntry {
+    enum class Role { section, command, divider, imageSection };
+    Role role = Role::command;
+    QString title;
+    QString symbol;
+    bool enabled = true;
+    std::function<void()> run;
+    QList<StyleMenuEntry> children; // a section's commands
+};
+
+// A colour swatch of a palette.
+struct StyleSwatch {
+    QColor color;
+    QString hex;
+    bool selected = false;
+};
+
+// Whole numbers of the bar's read-outs: the fraction cut off, "—" for a number that is not finite.
+QString truncatedText(double value);
+// value × 100 cut to a whole number and "%".
+QString percentText(double fraction);

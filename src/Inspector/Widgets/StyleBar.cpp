@@ -1,0 +1,173 @@
+#include "Inspector/Widgets/StyleBar.h"
+
+#include "Document/Document/CanvasDocument.h"
+#include "Editor/Widgets/ChromeFade.h"
+#include "Editor/Widgets/FloatingPanel.h"
+#include "Inspector/StyleBarContext.h"
+#include "Inspector/Widgets/StyleBarItems.h"
+#include "Inspector/Widgets/StyleRefresh.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+// The bar's row scrolls sideways with any wheel when it is wider than its room.
+class StyleBarScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint delta = event->angleDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step / 2);
+        event->accept();
+    }
+};
+
+} // namespace
+
+StyleBar::StyleBar(CanvasDocument& document, EditorActions* actions, ShortcutStore* shortcuts,
+                   ScreenshotTool* screenshots, QWidget* parent)
+    : QWidget(parent), m_document(document),
+      m_services(
+          std::make_unique<StyleBarServices>(StyleBarServices{document, actions, shortcuts, screenshots})) {
+    setObjectName(QStringLiteral("stylebar"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(shadowMargins);
+    m_scroll = new StyleBarScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("stylebar.scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setFixedHeight(capsuleHeight);
+    m_capsule = new QWidget;
+    m_capsule->setObjectName(QStringLiteral("stylebar.capsule"));
+    auto* row = new QHBoxLayout(m_capsule);
+    row->setContentsMargins(9, 0, 9, 0);
+    row->setSpacing(6);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    m_scroll->setWidget(m_capsule);
+    // The capsule is painted behind the row, round ends and all; the row itself is clear.
+    m_capsule->setAutoFillBackground(false);
+    outer->addWidget(m_scroll);
+
+    const auto changed = [this] { follow(); };
+    for (auto signal :
+         {&CanvasDocument::elementsChanged, &CanvasDocument::selectedIDsChanged, &CanvasDocument::toolChanged,
+          &CanvasDocument::toolStyleChanged, &CanvasDocument::editingFeedbackChanged,
+          &CanvasDocument::jobStatusChanged, &CanvasDocument::arrangementChanged}) {
+        connect(&document, signal, this, changed);
+    }
+    hide();
+    follow();
+}
+
+StyleBar::~StyleBar() {
+    // The items' actions refer to the services: the items go first.
+    delete m_scroll;
+}
+
+void StyleBar::follow() {
+    StyleBarInputs inputs = StyleBarInputs::from(m_document);
+    if (!m_inputs || !(inputs == *m_inputs)) {
+        m_inputs = std::move(inputs);
+        ++m_evaluations;
+        rebuild();
+    }
+    refreshStyleControls(*m_capsule);
+}
+
+void StyleBar::rebuild() {
+    const QList<StyleBarItem> items = styleBarItems(m_document);
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (StyleBarItem item : items) {
+        QString key = styleBarItemKey(item, m_document);
+        const int occurrence = ++seen[key];
+        if (occurrence > 1) {
+            key += QLatin1Char('#') + QString::number(occurrence);
+        }
+        keys.append(key);
+    }
+    auto* row = static_cast<QHBoxLayout*>(m_capsule->layout());
+    while (QLayoutItem* old = row->takeAt(0)) {
+        delete old;
+    }
+    // Widgets of items that went: later, since one of them may be sending the click that did it.
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (!keys.contains(it.key())) {
+            if (it.value()) {
+                it.value()->hide();
+                it.value()->deleteLater();
+            }
+            it = m_items.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QStringList shown;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString& key = keys[i];
+        if (!m_items.contains(key)) {
+            m_items.insert(key, makeStyleBarItem(items[i], *m_services, m_capsule));
+        }
+        QWidget* widget = m_items.value(key);
+        if (!widget) {
+            // An item this build does not show takes the separator before it along.
+            if (!shown.isEmpty() && shown.last().startsWith(QStringLiteral("separator"))) {
+                QWidget* separator = m_items.value(shown.takeLast());
+                separator->hide();
+                row->removeWidget(separator);
+            }
+            continue;
+        }
+        row->addWidget(widget, 0, Qt::AlignVCenter);
+        widget->show();
+        shown.append(key);
+    }
+    m_keys = shown;
+    m_capsule->adjustSize();
+    m_capsule->setFixedHeight(capsuleHeight);
+    updateGeometry();
+    const bool hidden = items.isEmpty();
+    if (hidden && isVisible()) {
+        ChromeFade::hide(*this);
+    } else if (!hidden && !isVisible() && parentWidget()) {
+        ChromeFade::show(*this);
+    }
+    update();
+}
+
+int StyleBar::naturalWidth() const {
+    return m_capsule->sizeHint().width();
+}
+
+bool StyleBar::isScrolling() const {
+    return m_scroll->viewport()->width() < naturalWidth();
+}
+
+QSize StyleBar::sizeHint() const {
+    return QSize(naturalWidth() + shadowMargins.left() + shadowMargins.right(),
+                 capsuleHeight + shadowMargins.top() + shadowMargins.bottom());
+}
+
+void StyleBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void StyleBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule = QRectF(m_scroll->geometry());
+    paintFloatingPanel(painter, capsule, capsule.height() / 2, palette(), 0.18);
+}

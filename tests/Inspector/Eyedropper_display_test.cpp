@@ -1,0 +1,68 @@
+#include "Inspector/Widgets/EyedropperButton.h"
+#include "support/WaitingAssertions.h"
+
+#include <QProcess>
+#include <QWidget>
+#include <optional>
+
+namespace {
+
+// Asks xdotool, which talks to the test's own X server, as a person's hand would.
+void xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(10000);
+}
+
+// A window of one known colour in a known place on the screen.
+class EyedropperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target.setWindowFlags(Qt::FramelessWindowHint);
+        target.setAutoFillBackground(true);
+        QPalette palette = target.palette();
+        palette.setColor(QPalette::Window, known);
+        target.setPalette(palette);
+        target.setGeometry(100, 120, 200, 150);
+        target.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+        QTest::qWait(200);
+    }
+
+    // Clicks the eyedropper; the picker takes its shot and waits for the hand.
+    void startPicking() {
+        button = std::make_unique<EyedropperButton>(QStringLiteral("Pick a colour from the screen"),
+                                                    [this](const QColor& c) { picked = c; });
+        button->pick();
+        QTest::qWait(300);
+    }
+
+    const QColor known = QColor(0x3D, 0xC7, 0x6B);
+    QWidget target;
+    std::unique_ptr<EyedropperButton> button;
+    std::optional<QColor> picked;
+};
+
+TEST_F(EyedropperTest, AClickPicksTheColourOfThePixelUnderThePointer) {
+    startPicking();
+    xdotool({"mousemove", "180", "200"});
+    QTest::qWait(100);
+    xdotool({"click", "1"});
+    ASSERT_EVENTUALLY(picked.has_value());
+    EXPECT_EQ(picked->toRgb().name(), known.name());
+    EXPECT_EQ(picked->spec(), QColor::Rgb);
+}
+
+TEST_F(EyedropperTest, EscapePicksNothing) {
+    startPicking();
+    xdotool({"mousemove", "180", "200"});
+    xdotool({"key", "Escape"});
+    QTest::qWait(500);
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_FALSE(QApplication::topLevelWidgets().contains(nullptr));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(window->objectName() == QStringLiteral("vistrola.eyedropper") && window->isVisible());
+    }
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "Inspector/Widgets/PillButton.h"
+#include "Inspector/Widgets/StyleBar.h"
+#include "Inspector/Widgets/StyleGroupButton.h"
+#include "Inspector/Widgets/StylePopover.h"
+#include "Inspector/Widgets/StyleSegmented.h"
+#include "Inspector/Widgets/StyleSliders.h"
+#include "StyleBarFixture.h"
+#include "support/WaitingAssertions.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QWheelEvent>
+
+class StyleBarWidgetTest : public StyleBarTest {
+protected:
+    void TearDown() override {
+        bar.reset();
+        StyleBarTest::TearDown();
+    }
+
+    StyleBar& makeBar() {
+        bar = std::make_unique<StyleBar>(*document);
+        bar->resize(bar->sizeHint());
+        bar->show();
+        return *bar;
+    }
+
+    template <typename W> W* find(const QString& name) { return bar->findChild<W*>(name); }
+
+    std::unique_ptr<StyleBar> bar;
+};
+
+TEST_F(StyleBarWidgetTest, ShowsTheItemsOfTheContextInOrderAndHidesForTheSelectTool) {
+    StyleBar& b = makeBar();
+    EXPECT_TRUE(b.itemKeys().isEmpty());
+    document->setTool(EditorTool::arrow);
+    // The presets menu is not in this build yet: its separator goes with it.
+    EXPECT_EQ(b.itemKeys(),
+              (QStringList{"appearance.colour", "material", "separator", "arrowGroup", "strokeSlider"}));
+    const QUuid arrow = addKind(Type::arrow);
+    selectOnly({arrow});
+    EXPECT_EQ(b.itemKeys(), (QStringList{"appearance.colour.opacity", "material", "separator", "arrowGroup",
+                                         "strokeSlider", "separator#3", "moreActions", "deleteButton"}));
+}
+
+TEST_F(StyleBarWidgetTest, TypingIntoANoteDoesNotWorkTheBarOutAgain) {
+    StyleBar& b = makeBar();
+    const QUuid note = addKind(Type::text);
+    selectOnly({note});
+    document->setEditingTextID(note);
+    const int before = b.evaluations();
+    for (const char* text : {"N", "No", "Not", "Note grows"}) {
+        document->setText(QString::fromLatin1(text), note);
+    }
+    EXPECT_EQ(b.evaluations(), before);
+    document->updateElement(note, [](CanvasElement& e) { e.fontSize = 64; });
+    EXPECT_EQ(b.evaluations(), before + 1);
+    // The text size slider shows the new size all the same.
+    auto* size = find<StyleSlider>(QStringLiteral("stylebar.text.size"));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->valueText(), QStringLiteral("64"));
+}
+
+TEST_F(StyleBarWidgetTest, OneSliderDragIsOneUndoStep) {
+    const QUuid arrow = addKind(Type::arrow, [](CanvasElement& e) { e.lineWidth = 6; });
+    selectOnly({arrow});
+    makeBar();
+    auto* stroke = find<StyleSlider>(QStringLiteral("stylebar.stroke"));
+    ASSERT_TRUE(stroke);
+    QSlider& slider = stroke->slider();
+    const int y = slider.height() / 2;
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(slider.width() * 15 / 100, y));
+    for (int x = 20; x <= 90; x += 10) {
+        QTest::mouseMove(&slider, QPoint(slider.width() * x / 100, y));
+    }
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(slider.width() * 90 / 100, y));
+    EXPECT_GT(document->element(arrow)->lineWidth, 20);
+    EXPECT_EQ(undoNames(), QStringList{QStringLiteral("Change Stroke width")});
+    document->undo();
+    EXPECT_EQ(document->element(arrow)->lineWidth, 6);
+}
+
+TEST_F(StyleBarWidgetTest, APopoverStaysOpenWhileItsControlsChangeTheSelection) {
+    const QUuid arrow = addKind(Type::arrow);
+    selectOnly({arrow});
+    makeBar();
+    auto* group = find<StyleGroupButton>(QStringLiteral("stylebar.arrow"));
+    ASSERT_TRUE(group);
+    group->click();
+    ASSERT_TRUE(group->isOpen());
+    auto* banner = group->popover()->findChild<PillButton*>(QStringLiteral("stylebar.arrow.head.thick"));
+    ASSERT_TRUE(banner);
+    banner->click();
+    EXPECT_EQ(document->element(arrow)->arrowHeadStyle, ArrowHeadStyle::thick);
+    EXPECT_TRUE(group->isOpen());
+    EXPECT_TRUE(banner->isSelected());
+    auto* angle = group->popover()->findChild<StyleSlider*>(QStringLiteral("stylebar.arrow.headAngle"));
+    ASSERT_TRUE(angle);
+    EXPECT_FALSE(angle->isEnabled());
+    group->popover()->hide();
+}
+
+TEST_F(StyleBarWidgetTest, TheImageStylePopoverOpensWithTheNewPicturesValues) {
+    QImage picture(80, 60, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::gray);
+    document->addImage(picture);
+    makeBar();
+    auto* group = find<StyleGroupButton>(QStringLiteral("stylebar.image.style"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->accessibleDescription(), QStringLiteral("14 point corners, shadow on"));
+    EXPECT_TRUE(group->isSelected()); // active: the shadow is on
+    group->click();
+    const auto shown = [&](const char* name) {
+        auto* slider = group->popover()->findChild<StyleSlider*>(QString::fromLatin1(name));
+        return slider ? slider->valueText() : QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(shown("stylebar.image.corner"), QStringLiteral("14"));
+    EXPECT_EQ(shown("stylebar.image.shadow.blur"), QStringLiteral("24 px"));
+    EXPECT_EQ(shown("stylebar.image.shadow.offset"), QStringLiteral("45%"));
+    EXPECT_EQ(shown("stylebar.image.shadow.opacity"), QStringLiteral("34%"));
+    EXPECT_EQ(shown("stylebar.image.border"), QStringLiteral("none"));
+    group->popover()->hide();
+}
+
+TEST_F(StyleBarWidgetTest, ABarWiderThanItsRoomScrollsAndKeepsEveryItem) {
+    const QUuid note = addKind(Type::text);
+    selectOnly({note});
+    StyleBar& b = makeBar();
+    const QStringList keys = b.itemKeys();
+    const int natural = b.sizeHint().width();
+    b.resize(natural + 20, b.sizeHint().height());
+    EXPECT_FALSE(b.isScrolling());
+    b.resize(natural - 40, b.sizeHint().height());
+    EXPECT_TRUE(b.isScrolling());
+    EXPECT_EQ(b.itemKeys(), keys);
+    // Without visible scroll bars, the wheel moves the row.
+    QWheelEvent wheel(QPointF(20, 20), b.mapToGlobal(QPointF(20, 20)), {}, QPoint(0, -120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(b.scrollArea().viewport(), &wheel);
+    EXPECT_GT(b.scrollArea().horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(StyleBarWidgetTest, ChoosingSolidBlockSwapsTheSliderForTheColour) {
+    document->setTool(EditorTool::blur);
+    StyleBar& b = makeBar();
+    EXPECT_TRUE(b.itemKeys().contains(QStringLiteral("blurStrengthSlider")));
+    auto* block = b.findChild<PillButton*>(QStringLiteral("stylebar.blur.mode.block"));
+    ASSERT_TRUE(block);
+    block->click();
+    EXPECT_FALSE(b.itemKeys().contains(QStringLiteral("blurStrengthSlider")));
+    EXPECT_EQ(b.itemKeys().first(), QStringLiteral("appearance.colour"));
+}
