@@ -27,7 +27,9 @@ ScreenColorPicker::ScreenColorPicker(ScreenshotTool& tool)
 }
 
 bool ScreenColorPicker::start() {
-    const ScreenshotResult result = m_tool.take(ScreenshotRequest{ScreenshotRequest::Mode::screen});
+    ScreenshotRequest request;
+    request.mode = ScreenshotRequest::Mode::screen;
+    const ScreenshotResult result = m_tool.take(request);
     if (result.status != ScreenshotResult::Status::captured || result.picture.isNull()) {
         finish(std::nullopt);
         return false;
