@@ -1,5 +1,6 @@
 #include "App/DesktopApplication.h"
 
+#include "Analysis/Text/TextRecognizer.h"
 #include "App/CaptureRequests.h"
 #include "App/DeferredIconStyle.h"
 #include "App/InspectorInstall.h"
@@ -18,6 +19,7 @@
 #include "Editor/Widgets/DialogDocumentPrompts.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/EditorWindowFiles.h"
+#include "Editor/Widgets/EditorWindowRecognition.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Inspector/Widgets/StyleBar.h"
 #include "Settings/ShortcutStore.h"
@@ -144,6 +146,7 @@ int runDesktopApplication(int& argc, char** argv) {
     DocumentFiles files(document, prompts);
     captureFlow.setFreshCanvas([&files] { return files.startFreshCanvasForCapture(); });
     EditorWindowFiles windowFiles(*window, files);
+    const EditorWindowRecognition recognition(*window, prompts, recognizeText);
     files.setLaunchedToOpenFiles(!paths.isEmpty());
     if (namesCanvas) {
         files.open(paths);

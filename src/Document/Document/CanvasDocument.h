@@ -137,6 +137,9 @@ public:
     MagnifierShape magnifierShape() const { return m_toolStyle.magnifierShape; }
     const std::optional<CropSession>& cropSession() const { return m_editingFeedback.cropSession; }
     bool isRecognizingText() const { return m_jobStatus.isRecognizingText(); }
+    // Whether the selected element is a picture (hidden and locked ones too) and no text
+    // recognition runs: the picture menu's text commands follow it.
+    bool canRecognizeSelectedImage() const;
     const std::optional<QString>& backgroundRemovalStatus() const {
         return m_jobStatus.status(ImageJob::backgroundRemoval);
     }
@@ -377,6 +380,11 @@ public:
     // Followers of a host (CanvasDocumentAnchoring.cpp).
     // Each of these four records none (the caller groups it).
     void anchorElement(const QUuid& id, const QUuid& hostID);
+    // Covers each unit rectangle (top-left origin) of what the picture `imageID` shows with an
+    // opaque black block, anchored to the picture so it moves, scales and turns with it, and makes
+    // the blocks the selection. Records "Auto-redact"; nothing and no step when that element is
+    // gone, is no picture or no rectangle is given.
+    void applyAutoRedaction(const QList<QRectF>& rects, const QUuid& imageID);
     void refreshAnchor(const QUuid& id);
     void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);
     void rehostAfterMove(const QUuid& id);

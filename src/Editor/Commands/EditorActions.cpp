@@ -287,10 +287,15 @@ void EditorActions::buildRows() {
             const std::optional<CanvasElement> selected = d.selectedElement();
             return textIf(!selected || !selected->cropRect, QStringLiteral("The selection is not cropped."));
         });
+    const auto recognitionReason = [&d, selectedPictureReason] {
+        const QString reason = selectedPictureReason();
+        return reason.isEmpty() ? textIf(d.isRecognizingText(), QStringLiteral("Text is being read."))
+                                : reason;
+    };
     addHandled(QStringLiteral("image.copyText"), QStringLiteral("Copy Text from Image"), std::nullopt,
-               noRecognition, selectedPictureReason);
+               noRecognition, recognitionReason);
     addHandled(QStringLiteral("image.autoRedact"), QStringLiteral("Auto-redact\u2026"), std::nullopt,
-               noRecognition, selectedPictureReason);
+               noRecognition, recognitionReason);
 
     // Capture: the capture keys' commands start a new canvas; "Add to This Canvas" (and the
     // toolbar) adds to the open one.

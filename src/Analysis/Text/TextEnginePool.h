@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+// Text engines ready to read, one lent to a thread at a time: an engine is not safe to share, and
+// loading one costs far more than a line takes to read, so they are kept for the next call.
+class TextEnginePool {
+public:
+    // An engine on loan; goes back to the pool when the lease ends.
+    class Lease {
+    public:
+        Lease(TextEnginePool& pool, std::unique_ptr<tesseract::TessBaseAPI> engine);
+        Lease(Lease&&) = default;
+        ~Lease();
+        tesseract::TessBaseAPI& operator*() const { return *m_engine; }
+
+    private:
+        TextEnginePool* m_pool;
+        std::unique_ptr<tesseract::TessBaseAPI> m_engine;
+    };
+
+    static TextEnginePool& shared();
+    ~TextEnginePool();
+
+    // A ready engine; throws TextRecognitionError when none can be made (no language data).
+    Lease lease();
+
+private:
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_idle;
+};

@@ -1,0 +1,200 @@
+#include "Analysis/Text/TextRecognizer.h"
+
+#include "Analysis/Text/TextEnginePool.h"
+
+#include <QRect>
+#include <algorithm>
+#include <memory>
+#include <omp.h>
+#include <tbb/parallel_for.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+#include <vector>
+
+namespace {
+
+// Pictures whose text is at its natural size (a screenshot at scale 1) are read at twice the size:
+// the engine finds and reads 11 to 16 pixel interface text far more reliably so.
+int enlargementFor(const QImage& picture) {
+    return picture.devicePixelRatio() < 1.5 ? 2 : 1;
+}
+
+// Grey levels with every dark region turned light, so that light text on a dark panel reads as
+// dark text on a light one. A region's brightness is the mean of the 16 × 16 pixel cells around it.
+QImage darkTextOnLight(const QImage& picture, int enlargement) {
+    QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    grey.setDevicePixelRatio(1);
+    const int cell = 16;
+    const int columns = (grey.width() + cell - 1) / cell;
+    const int rows = (grey.height() + cell - 1) / cell;
+    std::vector<double> cellMean(size_t(columns) * size_t(rows), 0);
+    std::vector<int> cellCount(cellMean.size(), 0);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            const size_t index = size_t(y / cell) * size_t(columns) + size_t(x / cell);
+            cellMean[index] += line[x];
+            ++cellCount[index];
+        }
+    }
+    for (size_t i = 0; i < cellMean.size(); ++i) {
+        cellMean[i] /= std::max(1, cellCount[i]);
+    }
+    // A 3 × 3 neighbourhood of cells, so that a cell full of text takes its panel's brightness.
+    std::vector<bool> dark(cellMean.size(), false);
+    for (int cy = 0; cy < rows; ++cy) {
+        for (int cx = 0; cx < columns; ++cx) {
+            double sum = 0;
+            int count = 0;
+            for (int ny = std::max(0, cy - 1); ny <= std::min(rows - 1, cy + 1); ++ny) {
+                for (int nx = std::max(0, cx - 1); nx <= std::min(columns - 1, cx + 1); ++nx) {
+                    sum += cellMean[size_t(ny) * size_t(columns) + size_t(nx)];
+                    ++count;
+                }
+            }
+            dark[size_t(cy) * size_t(columns) + size_t(cx)] = sum / count < 128;
+        }
+    }
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* line = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (dark[size_t(y / cell) * size_t(columns) + size_t(x / cell)]) {
+                line[x] = uchar(255 - line[x]);
+            }
+        }
+    }
+    if (enlargement > 1) {
+        grey = grey.scaled(grey.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return grey;
+}
+
+// The engine runs its networks on OpenMP threads that spin while they wait. Lines are already read
+// in parallel, one engine per core, so those threads would only fight over the cores (a two-line
+// picture took over a minute on a busy machine): every thread that calls the engine runs its
+// parallel regions on itself alone. The setting belongs to the calling thread.
+void keepEngineOnThisThread() {
+    omp_set_max_active_levels(0);
+}
+
+std::vector<QRect> lineRegions(tesseract::TessBaseAPI& engine, const QImage& grey) {
+    keepEngineOnThisThread();
+    engine.SetPageSegMode(tesseract::PSM_AUTO);
+    engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    engine.SetSourceResolution(300);
+    std::unique_ptr<tesseract::PageIterator> page(engine.AnalyseLayout());
+    std::vector<QRect> regions;
+    if (!page) {
+        return regions;
+    }
+    do {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!page->Empty(tesseract::RIL_TEXTLINE) &&
+            page->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) {
+            regions.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        }
+    } while (page->Next(tesseract::RIL_TEXTLINE));
+    return regions;
+}
+
+struct LineReading {
+    QString text;
+    QList<QRect> characterBoxes; // in pixels of the enlarged grey picture; null for spaces
+};
+
+QString takeText(char* utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    delete[] utf8;
+    return text;
+}
+
+// Reads one line from its own copy of the line's pixels (with a margin), so that the engine's
+// threshold follows the line's own contrast.
+LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region) {
+    keepEngineOnThisThread();
+    const int margin = std::max(4, region.height() / 4);
+    const QRect area = region.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+    const uchar* origin = grey.constScanLine(area.top()) + area.left();
+    engine.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    engine.SetImage(origin, area.width(), area.height(), 1, int(grey.bytesPerLine()));
+    engine.SetSourceResolution(300);
+    LineReading reading;
+    if (engine.Recognize(nullptr) != 0) {
+        return reading;
+    }
+    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
+    if (!it) {
+        return reading;
+    }
+    bool firstWord = true;
+    do {
+        if (it->Empty(tesseract::RIL_WORD)) {
+            continue;
+        }
+        if (!firstWord) {
+            reading.text.append(QLatin1Char(' '));
+            reading.characterBoxes.append(QRect());
+        }
+        firstWord = false;
+        do {
+            const QString symbol = takeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+            int left = 0, top = 0, right = 0, bottom = 0;
+            QRect box;
+            if (it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
+                box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(area.topLeft());
+            }
+            reading.text.append(symbol);
+            for (qsizetype i = 0; i < symbol.size(); ++i) {
+                reading.characterBoxes.append(box);
+            }
+        } while (!it->IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
+                 it->Next(tesseract::RIL_SYMBOL));
+    } while (it->Next(tesseract::RIL_WORD));
+    return reading;
+}
+
+QRectF unitRect(const QRect& pixels, const QSizeF& size) {
+    return QRectF(pixels.x() / size.width(), pixels.y() / size.height(), pixels.width() / size.width(),
+                  pixels.height() / size.height());
+}
+
+} // namespace
+
+QList<RecognizedText> recognizeText(const QImage& picture) {
+    if (picture.isNull()) {
+        return {};
+    }
+    const QImage grey = darkTextOnLight(picture, enlargementFor(picture));
+    const QSizeF size = grey.size();
+
+    std::vector<QRect> regions;
+    {
+        TextEnginePool::Lease layout = TextEnginePool::shared().lease();
+        regions = lineRegions(*layout, grey);
+    }
+    std::vector<LineReading> readings(regions.size());
+    tbb::parallel_for(size_t(0), regions.size(), [&](size_t i) {
+        TextEnginePool::Lease engine = TextEnginePool::shared().lease();
+        readings[i] = readLine(*engine, grey, regions[i]);
+    });
+
+    QList<RecognizedText> lines;
+    for (const LineReading& reading : readings) {
+        const QString text = reading.text.trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        RecognizedText line;
+        line.string = reading.text;
+        QRect united;
+        for (const QRect& box : reading.characterBoxes) {
+            line.characterBoxes.append(box.isNull() ? QRectF() : unitRect(box, size));
+            if (!box.isNull()) {
+                united = united.isNull() ? box : united.united(box);
+            }
+        }
+        line.box = unitRect(united, size);
+        lines.append(line);
+    }
+    return lines;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Analysis/Text/RecognizedText.h"
+
+#include <QImage>
+#include <QList>
+#include <stdexcept>
+
+// The text engine could not run at all (its language data is missing, say). Carries the message
+// the user is shown; a picture without words is no error.
+class TextRecognitionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the lines of text off `picture`, in the engine's order (sorting is the caller's), with
+// boxes in unit coordinates of the picture. Light text on dark panels is read like dark text on
+// light, and small interface text is enlarged before it is read. The lines are read in parallel,
+// one engine per thread. A null picture gives no lines. Throws TextRecognitionError.
+QList<RecognizedText> recognizeText(const QImage& picture);

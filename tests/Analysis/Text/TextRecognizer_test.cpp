@@ -1,0 +1,71 @@
+#include "Analysis/Text/DrawnText.h"
+#include "Analysis/Text/SensitiveText.h"
+#include "Analysis/Text/TextRecognizer.h"
+#include "support/TestApplication.h"
+
+#include <QDir>
+#include <QProcess>
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect inPixels(const QRectF& unit, const QSize& size) {
+    return QRectF(unit.x() * size.width(), unit.y() * size.height(), unit.width() * size.width(),
+                  unit.height() * size.height())
+        .toRect();
+}
+
+void expectNear(const QRect& actual, const QRect& expected, const char* what) {
+    EXPECT_NEAR(actual.left(), expected.left(), 3) << what;
+    EXPECT_NEAR(actual.top(), expected.top(), 3) << what;
+    EXPECT_NEAR(actual.right(), expected.right(), 3) << what;
+    EXPECT_NEAR(actual.bottom(), expected.bottom(), 3) << what;
+}
+
+} // namespace
+
+TEST(TextRecognizer, ReadsDarkAndLightLinesWithTheirBoxes) {
+    const TwoLines drawn = twoLines();
+    const QList<RecognizedText> lines = inReadingOrder(recognizeText(drawn.picture));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].string, QStringLiteral("Sign in to continue"));
+    EXPECT_EQ(lines[1].string, QStringLiteral("Reply to alice@example.com"));
+    expectNear(inPixels(lines[0].box, drawn.picture.size()), drawn.firstInk, "first line");
+    expectNear(inPixels(lines[1].box, drawn.picture.size()), drawn.secondInk, "second line");
+
+    const QList<SensitiveMatch> found = scanSensitiveText(lines[1].string);
+    ASSERT_EQ(found.size(), 1);
+    const std::optional<QRectF> address = lines[1].boxForRange(found[0].start, found[0].length);
+    ASSERT_TRUE(address.has_value());
+    expectNear(inPixels(*address, drawn.picture.size()), drawn.addressInk, "the address");
+}
+
+TEST(TextRecognizer, APictureWithoutWordsGivesNoLines) {
+    EXPECT_TRUE(recognizeText(QImage()).isEmpty());
+    QImage blank(300, 200, QImage::Format_RGB32);
+    blank.fill(drawnPaper);
+    EXPECT_TRUE(recognizeText(blank).isEmpty());
+}
+
+// Qt takes the user's locale at start-up; under a locale that writes numbers with a decimal comma
+// the engine must read as well as under C.
+TEST(TextRecognizer, ReadsTheSameUnderAGermanLocale) {
+    const QString folder = QDir(testScratchFolder()).filePath(QStringLiteral("locales"));
+    QDir().mkpath(folder);
+    const int made = QProcess::execute(QStringLiteral("localedef"),
+                                       {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                        QStringLiteral("UTF-8"), folder + QStringLiteral("/de_DE.UTF-8")});
+    ASSERT_EQ(made, 0) << "localedef needs the locales package (scripts/packages.txt)";
+    qputenv("LOCPATH", folder.toLocal8Bit());
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+
+    const TwoLines drawn = twoLines();
+    const QList<RecognizedText> lines = inReadingOrder(recognizeText(drawn.picture));
+    std::setlocale(LC_ALL, "C");
+    qunsetenv("LOCPATH");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].string, QStringLiteral("Sign in to continue"));
+    EXPECT_EQ(lines[1].string, QStringLiteral("Reply to alice@example.com"));
+}

@@ -1,0 +1,221 @@
+#include "Analysis/Text/DrawnText.h"
+#include "Analysis/Text/TextRecognizer.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Editor/Files/ScriptedDocumentPrompts.h"
+#include "Editor/Recognition/TextRecognitionCommands.h"
+#include "Platform/FakeClipboard.h"
+#include "Rendering/CanvasRenderer.h"
+#include "support/WaitingAssertions.h"
+
+#include <QThread>
+#include <QtMath>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+RecognizedText line(const QString& text, QRectF box) {
+    RecognizedText read;
+    read.string = text;
+    read.box = box;
+    return read;
+}
+
+QImage plainPicture(QSize size = QSize(400, 300)) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+struct Fixture {
+    CanvasDocument document;
+    ScriptedDocumentPrompts prompts;
+    FakeClipboard clipboard;
+    TextRecognitionCommands commands;
+
+    explicit Fixture(TextRecognitionCommands::Recognizer recognizer)
+        : commands(document, prompts, std::move(recognizer), clipboard) {}
+
+    void waitForAll() {
+        ASSERT_EVENTUALLY(commands.runningCount() == 0);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(TextRecognitionCommands, CopyTextPutsOnlyThePlainTextOnTheClipboardOrSaysWhyNot) {
+    struct Case {
+        const char* what;
+        TextRecognitionCommands::Recognizer recognizer;
+        QString alert;
+        std::optional<QString> copied;
+    };
+    const Case cases[] = {
+        {"words",
+         [](const QImage&) {
+             return QList{line("second", QRectF(0.1, 0.5, 0.5, 0.1)),
+                          line("first", QRectF(0.1, 0.1, 0.5, 0.1))};
+         },
+         {},
+         QStringLiteral("first\nsecond")},
+        {"no words", [](const QImage&) { return QList<RecognizedText>(); }, QStringLiteral("No text found"),
+         std::nullopt},
+        {"the engine cannot run",
+         [](const QImage&) -> QList<RecognizedText> { throw TextRecognitionError("no language data"); },
+         QStringLiteral("Couldn\u2019t read text"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.recognizer);
+        f.document.addImage(plainPicture());
+        f.commands.copyTextFromSelectedImage();
+        EXPECT_TRUE(f.document.isRecognizingText()) << c.what;
+        EXPECT_FALSE(f.document.canRecognizeSelectedImage()) << c.what;
+        f.waitForAll();
+        EXPECT_FALSE(f.document.isRecognizingText()) << c.what;
+        EXPECT_EQ(f.clipboard.read().text, c.copied) << c.what;
+        EXPECT_TRUE(f.clipboard.read().image.isNull()) << c.what;
+        if (c.alert.isEmpty()) {
+            EXPECT_TRUE(f.prompts.asked.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(f.prompts.asked.size(), 1) << c.what;
+            EXPECT_EQ(f.prompts.asked.first().message, c.alert) << c.what;
+        }
+    }
+}
+
+TEST(TextRecognitionCommands, OnlyASelectedPictureIsRead) {
+    int calls = 0;
+    Fixture f([&calls](const QImage&) {
+        ++calls;
+        return QList<RecognizedText>();
+    });
+    f.document.addText(QStringLiteral("note"), QPointF(100, 100), false);
+    f.commands.copyTextFromSelectedImage();
+    f.commands.autoRedactSelectedImage();
+    f.waitForAll();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(f.prompts.asked.isEmpty());
+}
+
+// The real engine reads the drawn address off a turned and a cropped picture; the export then shows
+// black exactly over the address, and one undo takes every block away.
+TEST(TextRecognitionCommands, AutoRedactBlacksOutTheAddressOnATurnedAndACroppedPicture) {
+    const TwoLines drawn = twoLines();
+    struct Case {
+        const char* what;
+        double rotation;
+        std::optional<QRectF> crop;
+    };
+    const Case cases[] = {
+        {"turned a quarter", M_PI / 2, std::nullopt},
+        {"cropped", 0, QRectF(0.02, 0.3, 0.96, 0.7)},
+    };
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    for (const Case& c : cases) {
+        Fixture f(recognizeText);
+        const QUuid id = f.document.addImage(drawn.picture);
+        if (c.crop) {
+            f.document.setElementCropFractions(id, c.crop->x(), c.crop->y(), c.crop->width(),
+                                               c.crop->height());
+        }
+        f.document.updateElement(id, [&](CanvasElement& e) { e.rotation = c.rotation; });
+        const qsizetype undoBefore = f.document.undoStack().size();
+        f.commands.autoRedactSelectedImage();
+        f.waitForAll();
+        ASSERT_TRUE(f.prompts.asked.isEmpty())
+            << c.what << ": " << f.prompts.asked.first().message.toStdString();
+        ASSERT_EQ(f.document.selectedIDs().size(), 1) << c.what;
+        EXPECT_EQ(f.document.undoStack().size(), undoBefore + 1) << c.what;
+        EXPECT_EQ(f.document.undoStack().last().name, QStringLiteral("Auto-redact")) << c.what;
+
+        // Where a pixel of the original picture lands in the export at scale 1.
+        const CanvasElement image = *f.document.element(id);
+        const QRectF crop = image.cropRect.value_or(QRectF(0, 0, 1, 1));
+        const QRectF canvas(QPointF(0, 0), f.document.settings().size);
+        const QImage exported = f.document.renderImage(1);
+        const auto shownAt = [&](QPointF pixel) {
+            const QPointF unit((pixel.x() / drawn.picture.width() - crop.x()) / crop.width(),
+                               (pixel.y() / drawn.picture.height() - crop.y()) / crop.height());
+            const double lx = unit.x() * image.size.width() - image.size.width() / 2;
+            const double ly = unit.y() * image.size.height() - image.size.height() / 2;
+            const QPointF point(
+                image.position.x() + lx * std::cos(image.rotation) - ly * std::sin(image.rotation),
+                image.position.y() + lx * std::sin(image.rotation) + ly * std::cos(image.rotation));
+            return exported.pixelColor((point - canvas.topLeft()).toPoint());
+        };
+        const QRect address = drawn.addressInk;
+        for (QPointF corner :
+             {QPointF(address.topLeft()), QPointF(address.topRight()), QPointF(address.bottomLeft()),
+              QPointF(address.bottomRight()), QPointF(address.center())}) {
+            EXPECT_EQ(shownAt(corner), QColor(Qt::black)) << c.what;
+        }
+        // Beside the address: the label's panel and the line above keep their colours.
+        EXPECT_NE(shownAt(QPointF(drawn.secondInk.left() - 10, address.center().y())), QColor(Qt::black))
+            << c.what;
+        EXPECT_NE(shownAt(QPointF(address.left() - 12, address.center().y())), QColor(Qt::black)) << c.what;
+        EXPECT_NE(shownAt(QPointF(address.center().x(), address.top() - 12)), QColor(Qt::black)) << c.what;
+
+        f.document.undo();
+        EXPECT_EQ(f.document.elements().size(), 1) << c.what;
+    }
+}
+
+TEST(TextRecognitionCommands, AutoRedactWithNothingSensitiveSaysSoAndRecordsNothing) {
+    Fixture f([](const QImage&) { return QList{line("Sign in to continue", QRectF(0.1, 0.1, 0.5, 0.1))}; });
+    f.document.addImage(plainPicture());
+    const qsizetype undoBefore = f.document.undoStack().size();
+    f.commands.autoRedactSelectedImage();
+    f.waitForAll();
+    ASSERT_EQ(f.prompts.asked.size(), 1);
+    EXPECT_EQ(f.prompts.asked.first().message, QStringLiteral("Nothing to redact"));
+    EXPECT_EQ(f.document.undoStack().size(), undoBefore);
+}
+
+TEST(TextRecognitionCommands, MarkdownLeavesOutTextUnderARedactionAndHiddenPictures) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    Fixture f([](const QImage& picture) {
+        if (picture.width() == 200) {
+            return QList{line("hidden picture", QRectF(0.1, 0.1, 0.5, 0.1))};
+        }
+        return QList{line("Hello there", QRectF(0.1, 0.1, 0.5, 0.1)),
+                     line("bob@example.com", QRectF(0.1, 0.6, 0.5, 0.1))};
+    });
+    const QUuid id = f.document.addImage(plainPicture());
+    const QUuid hiddenID = f.document.addImage(plainPicture(QSize(200, 100)));
+    f.document.updateElement(hiddenID, [](CanvasElement& e) { e.isHidden = true; });
+    f.document.applyAutoRedaction({QRectF(0.1, 0.6, 0.5, 0.1)}, id);
+    f.commands.copyAsMarkdown();
+    f.waitForAll();
+    EXPECT_FALSE(f.clipboard.read().image.isNull());
+    ASSERT_TRUE(f.clipboard.read().text.has_value());
+    EXPECT_TRUE(f.clipboard.read().text->startsWith(QStringLiteral("![Hello there](")))
+        << f.clipboard.read().text->toStdString();
+}
+
+TEST(TextRecognitionCommands, TheMarkdownCopyStartedLastKeepsTheClipboard) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    std::atomic<int> started = 0;
+    std::atomic<bool> releaseFirst = false;
+    Fixture f([&](const QImage&) {
+        const int call = ++started;
+        if (call == 1) {
+            while (!releaseFirst) {
+                QThread::msleep(5);
+            }
+            return QList{line("older", QRectF(0.1, 0.1, 0.5, 0.1))};
+        }
+        return QList{line("newer", QRectF(0.1, 0.1, 0.5, 0.1))};
+    });
+    f.document.addImage(plainPicture());
+    f.commands.copyAsMarkdown();
+    ASSERT_EVENTUALLY(started == 1);
+    f.commands.copyAsMarkdown();
+    ASSERT_EVENTUALLY(f.clipboard.writes() == 1);
+    EXPECT_TRUE(f.document.isRecognizingText()) << "the older copy still runs";
+    releaseFirst = true;
+    f.waitForAll();
+    EXPECT_EQ(f.clipboard.writes(), 1);
+    EXPECT_TRUE(f.clipboard.read().text->startsWith(QStringLiteral("![newer]")));
+    EXPECT_FALSE(f.document.isRecognizingText());
+}
