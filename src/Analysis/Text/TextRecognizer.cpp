@@ -21,9 +21,14 @@ int enlargementFor(const QImage& picture) {
 
 // Grey levels with every dark region turned light, so that light text on a dark panel reads as
 // dark text on a light one. A region's brightness is the mean of the 16 × 16 pixel cells around it.
-QImage darkTextOnLight(const QImage& picture, int enlargement) {
+QImage greyOf(const QImage& picture) {
     QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     grey.setDevicePixelRatio(1);
+    return grey;
+}
+
+// For finding the lines only: each line is read from the picture itself (see readLine).
+QImage darkTextOnLight(QImage grey) {
     const int cell = 16;
     const int columns = (grey.width() + cell - 1) / cell;
     const int rows = (grey.height() + cell - 1) / cell;
@@ -63,9 +68,6 @@ QImage darkTextOnLight(const QImage& picture, int enlargement) {
             }
         }
     }
-    if (enlargement > 1) {
-        grey = grey.scaled(grey.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
     return grey;
 }
 
@@ -99,7 +101,7 @@ std::vector<QRect> lineRegions(tesseract::TessBaseAPI& engine, const QImage& gre
 
 struct LineReading {
     QString text;
-    QList<QRect> characterBoxes; // in pixels of the enlarged grey picture; null for spaces
+    QList<QRectF> characterBoxes; // in pixels of the picture; empty for spaces
 };
 
 QString takeText(char* utf8) {
@@ -108,15 +110,34 @@ QString takeText(char* utf8) {
     return text;
 }
 
-// Reads one line from its own copy of the line's pixels (with a margin), so that the engine's
-// threshold follows the line's own contrast.
-LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region) {
+// Words the engine is less sure of than this are noise (the edge of a panel, an icon) rather than
+// text.
+constexpr float leastWordConfidence = 10;
+
+// Reads one line from its own copy of the line's pixels with a margin: turned dark on light when the
+// line sits on a dark panel (most of a line's pixels are its background), enlarged when its text is
+// small, and thresholded by the engine for the line's own contrast.
+LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region,
+                     int enlargement) {
     keepEngineOnThisThread();
-    const int margin = std::max(4, region.height() / 4);
+    const int margin = std::max(3, region.height() / 4);
     const QRect area = region.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
-    const uchar* origin = grey.constScanLine(area.top()) + area.left();
+    QImage crop = grey.copy(area);
+    qint64 sum = 0;
+    for (int y = 0; y < crop.height(); ++y) {
+        const uchar* line = crop.constScanLine(y);
+        for (int x = 0; x < crop.width(); ++x) {
+            sum += line[x];
+        }
+    }
+    if (sum < qint64(128) * crop.width() * crop.height()) {
+        crop.invertPixels();
+    }
+    if (enlargement > 1) {
+        crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     engine.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    engine.SetImage(origin, area.width(), area.height(), 1, int(grey.bytesPerLine()));
+    engine.SetImage(crop.constBits(), crop.width(), crop.height(), 1, int(crop.bytesPerLine()));
     engine.SetSourceResolution(300);
     LineReading reading;
     if (engine.Recognize(nullptr) != 0) {
@@ -126,22 +147,24 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (!it) {
         return reading;
     }
-    bool firstWord = true;
+    const auto inPicture = [&](int left, int top, int right, int bottom) {
+        return QRectF(area.x() + double(left) / enlargement, area.y() + double(top) / enlargement,
+                      double(right - left) / enlargement, double(bottom - top) / enlargement);
+    };
     do {
-        if (it->Empty(tesseract::RIL_WORD)) {
+        if (it->Empty(tesseract::RIL_WORD) || it->Confidence(tesseract::RIL_WORD) < leastWordConfidence) {
             continue;
         }
-        if (!firstWord) {
+        if (!reading.text.isEmpty()) {
             reading.text.append(QLatin1Char(' '));
-            reading.characterBoxes.append(QRect());
+            reading.characterBoxes.append(QRectF());
         }
-        firstWord = false;
         do {
             const QString symbol = takeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
             int left = 0, top = 0, right = 0, bottom = 0;
-            QRect box;
+            QRectF box;
             if (it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
-                box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(area.topLeft());
+                box = inPicture(left, top, right, bottom);
             }
             reading.text.append(symbol);
             for (qsizetype i = 0; i < symbol.size(); ++i) {
@@ -153,7 +176,7 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     return reading;
 }
 
-QRectF unitRect(const QRect& pixels, const QSizeF& size) {
+QRectF unitRect(const QRectF& pixels, const QSizeF& size) {
     return QRectF(pixels.x() / size.width(), pixels.y() / size.height(), pixels.width() / size.width(),
                   pixels.height() / size.height());
 }
@@ -164,33 +187,43 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     if (picture.isNull()) {
         return {};
     }
-    const QImage grey = darkTextOnLight(picture, enlargementFor(picture));
+    const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
+    const int enlargement = enlargementFor(picture);
 
+    // Lines are found on the enlarged picture too: small text splits into pieces otherwise.
     std::vector<QRect> regions;
     {
+        QImage forLayout = darkTextOnLight(grey);
+        if (enlargement > 1) {
+            forLayout = forLayout.scaled(forLayout.size() * enlargement, Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation);
+        }
         TextEnginePool::Lease layout = TextEnginePool::shared().lease();
-        regions = lineRegions(*layout, grey);
+        regions = lineRegions(*layout, forLayout);
+    }
+    for (QRect& region : regions) {
+        region = QRect(region.x() / enlargement, region.y() / enlargement, (region.width() + 1) / enlargement,
+                       (region.height() + 1) / enlargement);
     }
     std::vector<LineReading> readings(regions.size());
     tbb::parallel_for(size_t(0), regions.size(), [&](size_t i) {
         TextEnginePool::Lease engine = TextEnginePool::shared().lease();
-        readings[i] = readLine(*engine, grey, regions[i]);
+        readings[i] = readLine(*engine, grey, regions[i], enlargement);
     });
 
     QList<RecognizedText> lines;
     for (const LineReading& reading : readings) {
-        const QString text = reading.text.trimmed();
-        if (text.isEmpty()) {
+        if (reading.text.trimmed().isEmpty()) {
             continue;
         }
         RecognizedText line;
         line.string = reading.text;
-        QRect united;
-        for (const QRect& box : reading.characterBoxes) {
-            line.characterBoxes.append(box.isNull() ? QRectF() : unitRect(box, size));
-            if (!box.isNull()) {
-                united = united.isNull() ? box : united.united(box);
+        QRectF united;
+        for (const QRectF& box : reading.characterBoxes) {
+            line.characterBoxes.append(box.isEmpty() ? QRectF() : unitRect(box, size));
+            if (!box.isEmpty()) {
+                united = united.isEmpty() ? box : united.united(box);
             }
         }
         line.box = unitRect(united, size);

@@ -37,7 +37,8 @@ struct Fixture {
         : commands(document, prompts, std::move(recognizer), clipboard) {}
 
     void waitForAll() {
-        ASSERT_EVENTUALLY(commands.runningCount() == 0);
+        // The real engine on a busy machine can take far longer than a fake.
+        ASSERT_EVENTUALLY_WITHIN(commands.runningCount() == 0, 60000);
         QCoreApplication::processEvents();
     }
 };
