@@ -24,7 +24,7 @@ timed() { # label, command...
 }
 
 echo "cores $cpus, builds in $out"
-cmake -S "$top" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${BUILD_COST_CMAKE_OPTIONS:-} >/dev/null
+cmake -S "$top" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVISTROLA_WERROR=ON ${BUILD_COST_CMAKE_OPTIONS:-} >/dev/null
 timed build ninja -C "$out/build" -j "$cores"
 echo "slowest compiles (s):"
 awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { printf "%7.1f  %s\n", ($2 - $1) / 1000, $4 }' "$out/build/.ninja_log" |

@@ -18,38 +18,77 @@ QString arrowHeadStyleTitle(ArrowHeadStyle style) {
     return {};
 }
 
-namespace {
-
-// A title per case, in declaration order.
-template <typename E, std::size_t N> QString titleOf(E value, const std::array<const char*, N>& titles) {
-    static_assert(N == EnumTexts<E>::raw.size());
-    return QString::fromUtf8(titles[static_cast<std::size_t>(value)]);
-}
-
-} // namespace
+// Switches rather than tables indexed by the value: the compiler then names a case without a
+// title, and nothing is indexed that an optimiser could mistake for another table.
 
 QString arrowStyleTitle(ArrowStyle style) {
-    return titleOf(style, std::array{"Straight", "Arc", "Hand-drawn"});
+    switch (style) {
+    case ArrowStyle::straight:
+        return QStringLiteral("Straight");
+    case ArrowStyle::arc:
+        return QStringLiteral("Arc");
+    case ArrowStyle::handDrawn:
+        return QStringLiteral("Hand-drawn");
+    }
+    return {};
 }
 
 QString surfaceMaterialTitle(SurfaceMaterial material) {
-    return titleOf(material, std::array{"Solid", "Liquid glass"});
+    switch (material) {
+    case SurfaceMaterial::solid:
+        return QStringLiteral("Solid");
+    case SurfaceMaterial::liquidGlass:
+        return QStringLiteral("Liquid glass");
+    }
+    return {};
 }
 
 QString shapeFillTitle(ShapeFill fill) {
-    return titleOf(fill, std::array{"Outline", "Filled", "Both"});
+    switch (fill) {
+    case ShapeFill::stroke:
+        return QStringLiteral("Outline");
+    case ShapeFill::filled:
+        return QStringLiteral("Filled");
+    case ShapeFill::both:
+        return QStringLiteral("Both");
+    }
+    return {};
 }
 
 QString textFontStyleTitle(TextFontStyle style) {
-    return titleOf(style, std::array{"Sticker", "Rounded", "Handwriting", "Monospace"});
+    switch (style) {
+    case TextFontStyle::sticker:
+        return QStringLiteral("Sticker");
+    case TextFontStyle::rounded:
+        return QStringLiteral("Rounded");
+    case TextFontStyle::handwriting:
+        return QStringLiteral("Handwriting");
+    case TextFontStyle::monospace:
+        return QStringLiteral("Monospace");
+    }
+    return {};
 }
 
 QString redactionModeTitle(RedactionMode mode) {
-    return titleOf(mode, std::array{"Blur", "Pixelate", "Solid block"});
+    switch (mode) {
+    case RedactionMode::blur:
+        return QStringLiteral("Blur");
+    case RedactionMode::pixelate:
+        return QStringLiteral("Pixelate");
+    case RedactionMode::block:
+        return QStringLiteral("Solid block");
+    }
+    return {};
 }
 
 QString magnifierShapeTitle(MagnifierShape shape) {
-    return titleOf(shape, std::array{"Round lens", "Rounded lens"});
+    switch (shape) {
+    case MagnifierShape::circle:
+        return QStringLiteral("Round lens");
+    case MagnifierShape::roundedRect:
+        return QStringLiteral("Rounded lens");
+    }
+    return {};
 }
 
 const QList<QColor>& annotationPalette() {
