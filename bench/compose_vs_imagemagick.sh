@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# `vistrola compose` against the same work done by ImageMagick, side by side: a 1920x1080
-# screenshot put on a 1280x800 gradient canvas with rounded corners and a soft shadow, written as
-# PNG at export scale 2 (2560x1600; and 4 for memory). The two commands run in turn, RUNS times each, and the
-# medians of wall time and peak memory are printed with their ratio; then the PNG size against
+# `vistrola compose` against the same work done by ImageMagick and by libvips in one process
+# (bench/vips_compose.c), side by side: a 1920x1080 screenshot put on a 1280x800 gradient canvas
+# with rounded corners and a soft shadow, written as PNG at export scale 2 (2560x1600; and 4 for
+# memory). The commands run in turn, RUNS times each, and the medians of wall time, processor time
+# and peak memory are printed with the ratios; then the PNG size against
 # ImageMagick's default PNG writer for the same pixels, and the CPU mesh renderer's 4x4 surface
 # against cairo's mesh pattern of the same lattice on one core.
 #
@@ -10,7 +11,8 @@
 #
 # BUILD names another build folder to measure (default: build/).
 #
-# Needs the packages imagemagick, libcairo2-dev and time (scripts/packages.txt).
+# Needs the packages imagemagick, libcairo2-dev, fonts-dejavu-core and time (scripts/packages.txt);
+# libvips-dev for the libvips figures, which are left out without it (apt-get install libvips-dev).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
@@ -23,7 +25,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# A screenshot-like picture: title bar, dark sidebar, lines of text, coloured panels.
+# A screenshot-like picture: title bar, dark sidebar, lines of text, coloured panels. The text is
+# set in DejaVu Sans by file (fonts-dejavu-core): ImageMagick's default font comes from Ghostscript's
+# fonts, which the setup does not install.
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 text_lines=()
 for line in $(seq 0 39); do
     text_lines+=(-annotate "+380+$((110 + line * 24))" "Line $line of a document that somebody wanted to show")
@@ -32,7 +37,7 @@ done
     -fill '#262a36' -draw 'rectangle 0,56 319,1079' \
     -fill '#4285f4' -draw 'rectangle 1240,110 1839,289' -fill '#ea4335' -draw 'rectangle 1240,330 1839,509' \
     -fill '#fbbc05' -draw 'rectangle 1240,550 1839,729' -fill '#34a853' -draw 'rectangle 1240,770 1839,949' \
-    -fill '#3c4048' -pointsize 18 "${text_lines[@]}" -depth 8 "$work/shot.png"
+    -fill '#3c4048' -font "$font" -pointsize 18 "${text_lines[@]}" -depth 8 "$work/shot.png"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -61,6 +66,28 @@ timed() {
     cat "$work/time"
 }
 
+# The same pipeline in libvips, one process (bench/vips_compose.c), when libvips-dev is there.
+vips_program=
+if pkg-config --exists vips; then
+    cc -O2 -o "$work/vips_compose" "$top/bench/vips_compose.c" $(pkg-config --cflags --libs vips)
+    vips_program=$work/vips_compose
+fi
+
+vips_command() {
+    local scale=$1 width=$2 height=$3 out=$4
+    local pw=$((width - 2 * 56 * scale))
+    echo "$vips_program $work/shot.png $out $width $height $pw $((pw * 1080 / 1920)) $((14 * scale))" \
+        "$((10 * scale)) $((9 * scale))"
+}
+
+# Median of wall, CPU and peak memory of one program's runs, as a printed line.
+print_runs() {
+    local name=$1 runs_file=$2
+    printf '  %-12s wall %7.3f s  cpu %7.3f s  peak %6.1f MB\n' "$name" "$(cut -d' ' -f1 "$runs_file" | median)" \
+        "$(awk '{ print $3 + $4 }' "$runs_file" | median)" \
+        "$(cut -d' ' -f2 "$runs_file" | median | awk '{ print $1 * 1024 / 1e6 }')"
+}
+
 compare() {
     local scale=$1
     local ours="$vistrola compose $work/shot.png -o $work/vistrola.png --size 1280x800 --scale $scale --quiet"
@@ -69,35 +96,45 @@ compare() {
     size=$(identify -format '%w %h' "$work/vistrola.png")
     width=${size% *}
     height=${size#* }
-    local theirs
+    local theirs vips=
     theirs=$(imagemagick_command "$scale" "$width" "$height" "$work/imagemagick.png")
+    [ -n "$vips_program" ] && vips=$(vips_command "$scale" "$width" "$height" "$work/libvips.png")
     : >"$work/ours"
     : >"$work/theirs"
+    : >"$work/vips"
     : >"$work/ratios"
+    : >"$work/vips-ratios"
     timed "$theirs" >/dev/null # warm-up
+    [ -n "$vips" ] && timed "$vips" >/dev/null
     for _ in $(seq "$runs"); do
-        local a b
+        local a b c
         a=$(timed "$ours")
         b=$(timed "$theirs")
         echo "$a" >>"$work/ours"
         echo "$b" >>"$work/theirs"
         echo "$a $b" | awk '{ print $1 / $5 }' >>"$work/ratios"
+        if [ -n "$vips" ]; then
+            c=$(timed "$vips")
+            echo "$c" >>"$work/vips"
+            # Paired on processor time as well: on a loaded machine the wall time mostly says how
+            # long each waited for a core.
+            echo "$a $c" | awk '{ print $1 / $5, ($3 + $4) / ($7 + $8) }' >>"$work/vips-ratios"
+        fi
     done
-    local ours_time ours_kb ours_cpu theirs_time theirs_kb theirs_cpu ratio budget_mb
-    ours_time=$(cut -d' ' -f1 "$work/ours" | median)
-    ours_kb=$(cut -d' ' -f2 "$work/ours" | median)
-    theirs_time=$(cut -d' ' -f1 "$work/theirs" | median)
-    theirs_kb=$(cut -d' ' -f2 "$work/theirs" | median)
-    ours_cpu=$(awk '{ print $3 + $4 }' "$work/ours" | median)
-    theirs_cpu=$(awk '{ print $3 + $4 }' "$work/theirs" | median)
+    local ratio budget_mb
     ratio=$(median <"$work/ratios")
     budget_mb=$(awk -v w="$width" -v h="$height" 'BEGIN { printf "%.0f", (3 * w * h * 4 + 150e6) / 1e6 }')
-    printf '%s\n' "compose ${width}x${height} PNG at scale $scale, $runs runs each in turn, medians, $cores cores:"
-    printf '  %-12s wall %7.3f s  cpu %7.3f s  peak %6.1f MB\n' vistrola "$ours_time" "$ours_cpu" \
-        "$(awk -v k="$ours_kb" 'BEGIN { print k * 1024 / 1e6 }')"
-    printf '  %-12s wall %7.3f s  cpu %7.3f s  peak %6.1f MB\n' imagemagick "$theirs_time" "$theirs_cpu" \
-        "$(awk -v k="$theirs_kb" 'BEGIN { print k * 1024 / 1e6 }')"
+    printf '%s\n' "compose ${width}x${height} PNG at scale $scale, $runs runs each in turn, medians, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg):"
+    print_runs vistrola "$work/ours"
+    print_runs imagemagick "$work/theirs"
+    [ -n "$vips" ] && print_runs libvips "$work/vips"
     printf '  time ratio vistrola/imagemagick (median of pairs): %.2f (goal <= 0.5)\n' "$ratio"
+    if [ -n "$vips" ]; then
+        printf '  time ratio vistrola/libvips (median of pairs): wall %.2f, cpu %.2f (goal <= 0.5)\n' \
+            "$(cut -d' ' -f1 "$work/vips-ratios" | median)" "$(cut -d' ' -f2 "$work/vips-ratios" | median)"
+    else
+        printf '  libvips: not measured (needs the package libvips-dev)\n'
+    fi
     printf '  peak memory budget 3 x RGBA + 150 MB: %s MB\n' "$budget_mb"
     if [ "$scale" = 2 ]; then
         "$convert" "$work/vistrola.png" "$work/same-pixels.png"
