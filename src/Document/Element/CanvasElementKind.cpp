@@ -11,6 +11,22 @@ CanvasElementKind CanvasElementKind::ofImage(const QImage& picture) {
     return kind;
 }
 
+CanvasElementKind CanvasElementKind::ofImage(const QImage& picture, const QByteArray& png) {
+    CanvasElementKind kind = ofImage(picture);
+    kind.imagePng = png;
+    kind.imagePngKey = picture.cacheKey();
+    kind.imagePngRatio = picture.devicePixelRatio();
+    return kind;
+}
+
+std::optional<QByteArray> CanvasElementKind::unchangedImagePng() const {
+    if (type != Type::image || imagePng.isEmpty() || image.isNull() || image.cacheKey() != imagePngKey ||
+        image.devicePixelRatio() != imagePngRatio) {
+        return std::nullopt;
+    }
+    return imagePng;
+}
+
 CanvasElementKind CanvasElementKind::ofText(const QString& text) {
     CanvasElementKind kind;
     kind.type = Type::text;

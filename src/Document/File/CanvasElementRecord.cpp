@@ -37,7 +37,8 @@ QJsonObject encodeKind(const CanvasElementKind& kind) {
     record.insert(QStringLiteral("type"), typeWord(kind.type));
     switch (kind.type) {
     case Type::image: {
-        const QByteArray png = encodePng(kind.image);
+        const std::optional<QByteArray> kept = kind.unchangedImagePng();
+        const QByteArray png = kept ? *kept : encodePng(kind.image);
         if (png.isEmpty()) {
             throw CanvasFileError::unreadableImage();
         }
@@ -79,11 +80,13 @@ CanvasElementKind decodeKind(const JsonObjectReader& reader, PictureDecodeBudget
     }
     switch (*type) {
     case Type::image: {
-        const QImage picture = decodePicture(reader.base64("png"), &budget);
+        const QByteArray bytes = reader.base64("png");
+        const QImage picture = decodePicture(bytes, &budget);
         if (picture.isNull()) {
             throwUnreadablePicture(budget);
         }
-        return CanvasElementKind::ofImage(picture);
+        return isPng(bytes) ? CanvasElementKind::ofImage(picture, bytes)
+                            : CanvasElementKind::ofImage(picture);
     }
     case Type::text:
         return CanvasElementKind::ofText(reader.shortText("text"));

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double inchesPerMeter = 0.0254;
+constexpr const char* pngSignature = "\x89PNG\r\n\x1a\n";
 constexpr double pointsPerInch = 72;
 
 bool isAcceptedFormat(const QByteArray& format) {
@@ -49,7 +50,7 @@ QByteArray announcedFormat(const QByteArray& bytes) {
         const char* format;
     };
     static const Signature signatures[] = {
-        {"\x89PNG\r\n\x1a\n", "png"}, {"\xff\xd8\xff", "jpeg"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}};
+        {pngSignature, "png"}, {"\xff\xd8\xff", "jpeg"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}};
     for (const Signature& signature : signatures) {
         if (bytes.startsWith(signature.magic)) {
             return signature.format;
@@ -114,6 +115,10 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
     image = fullColourPicture(image);
     image.setDevicePixelRatio(pixelRatioOf(image));
     return image;
+}
+
+bool isPng(const QByteArray& bytes) {
+    return bytes.startsWith(pngSignature);
 }
 
 QByteArray encodePng(const QImage& picture) {

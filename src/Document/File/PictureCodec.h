@@ -17,5 +17,8 @@ class PictureDecodeBudget;
 // short, whose missing rows the decoder leaves undefined).
 QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget = nullptr, bool* damaged = nullptr);
 
+// Whether the bytes start as a PNG file does.
+bool isPng(const QByteArray& bytes);
+
 // PNG bytes of a picture, or empty when it cannot be encoded.
 QByteArray encodePng(const QImage& picture);

@@ -382,6 +382,54 @@ TEST(CanvasFile, ReadsAnyAcceptedPictureFormatUnderPng) {
     EXPECT_EQ(read(rectangle).elements[0].kind.type, CanvasElementKind::Type::rectangle);
 }
 
+TEST(CanvasFile, APictureNothingChangedIsStoredAgainWithTheBytesItWasReadFrom) {
+    // PNG bytes as another writer makes them: uncompressed, so our own encoding differs.
+    QImage image = picture(QSize(6, 4), Qt::blue);
+    QByteArray stored;
+    QBuffer buffer(&stored);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(100);
+    ASSERT_TRUE(writer.write(image));
+    ASSERT_NE(stored, encodePng(image));
+    const QByteArray bytes =
+        QJsonDocument(withFirstKind(validRoot(),
+                                    QJsonObject{
+                                        {QStringLiteral("type"), QStringLiteral("image")},
+                                        {QStringLiteral("png"), QString::fromLatin1(stored.toBase64())},
+                                    }))
+            .toJson(QJsonDocument::Compact);
+    const auto storedPicture = [](const CanvasFile& file) {
+        const QJsonObject kind = firstElement(QJsonDocument::fromJson(file.jsonData()).object())
+                                     .value(QStringLiteral("kind"))
+                                     .toObject();
+        return QByteArray::fromBase64(kind.value(QStringLiteral("png")).toString().toLatin1());
+    };
+
+    const CanvasFile file = CanvasFile::fromJsonData(bytes);
+    EXPECT_EQ(storedPicture(file), stored);
+    // Saved, opened and saved again: the same file.
+    const QByteArray saved = file.jsonData();
+    EXPECT_EQ(CanvasFile::fromJsonData(saved).jsonData(), saved);
+    // A copied element shares the picture and its bytes.
+    CanvasFile copied = file;
+    CanvasElement copy = copied.elements[0];
+    copy.id = QUuid::createUuid();
+    copied.elements.append(copy);
+    EXPECT_EQ(storedPicture(copied), stored);
+
+    // Other pixels or another pixel ratio are encoded afresh.
+    CanvasFile painted = file;
+    painted.elements[0].kind.image.setPixelColor(0, 0, Qt::red);
+    EXPECT_EQ(decodePicture(storedPicture(painted)).pixelColor(0, 0), QColor(Qt::red));
+    CanvasFile sharper = file;
+    sharper.elements[0].kind.image.setDevicePixelRatio(2);
+    EXPECT_EQ(decodePicture(storedPicture(sharper)).devicePixelRatio(), 2);
+    CanvasFile replaced = file;
+    replaced.elements[0].kind.image = picture(QSize(6, 4), Qt::blue);
+    EXPECT_EQ(storedPicture(replaced), encodePng(replaced.elements[0].kind.image));
+}
+
 TEST(CanvasFile, ReadsTheSeedFilesWrittenByAnotherWriter) {
     QFile seed(QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/fuzz/corpus/every-kind.vistrola"));
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
