@@ -10,7 +10,7 @@
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 #include "Backgrounds/Widgets/PresetBackgroundWidget.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ BENCHMARK(BM_OpenGallery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 // background showed.
 void BM_SliderDrag(benchmark::State& state) {
     const bool live = state.range(0) == 1;
-    if (live && (!hasDisplay() || MetalMeshRenderer::shared() == nullptr)) {
+    if (live && (!hasDisplay() || GLMeshRenderer::shared() == nullptr)) {
         state.SkipWithError("the GL path needs a display and an OpenGL context");
         return;
     }
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // Pictures render on the CPU here (the renderer is not installed for them); the live surface
     // uses the GL renderer directly.
-    if (MetalMeshRenderer* renderer = MetalMeshRenderer::shared()) {
+    if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
         std::fprintf(stderr, "GL: %s %s\n", qPrintable(renderer->device().api),
                      qPrintable(renderer->device().renderer));
     }

@@ -1,10 +1,12 @@
 // GPU (OpenGL) against CPU render times of the same documents at 1920x1080 and 3840x2160, each
-// render read back into an 8-bit image, with the CPU/GPU ratio of each pair at the end; and the
-// live session's frame costs. Without a display the
+// render read back into an 8-bit image, and the path MeshRenderer::renderImage chooses, with the
+// CPU/GPU ratio of each pair and the chosen path against the faster one at the end; and the live
+// session's frame costs. Without a display the
 // renderer runs on EGL surfaceless (llvmpipe where there is no GPU).
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/MeshRenderer.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -61,7 +63,7 @@ std::vector<NamedDocument> documents() {
 }
 
 void gpuRender(benchmark::State& state, const MeshDocument& document, int width, int height) {
-    MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+    GLMeshRenderer* renderer = GLMeshRenderer::shared();
     if (renderer == nullptr) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -69,6 +71,14 @@ void gpuRender(benchmark::State& state, const MeshDocument& document, int width,
     renderer->renderImage(document, width, height); // compiles the passes' programs
     for (auto _ : state) {
         benchmark::DoNotOptimize(renderer->renderImage(document, width, height));
+    }
+}
+
+// The path MeshRenderer::renderImage chooses, the GPU renderer installed.
+void chosenRender(benchmark::State& state, const MeshDocument& document, int width, int height) {
+    benchmark::DoNotOptimize(MeshRenderer::renderImage(document, width, height)); // as gpuRender warms up
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MeshRenderer::renderImage(document, width, height));
     }
 }
 
@@ -82,12 +92,12 @@ void cpuRender(benchmark::State& state, const MeshDocument& document, int width,
 // One frame of a live session: nothing changed (pack only), the last effect changed (one pass and
 // the pack), the surface changed (everything).
 void liveFrame(benchmark::State& state, int change, int width, int height) {
-    MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+    GLMeshRenderer* renderer = GLMeshRenderer::shared();
     if (renderer == nullptr) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    MetalMeshRenderer::LiveSession session(*renderer);
+    GLMeshRenderer::LiveSession session(*renderer);
     const MeshTextureRef target = renderer->makeTargetTexture(width, height);
     MeshDocument document =
         lattice({ExposureContrast{0.2, 0.1}, FilmGrain{0.3, 1.5}, ColorBalance{0.1, 0, 0}});
@@ -129,16 +139,23 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // "GPU/<document>/<size>" against "CPU/<document>/<size>".
+    // "GPU/<document>/<size>" against "CPU/<document>/<size>", and the chosen path's speed as a
+    // share of the faster one's (goal >= 1.0, within the noise of a shared machine).
     void printRatios() const {
         for (const auto& [name, gpu] : m_times) {
             if (name.rfind("GPU/", 0) != 0) {
                 continue;
             }
             const auto cpu = m_times.find("CPU/" + name.substr(4));
+            const auto chosen = m_times.find("Chosen/" + name.substr(4));
             if (cpu != m_times.end() && gpu > 0) {
-                std::printf("%-44s GPU %8.1f ms  CPU %8.1f ms  CPU/GPU %5.2f\n", name.substr(4).c_str(), gpu,
+                std::printf("%-40s GPU %8.1f ms  CPU %8.1f ms  CPU/GPU %5.2f", name.substr(4).c_str(), gpu,
                             cpu->second, cpu->second / gpu);
+                if (chosen != m_times.end() && chosen->second > 0) {
+                    std::printf("  chosen %8.1f ms  best/chosen %5.2f", chosen->second,
+                                std::min(gpu, cpu->second) / chosen->second);
+                }
+                std::printf("\n");
             }
         }
     }
@@ -162,6 +179,10 @@ int main(int argc, char** argv) {
                                          entry.document, width, height)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(("Chosen/" + std::string(entry.name) + "/" + size).c_str(),
+                                         chosenRender, entry.document, width, height)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
         const char* const changes[] = {"unchanged", "lastEffectChanged", "surfaceChanged"};
         for (int change = 0; change < 3; ++change) {
@@ -174,7 +195,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // The first use: the context, the vertex shader and the pack program.
     const auto started = std::chrono::steady_clock::now();
-    if (MetalMeshRenderer* renderer = MetalMeshRenderer::shared()) {
+    GLMeshRenderer::install();
+    if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
         const auto made = std::chrono::steady_clock::now();
         std::printf("OpenGL through %s: %s, %s; made in %.0f ms\n", qPrintable(renderer->device().api),
                     qPrintable(renderer->device().version), qPrintable(renderer->device().renderer),

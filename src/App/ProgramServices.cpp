@@ -1,8 +1,8 @@
 #include "App/ProgramServices.h"
 
 #include "Backgrounds/BackgroundLibraryInstall.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/GL/GlLiquidGlassShader.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Document/PreferenceDefaults.h"
 #include "Rendering/CanvasRenderer.h"
@@ -13,7 +13,7 @@ void installServices(RenderingDevice device) {
     static bool gpuInstalled = false;
     if (device == RenderingDevice::gpu && !gpuInstalled) {
         gpuInstalled = true;
-        MetalMeshRenderer::install();
+        GLMeshRenderer::install();
         GlLiquidGlassShader::install();
     }
     if (installed) {

@@ -2,13 +2,13 @@
 
 #include "Document/Document/BackgroundAdjustmentPreview.h"
 
-LiveCanvasBackground::LiveCanvasBackground(BackgroundAdjustmentPreview& preview, MetalMeshRenderer* renderer,
+LiveCanvasBackground::LiveCanvasBackground(BackgroundAdjustmentPreview& preview, GLMeshRenderer* renderer,
                                            const ViewTimerFactory& timers, QObject* parent)
     : QObject(parent), m_preview(preview), m_timers(timers) {
     setRenderer(renderer);
 }
 
-void LiveCanvasBackground::setRenderer(MetalMeshRenderer* renderer) {
+void LiveCanvasBackground::setRenderer(GLMeshRenderer* renderer) {
     if (!renderer || m_scheduler) {
         return;
     }

@@ -21,12 +21,12 @@ class LiveCanvasBackground : public QObject {
 
 public:
     // `renderer` null: not live until setRenderer gives one.
-    LiveCanvasBackground(BackgroundAdjustmentPreview& preview, MetalMeshRenderer* renderer,
+    LiveCanvasBackground(BackgroundAdjustmentPreview& preview, GLMeshRenderer* renderer,
                          const ViewTimerFactory& timers = qtViewTimers(), QObject* parent = nullptr);
     ~LiveCanvasBackground() override;
 
     // Goes live with `renderer` when it had none; a second renderer, or null, changes nothing.
-    void setRenderer(MetalMeshRenderer* renderer);
+    void setRenderer(GLMeshRenderer* renderer);
 
     // The canvas's preset and its size on screen in device pixels.
     void show(const BackgroundPreset& preset, QSize pixelSize);

@@ -7,16 +7,16 @@
 #include <QThreadPool>
 
 struct LiveFrameRenderer::Shared {
-    explicit Shared(MetalMeshRenderer& r) : renderer(r), session(r) {}
-    MetalMeshRenderer& renderer;
-    MetalMeshRenderer::LiveSession session;
+    explicit Shared(GLMeshRenderer& r) : renderer(r), session(r) {}
+    GLMeshRenderer& renderer;
+    GLMeshRenderer::LiveSession session;
     MeshTextureRef targets[2];
     int next = 0;
     LiveFrameBudget budget;
     QThreadPool queue;
 };
 
-LiveFrameRenderer::LiveFrameRenderer(MetalMeshRenderer& renderer)
+LiveFrameRenderer::LiveFrameRenderer(GLMeshRenderer& renderer)
     : m_shared(std::make_shared<Shared>(renderer)) {
     m_shared->queue.setMaxThreadCount(1);
     m_shared->queue.setObjectName(QStringLiteral("vistrola.live-background"));
@@ -26,7 +26,7 @@ LiveFrameRenderer::~LiveFrameRenderer() {
     m_shared->queue.waitForDone();
 }
 
-MetalMeshRenderer& LiveFrameRenderer::renderer() const {
+GLMeshRenderer& LiveFrameRenderer::renderer() const {
     return m_shared->renderer;
 }
 

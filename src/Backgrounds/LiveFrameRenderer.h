@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Backgrounds/LiveSurfaceScheduler.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 
 #include <QImage>
 #include <functional>
@@ -25,13 +25,13 @@ public:
     // screen.
     using PresentFunction = std::function<bool(const MeshTexture&)>;
 
-    explicit LiveFrameRenderer(MetalMeshRenderer& renderer);
+    explicit LiveFrameRenderer(GLMeshRenderer& renderer);
     // Waits for the queue, so that the session's resources go in order.
     ~LiveFrameRenderer();
     LiveFrameRenderer(const LiveFrameRenderer&) = delete;
     LiveFrameRenderer& operator=(const LiveFrameRenderer&) = delete;
 
-    MetalMeshRenderer& renderer() const;
+    GLMeshRenderer& renderer() const;
     // Renders the request, presents it through `present` when given, and runs `done` on the main
     // thread with the frame.
     void render(const LiveSurfaceScheduler::Request& request, bool readBack, std::function<void(Frame)> done,

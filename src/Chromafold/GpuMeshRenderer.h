@@ -7,12 +7,21 @@
 
 // The seam for a GPU back end, which lives in a library above this one. MeshRenderer::renderImage
 // asks the installed provider for the shared GPU renderer first and renders on the CPU when there
-// is none or when it gives a null image.
+// is none, when the CPU would be faster, or when it gives a null image.
 class GpuMeshRenderer {
 public:
     virtual ~GpuMeshRenderer() = default;
     // The document at width x height as an 8-bit sRGB image; a null image on failure.
     virtual QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) = 0;
+    // Whether one render of the document at this size takes this renderer less time than the CPU
+    // path; MeshRenderer::renderImage renders on the CPU when not.
+    virtual bool rendersFasterThanCpu(const MeshDocument& document, std::int64_t width,
+                                      std::int64_t height) const {
+        (void)document;
+        (void)width;
+        (void)height;
+        return true;
+    }
 };
 
 // Returns the process-wide GPU renderer, or nullptr when this machine has none. Called from any

@@ -166,7 +166,8 @@ QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_
     if (width <= 0 || height <= 0 || !MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
         return {};
     }
-    if (GpuMeshRenderer* gpu = sharedGpuMeshRenderer()) {
+    if (GpuMeshRenderer* gpu = sharedGpuMeshRenderer();
+        gpu != nullptr && gpu->rendersFasterThanCpu(document, width, height)) {
         QImage image = gpu->renderImage(document, width, height);
         if (!image.isNull()) {
             return image;

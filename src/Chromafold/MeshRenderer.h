@@ -11,8 +11,9 @@
 // call spreads its rows over all cores.
 namespace MeshRenderer {
 
-// The entry the program uses: the GPU renderer when one is installed and succeeds, else the CPU
-// path. A null image for a zero or too large size and for a document outside the model.
+// The entry the program uses: the GPU renderer when one is installed, is faster than the CPU for
+// this document and size, and succeeds; else the CPU path. A null image for a zero or too large size and for
+// a document outside the model.
 QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height);
 
 // The CPU path to a frame, effects applied. An empty frame for a zero width or height; nothing

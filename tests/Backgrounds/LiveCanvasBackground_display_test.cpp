@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 TEST(LiveCanvasBackground, ADragShowsLiveFramesWithoutWritingTheDocumentUntilRelease) {
-    MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+    GLMeshRenderer* renderer = GLMeshRenderer::shared();
     ASSERT_NE(renderer, nullptr);
     CanvasDocument document;
     BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();

@@ -69,8 +69,12 @@ public:
         image.fill(Qt::magenta);
         return image;
     }
+    bool rendersFasterThanCpu(const MeshDocument&, std::int64_t width, std::int64_t) const override {
+        return width < slowerFromWidth;
+    }
     int calls = 0;
     bool fails = false;
+    std::int64_t slowerFromWidth = 1000;
 };
 
 FakeGpuRenderer fakeGpu;
@@ -81,7 +85,7 @@ GpuMeshRenderer* fakeProvider() {
 
 } // namespace
 
-TEST(MeshRenderer, TriesTheGpuFirstAndFallsBackToTheCpu) {
+TEST(MeshRenderer, TriesTheGpuFirstWhereItIsFasterAndFallsBackToTheCpu) {
     const MeshDocument document = sampleDocument();
     const QImage cpu = MeshRenderer::renderImage(document, 24, 16);
     setGpuMeshRendererProvider(&fakeProvider);
@@ -89,10 +93,15 @@ TEST(MeshRenderer, TriesTheGpuFirstAndFallsBackToTheCpu) {
     fakeGpu.fails = true;
     const QImage afterFailure = MeshRenderer::renderImage(document, 24, 16);
     const QImage zeroSize = MeshRenderer::renderImage(document, 0, 16);
+    // Where the GPU would be slower, it is not asked.
+    fakeGpu.fails = false;
+    fakeGpu.slowerFromWidth = 24;
+    const QImage whereCpuIsFaster = MeshRenderer::renderImage(document, 24, 16);
     setGpuMeshRendererProvider(nullptr);
     EXPECT_EQ(fromGpu.pixel(3, 3), QColor(Qt::magenta).rgb());
     EXPECT_EQ(afterFailure, cpu);
     EXPECT_TRUE(zeroSize.isNull());
+    EXPECT_EQ(whereCpuIsFaster, cpu);
     EXPECT_EQ(fakeGpu.calls, 2);
     EXPECT_EQ(MeshRenderer::renderImage(document, 24, 16), cpu);
 }

@@ -2,8 +2,8 @@
 
 #include "Backgrounds/LiveFrameRenderer.h"
 #include "Backgrounds/PictureFill.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/GL/GLPresentWindow.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -19,7 +19,7 @@ bool platformHasNativeChildWindows() {
 
 } // namespace
 
-LiveBackgroundSurface::LiveBackgroundSurface(MetalMeshRenderer& renderer, const ViewTimerFactory& timers,
+LiveBackgroundSurface::LiveBackgroundSurface(GLMeshRenderer& renderer, const ViewTimerFactory& timers,
                                              QWidget* parent)
     : QWidget(parent), m_frames(std::make_unique<LiveFrameRenderer>(renderer)),
       m_scheduler(

@@ -9,7 +9,7 @@
 
 class BackgroundAdjustmentPreview;
 class GLPresentWindow;
-class MetalMeshRenderer;
+class GLMeshRenderer;
 class LiveFrameRenderer;
 struct MeshTexture;
 
@@ -24,8 +24,7 @@ class LiveBackgroundSurface : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LiveBackgroundSurface(MetalMeshRenderer& renderer,
-                                   const ViewTimerFactory& timers = qtViewTimers(),
+    explicit LiveBackgroundSurface(GLMeshRenderer& renderer, const ViewTimerFactory& timers = qtViewTimers(),
                                    QWidget* parent = nullptr);
     ~LiveBackgroundSurface() override;
 

@@ -2,7 +2,7 @@
 
 #include "Backgrounds/PictureFill.h"
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 
 #include <QPainter>
 
@@ -28,7 +28,7 @@ void PresetBackgroundWidget::setUsesLiveBackground(bool uses, BackgroundAdjustme
     m_preview = preview;
     if (uses && !m_model.liveRenderingFailed()) {
         // Asking for the renderer makes it; without a GL context there is none, and pictures serve.
-        m_model.setHasLiveRenderer(MetalMeshRenderer::shared() != nullptr);
+        m_model.setHasLiveRenderer(GLMeshRenderer::shared() != nullptr);
     }
     m_model.setUsesLiveBackground(uses);
     sync();
@@ -53,7 +53,7 @@ void PresetBackgroundWidget::sync() {
         return;
     }
     if (!m_live) {
-        m_live = new LiveBackgroundSurface(*MetalMeshRenderer::shared(), qtViewTimers(), this);
+        m_live = new LiveBackgroundSurface(*GLMeshRenderer::shared(), qtViewTimers(), this);
         m_live->setFailureAction([this] { liveFailed(); });
         m_live->show();
     }

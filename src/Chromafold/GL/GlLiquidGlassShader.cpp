@@ -2,9 +2,9 @@
 
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/GL/GLShaderCompile.h"
 #include "Chromafold/GL/GLTexture.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
 
 #include <array>
 
@@ -21,7 +21,7 @@ GLuint uploadTexture(const QImage& picture) {
 
 GlLiquidGlassShader* GlLiquidGlassShader::shared() {
     static GlLiquidGlassShader* const instance = []() -> GlLiquidGlassShader* {
-        MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+        GLMeshRenderer* renderer = GLMeshRenderer::shared();
         if (renderer == nullptr) {
             return nullptr;
         }

@@ -1,6 +1,6 @@
 #include "Chromafold/GL/GLFunctions.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/GL/GLShaderCompile.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
 
 namespace {
 
@@ -13,12 +13,12 @@ MeshDocument withEffects(const MeshDocument& document, std::size_t first, std::s
 
 } // namespace
 
-MetalMeshRenderer::LiveSession::LiveSession(MetalMeshRenderer& renderer) : m_renderer(renderer) {}
+GLMeshRenderer::LiveSession::LiveSession(GLMeshRenderer& renderer) : m_renderer(renderer) {}
 
-MetalMeshRenderer::LiveSession::~LiveSession() = default;
+GLMeshRenderer::LiveSession::~LiveSession() = default;
 
-bool MetalMeshRenderer::LiveSession::render(const MeshDocument& document, const MeshTextureRef& target,
-                                            const std::function<void()>& presenting) {
+bool GLMeshRenderer::LiveSession::render(const MeshDocument& document, const MeshTextureRef& target,
+                                         const std::function<void()>& presenting) {
     bool rendered = false;
     const bool ran = m_renderer.m_thread->run([&] {
         m_lastFramePasses.clear();
@@ -35,8 +35,8 @@ bool MetalMeshRenderer::LiveSession::render(const MeshDocument& document, const 
     return ran && rendered;
 }
 
-bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& document,
-                                                      const MeshTextureRef& target) {
+bool GLMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& document,
+                                                   const MeshTextureRef& target) {
     clearGLErrors();
     if (!target || !document.isWithinModel()) {
         return false;
@@ -102,11 +102,11 @@ bool MetalMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& docume
     return glGetError() == GL_NO_ERROR;
 }
 
-void MetalMeshRenderer::LiveSession::releaseResources() {
+void GLMeshRenderer::LiveSession::releaseResources() {
     m_renderer.m_thread->run([this] { forget(); });
 }
 
-void MetalMeshRenderer::LiveSession::forget() {
+void GLMeshRenderer::LiveSession::forget() {
     m_textures.clear();
     m_surfaceDocument.reset();
     m_surfaceTexture.reset();
@@ -116,7 +116,7 @@ void MetalMeshRenderer::LiveSession::forget() {
     m_previous.reset();
 }
 
-std::vector<std::string> MetalMeshRenderer::LiveSession::lastFramePasses() const {
+std::vector<std::string> GLMeshRenderer::LiveSession::lastFramePasses() const {
     std::vector<std::string> passes;
     m_renderer.m_thread->run([&] { passes = m_lastFramePasses; });
     return passes;

@@ -10,7 +10,7 @@ enum class MeshPixelFormat : int {
 };
 
 // A 2D texture of the renderer's context, without mipmaps. Textures are shared by reference; the
-// last owner to let go deletes the GL texture on the GL thread (see MetalMeshRenderer).
+// last owner to let go deletes the GL texture on the GL thread (see GLMeshRenderer).
 struct MeshTexture {
     unsigned int name = 0; // the GL texture name; 0 for textures made by tests without GL
     int width = 0;

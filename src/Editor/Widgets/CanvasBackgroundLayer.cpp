@@ -2,7 +2,7 @@
 
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PictureFill.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Platform/Preferences.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
@@ -21,9 +21,9 @@ CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& 
                                              std::function<QRectF()> canvasRect, Preferences* preferences)
     : QObject(&view), m_document(document), m_view(view), m_canvasRect(std::move(canvasRect)),
       m_live(document.backgroundAdjustmentPreview(),
-             MetalMeshRenderer::isSharedMade() ? MetalMeshRenderer::shared() : nullptr),
+             GLMeshRenderer::isSharedMade() ? GLMeshRenderer::shared() : nullptr),
       m_safeArea(preferences ? *preferences : Preferences::shared()) {
-    m_awaitsRenderer = !MetalMeshRenderer::isSharedMade();
+    m_awaitsRenderer = !GLMeshRenderer::isSharedMade();
     connect(&m_live, &LiveCanvasBackground::frameChanged, this, &CanvasBackgroundLayer::backgroundChanged);
     connect(&m_presetView, &PresetBackgroundView::pictureChanged, this,
             &CanvasBackgroundLayer::backgroundChanged);
@@ -47,7 +47,7 @@ void CanvasBackgroundLayer::follow() {
 void CanvasBackgroundLayer::makeRendererAside() {
     QPointer<CanvasBackgroundLayer> self(this);
     QThreadPool::globalInstance()->start([self] {
-        MetalMeshRenderer* renderer = MetalMeshRenderer::shared();
+        GLMeshRenderer* renderer = GLMeshRenderer::shared();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, renderer] {

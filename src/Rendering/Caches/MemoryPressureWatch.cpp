@@ -4,7 +4,7 @@
 #include "Backgrounds/BlurredBackdropCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
@@ -97,7 +97,7 @@ void MemoryPressureWatch::purge(bool total) {
     GlassBackdropCache::shared().purge();
     RedactionRenderCache::shared().purge();
     CroppedPictureCache::shared().purge();
-    if (auto* gpu = dynamic_cast<MetalMeshRenderer*>(sharedGpuMeshRenderer())) {
+    if (auto* gpu = dynamic_cast<GLMeshRenderer*>(sharedGpuMeshRenderer())) {
         gpu->purgeTexturePool();
     }
     MeshFrame::emptyPool();

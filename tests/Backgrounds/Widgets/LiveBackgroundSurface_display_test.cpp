@@ -2,7 +2,7 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/LiveBackgroundSurface.h"
 #include "Backgrounds/Widgets/PresetBackgroundWidget.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/BackgroundTypes.h"
 #include "support/FakeViewTimers.h"
 
@@ -27,7 +27,7 @@ bool settled(LiveBackgroundSurface& surface) {
 
 struct LiveSurfaceTest : ::testing::Test {
     void SetUp() override {
-        renderer = MetalMeshRenderer::shared();
+        renderer = GLMeshRenderer::shared();
         ASSERT_NE(renderer, nullptr);
     }
     // Pictures still rendering must land before the application goes away.
@@ -35,7 +35,7 @@ struct LiveSurfaceTest : ::testing::Test {
         BackgroundRenderCache::shared().waitForRenders();
         QCoreApplication::processEvents();
     }
-    MetalMeshRenderer* renderer = nullptr;
+    GLMeshRenderer* renderer = nullptr;
     FakeClock clock;
 };
 

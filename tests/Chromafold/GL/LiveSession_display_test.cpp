@@ -1,6 +1,6 @@
 // The live session renders only what changed since the last frame, and its frames equal the
 // renderer's images of the same documents.
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +34,11 @@ const MeshEffect blur = ProgressiveBlur{{0, 0}, {1, 1}, 2, 8, 1};
 class LiveSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        renderer = MetalMeshRenderer::shared();
+        renderer = GLMeshRenderer::shared();
         ASSERT_NE(renderer, nullptr);
         target = renderer->makeTargetTexture(160, 100);
         ASSERT_TRUE(target);
-        session = std::make_unique<MetalMeshRenderer::LiveSession>(*renderer);
+        session = std::make_unique<GLMeshRenderer::LiveSession>(*renderer);
     }
 
     // Renders a frame and gives the passes it encoded.
@@ -52,9 +52,9 @@ protected:
         EXPECT_EQ(renderer->readImage(texture), renderer->renderImage(doc, texture->width, texture->height));
     }
 
-    MetalMeshRenderer* renderer = nullptr;
+    GLMeshRenderer* renderer = nullptr;
     MeshTextureRef target;
-    std::unique_ptr<MetalMeshRenderer::LiveSession> session;
+    std::unique_ptr<GLMeshRenderer::LiveSession> session;
 };
 
 } // namespace
@@ -112,7 +112,7 @@ TEST_F(LiveSessionTest, ANewSizeRebuildsTheSurfaceAndMatchesAFreshSession) {
     ASSERT_TRUE(larger);
     EXPECT_EQ(frame(d, larger),
               (Passes{"surface", "exposureContrastFragment", "colorBalanceFragment", "packFragment"}));
-    MetalMeshRenderer::LiveSession fresh(*renderer);
+    GLMeshRenderer::LiveSession fresh(*renderer);
     const MeshTextureRef freshTarget = renderer->makeTargetTexture(200, 120);
     ASSERT_TRUE(fresh.render(d, freshTarget));
     EXPECT_EQ(renderer->readImage(larger), renderer->readImage(freshTarget));

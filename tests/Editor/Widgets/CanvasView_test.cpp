@@ -1,7 +1,7 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Background/BackgroundAdjustmentDrag.h"
 #include "Editor/Files/PictureIntake.h"
@@ -240,7 +240,7 @@ QVector3D meanColor(const QImage& image, const QRect& area) {
 
 // Starting OpenGL waits for the canvas's first frame; then the view takes live frames of a drag.
 TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrame) {
-    if (MetalMeshRenderer::isSharedMade()) {
+    if (GLMeshRenderer::isSharedMade()) {
         GTEST_SKIP() << "OpenGL was started by an earlier test of this process";
     }
     CanvasDocument document;
@@ -251,15 +251,15 @@ TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrame) {
     EXPECT_EQ(preview.surfaceCount, 0) << "nothing painted yet";
     shown.view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view));
-    ASSERT_EVENTUALLY_WITHIN(MetalMeshRenderer::isSharedMade(), 20000);
-    if (MetalMeshRenderer::shared() == nullptr) {
+    ASSERT_EVENTUALLY_WITHIN(GLMeshRenderer::isSharedMade(), 20000);
+    if (GLMeshRenderer::shared() == nullptr) {
         GTEST_SKIP() << "no OpenGL context for live frames";
     }
     ASSERT_EVENTUALLY_EQ(preview.surfaceCount, 1);
 }
 
 TEST(CanvasView, BlursAndGlassOverALiveBackgroundShowTheLiveLook) {
-    if (MetalMeshRenderer::shared() == nullptr) {
+    if (GLMeshRenderer::shared() == nullptr) {
         GTEST_SKIP() << "no OpenGL context for live frames";
     }
     CanvasDocument document;

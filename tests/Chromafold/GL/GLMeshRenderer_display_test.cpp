@@ -1,7 +1,7 @@
 // The OpenGL renderer against the CPU renderer, and its behaviour as a shared service. Runs on
 // Mesa's llvmpipe under the test's own Xvfb.
 #include "Chromafold/GL/GLContextThread.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/MeshRenderer.h"
 #include "support/GoldenImage.h"
 
@@ -67,8 +67,8 @@ QImage cpuImage(const MeshDocument& document, int w = width, int h = height) {
     return frame ? frame->toImage() : QImage();
 }
 
-MetalMeshRenderer& renderer() {
-    MetalMeshRenderer* shared = MetalMeshRenderer::shared();
+GLMeshRenderer& renderer() {
+    GLMeshRenderer* shared = GLMeshRenderer::shared();
     if (shared == nullptr) {
         throw std::runtime_error("no OpenGL renderer under Xvfb");
     }
@@ -179,10 +179,10 @@ std::array<double, 3> channelMeans(const QImage& image) {
 
 } // namespace
 
-TEST(MetalMeshRenderer, RendersOnOpenGL33) {
-    MetalMeshRenderer* shared = MetalMeshRenderer::shared();
+TEST(GLMeshRenderer, RendersOnOpenGL33) {
+    GLMeshRenderer* shared = GLMeshRenderer::shared();
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared, MetalMeshRenderer::shared());
+    EXPECT_EQ(shared, GLMeshRenderer::shared());
     EXPECT_FALSE(shared->device().version.isEmpty());
     // On a window system the context is Qt's, so on-screen widgets can share its textures.
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -190,7 +190,7 @@ TEST(MetalMeshRenderer, RendersOnOpenGL33) {
     EXPECT_GE(shared->maxTextureSize(), 4096);
 }
 
-TEST(MetalMeshRenderer, MatchesTheCpuRendererWithinTwoLevels) {
+TEST(GLMeshRenderer, MatchesTheCpuRendererWithinTwoLevels) {
     for (const ExactCase& test : exactCases()) {
         SCOPED_TRACE(test.name);
         const QImage gpu = renderer().renderImage(test.document, width, height);
@@ -206,7 +206,7 @@ TEST(MetalMeshRenderer, MatchesTheCpuRendererWithinTwoLevels) {
     }
 }
 
-TEST(MetalMeshRenderer, HashedPassesMatchTheCpuInMeanAndPsnr) {
+TEST(GLMeshRenderer, HashedPassesMatchTheCpuInMeanAndPsnr) {
     for (const ExactCase& test : statisticalCases()) {
         SCOPED_TRACE(test.name);
         const QImage gpu = renderer().renderImage(test.document, width, height);
@@ -221,7 +221,7 @@ TEST(MetalMeshRenderer, HashedPassesMatchTheCpuInMeanAndPsnr) {
     }
 }
 
-TEST(MetalMeshRenderer, ImageIsTopRowFirstInSrgb) {
+TEST(GLMeshRenderer, ImageIsTopRowFirstInSrgb) {
     const QImage image = renderer().renderImage(lattice(MeshBlend::rgb), width, height);
     ASSERT_EQ(image.format(), QImage::Format_RGBX8888);
     EXPECT_EQ(image.colorSpace(), QColorSpace(QColorSpace::SRgb));
@@ -236,7 +236,7 @@ TEST(MetalMeshRenderer, ImageIsTopRowFirstInSrgb) {
         << std::hex << image.pixel(0, height - 1);
 }
 
-TEST(MetalMeshRenderer, SizesOutsideTheTexturesGiveNothing) {
+TEST(GLMeshRenderer, SizesOutsideTheTexturesGiveNothing) {
     const MeshDocument document = lattice(MeshBlend::oklab);
     EXPECT_TRUE(renderer().renderImage(document, 0, 10).isNull());
     EXPECT_TRUE(renderer().renderImage(document, 10, 0).isNull());
@@ -248,7 +248,7 @@ TEST(MetalMeshRenderer, SizesOutsideTheTexturesGiveNothing) {
     EXPECT_TRUE(renderer().renderImage(broken, 10, 10).isNull());
 }
 
-TEST(MetalMeshRenderer, RendersAgainAlikeAfterAPurge) {
+TEST(GLMeshRenderer, RendersAgainAlikeAfterAPurge) {
     const MeshDocument document =
         lattice(MeshBlend::lch, {ExposureContrast{0.2, 0.1}, ColorBalance{0, 0.1, 0}});
     const QImage first = renderer().renderImage(document, width, height);
@@ -261,7 +261,7 @@ TEST(MetalMeshRenderer, RendersAgainAlikeAfterAPurge) {
     EXPECT_EQ(first, third);
 }
 
-TEST(MetalMeshRenderer, FrameHoldsTheSamePictureAsFloats) {
+TEST(GLMeshRenderer, FrameHoldsTheSamePictureAsFloats) {
     const MeshDocument document = lattice(MeshBlend::oklab, {ExposureContrast{0.3, 0}});
     const std::optional<MeshFrame> frame = renderer().render(document, width, height);
     ASSERT_TRUE(frame);
@@ -275,7 +275,7 @@ TEST(MetalMeshRenderer, FrameHoldsTheSamePictureAsFloats) {
     EXPECT_EQ(difference.differingPixels, 0);
 }
 
-TEST(MetalMeshRenderer, ThreadsRenderAtOnceFromColdPipelines) {
+TEST(GLMeshRenderer, ThreadsRenderAtOnceFromColdPipelines) {
     // Each test runs in a process of its own, so no program is compiled yet.
     const MeshDocument document =
         lattice(MeshBlend::oklab, {ColorBalance{0.2, 0, 0}, ChromaticAberration{4}});
@@ -301,7 +301,7 @@ TEST(MetalMeshRenderer, ThreadsRenderAtOnceFromColdPipelines) {
     }
 }
 
-TEST(MetalMeshRenderer, ChainPingPongsBetweenTwoTextures) {
+TEST(GLMeshRenderer, ChainPingPongsBetweenTwoTextures) {
     renderer().purgeTexturePool();
     const MeshDocument document =
         lattice(MeshBlend::rgb, {ColorBalance{0.1, 0, 0}, ExposureContrast{0.1, 0}, ChromaticAberration{3}});
@@ -310,7 +310,7 @@ TEST(MetalMeshRenderer, ChainPingPongsBetweenTwoTextures) {
     EXPECT_EQ(renderer().pooledBytes(), 2 * 100 * 60 * 8 + 100 * 60 * 4);
 }
 
-TEST(MetalMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
+TEST(GLMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
     ASSERT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
     EXPECT_GT(renderer().pooledBytes(), 0);
     // The timing itself is tested on a fake clock; here the real pool must empty on its own, so
@@ -323,8 +323,8 @@ TEST(MetalMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
     EXPECT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
 }
 
-TEST(MetalMeshRenderer, MeshRendererTriesTheGpuFirstAndFallsBack) {
-    MetalMeshRenderer::install();
+TEST(GLMeshRenderer, MeshRendererTriesTheGpuFirstAndFallsBack) {
+    GLMeshRenderer::install();
     const MeshDocument document = lattice(MeshBlend::lch, {ExposureContrast{0.4, 0}});
     EXPECT_EQ(MeshRenderer::renderImage(document, width, height),
               renderer().renderImage(document, width, height));

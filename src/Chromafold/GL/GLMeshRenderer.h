@@ -19,22 +19,21 @@
 
 class DelayedTaskQueue;
 
-// The GPU back end of the gradient renderer, on OpenGL 3.3 (the name is the one the rest of the
-// program knows it by). It draws a document's surface (backdrop, then the tessellated lattice) into
-// a 16-bit texture, runs one full-screen pass per effect, packs the result into 8 bits and reads it
-// back: the same passes and maths as the CPU renderer, in 32-bit floats.
+// The GPU back end of the gradient renderer, on OpenGL 3.3. It draws a document's surface
+// (backdrop, then the tessellated lattice) into a 16-bit texture, runs one full-screen pass per effect, packs
+// the result into 8 bits and reads it back: the same passes and maths as the CPU renderer, in 32-bit floats.
 //
 // One renderer exists per process, made on first use; it is absent where no OpenGL context can be
 // made, and MeshRenderer::renderImage then renders on the CPU. Every call is synchronous: its GL
 // work runs on the renderer's GL thread (see GLContextThread) while the caller waits, so any thread
 // may call, and several at once. A render that cannot run one of its passes gives nothing, never
 // a picture with stale contents, and the caller falls back to the CPU.
-class MetalMeshRenderer final : public GpuMeshRenderer {
+class GLMeshRenderer final : public GpuMeshRenderer {
 public:
     class LiveSession;
 
     // The process-wide renderer, or nullptr for the whole run when no context can be made.
-    static MetalMeshRenderer* shared();
+    static GLMeshRenderer* shared();
     // Whether shared() has been answered already, so that calling it now never waits for OpenGL to
     // start.
     static bool isSharedMade();
@@ -46,6 +45,10 @@ public:
     // above the largest texture or above the CPU renderer's pixel cap, and for a document outside
     // the model.
     QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) override;
+    // True on a hardware GPU; on a software driver only where it beats the CPU path (see
+    // RenderPathChoice.h). The live session stays on OpenGL whatever the driver.
+    bool rendersFasterThanCpu(const MeshDocument& document, std::int64_t width,
+                              std::int64_t height) const override;
     // The same render read back as floats (16-bit channels over 65535); nothing on failure.
     std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width, std::int64_t height);
 
@@ -66,11 +69,11 @@ public:
     // The pixels of a texture as an 8-bit image (alpha ignored); a null image on failure.
     QImage readImage(const MeshTextureRef& texture);
 
-    ~MetalMeshRenderer() override;
+    ~GLMeshRenderer() override;
 
 private:
     friend class LiveSession;
-    MetalMeshRenderer();
+    GLMeshRenderer();
     bool start();
     bool setUpOnGLThread();
 
@@ -123,6 +126,7 @@ private:
     unsigned int m_tailUniformBuffer = 0;
     unsigned int m_linearClamp = 0;
     int m_maxTextureSize = 0;
+    bool m_softwareDriver = false;
     // The fragment names of the passes encoded while set; the live session reports them.
     std::vector<std::string>* m_passLog = nullptr;
 
@@ -135,9 +139,9 @@ private:
 // last frame, and renders only the effects after that run, then packs into the target. Not safe
 // for concurrent use: one serial caller at a time. Its textures never go back to the pool; they
 // are freed when the session drops them.
-class MetalMeshRenderer::LiveSession {
+class GLMeshRenderer::LiveSession {
 public:
-    explicit LiveSession(MetalMeshRenderer& renderer);
+    explicit LiveSession(GLMeshRenderer& renderer);
     ~LiveSession();
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
@@ -157,7 +161,7 @@ private:
     bool renderOnGLThread(const MeshDocument& document, const MeshTextureRef& target);
     void forget();
 
-    MetalMeshRenderer& m_renderer;
+    GLMeshRenderer& m_renderer;
     std::vector<MeshTextureRef> m_textures;
     std::optional<MeshDocument> m_surfaceDocument;
     MeshTextureRef m_surfaceTexture;

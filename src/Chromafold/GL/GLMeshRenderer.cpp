@@ -1,4 +1,4 @@
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 
 #include "Chromafold/GL/DelayedTaskQueue.h"
 #include "Chromafold/GL/GLFunctions.h"
@@ -7,6 +7,7 @@
 #include "Chromafold/GL/GLShaderCompile.h"
 #include "Chromafold/GL/GLTexture.h"
 #include "Chromafold/GL/MeshShaderSource.h"
+#include "Chromafold/GL/RenderPathChoice.h"
 #include "Chromafold/LatticeTessellation.h"
 
 #include <QColorSpace>
@@ -40,10 +41,10 @@ constexpr std::string_view throughSixteenBits = "#define THROUGH_16 1\n";
 
 } // namespace
 
-MetalMeshRenderer* MetalMeshRenderer::shared() {
+GLMeshRenderer* GLMeshRenderer::shared() {
     // Made once and kept until the process ends; its GL thread stops with the application object.
-    static MetalMeshRenderer* const instance = [] {
-        auto* renderer = new MetalMeshRenderer;
+    static GLMeshRenderer* const instance = [] {
+        auto* renderer = new GLMeshRenderer;
         if (!renderer->start()) {
             delete renderer;
             renderer = nullptr;
@@ -54,28 +55,29 @@ MetalMeshRenderer* MetalMeshRenderer::shared() {
     return instance;
 }
 
-bool MetalMeshRenderer::isSharedMade() {
+bool GLMeshRenderer::isSharedMade() {
     return sharedMade.load(std::memory_order_acquire);
 }
 
-void MetalMeshRenderer::install() {
-    setGpuMeshRendererProvider([]() -> GpuMeshRenderer* { return MetalMeshRenderer::shared(); });
+void GLMeshRenderer::install() {
+    setGpuMeshRendererProvider([]() -> GpuMeshRenderer* { return GLMeshRenderer::shared(); });
 }
 
-MetalMeshRenderer::MetalMeshRenderer() = default;
+GLMeshRenderer::GLMeshRenderer() = default;
 
-MetalMeshRenderer::~MetalMeshRenderer() {
+GLMeshRenderer::~GLMeshRenderer() {
     if (m_thread) {
         m_thread->stop();
     }
 }
 
-bool MetalMeshRenderer::start() {
+bool GLMeshRenderer::start() {
     m_purgeQueue = std::make_shared<DelayedTaskQueue>();
     m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
     if (!m_thread) {
         return false;
     }
+    m_softwareDriver = isSoftwareGLRenderer(m_thread->description().renderer);
     const std::weak_ptr<DelayedTaskQueue> weakQueue = m_purgeQueue;
     m_texturePool = TexturePool::make(
         [this](int width, int height, MeshPixelFormat format) { return makeTexture(width, height, format); },
@@ -86,7 +88,7 @@ bool MetalMeshRenderer::start() {
         });
     if (QCoreApplication::instance() != nullptr) {
         qAddPostRoutine([] {
-            if (MetalMeshRenderer* renderer = MetalMeshRenderer::shared()) {
+            if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
                 renderer->purgeTexturePool();
                 renderer->m_thread->stop();
             }
@@ -95,7 +97,7 @@ bool MetalMeshRenderer::start() {
     return true;
 }
 
-bool MetalMeshRenderer::setUpOnGLThread() {
+bool GLMeshRenderer::setUpOnGLThread() {
     m_fullscreenVertex = compileShader(GL_VERTEX_SHADER, "fullscreenVertex");
     if (m_fullscreenVertex == 0) {
         return false;
@@ -122,8 +124,8 @@ bool MetalMeshRenderer::setUpOnGLThread() {
 
 // Pipelines
 
-unsigned int MetalMeshRenderer::pipeline(std::string_view fragment, MeshPixelFormat format,
-                                         std::string_view defines) {
+unsigned int GLMeshRenderer::pipeline(std::string_view fragment, MeshPixelFormat format,
+                                      std::string_view defines) {
     const std::string key =
         std::string(fragment) + "/" + std::to_string(int(format)) + "/" + std::string(defines);
     {
@@ -135,7 +137,7 @@ unsigned int MetalMeshRenderer::pipeline(std::string_view fragment, MeshPixelFor
     return compileProgram(key, {}, fragment, defines);
 }
 
-unsigned int MetalMeshRenderer::latticePipeline(bool oklab, std::string_view defines) {
+unsigned int GLMeshRenderer::latticePipeline(bool oklab, std::string_view defines) {
     const std::string_view fragment = oklab ? "meshFragmentOklab" : "meshFragmentPlain";
     const std::string key = "mesh/" + std::string(fragment) + "/" + std::string(defines);
     {
@@ -147,8 +149,8 @@ unsigned int MetalMeshRenderer::latticePipeline(bool oklab, std::string_view def
     return compileProgram(key, "meshVertex", fragment, defines);
 }
 
-unsigned int MetalMeshRenderer::compileProgram(const std::string& key, std::string_view vertex,
-                                               std::string_view fragment, std::string_view defines) {
+unsigned int GLMeshRenderer::compileProgram(const std::string& key, std::string_view vertex,
+                                            std::string_view fragment, std::string_view defines) {
     const GLuint vertexShader = vertex.empty() ? m_fullscreenVertex : compileShader(GL_VERTEX_SHADER, vertex);
     const GLuint fragmentShader =
         vertexShader != 0 ? compileShader(GL_FRAGMENT_SHADER, fragment, defines) : 0;
@@ -181,7 +183,7 @@ unsigned int MetalMeshRenderer::compileProgram(const std::string& key, std::stri
 
 // Textures
 
-MeshTextureRef MetalMeshRenderer::makeTexture(int width, int height, MeshPixelFormat format) {
+MeshTextureRef GLMeshRenderer::makeTexture(int width, int height, MeshPixelFormat format) {
     if (width < 1 || height < 1 || width > m_maxTextureSize || height > m_maxTextureSize) {
         return nullptr;
     }
@@ -208,23 +210,23 @@ MeshTextureRef MetalMeshRenderer::makeTexture(int width, int height, MeshPixelFo
     });
 }
 
-MeshTextureRef MetalMeshRenderer::acquireTexture(int width, int height, MeshPixelFormat format) {
+MeshTextureRef GLMeshRenderer::acquireTexture(int width, int height, MeshPixelFormat format) {
     return m_texturePool->acquireTexture(width, height, format);
 }
 
-void MetalMeshRenderer::releaseTexture(MeshTextureRef texture) {
+void GLMeshRenderer::releaseTexture(MeshTextureRef texture) {
     m_texturePool->releaseTexture(std::move(texture));
 }
 
-std::int64_t MetalMeshRenderer::pooledBytes() const {
+std::int64_t GLMeshRenderer::pooledBytes() const {
     return m_texturePool->pooledBytes();
 }
 
-void MetalMeshRenderer::purgeTexturePool() {
+void GLMeshRenderer::purgeTexturePool() {
     m_texturePool->purgeTexturePool();
 }
 
-MeshTextureRef MetalMeshRenderer::makeTargetTexture(int width, int height) {
+MeshTextureRef GLMeshRenderer::makeTargetTexture(int width, int height) {
     MeshTextureRef texture;
     m_thread->run([&] { texture = makeTexture(width, height, MeshPixelFormat::rgba8Unorm); });
     return texture;
@@ -232,7 +234,7 @@ MeshTextureRef MetalMeshRenderer::makeTargetTexture(int width, int height) {
 
 // Passes
 
-bool MetalMeshRenderer::bindTarget(const MeshTexture& target) {
+bool GLMeshRenderer::bindTarget(const MeshTexture& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.name, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -244,9 +246,9 @@ bool MetalMeshRenderer::bindTarget(const MeshTexture& target) {
     return true;
 }
 
-bool MetalMeshRenderer::drawPass(unsigned int program, std::string_view name,
-                                 const ParameterBlock& parameters, const MeshTexture* source,
-                                 const MeshTexture& target, const ParameterBlock& tail) {
+bool GLMeshRenderer::drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,
+                              const MeshTexture* source, const MeshTexture& target,
+                              const ParameterBlock& tail) {
     if (!bindTarget(target)) {
         return false;
     }
@@ -276,7 +278,7 @@ bool MetalMeshRenderer::drawPass(unsigned int program, std::string_view name,
     return noErrors("pass");
 }
 
-bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTexture& target) {
+bool GLMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTexture& target) {
     const std::optional<LatticeGrid> grid = LatticeTessellation::tessellate(document);
     if (!grid) {
         return false;
@@ -361,10 +363,10 @@ bool MetalMeshRenderer::encodeSurface(const MeshDocument& document, const MeshTe
     return noErrors("surface");
 }
 
-MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document, int width, int height,
-                                                    std::vector<MeshTextureRef>& taken,
-                                                    const std::vector<MeshTextureRef>& reuse,
-                                                    const MeshTextureRef& start, const ChainOutput& output) {
+MeshTextureRef GLMeshRenderer::encodeEffectChain(const MeshDocument& document, int width, int height,
+                                                 std::vector<MeshTextureRef>& taken,
+                                                 const std::vector<MeshTextureRef>& reuse,
+                                                 const MeshTextureRef& start, const ChainOutput& output) {
     const auto takeTexture = [&]() -> MeshTextureRef {
         const std::size_t index = taken.size();
         MeshTextureRef texture;
@@ -435,7 +437,7 @@ MeshTextureRef MetalMeshRenderer::encodeEffectChain(const MeshDocument& document
 
 // Read-back
 
-bool MetalMeshRenderer::readPixels(const MeshTexture& texture, unsigned int type, void* pixels) {
+bool GLMeshRenderer::readPixels(const MeshTexture& texture, unsigned int type, void* pixels) {
     if (!bindTarget(texture)) {
         return false;
     }
@@ -444,7 +446,7 @@ bool MetalMeshRenderer::readPixels(const MeshTexture& texture, unsigned int type
     return noErrors("read-back");
 }
 
-QImage MetalMeshRenderer::packAndRead(const MeshTextureRef& result, const MeshTextureRef& output) {
+QImage GLMeshRenderer::packAndRead(const MeshTextureRef& result, const MeshTextureRef& output) {
     if (result != output) {
         const GLuint pack = pipeline("packFragment", MeshPixelFormat::rgba8Unorm);
         if (pack == 0 || !drawPass(pack, "packFragment", {}, result.get(), *output)) {
@@ -460,7 +462,7 @@ QImage MetalMeshRenderer::packAndRead(const MeshTextureRef& result, const MeshTe
     return image;
 }
 
-QImage MetalMeshRenderer::renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+QImage GLMeshRenderer::renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) {
     // The CPU renderer's pixel cap holds here too, so both paths refuse the same sizes.
     if (width < 1 || height < 1 || width > m_maxTextureSize || height > m_maxTextureSize ||
         !MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
@@ -486,8 +488,13 @@ QImage MetalMeshRenderer::renderImage(const MeshDocument& document, std::int64_t
     return image;
 }
 
-std::optional<MeshFrame> MetalMeshRenderer::render(const MeshDocument& document, std::int64_t width,
-                                                   std::int64_t height) {
+bool GLMeshRenderer::rendersFasterThanCpu(const MeshDocument& document, std::int64_t width,
+                                          std::int64_t height) const {
+    return !m_softwareDriver || softwareGLRendersFaster(document, width, height, TexturePool::budget);
+}
+
+std::optional<MeshFrame> GLMeshRenderer::render(const MeshDocument& document, std::int64_t width,
+                                                std::int64_t height) {
     if (width < 1 || height < 1 || width > m_maxTextureSize || height > m_maxTextureSize ||
         !MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
         return std::nullopt;
@@ -517,7 +524,7 @@ std::optional<MeshFrame> MetalMeshRenderer::render(const MeshDocument& document,
     return frame;
 }
 
-QImage MetalMeshRenderer::readImage(const MeshTextureRef& texture) {
+QImage GLMeshRenderer::readImage(const MeshTextureRef& texture) {
     if (!texture) {
         return {};
     }

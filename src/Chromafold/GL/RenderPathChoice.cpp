@@ -1,0 +1,20 @@
+#include "Chromafold/GL/RenderPathChoice.h"
+
+bool isSoftwareGLRenderer(const QString& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+        if (glRenderer.contains(QLatin1String(name), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool softwareGLRendersFaster(const MeshDocument& document, std::int64_t width, std::int64_t height,
+                             std::int64_t poolBudget) {
+    if (document.effects.empty()) {
+        return false;
+    }
+    // A render takes two 16-bit working textures and the 8-bit picture it reads back.
+    constexpr std::int64_t workingBytesPerPixel = 2 * 8 + 4;
+    return width * height * workingBytesPerPixel <= poolBudget;
+}
