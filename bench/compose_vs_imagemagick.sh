@@ -69,8 +69,8 @@ timed() {
 # The same pipeline in libvips, one process (bench/vips_compose.c), when libvips-dev is there.
 vips_program=
 if pkg-config --exists vips; then
-    cc -O2 -o "$work/vips_compose" "$top/bench/vips_compose.c" $(pkg-config --cflags --libs vips)
-    vips_program=$work/vips_compose
+    cc -O2 -o "$work/vips-compose" "$top/bench/vips_compose.c" $(pkg-config --cflags --libs vips)
+    vips_program=$work/vips-compose # no "_": timed reads it as a space
 fi
 
 vips_command() {

@@ -1,11 +1,13 @@
 // The editor on screen. First frame: the time from starting the editor with a 1920×1080 picture
 // (as `vistrola shot.png` does) to the first painted frame of the canvas, and the peak memory by
 // then; each run is a fresh process (this program started again in its child mode, which runs the
-// program's own start-up). Drag: the time to repaint the canvas while one element is dragged among
-// 50 on a 1600×1000 canvas at the fitting zoom, the view repainting what the drag changed as it does
-// on screen (and, for comparison, the whole view each frame); pointer drag: the same drag made by
-// mouse events through the view's pointer handling, selection handles and all, as a person drags.
-// Background slider: the frames the canvas shows per second while an adjustment slider is dragged.
+// program's own start-up). Settled: the resident memory and CPU time of that process 3 s after
+// its start, once the jobs that follow the first frame are done. Drag: the time to repaint the
+// canvas while one element is dragged among 50 on a 1600×1000 canvas at the fitting zoom, the
+// view repainting what the drag changed as it does on screen (and, for comparison, the whole view
+// each frame); pointer drag: the same drag made by mouse events through the view's pointer
+// handling, selection handles and all, as a person drags. Background slider: the frames the
+// canvas shows per second while an adjustment slider is dragged.
 // Needs a display (an Xvfb will do).
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
@@ -15,7 +17,7 @@
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
-#include "Chromafold/GL/MetalMeshRenderer.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/PictureIntake.h"
@@ -35,6 +37,7 @@
 #include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -47,6 +50,7 @@
 namespace {
 
 const char* const childFlag = "--first-frame-child";
+constexpr qint64 settleMilliseconds = 3000;
 
 // A number of this process's status from the kernel: `field` is e.g. "VmHWM:" (in kB) or "Threads:".
 double processStatus(const char* field) {
@@ -157,7 +161,15 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
                         peakResidentMiB(), cpuMilliseconds(RUSAGE_SELF), cpuMilliseconds(RUSAGE_THREAD));
             std::fflush(stdout);
             if (!untilBackground) {
-                QApplication::exit(0);
+                // The memory the editor settles at: resident 3 s after the start, after the jobs
+                // that follow the first frame.
+                QTimer::singleShot(std::max<qint64>(0, settleMilliseconds - sinceStart.elapsed()), [&] {
+                    mark("settled");
+                    std::printf("settled rss %.1f cpu %.1f\n", processStatus("VmRSS:") / 1024,
+                                cpuMilliseconds(RUSAGE_SELF));
+                    std::fflush(stdout);
+                    QApplication::exit(0);
+                });
             }
         }
     });
@@ -182,6 +194,8 @@ void BM_FirstFrame(benchmark::State& state) {
     std::vector<double> inChild;
     std::vector<double> processCpu;
     std::vector<double> mainCpu;
+    std::vector<double> settledRss;
+    std::vector<double> settledCpu;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -190,8 +204,11 @@ void BM_FirstFrame(benchmark::State& state) {
         child.waitForReadyRead(60000);
         const double elapsed = timer.nsecsElapsed() / 1e9;
         const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+        while (!child.canReadLine() && child.waitForReadyRead(60000)) {
+        }
+        const QList<QByteArray> settled = child.readLine().trimmed().split(' ');
         child.waitForFinished(60000);
-        if (words.size() != 8) {
+        if (words.size() != 8 || settled.size() != 5) {
             state.SkipWithError("the child painted no frame");
             return;
         }
@@ -200,8 +217,12 @@ void BM_FirstFrame(benchmark::State& state) {
         rss = std::max(rss, words[3].toDouble());
         processCpu.push_back(words[5].toDouble());
         mainCpu.push_back(words[7].toDouble());
+        settledRss.push_back(settled[2].toDouble());
+        settledCpu.push_back(settled[4].toDouble());
     }
     state.counters["peak_rss_MiB"] = rss;
+    state.counters["settled_rss_MiB"] = median(settledRss);
+    state.counters["settled_cpu_ms"] = median(settledCpu);
     state.counters["in_process_ms"] = median(inChild);
     state.counters["process_cpu_ms"] = median(processCpu);
     state.counters["main_thread_cpu_ms"] = median(mainCpu);
@@ -371,7 +392,7 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     document.setZoom(1);
     CanvasView& canvas = window->workspace().canvasView();
     const BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
-    if (!runFor(20000, [&] { return preview.surfaceCount > 0; }) || MetalMeshRenderer::shared() == nullptr) {
+    if (!runFor(20000, [&] { return preview.surfaceCount > 0; }) || GLMeshRenderer::shared() == nullptr) {
         state.SkipWithError("no live frames: the canvas needs OpenGL");
         return;
     }
