@@ -149,7 +149,7 @@ int runDesktopApplication(int& argc, char** argv) {
     const EditorWindowRecognition recognition(*window, prompts, recognizeText);
     files.setLaunchedToOpenFiles(!paths.isEmpty());
     if (namesCanvas) {
-        files.openAfterReading(paths);
+        files.open(paths);
     }
     // A quit that did not pass through the window (the session ending) still keeps the work.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {

@@ -10,11 +10,8 @@
 #include "Platform/FileStamp.h"
 #include "Platform/InputLimits.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -109,104 +106,26 @@ void DocumentFiles::open(const QStringList& paths) {
     }
 }
 
-struct DocumentFiles::FileRead {
-    QString path;
-    std::optional<CanvasFile> canvas;
-    QImage picture;
-    // Why the file gave nothing.
-    QString failure;
-};
-
-DocumentFiles::FileRead DocumentFiles::readCanvasAt(const QString& path) {
-    FileRead read{path, std::nullopt, QImage(), QString()};
+bool DocumentFiles::readCanvasFile(const QString& path) {
+    QString reason;
     try {
         FileReadRefusal refusal = FileReadRefusal::unreadable;
         const std::optional<QByteArray> bytes =
             readFileWithin(path, InputLimits::maxCanvasFileBytes, &refusal);
         if (!bytes) {
-            read.failure = refusal == FileReadRefusal::tooLarge
-                               ? QStringLiteral("The file is larger than the %1 a canvas file may hold.")
-                                     .arg(mebibytesText(InputLimits::maxCanvasFileBytes))
-                               : refusalText(refusal, InputLimits::maxCanvasFileBytes);
+            reason = refusal == FileReadRefusal::tooLarge
+                         ? QStringLiteral("The file is larger than the %1 a canvas file may hold.")
+                               .arg(mebibytesText(InputLimits::maxCanvasFileBytes))
+                         : refusalText(refusal, InputLimits::maxCanvasFileBytes);
         } else {
-            read.canvas = CanvasFile::fromJsonData(*bytes);
+            apply(CanvasFile::fromJsonData(*bytes), path);
+            return true;
         }
     } catch (const CanvasFileError& error) {
-        read.failure = error.message();
+        reason = error.message();
     }
-    return read;
-}
-
-DocumentFiles::FileRead DocumentFiles::readPictureAt(const QString& path) {
-    FileRead read{path, std::nullopt, QImage(), QString()};
-    FileReadRefusal refusal = FileReadRefusal::unreadable;
-    const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
-    if (bytes) {
-        read.picture = decodePicture(*bytes);
-    }
-    if (read.picture.isNull()) {
-        read.failure = bytes ? QStringLiteral("The file isn\u2019t an image Vistrola can read.")
-                             : refusalText(refusal, InputLimits::maxPictureFileBytes);
-    }
-    return read;
-}
-
-bool DocumentFiles::readCanvasFile(const QString& path) {
-    return takeCanvas(readCanvasAt(path));
-}
-
-bool DocumentFiles::takeCanvas(const FileRead& read) {
-    if (!read.canvas) {
-        m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(read.path)), read.failure);
-        return false;
-    }
-    apply(*read.canvas, read.path);
-    return true;
-}
-
-void DocumentFiles::takePicture(const FileRead& read) {
-    if (read.picture.isNull()) {
-        m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(read.path)), read.failure);
-        return;
-    }
-    m_document.addImageAndFit(read.picture);
-}
-
-void DocumentFiles::openAfterReading(const QStringList& paths) {
-    QStringList canvases;
-    QStringList pictures;
-    for (const QString& path : paths) {
-        (isCanvasFile(path) ? canvases : pictures).append(path);
-    }
-    QPointer<DocumentFiles> self(this);
-    QThreadPool::globalInstance()->start([self, canvases, pictures] {
-        std::optional<FileRead> canvas;
-        if (!canvases.isEmpty()) {
-            canvas = readCanvasAt(canvases.first());
-        }
-        QList<FileRead> reads;
-        for (const QString& path : pictures) {
-            reads.append(readPictureAt(path));
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, canvas, reads, otherCanvases = canvases.size() > 1] {
-                if (!self) {
-                    return;
-                }
-                if (canvas && (!self->confirmDiscardingChanges(QStringLiteral("open another file")) ||
-                               !self->takeCanvas(*canvas))) {
-                    return;
-                }
-                for (const FileRead& read : reads) {
-                    self->takePicture(read);
-                }
-                if (otherCanvases) {
-                    self->m_prompts.showNotice(QStringLiteral("Only the first canvas was opened."));
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(path)), reason);
+    return false;
 }
 
 void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& path) {
@@ -222,7 +141,20 @@ void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& 
 
 void DocumentFiles::addImages(const QStringList& paths) {
     for (const QString& path : paths) {
-        takePicture(readPictureAt(path));
+        QImage picture;
+        FileReadRefusal refusal = FileReadRefusal::unreadable;
+        const std::optional<QByteArray> bytes =
+            readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
+        if (bytes) {
+            picture = decodePicture(*bytes);
+        }
+        if (picture.isNull()) {
+            m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(path)),
+                                bytes ? QStringLiteral("The file isn\u2019t an image Vistrola can read.")
+                                      : refusalText(refusal, InputLimits::maxPictureFileBytes));
+            continue;
+        }
+        m_document.addImageAndFit(picture);
     }
 }
 
