@@ -1,5 +1,4 @@
 #include "Document/Document/CanvasDocument.h"
-#include "Document/Element/SharedPictures.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
 #include "Platform/BoundedFileRead.h"
@@ -41,8 +40,7 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
     });
     const QPointF position =
         point.value_or(canvasCenter() + QPointF(cascadeStep * images, cascadeStep * images));
-    // The same picture pasted or dropped again shares the pixels already on the canvas.
-    CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(sharedPicture(picture)), position,
+    CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(picture), position,
                           QSizeF(std::max(120.0, w * scale), std::max(80.0, h * scale)));
     element.cornerRadius = 14;
     element.shadow = 24;
