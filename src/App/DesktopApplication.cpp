@@ -158,7 +158,7 @@ int runDesktopApplication(int& argc, char** argv) {
         }
     });
     window->show();
-    QTimer::singleShot(0, &files, [&files] { files.offerSessionRestoreAfterReading(); });
+    QTimer::singleShot(0, &files, [&files] { files.offerSessionRestore(); });
     if (requestedCapture) {
         QTimer::singleShot(0, &captureFlow, [&captureFlow, kind = *requestedCapture] {
             captureFlow.capture(kind, CaptureOrigin::newProject);

@@ -1,8 +1,5 @@
 #include "Editor/View/MotionCues.h"
 
-#include "Platform/BoundedFileRead.h"
-#include "Platform/InputLimits.h"
-
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -16,8 +13,7 @@ int alignments = 0;
 bool kdeAnimationsOff() {
     const QString path =
         QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
-    // Another program's file: a pipe or a huge file there must not hold up the GUI thread.
-    if (path.isEmpty() || !isRegularFileWithin(path, InputLimits::maxPreferencesFileBytes))
+    if (path.isEmpty())
         return false;
     const QSettings kde(path, QSettings::IniFormat);
     bool ok = false;
