@@ -19,7 +19,7 @@ public:
 
     StyleGroupButton(Spec spec, Builder build, QWidget* parent = nullptr);
 
-    // Draws the face left of the chevron instead of the spec's symbol (the colour swatch).
+    // Draws the face left of the chevron (the colour swatch) instead of the group's symbol.
     void setLabelPainter(FacePainter painter);
     bool isOpen() const;
     StylePopover* popover() const { return m_popover; }

@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 
 // A titled switch of a style popover: the title on the left, a small painted switch on the right.
-// A click hands the opposite of what it shows to the spec's setter, which records its own step.
+// A click hands the opposite of what it shows to the control's setter, which records its own step.
 class StyleSwitch : public QAbstractButton, public StyleRefreshable {
     Q_OBJECT
 
