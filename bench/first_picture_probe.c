@@ -32,38 +32,33 @@ static long clock_ticks(void) {
     return ticks;
 }
 
-// Resident memory of a process in MiB, from /proc; -1 when it is gone.
-static double resident_mib(pid_t pid) {
+// The text of /proc/<pid>/<name>, at most `size` - 1 bytes; 0 when the process is gone.
+static int read_proc(pid_t pid, const char* name, char* text, size_t size) {
     char path[64];
-    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    snprintf(path, sizeof path, "/proc/%d/%s", (int)pid, name);
     FILE* file = fopen(path, "r");
     if (file == NULL) {
-        return -1;
+        return 0;
     }
-    char line[256];
-    double kib = -1;
-    while (fgets(line, sizeof line, file) != NULL) {
-        if (strncmp(line, "VmRSS:", 6) == 0) {
-            kib = atof(line + 6);
-            break;
-        }
-    }
+    const size_t length = fread(text, 1, size - 1, file);
     fclose(file);
-    return kib / 1024;
+    text[length] = 0;
+    return 1;
+}
+
+// Resident memory of a process in MiB, from /proc; -1 when it is gone.
+static double resident_mib(pid_t pid) {
+    char text[4096];
+    const char* line = read_proc(pid, "status", text, sizeof text) ? strstr(text, "VmRSS:") : NULL;
+    return line == NULL ? -1 : atof(line + 6) / 1024;
 }
 
 // User and system time of a process in milliseconds, from /proc; -1 when it is gone.
 static double cpu_ms(pid_t pid) {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
-    FILE* file = fopen(path, "r");
-    if (file == NULL) {
+    char text[4096];
+    if (!read_proc(pid, "stat", text, sizeof text)) {
         return -1;
     }
-    char text[4096];
-    const size_t length = fread(text, 1, sizeof text - 1, file);
-    fclose(file);
-    text[length] = 0;
     // The fields after the command's name, which is in parentheses and may hold spaces.
     const char* rest = strrchr(text, ')');
     if (rest == NULL) {

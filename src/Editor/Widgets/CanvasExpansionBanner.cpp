@@ -3,6 +3,7 @@
 #include "Editor/View/CanvasExpansionSuggestion.h"
 #include "Editor/Widgets/ChromeFade.h"
 #include "Editor/Widgets/FloatingPanel.h"
+#include "Editor/Widgets/TextTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,11 +69,7 @@ CanvasExpansionBanner::CanvasExpansionBanner(CanvasExpansionSuggestion& suggesti
     QFont small = text->font();
     small.setPixelSize(12);
     text->setFont(small);
-    QPalette secondary = text->palette();
-    QColor faded = secondary.color(QPalette::WindowText);
-    faded.setAlphaF(0.7f);
-    secondary.setColor(QPalette::WindowText, faded);
-    text->setPalette(secondary);
+    fadeText(*text, 0.7);
     row->addWidget(text);
 
     m_expand = new QPushButton(QStringLiteral("Expand canvas"), this);
@@ -88,7 +85,7 @@ CanvasExpansionBanner::CanvasExpansionBanner(CanvasExpansionSuggestion& suggesti
     m_dismiss->setObjectName(QStringLiteral("vistrola.canvasExpansion.dismiss"));
     m_dismiss->setAutoRaise(true);
     m_dismiss->setFixedSize(24, 24);
-    m_dismiss->setIcon(crossIcon(faded));
+    m_dismiss->setIcon(crossIcon(text->palette().color(QPalette::WindowText)));
     m_dismiss->setToolTip(QStringLiteral("Dismiss"));
     m_dismiss->setAccessibleName(QStringLiteral("Dismiss canvas expansion suggestion"));
     connect(m_dismiss, &QToolButton::clicked, &suggestion, &CanvasExpansionSuggestion::dismiss);

@@ -7,6 +7,7 @@
 #include "Editor/Widgets/AccessibleValue.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/PictureDropTarget.h"
+#include "Editor/Widgets/TextTint.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QAbstractButton>
@@ -173,11 +174,7 @@ StartScreen::StartScreen(CanvasDocument& document, EditorCommands& commands, Pic
     QFont subtitleFont = subtitle->font();
     subtitleFont.setPixelSize(13);
     subtitle->setFont(subtitleFont);
-    QPalette faded = subtitle->palette();
-    QColor text = faded.color(QPalette::WindowText);
-    text.setAlphaF(0.7f);
-    faded.setColor(QPalette::WindowText, text);
-    subtitle->setPalette(faded);
+    fadeText(*subtitle, 0.7);
     // Wrapped lines grow downwards; a layout alone would keep the label one line high.
     subtitle->setMinimumHeight(subtitle->heightForWidth(380));
 
@@ -208,10 +205,7 @@ StartScreen::StartScreen(CanvasDocument& document, EditorCommands& commands, Pic
     QFont hintFont = m_hint->font();
     hintFont.setPixelSize(11);
     m_hint->setFont(hintFont);
-    QPalette hintPalette = m_hint->palette();
-    text.setAlphaF(0.5f);
-    hintPalette.setColor(QPalette::WindowText, text);
-    m_hint->setPalette(hintPalette);
+    fadeText(*m_hint, 0.5);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);

@@ -1,5 +1,7 @@
 #include "Inspector/Widgets/InspectorStyle.h"
 
+#include "Editor/Widgets/TextTint.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -8,9 +10,7 @@
 #include <QPalette>
 
 QColor inspectorTint(const QPalette& palette, double opacity) {
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(opacity);
-    return color;
+    return textTint(palette, opacity);
 }
 
 QColor inspectorSecondaryText(const QPalette& palette) {

@@ -1,5 +1,7 @@
 #include "Inspector/Widgets/StyleKitLabels.h"
 
+#include "Editor/Widgets/TextTint.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -7,9 +9,7 @@
 namespace {
 
 QColor faint(const QWidget& widget, float alpha) {
-    QColor color = widget.palette().color(QPalette::WindowText);
-    color.setAlphaF(alpha);
-    return color;
+    return textTint(widget.palette(), alpha);
 }
 
 class Rule : public QWidget {
