@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Platform/LoginItem.h"
+
+#include <optional>
+
+// A login item in memory for tests: counts changes and can be made to refuse them.
+class FakeLoginItem : public LoginItem {
+public:
+    bool isEnabled() const override { return m_enabled; }
+    void setEnabled(bool enabled) override {
+        ++m_changes;
+        if (m_refusal) {
+            throw LoginItemError(*m_refusal);
+        }
+        m_enabled = enabled;
+    }
+
+    void refuseWith(std::optional<QString> reason) { m_refusal = std::move(reason); }
+    int changes() const { return m_changes; }
+
+private:
+    bool m_enabled = false;
+    std::optional<QString> m_refusal;
+    int m_changes = 0;
+};
