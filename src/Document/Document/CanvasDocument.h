@@ -385,6 +385,9 @@ public:
     // the blocks the selection. Records "Auto-redact"; nothing and no step when that element is
     // gone, is no picture or no rectangle is given.
     void applyAutoRedaction(const QList<QRectF>& rects, const QUuid& imageID);
+    // The pictures that a shown redaction above them covers in part. A redaction only draws over
+    // the picture: the canvas file and a copied element still hold the pixels under it.
+    QSet<QUuid> picturesUnderRedactions() const;
     void refreshAnchor(const QUuid& id);
     void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);
     void rehostAfterMove(const QUuid& id);
@@ -567,7 +570,8 @@ public:
     // Not undoable: replaces the canvas and clears the history.
     void applyFile(const CanvasFile& file);
     CanvasFile canvasFile() const;
-    // Changes nothing on the canvas.
+    // Changes nothing on the canvas. Tells `copiedPicturesUnderRedactions` when a copied picture
+    // holds pixels that a redaction hides on the canvas.
     void copySelection();
     // Records "Paste", or "Add Image" or "Add Text" for a picture or text of another program.
     void paste();
@@ -607,6 +611,7 @@ Q_SIGNALS:
     void activeGuidesChanged();
     void fitRequestChanged();
     void fileURLChanged();
+    void copiedPicturesUnderRedactions();
 
 private:
     enum ModelChange : unsigned {

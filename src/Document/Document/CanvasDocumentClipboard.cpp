@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -157,6 +158,11 @@ void CanvasDocument::copySelection() {
         }
     }
     Clipboard::shared().write(content);
+    const QSet<QUuid> covered = picturesUnderRedactions();
+    if (std::any_of(m_clipboard.cbegin(), m_clipboard.cend(),
+                    [&covered](const CanvasElement& e) { return covered.contains(e.id); })) {
+        Q_EMIT copiedPicturesUnderRedactions();
+    }
 }
 
 void CanvasDocument::paste() {

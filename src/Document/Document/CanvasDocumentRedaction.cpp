@@ -1,5 +1,6 @@
 #include "Document/Document/CanvasDocument.h"
 
+#include <QPolygonF>
 #include <cmath>
 
 using Type = CanvasElementKind::Type;
@@ -42,4 +43,24 @@ void CanvasDocument::applyAutoRedaction(const QList<QRectF>& rects, const QUuid&
         anchorElement(id, imageID);
     }
     setSelectedIDs(blocks);
+}
+
+QSet<QUuid> CanvasDocument::picturesUnderRedactions() const {
+    QSet<QUuid> covered;
+    for (qsizetype below = 0; below < m_elements.size(); ++below) {
+        const CanvasElement& picture = m_elements[below];
+        if (!picture.isKind(Type::image) || picture.isHidden) {
+            continue;
+        }
+        const QPolygonF shown(picture.corners());
+        for (qsizetype above = below + 1; above < m_elements.size(); ++above) {
+            const CanvasElement& redaction = m_elements[above];
+            if (redaction.isKind(Type::blur) && !redaction.isHidden &&
+                shown.intersects(QPolygonF(redaction.corners()))) {
+                covered.insert(picture.id);
+                break;
+            }
+        }
+    }
+    return covered;
 }

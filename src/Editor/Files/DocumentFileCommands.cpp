@@ -165,6 +165,12 @@ bool DocumentFiles::write(const QString& path) {
             setFilePath(path);
             markClean();
             noteRecent(path);
+            if (!m_document.picturesUnderRedactions().isEmpty()) {
+                m_prompts.showNotice(
+                    QStringLiteral("%1 still holds the pixels under its redactions. Export a "
+                                   "picture to share it without them.")
+                        .arg(fileNameOf(path)));
+            }
             return true;
         }
         reason = *failure;

@@ -96,6 +96,9 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
 
     connect(m_startScreen, &StartScreen::pasteRequested, this, &EditorWindow::paste);
     connect(m_intake, &PictureIntake::refused, this, &EditorWindow::showNotice);
+    connect(&m_document, &CanvasDocument::copiedPicturesUnderRedactions, this, [this] {
+        showNotice(QStringLiteral("The copied picture still holds the pixels under its redactions."));
+    });
     connect(&document, &CanvasDocument::elementsChanged, this, &EditorWindow::followEmptiness);
     // A request for the canvas size controls opens the inspector, which holds them.
     connect(&chrome, &CanvasChromeState::canvasSizeRequestChanged, this,

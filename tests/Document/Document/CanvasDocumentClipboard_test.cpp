@@ -257,3 +257,35 @@ TEST_F(ClipboardTest, APastedPayloadIsCheckedAsAFileIs) {
     document->paste();
     EXPECT_EQ(document->elements().size(), 4);
 }
+
+TEST_F(ClipboardTest, ACopiedPictureUnderARedactionIsToldApart) {
+    using Type = CanvasElementKind::Type;
+    QImage pixels(40, 30, QImage::Format_RGB32);
+    pixels.fill(Qt::darkCyan);
+    const QUuid covered = add(CanvasElementKind::ofImage(pixels), {100, 100}, {80, 60});
+    const QUuid apart = add(CanvasElementKind::ofImage(pixels), {400, 100}, {80, 60});
+    const QUuid underneath = add(CanvasElementKind::ofImage(pixels), {100, 400}, {80, 60});
+    const QUuid reached = add(CanvasElementKind::ofImage(pixels), {700, 100}, {80, 60});
+    add(CanvasElementKind::of(Type::blur), {130, 110}, {20, 10});
+    add(CanvasElementKind::of(Type::blur), {400, 100}, {20, 10}, [](CanvasElement& e) { e.isHidden = true; });
+    // A redaction drawn below a picture hides nothing of it.
+    QList<CanvasElement> elements = document->elements();
+    elements.prepend(
+        CanvasElement(QUuid::createUuid(), CanvasElementKind::of(Type::blur), {100, 400}, {20, 10}));
+    document->setElements(elements);
+    // Turned, the redaction reaches a picture its upright frame would miss.
+    add(CanvasElementKind::of(Type::blur), {700, 170}, {90, 10},
+        [](CanvasElement& e) { e.rotation = M_PI / 2; });
+
+    EXPECT_EQ(document->picturesUnderRedactions(), (QSet<QUuid>{covered, reached}));
+
+    int told = 0;
+    QObject::connect(document.get(), &CanvasDocument::copiedPicturesUnderRedactions, [&told] { ++told; });
+    for (const auto& [id, warns] : {std::pair{apart, false}, {underneath, false}, {covered, true}}) {
+        document->setSelectedIDs({id});
+        document->copySelection();
+        EXPECT_EQ(told, warns ? 1 : 0) << (id == apart        ? "apart"
+                                           : id == underneath ? "underneath"
+                                                              : "covered");
+    }
+}

@@ -257,6 +257,19 @@ TEST_F(DocumentFilesTest, SaveAsSuggestsTheBaseNameAndAddsTheExtension) {
     EXPECT_EQ(prompts.asked.first().message, path("Trip.vistrola"));
 }
 
+TEST_F(DocumentFilesTest, SavingPicturesUnderRedactionsSaysTheFileStillHoldsTheirPixels) {
+    edit(1);
+    prompts.saveLocationAnswers.push_back(path("plain"));
+    EXPECT_TRUE(files->save());
+    EXPECT_EQ(prompts.kinds(), QStringList({"save as"}));
+    const QUuid picture = document.elements().first().id;
+    document.applyAutoRedaction({QRectF(0.25, 0.25, 0.5, 0.5)}, picture);
+    EXPECT_TRUE(files->save());
+    ASSERT_EQ(prompts.kinds(), QStringList({"save as", "notice"}));
+    EXPECT_TRUE(prompts.asked.last().message.startsWith(QStringLiteral("plain.vistrola still holds")));
+    EXPECT_FALSE(files->isDirty());
+}
+
 TEST_F(DocumentFilesTest, ASaveThatFailsSaysWhyAndKeepsTheCanvasUnsaved) {
     edit();
     prompts.saveLocationAnswers.push_back(path("gone/shot.vistrola"));
