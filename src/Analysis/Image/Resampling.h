@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+enum class ResamplingFilter { lanczos3, bicubic };
+
+// A picture of `channels` floats a pixel, row after row.
+struct FloatPicture {
+    int width = 0;
+    int height = 0;
+    int channels = 4;
+    std::vector<float> values;
+
+    FloatPicture() = default;
+    FloatPicture(int width, int height, int channels)
+        : width(width), height(height), channels(channels),
+          values(std::size_t(width) * std::size_t(height) * std::size_t(channels)) {}
+    float* row(int y) { return values.data() + std::size_t(y) * std::size_t(width) * std::size_t(channels); }
+    const float* row(int y) const {
+        return values.data() + std::size_t(y) * std::size_t(width) * std::size_t(channels);
+    }
+};
+
+// Where one axis of a resampled picture reads from: for each target position, `taps` source
+// positions (clamped to the source, so edge pixels repeat) with weights that add up to 1. The
+// filter is widened when shrinking, so that every source pixel counts.
+struct ResamplingTaps {
+    int taps = 0;
+    std::vector<int> sources;
+    std::vector<float> weights;
+
+    ResamplingTaps(int sourceLength, int targetLength, ResamplingFilter filter);
+};
+
+// `source` resampled to `width` × `height`, separably (rows, then columns), on this thread.
+FloatPicture resampled(const FloatPicture& source, int width, int height, ResamplingFilter filter);
