@@ -94,21 +94,17 @@ bool AutostartEntry::isEnabled() const {
            valueOf("X-GNOME-Autostart-enabled") != QLatin1String("false");
 }
 
-void AutostartEntry::setEnabled(bool enabled) {
+std::optional<QString> AutostartEntry::setEnabled(bool enabled) {
     if (!enabled) {
         QFile file(filePath());
         if (QFileInfo(filePath()).exists() && !file.remove()) {
-            throw LoginItemError(QStringLiteral("The file %1 could not be removed: %2")
-                                     .arg(QDir::toNativeSeparators(filePath()), file.errorString()));
+            return QStringLiteral("The file %1 could not be removed: %2")
+                .arg(QDir::toNativeSeparators(filePath()), file.errorString());
         }
-        return;
+        return std::nullopt;
     }
     if (!QDir().mkpath(m_folder) || !QFileInfo(m_folder).isDir()) {
-        throw LoginItemError(
-            QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(m_folder)));
+        return QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(m_folder));
     }
-    if (const std::optional<QString> failure =
-            writeFileAtomically(filePath(), autostartEntryText(m_command).toUtf8())) {
-        throw LoginItemError(*failure);
-    }
+    return writeFileAtomically(filePath(), autostartEntryText(m_command).toUtf8());
 }

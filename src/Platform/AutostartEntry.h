@@ -21,7 +21,7 @@ public:
 
     bool isEnabled() const override;
     // Writes the entry whole (never half a file) or removes it. Removing an absent entry is fine.
-    void setEnabled(bool enabled) override;
+    std::optional<QString> setEnabled(bool enabled) override;
 
 private:
     QString m_folder;

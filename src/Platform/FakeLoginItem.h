@@ -2,18 +2,17 @@
 
 #include "Platform/LoginItem.h"
 
-#include <optional>
-
 // A login item in memory for tests: counts changes and can be made to refuse them.
 class FakeLoginItem : public LoginItem {
 public:
     bool isEnabled() const override { return m_enabled; }
-    void setEnabled(bool enabled) override {
+    std::optional<QString> setEnabled(bool enabled) override {
         ++m_changes;
         if (m_refusal) {
-            throw LoginItemError(*m_refusal);
+            return m_refusal;
         }
         m_enabled = enabled;
+        return std::nullopt;
     }
 
     void refuseWith(std::optional<QString> reason) { m_refusal = std::move(reason); }

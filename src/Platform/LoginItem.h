@@ -1,19 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
-
-// Why starting at login could not be switched, in words for the user ("The folder … could not be
-// made: Permission denied").
-class LoginItemError : public std::runtime_error {
-public:
-    explicit LoginItemError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
-};
+#include <optional>
 
 // Whether the desktop starts Vistrola when the user logs in. The settings' "Open at login" switch
 // shows `isEnabled`, calls `setEnabled` only when the wanted state differs, and reads the state
@@ -22,7 +10,9 @@ class LoginItem {
 public:
     virtual ~LoginItem() = default;
 
+    // Read back from where the entry lives, never remembered.
     virtual bool isEnabled() const = 0;
-    // Throws `LoginItemError` when the change cannot be made; the state is then as it was.
-    virtual void setEnabled(bool enabled) = 0;
+    // Adds or removes the entry; why that failed, in words for the user ("The folder … could not
+    // be made."), or nothing on success. After a failure the state is as it was.
+    virtual std::optional<QString> setEnabled(bool enabled) = 0;
 };

@@ -47,7 +47,7 @@ TEST(AutostartEntry, StartsTheProgramAtItsPathWhateverTheFolderNamesHold) {
     for (const QString& program : programs) {
         QTemporaryDir config;
         AutostartEntry entry(config.filePath(QStringLiteral("autostart")), {program});
-        entry.setEnabled(true);
+        EXPECT_EQ(entry.setEnabled(true), std::nullopt);
         EXPECT_TRUE(entry.isEnabled()) << program.toStdString();
         EXPECT_EQ(entry.storedCommand(), QStringList{program}) << program.toStdString();
         EXPECT_EQ(desktopFileComplaints(entry.filePath()), QString()) << program.toStdString();
@@ -58,7 +58,7 @@ TEST(AutostartEntry, QuotesSpacesAndDoublesPercentSignsInTheExecLine) {
     QTemporaryDir config;
     AutostartEntry entry(config.filePath(QStringLiteral("autostart")),
                          {QStringLiteral("/opt/My Apps/100% sure/vistrola")});
-    entry.setEnabled(true);
+    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
     EXPECT_TRUE(entry.filePath().endsWith(QLatin1String("/autostart/app.vistrola.Vistrola.desktop")));
     EXPECT_TRUE(autostartFileText(entry.filePath())
                     .contains(QLatin1String("\nExec=\"/opt/My Apps/100%% sure/vistrola\"\n")));
@@ -71,10 +71,10 @@ TEST(AutostartEntry, QuotesSpacesAndDoublesPercentSignsInTheExecLine) {
 TEST(AutostartEntry, DisablingRemovesTheEntryAndIsFineWithoutOne) {
     QTemporaryDir config;
     AutostartEntry entry(config.filePath(QStringLiteral("autostart")), {QStringLiteral("/usr/bin/vistrola")});
-    entry.setEnabled(false);
+    EXPECT_EQ(entry.setEnabled(false), std::nullopt);
     EXPECT_FALSE(entry.isEnabled());
-    entry.setEnabled(true);
-    entry.setEnabled(false);
+    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+    EXPECT_EQ(entry.setEnabled(false), std::nullopt);
     EXPECT_FALSE(QFile::exists(entry.filePath()));
     EXPECT_FALSE(entry.isEnabled());
     EXPECT_EQ(entry.storedCommand(), QStringList());
@@ -101,7 +101,7 @@ TEST(AutostartEntry, AnEntryTheDesktopSwitchedOffOrThatIsNoEntryCountsAsOff) {
     EXPECT_TRUE(entry.isEnabled());
     EXPECT_EQ(entry.storedCommand(), QStringList{QStringLiteral("other")});
     // Enabling again replaces what another program wrote there.
-    entry.setEnabled(true);
+    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
     EXPECT_EQ(entry.storedCommand(), QStringList{QStringLiteral("/usr/bin/vistrola")});
 }
 
@@ -110,12 +110,9 @@ TEST(AutostartEntry, AFolderThatCannotBeMadeSaysSoAndChangesNothing) {
     // A file where the autostart folder belongs: not even root can make the folder.
     writeAutostartFile(config.filePath(QStringLiteral("autostart")), "not a folder");
     AutostartEntry entry(config.filePath(QStringLiteral("autostart")), {QStringLiteral("/usr/bin/vistrola")});
-    try {
-        entry.setEnabled(true);
-        FAIL() << "enabling went through";
-    } catch (const LoginItemError& error) {
-        EXPECT_TRUE(error.message().contains(config.filePath(QStringLiteral("autostart")))) << error.what();
-    }
+    const std::optional<QString> failure = entry.setEnabled(true);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(config.filePath(QStringLiteral("autostart")))) << failure->toStdString();
     EXPECT_FALSE(entry.isEnabled());
 }
 
