@@ -1,5 +1,6 @@
 #include "Platform/HotKeyRegistry.h"
 
+#include "Platform/HotKeyRegistryPortal.h"
 #include "Platform/HotKeyRegistryX11.h"
 
 #include <QGuiApplication>
@@ -37,8 +38,11 @@ std::unique_ptr<HotKeyRegistry> HotKeyRegistry::createForPlatform() {
         }
     }
     if (platform.startsWith(QLatin1String("wayland")) || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        if (HotKeyRegistryPortal::isOffered(QDBusConnection::sessionBus())) {
+            return std::make_unique<HotKeyRegistryPortal>();
+        }
         return std::make_unique<UnavailableHotKeyRegistry>(QStringLiteral(
-            "Wayland gives programs no system-wide keys: bind “vistrola --capture=area”, “vistrola "
+            "This desktop gives programs no system-wide keys: bind “vistrola --capture=area”, “vistrola "
             "--capture=window” and “vistrola --capture=screen” in your desktop's keyboard settings "
             "instead."));
     }

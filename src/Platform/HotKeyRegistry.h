@@ -15,8 +15,9 @@ enum class HotKeyGrab {
 };
 
 // System-wide hot keys: keys that reach this program whichever program has the focus. An
-// interface, with an X11 implementation (key grabs on the root window), one for sessions without
-// global grabs (Wayland: the desktop's own settings bind keys there), and a fake for tests.
+// interface, with an X11 implementation (key grabs on the root window), one through the desktop's
+// global-shortcuts portal (Wayland desktops that offer it), one for sessions without global keys
+// (other Wayland desktops: their own settings bind keys there), and a fake for tests.
 class HotKeyRegistry : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "Platform/PortalScreenshotTool.h"
 
+#include "Platform/PortalRequestPath.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -25,17 +27,6 @@ enum PortalAnswer : uint { portalSuccess = 0, portalCancelled = 1 };
 
 ScreenshotResult portalResult(ScreenshotResult::Status status, const QString& error = {}) {
     return {status, {}, error};
-}
-
-// The portal names a request after the caller's unique bus name (":1.42" becomes "1_42") and the
-// token it was given, so the answer can be listened for before the request is made.
-QString expectedRequestPath(const QDBusConnection& bus, const QString& token) {
-    QString sender = bus.baseService();
-    if (sender.startsWith(QLatin1Char(':'))) {
-        sender.remove(0, 1);
-    }
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
 bool listen(QDBusConnection& bus, const QString& requestPath, PortalResponse& response) {
@@ -131,7 +122,7 @@ ScreenshotResult PortalScreenshotTool::take(const ScreenshotRequest& request,
     }
     const bool interactive = request.mode != ScreenshotRequest::Mode::screen;
     const QString token = QStringLiteral("vistrola") + QUuid::createUuid().toString(QUuid::Id128);
-    QString requestPath = expectedRequestPath(m_bus, token);
+    QString requestPath = portalObjectPath(m_bus, token);
 
     // Answers are waited for in an event loop of this thread, which may be a worker's.
     PortalResponse response;

@@ -5,16 +5,15 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-// The fake screenshot portal on a private session bus of its own (dbus-run-session), for as long as
-// this object lives. `address()` is that bus, for a connection of the test's own or the
-// DBUS_SESSION_BUS_ADDRESS of a program under test.
+// A fake portal (the screenshot one unless another program is named) on a private session bus of
+// its own (dbus-run-session), for as long as this object lives. `address()` is that bus, for a connection of
+// the test's own or the DBUS_SESSION_BUS_ADDRESS of a program under test.
 class FakePortalSession {
 public:
-    explicit FakePortalSession(const QStringList& portalArguments) {
+    explicit FakePortalSession(const QStringList& portalArguments,
+                               const QString& portal = QStringLiteral(VISTROLA_FAKE_SCREENSHOT_PORTAL)) {
         m_process.setProgram(QStringLiteral("dbus-run-session"));
-        m_process.setArguments(
-            QStringList{QStringLiteral("--"), QStringLiteral(VISTROLA_FAKE_SCREENSHOT_PORTAL)} +
-            portalArguments);
+        m_process.setArguments(QStringList{QStringLiteral("--"), portal} + portalArguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (m_process.waitForStarted(5000)) {
@@ -36,6 +35,11 @@ public:
 
     // Empty when the portal did not come up.
     QString address() const { return m_address; }
+    // A line to the portal's standard input, for fakes that take orders there.
+    void send(const QByteArray& line) {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(5000);
+    }
 
 private:
     QProcess m_process;
