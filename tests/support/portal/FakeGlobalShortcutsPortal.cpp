@@ -6,6 +6,8 @@
 //   --log <file>    notes "session" for each CreateSession and "bind <id> <trigger>" for each shortcut
 // A line "press <id>" on its standard input sends Activated for that shortcut in the last session.
 // It ends when its standard input closes, so a test that goes never leaves it behind.
+#include "ServeFakePortal.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -144,33 +146,11 @@ int main(int argc, char** argv) {
     parser.process(application);
     FakeGlobalShortcutsPortal portal(
         {parser.value(session).toUInt(), parser.value(bind).toUInt(), parser.value(log)});
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
-        !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
-        std::fprintf(stderr, "fake portal: could not take the portal's name\n");
-        return 1;
-    }
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&portal, &pending] {
-        char byte = 0;
-        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
-            QCoreApplication::quit();
-            return;
+    return serveFakePortal(portal, [&portal](const QByteArray& line) {
+        if (line.startsWith("press ")) {
+            portal.press(QString::fromUtf8(line.mid(6)));
         }
-        if (byte != '\n') {
-            pending += byte;
-            return;
-        }
-        if (pending.startsWith("press ")) {
-            portal.press(QString::fromUtf8(pending.mid(6)));
-        }
-        pending.clear();
     });
-    std::printf("%s\n", qgetenv("DBUS_SESSION_BUS_ADDRESS").constData());
-    std::fflush(stdout);
-    return QCoreApplication::exec();
 }
 
 #include "FakeGlobalShortcutsPortal.moc"

@@ -6,6 +6,8 @@
 //   --folder <dir>           where it writes the picture (default: the temporary folder)
 //   --log <file>             notes each request ("interactive=true") and each Close
 // It ends when its standard input closes, so a test that goes never leaves it behind.
+#include "ServeFakePortal.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -112,23 +114,7 @@ int main(int argc, char** argv) {
     parser.process(application);
     FakeScreenshotPortal portal(
         {parser.value(response), parser.value(picture), parser.value(folder), parser.value(log)});
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
-        !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
-        std::fprintf(stderr, "fake portal: could not take the portal's name\n");
-        return 1;
-    }
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [] {
-        char byte = 0;
-        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
-            QCoreApplication::quit();
-        }
-    });
-    std::printf("%s\n", qgetenv("DBUS_SESSION_BUS_ADDRESS").constData());
-    std::fflush(stdout);
-    return QCoreApplication::exec();
+    return serveFakePortal(portal);
 }
 
 #include "FakeScreenshotPortal.moc"
