@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QVariantAnimation>
 
 CountdownPanel::CountdownPanel()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -14,10 +15,25 @@ CountdownPanel::CountdownPanel()
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(side, side);
+    m_change = new QVariantAnimation(this);
+    m_change->setDuration(changeMs);
+    m_change->setEasingCurve(QEasingCurve::OutCubic);
+    m_change->setStartValue(0.0);
+    m_change->setEndValue(1.0);
+    connect(m_change, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+double CountdownPanel::changeProgress() const {
+    return m_change->state() == QAbstractAnimation::Running ? m_change->currentValue().toDouble() : 1.0;
 }
 
 void CountdownPanel::showRemaining(int remaining) {
+    m_previous = m_remaining;
     m_remaining = remaining;
+    m_change->stop();
+    if (isVisible() && m_previous != remaining) {
+        m_change->start();
+    }
     if (!isVisible()) {
         QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
         if (!screen) {
@@ -44,5 +60,11 @@ void CountdownPanel::paintEvent(QPaintEvent*) {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
+    const double progress = changeProgress();
+    if (progress < 1) {
+        painter.setOpacity(1 - progress);
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(m_previous));
+    }
+    painter.setOpacity(progress);
     painter.drawText(rect(), Qt::AlignCenter, QString::number(m_remaining));
 }

@@ -101,6 +101,17 @@ TEST(CaptureWindows, TheToastSitsCentredAboveTheBottomAndCutsLongTextInTheMiddle
     toast.setSurface(nullptr);
 }
 
+TEST(CaptureWindows, TheCountdownEasesEachNewNumberIn) {
+    CountdownPanel countdown;
+    countdown.showRemaining(3);
+    EXPECT_EQ(countdown.changeProgress(), 1) << "the first number shows at once";
+    countdown.showRemaining(2);
+    EXPECT_LT(countdown.changeProgress(), 1);
+    ASSERT_EVENTUALLY(countdown.changeProgress() == 1);
+    countdown.showRemaining(2);
+    EXPECT_EQ(countdown.changeProgress(), 1) << "the same number does not change";
+}
+
 TEST(CaptureWindows, HidingAndRestoringTheApplicationsTitledWindowsOnly) {
     QWidget titled;
     titled.setWindowTitle(QStringLiteral("Vistrola"));
