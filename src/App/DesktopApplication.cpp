@@ -5,6 +5,7 @@
 #include "App/DeferredIconStyle.h"
 #include "App/InspectorInstall.h"
 #include "App/RenderingServices.h"
+#include "App/SettingsInstall.h"
 #include "Backgrounds/BackgroundLibrary.h"
 #include "Capture/CaptureFlow.h"
 #include "Capture/ToastHUD.h"
@@ -141,6 +142,7 @@ int runDesktopApplication(int& argc, char** argv) {
     warmUpRenderingAfterFirstFrame(*window, launchPictures);
     QObject::connect(&launchPictures, &PictureIntake::refused, window.get(), &EditorWindow::showNotice);
     connectCapture(captureFlow, *window);
+    installSettingsWindow(*window);
     captureDesktop.setOpenEditorWindow([&window] { window->show(); });
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
     DocumentFiles files(document, prompts);

@@ -380,11 +380,7 @@ std::optional<QString> CaptureFlow::saveCaptureToFile(const QImage& picture) {
              std::nullopt});
         return std::nullopt;
     }
-    QString name = exportFileName(m_services.now());
-    if (name.endsWith(QStringLiteral(".png"))) {
-        name.chop(4);
-    }
-    name += QLatin1Char('.') + exportFormatFileExtension(format);
+    const QString name = exportFileNameForFormat(format, m_services.now());
     const QDir folder(exportFolderPath());
     // A name is claimed with an exclusive create before it is written, so a file that appears
     // meanwhile is never overwritten.

@@ -1,5 +1,6 @@
 #include "Capture/CapturePreferences.h"
 
+#include "Document/Document/PreferenceDefaults.h"
 #include "Platform/Preferences.h"
 
 #include <QDir>
@@ -51,8 +52,9 @@ std::optional<CaptureKind> captureKindFromRawValue(const QString& text) {
 }
 
 const QList<CaptureDestination>& allCaptureDestinations() {
-    static const QList<CaptureDestination> destinations{CaptureDestination::editor, CaptureDestination::quickShare,
-                                                        CaptureDestination::clipboard, CaptureDestination::file};
+    static const QList<CaptureDestination> destinations{
+        CaptureDestination::editor, CaptureDestination::quickShare, CaptureDestination::clipboard,
+        CaptureDestination::file};
     return destinations;
 }
 
@@ -65,8 +67,8 @@ std::optional<CaptureDestination> captureDestinationFromRawValue(const QString& 
 }
 
 const QList<ExportFolder>& allExportFolders() {
-    static const QList<ExportFolder> folders{ExportFolder::desktop, ExportFolder::downloads, ExportFolder::pictures,
-                                             ExportFolder::custom};
+    static const QList<ExportFolder> folders{ExportFolder::desktop, ExportFolder::downloads,
+                                             ExportFolder::pictures, ExportFolder::custom};
     return folders;
 }
 
@@ -109,8 +111,11 @@ std::optional<CaptureDestination> destinationOverride(CaptureKind kind) {
 }
 
 ExportFormat exportFormatPreference() {
-    const std::optional<QString> text = store().stringValue(QStringLiteral("vistrola.export.format"));
-    const std::optional<ExportFormat> format = text ? exportFormatFromRawValue(*text) : std::nullopt;
+    return effectiveExportFormat(store().stringValue(QStringLiteral("vistrola.export.format")));
+}
+
+ExportFormat effectiveExportFormat(const std::optional<QString>& stored) {
+    const std::optional<ExportFormat> format = stored ? exportFormatFromRawValue(*stored) : std::nullopt;
     return format && exportFormatIsWritable(*format) ? *format : ExportFormat::png;
 }
 
@@ -123,6 +128,10 @@ ExportFolder exportFolderPreference() {
     return text ? exportFolderFromRawValue(*text).value_or(ExportFolder::desktop) : ExportFolder::desktop;
 }
 
+QString exportFileNameForFormat(ExportFormat format, const QDateTime& date) {
+    return exportFileNameWithExtension(date, exportFormatFileExtension(format));
+}
+
 QString exportFolderPath() {
     const ExportFolder choice = exportFolderPreference();
     if (choice == ExportFolder::custom) {
@@ -132,7 +141,8 @@ QString exportFolderPath() {
             return *custom;
         }
     }
-    if (const std::optional<QString> folder = exportFolderDirectory(choice); folder && QFileInfo(*folder).isDir()) {
+    if (const std::optional<QString> folder = exportFolderDirectory(choice);
+        folder && QFileInfo(*folder).isDir()) {
         return *folder;
     }
     if (const std::optional<QString> desktop = exportFolderDirectory(ExportFolder::desktop);
@@ -157,11 +167,12 @@ const QStringList& capturePreferenceKeys() {
         for (CaptureKind kind : allCaptureKinds()) {
             list.append(QStringLiteral("vistrola.capture.destination.") + captureKindRawValue(kind));
         }
-        list << QStringLiteral("vistrola.menuBar.showStatusItem") << QStringLiteral("vistrola.menuBar.hideDockIcon")
-             << QStringLiteral("vistrola.menuBar.launchAtLogin") << QStringLiteral("vistrola.capture.autoCopy")
-             << QStringLiteral("vistrola.capture.destination") << QStringLiteral("vistrola.export.format")
-             << QStringLiteral("vistrola.export.jpegQuality") << QStringLiteral("vistrola.export.folder")
-             << QStringLiteral("vistrola.export.customFolder");
+        list << QStringLiteral("vistrola.menuBar.showStatusItem")
+             << QStringLiteral("vistrola.menuBar.hideDockIcon")
+             << QStringLiteral("vistrola.menuBar.launchAtLogin")
+             << QStringLiteral("vistrola.capture.autoCopy") << QStringLiteral("vistrola.capture.destination")
+             << QStringLiteral("vistrola.export.format") << QStringLiteral("vistrola.export.jpegQuality")
+             << QStringLiteral("vistrola.export.folder") << QStringLiteral("vistrola.export.customFolder");
         return list;
     }();
     return keys;

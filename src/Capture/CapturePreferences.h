@@ -2,6 +2,7 @@
 
 #include "Capture/ExportFormat.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,9 +39,14 @@ CaptureDestination destinationPreference();
 std::optional<CaptureDestination> destinationOverride(CaptureKind kind);
 // The stored format when known and writable here, else PNG.
 ExportFormat exportFormatPreference();
+// The same rule for a stored text (nothing: the key is absent).
+ExportFormat effectiveExportFormat(const std::optional<QString>& stored);
 // 0.1 to 1.0, 0.85 by default.
 double jpegQualityPreference();
 ExportFolder exportFolderPreference();
+// The name a quick export or a capture saved to a file takes at `date`: the export base name, the
+// timestamp when it is on, and the format's extension.
+QString exportFileNameForFormat(ExportFormat format, const QDateTime& date);
 // Where captures and quick exports go: an existing custom folder, else the chosen folder, else the
 // Desktop, else the home folder.
 QString exportFolderPath();

@@ -3,6 +3,7 @@
 #include "Document/Document/BackgroundPresetCatalog.h"
 #include "Document/File/HexColor.h"
 #include "Platform/InputLimits.h"
+#include "Platform/PreferenceKeys.h"
 #include "Platform/Preferences.h"
 
 #include <QLocale>
@@ -51,6 +52,16 @@ bool preferenceBool(const QString& key, bool fallback) {
     return store().boolValue(key, fallback);
 }
 
+CanvasBackground defaultBackgroundFromStoredText(const std::optional<QString>& stored) {
+    const auto background = stored ? enumFromRawValue<CanvasBackground>(*stored) : std::nullopt;
+    // A picture is not kept with the defaults, so it starts from the preset as well.
+    if (background && *background != CanvasBackground::image &&
+        canvasBackgroundDefaultChoices().contains(*background)) {
+        return *background;
+    }
+    return CanvasBackground::preset;
+}
+
 CanvasSettings loadCanvasDefaults() {
     CanvasSettings settings;
     settings.size = QSizeF(
@@ -58,12 +69,7 @@ CanvasSettings loadCanvasDefaults() {
         std::clamp(preferenceDouble(heightKey, 800), InputLimits::minCanvasSide, InputLimits::maxCanvasSide));
     settings.padding = std::clamp(preferenceDouble(paddingKey, 56), 0.0, 200.0);
     settings.gap = std::clamp(preferenceDouble(gapKey, 28), 0.0, 160.0);
-    if (const auto text = store().stringValue(backgroundKey)) {
-        const auto background = enumFromRawValue<CanvasBackground>(*text);
-        if (background && canvasBackgroundDefaultChoices().contains(*background)) {
-            settings.background = *background;
-        }
-    }
+    settings.background = defaultBackgroundFromStoredText(store().stringValue(backgroundKey));
     if (const auto preset = store().stringValue(presetKey); preset && backgroundPresetExists(*preset)) {
         settings.setPresetID(*preset);
     }
@@ -82,9 +88,6 @@ CanvasSettings loadCanvasDefaults() {
         if (const auto id = uuidFromText(*text)) {
             settings.savedGradient = SavedGradient::savedWithID(*id);
         }
-    }
-    if (settings.background == CanvasBackground::image) {
-        settings.background = CanvasBackground::preset;
     }
     if (const auto text = store().stringValue(solidColorKey)) {
         if (const auto color = colorFromHex(*text)) {
@@ -121,69 +124,56 @@ int captureDelaySeconds() {
     return static_cast<int>(std::trunc(std::clamp(stored, 0.0, 10.0)));
 }
 
+QString safeFileBaseName(const QString& typed, int reservedBytes) {
+    QString name;
+    name.reserve(typed.size());
+    for (const QChar character : typed) {
+        const QChar::Category category = character.category();
+        if (character == QLatin1Char('/')) {
+            name.append(QLatin1Char('-'));
+        } else if (category != QChar::Other_Control && category != QChar::Separator_Line &&
+                   category != QChar::Separator_Paragraph) {
+            name.append(character);
+        }
+    }
+    name = trimmedHorizontally(name);
+    // A leading dot hides the file, and ".." would leave the export folder.
+    while (name.startsWith(QLatin1Char('.'))) {
+        name = trimmedHorizontally(name.mid(1));
+    }
+    // Whole characters only, so the cut never splits a surrogate pair.
+    const int budget = std::max(0, maximumFileNameBytes - reservedBytes);
+    while (name.toUtf8().size() > budget) {
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    }
+    return trimmedHorizontally(name);
+}
+
 QString exportBaseName() {
-    const QString name = trimmedHorizontally(
-        store().stringValue(QStringLiteral("vistrola.export.baseName")).value_or(QString()));
+    return exportBaseName(0);
+}
+
+QString exportBaseName(int reservedBytes) {
+    const QString name = safeFileBaseName(
+        store().stringValue(QStringLiteral("vistrola.export.baseName")).value_or(QString()), reservedBytes);
     return name.isEmpty() ? QStringLiteral("Vistrola") : name;
 }
 
 QString exportFileName(const QDateTime& date) {
-    if (!preferenceBool(QStringLiteral("vistrola.export.timestamp"), true)) {
-        return exportBaseName() + QStringLiteral(".png");
+    return exportFileNameWithExtension(date, QStringLiteral("png"));
+}
+
+QString exportFileNameWithExtension(const QDateTime& date, const QString& extension) {
+    QString tail = QLatin1Char('.') + extension;
+    if (preferenceBool(QStringLiteral("vistrola.export.timestamp"), true)) {
+        tail.prepend(QLatin1Char(' ') +
+                     QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss")));
     }
-    const QString stamp =
-        QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
-    return exportBaseName() + QLatin1Char(' ') + stamp + QStringLiteral(".png");
+    return exportBaseName(static_cast<int>(tail.toUtf8().size())) + tail;
 }
 
 const QStringList& resetPreferenceKeys() {
-    static const QStringList keys{
-        // The settings of this program.
-        QStringLiteral("vistrola.showInspector"),
-        QStringLiteral("vistrola.keepToolActive"),
-        QStringLiteral("vistrola.showToolHints"),
-        QStringLiteral("vistrola.hasSeenWelcome"),
-        widthKey,
-        heightKey,
-        paddingKey,
-        gapKey,
-        QStringLiteral("vistrola.default.cornerRadius"),
-        backgroundKey,
-        solidColorKey,
-        shadowsKey,
-        snapKey,
-        QStringLiteral("vistrola.capture.delay"),
-        QStringLiteral("vistrola.capture.windowShadow"),
-        QStringLiteral("vistrola.capture.hideApp"),
-        QStringLiteral("vistrola.export.scale"),
-        QStringLiteral("vistrola.export.baseName"),
-        QStringLiteral("vistrola.export.timestamp"),
-        QStringLiteral("vistrola.export.alsoCopies"),
-        presetKey,
-        toneKey,
-        savedGradientKey,
-        QStringLiteral("vistrola.capture.fitCanvas"),
-        QStringLiteral("vistrola.capture.rebalance"),
-        QStringLiteral("vistrola.capture.subjectMargin"),
-        QStringLiteral("vistrola.view.safeArea"),
-        QStringLiteral("vistrola.whatsNew.lastSeen"),
-        // The capture and export preferences.
-        QStringLiteral("vistrola.menuBar.showStatusItem"),
-        QStringLiteral("vistrola.menuBar.hideDockIcon"),
-        QStringLiteral("vistrola.menuBar.launchAtLogin"),
-        QStringLiteral("vistrola.capture.autoCopy"),
-        QStringLiteral("vistrola.capture.destination"),
-        QStringLiteral("vistrola.export.format"),
-        QStringLiteral("vistrola.export.jpegQuality"),
-        QStringLiteral("vistrola.export.folder"),
-        QStringLiteral("vistrola.export.customFolder"),
-        QStringLiteral("vistrola.capture.destination.area"),
-        QStringLiteral("vistrola.capture.destination.window"),
-        QStringLiteral("vistrola.capture.destination.screen"),
-        // First-use tips.
-        QStringLiteral("vistrola.tips.seen"),
-        QStringLiteral("vistrola.tips.enabled"),
-    };
+    static const QStringList keys = PreferenceKeys::resetKeys();
     return keys;
 }
 

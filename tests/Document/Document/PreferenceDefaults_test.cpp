@@ -189,6 +189,47 @@ TEST_F(PreferenceDefaults, CaptureDelayAndExportNames) {
     tzset();
 }
 
+TEST_F(PreferenceDefaults, ExportNamesAreMadeSafeWhereTheyAreBuilt) {
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"Report", "Report"},
+        {"../../.ssh/authorized_keys", "-..-.ssh-authorized_keys"},
+        {"..", "Vistrola"},
+        {".hidden", "hidden"},
+        {"/etc/passwd", "-etc-passwd"},
+        {"two\nlines\r", "twolines"},
+        {"tab\there", "tabhere"},
+        {"nul\x01"
+         "bell\x07",
+         "nulbell"},
+        {"line\u2028break", "linebreak"},
+        {"  \t ", "Vistrola"},
+        {"Caf\u00E9 \U0001F600", "Caf\u00E9 \U0001F600"},
+    };
+    set("vistrola.export.timestamp", false);
+    for (const auto& c : cases) {
+        set("vistrola.export.baseName", QString::fromUtf8(c.typed));
+        EXPECT_EQ(exportBaseName(), QString::fromUtf8(c.name)) << c.typed;
+        EXPECT_EQ(exportFileName(QDateTime()), QString::fromUtf8(c.name) + QStringLiteral(".png")) << c.typed;
+    }
+    // The whole name fits 255 bytes of UTF-8 with its timestamp and extension, cut between whole
+    // characters (a four-byte character never loses half of itself).
+    set("vistrola.export.timestamp", true);
+    const QDateTime date(QDate(2026, 12, 13), QTime(15, 20, 33));
+    for (const QString& piece :
+         {QStringLiteral("a"), QStringLiteral("\u00E9"), QStringLiteral("\U0001F600")}) {
+        set("vistrola.export.baseName", piece.repeated(400));
+        const QString name = exportFileNameWithExtension(date, QStringLiteral("webp"));
+        EXPECT_LE(name.toUtf8().size(), maximumFileNameBytes) << piece.toStdString();
+        EXPECT_GT(name.toUtf8().size(), maximumFileNameBytes - 4) << piece.toStdString();
+        EXPECT_TRUE(name.endsWith(QStringLiteral(" 2026-12-13 at 15.20.33.webp")));
+        EXPECT_FALSE(name.contains(QChar(QChar::ReplacementCharacter)));
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+    }
+}
+
 TEST_F(PreferenceDefaults, ResetAllSettingsRemovesEveryNamedKeyAndRunsTheHooks) {
     for (const QString& key : resetPreferenceKeys()) {
         Preferences::shared().setValue(key, 1);
@@ -201,14 +242,15 @@ TEST_F(PreferenceDefaults, ResetAllSettingsRemovesEveryNamedKeyAndRunsTheHooks) 
 
     resetAllPreferences();
 
-    EXPECT_EQ(resetPreferenceKeys().size(), 28 + 12 + 2);
+    EXPECT_EQ(resetPreferenceKeys().size(), 28 + 12 + 2 + 1);
     for (const QString& key : resetPreferenceKeys()) {
         EXPECT_FALSE(Preferences::shared().contains(key)) << key.toStdString();
     }
     EXPECT_EQ(hookRuns, 1);
-    // Kept on purpose: stored adjustments, the recovery source and the user's own style presets.
-    EXPECT_EQ(Preferences::shared().keys().size(), 3);
-    EXPECT_EQ(loadCanvasDefaults().backgroundAdjustments.values.value(QStringLiteral("grain")), 0.5);
+    // Kept on purpose: the recovery source and the user's own style presets. The stored adjustments
+    // go with the other new-canvas defaults.
+    EXPECT_EQ(Preferences::shared().keys().size(), 2);
+    EXPECT_FALSE(loadCanvasDefaults().backgroundAdjustments.values.contains(QStringLiteral("grain")));
 }
 
 } // namespace

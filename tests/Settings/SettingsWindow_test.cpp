@@ -1,0 +1,463 @@
+#include "Capture/ExportFormat.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/Document/PreferenceDefaults.h"
+#include "Platform/HotKeyRegistryFake.h"
+#include "Platform/LoginItem.h"
+#include "Platform/Preferences.h"
+#include "Settings/ShortcutStore.h"
+#include "Settings/Widgets/PreferenceControls.h"
+#include "Settings/Widgets/SettingsForm.h"
+#include "Settings/Widgets/SettingsServices.h"
+#include "Settings/Widgets/SettingsTabs.h"
+#include "Settings/Widgets/SettingsWindow.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A login entry that refuses a change with a reason, or takes it without it sticking.
+class ScriptedLoginItem : public LoginItem {
+public:
+    bool isEnabled() const override { return enabled; }
+    std::optional<QString> setEnabled(bool wanted) override {
+        ++calls;
+        if (failure) {
+            return failure;
+        }
+        enabled = wanted && !ignoresWrites;
+        return std::nullopt;
+    }
+
+    bool enabled = false;
+    bool ignoresWrites = false;
+    std::optional<QString> failure;
+    int calls = 0;
+};
+
+// The whole settings window over the shared preference store, emptied first, a shortcut store with
+// a fake hot-key registry and fakes for every outside service.
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    SettingsWindowTest() {
+        Preferences::shared().clear();
+        m_registry = std::make_unique<ShortcutRegistry>(Preferences::shared(), m_hotKeys);
+        m_store = std::make_unique<ShortcutStore>(*m_registry);
+        services = SettingsServices::standard();
+        services.shortcuts = m_store.get();
+        services.document = &document;
+        services.loginItem = &login;
+        services.trayAvailable = [this] { return trayAvailable; };
+        services.applyWindowPolicy = [this] { ++policyRuns; };
+        services.confirmReset = [this](QWidget*) {
+            ++resetQuestions;
+            return confirmsReset;
+        };
+        services.chooseFolder = [this](QWidget*, std::function<void(std::optional<QString>)> done) {
+            ++panelsOpened;
+            done(folderAnswer);
+        };
+        services.now = [] { return QDateTime(QDate(2025, 3, 4), QTime(9, 5, 7)); };
+        services.homeFolder = [] { return QStringLiteral("/home/ada"); };
+    }
+
+    ~SettingsWindowTest() override {
+        m_window.reset();
+        setWritableImageFormatsForTesting(std::nullopt);
+        Preferences::shared().clear();
+    }
+
+    SettingsWindow& window() {
+        if (!m_window) {
+            m_window = std::make_unique<SettingsWindow>();
+            addSettingsTabs(*m_window, services);
+        }
+        return *m_window;
+    }
+
+    template <typename Control> Control* control(const QString& name) {
+        auto* found = window().findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    // The text of every caption and row label, to look for a composed caption.
+    QString allText() {
+        QStringList texts;
+        for (QLabel* label : window().findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    ShortcutStore& shortcuts() { return *m_store; }
+
+    SettingsServices services;
+    CanvasDocument document;
+    ScriptedLoginItem login;
+    bool trayAvailable = true;
+    int policyRuns = 0;
+    bool confirmsReset = true;
+    int resetQuestions = 0;
+    std::optional<QString> folderAnswer;
+    int panelsOpened = 0;
+
+private:
+    HotKeyRegistryFake m_hotKeys;
+    std::unique_ptr<ShortcutRegistry> m_registry;
+    std::unique_ptr<ShortcutStore> m_store;
+    std::unique_ptr<SettingsWindow> m_window;
+};
+
+// Whether a row shows on its tab, whichever tab is in front.
+bool shownOnItsTab(QWidget* widget) {
+    QWidget* page = widget;
+    while (page && !qobject_cast<SettingsForm*>(page)) {
+        page = page->parentWidget();
+    }
+    return page && widget->isVisibleTo(page);
+}
+
+// What a control shows, as one text: a switch "on"/"off", a choice its item, a slider its reading, a
+// field its text.
+QString shown(QWidget* control) {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        return box->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    }
+    if (auto* choice = qobject_cast<QComboBox*>(control)) {
+        return choice->currentText();
+    }
+    if (auto* slider = qobject_cast<SettingsSlider*>(control)) {
+        return slider->readout();
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        return field->text();
+    }
+    return QStringLiteral("?");
+}
+
+// Changes a control as a person would: flips a switch, picks the last item, moves a slider one
+// step, types a number or a name.
+void change(QWidget* control) {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->click();
+    } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
+        const int last = choice->count() - 1;
+        choice->setCurrentIndex(last);
+        Q_EMIT choice->activated(last);
+    } else if (auto* slider = qobject_cast<SettingsSlider*>(control)) {
+        slider->slider().setValue(slider->slider().value() == slider->slider().minimum()
+                                      ? slider->slider().minimum() + 1
+                                      : slider->slider().minimum());
+    } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("999"));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+}
+
+TEST_F(SettingsWindowTest, TheWindowHasItsTabsInOrderAndTakesMore) {
+    QTabWidget& tabs = window().tabs();
+    ASSERT_EQ(tabs.count(), 4);
+    const QStringList titles{QStringLiteral("General"), QStringLiteral("Canvas"), QStringLiteral("Capture"),
+                             QStringLiteral("Export")};
+    for (int index = 0; index < tabs.count(); ++index) {
+        EXPECT_EQ(tabs.tabText(index), titles[index]);
+        EXPECT_NE(qobject_cast<SettingsForm*>(tabs.widget(index)), nullptr);
+    }
+    EXPECT_EQ(window().addTab(new QWidget, QStringLiteral("Shortcuts"), QStringLiteral("input-keyboard")), 4);
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("Shortcuts"));
+}
+
+TEST_F(SettingsWindowTest, EachControlShowsItsDefaultOnAFreshProfileAndWritesExactlyItsKey) {
+    const struct {
+        const char* key;
+        const char* fresh;
+    } controls[] = {
+        {"vistrola.showToolHints", "on"},
+        {"vistrola.tips.enabled", "on"},
+        {"vistrola.showInspector", "off"},
+        {"vistrola.menuBar.showStatusItem", "on"},
+        {"vistrola.menuBar.hideDockIcon", "off"},
+        {"vistrola.default.canvasWidth", "1280"},
+        {"vistrola.default.canvasHeight", "800"},
+        {"vistrola.default.padding", "56 px"},
+        {"vistrola.default.gap", "28 px"},
+        {"vistrola.default.background", "Preset"},
+        {"vistrola.capture.fitCanvas", "on"},
+        {"vistrola.capture.rebalance", "on"},
+        {"vistrola.capture.subjectMargin", "10%"},
+        {"vistrola.capture.delay", "None"},
+        {"vistrola.capture.windowShadow", "off"},
+        {"vistrola.capture.hideApp", "on"},
+        {"vistrola.capture.destination", "Open in the editor"},
+        {"vistrola.capture.destination.area", "Same as above"},
+        {"vistrola.capture.destination.window", "Same as above"},
+        {"vistrola.capture.destination.screen", "Same as above"},
+        {"vistrola.capture.autoCopy", "on"},
+        {"vistrola.export.scale", "2\u00D7 \u2014 HiDPI"},
+        {"vistrola.export.alsoCopies", "off"},
+        {"vistrola.export.baseName", "Vistrola"},
+        {"vistrola.export.timestamp", "on"},
+        {"vistrola.export.format", "PNG"},
+        {"vistrola.export.jpegQuality", "85%"},
+        {"vistrola.export.folder", "Desktop"},
+    };
+    window();
+    for (const auto& c : controls) {
+        const QString key = QString::fromLatin1(c.key);
+        auto* widget = control<QWidget>(key);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(shown(widget), QString::fromUtf8(c.fresh)) << c.key;
+    }
+    for (const auto& c : controls) {
+        const QString key = QString::fromLatin1(c.key);
+        if (key == QLatin1String("vistrola.export.folder")) {
+            continue; // "Other…" opens the folder panel, which has a test of its own
+        }
+        // From a fresh profile each time, so one control's change does not pull on another.
+        Preferences::shared().clear();
+        QSignalSpy written(&Preferences::shared(), &Preferences::changed);
+        change(window().findChild<QWidget*>(key));
+        QSet<QString> keys;
+        for (const QList<QVariant>& signal : written) {
+            keys.insert(signal.first().toString());
+        }
+        EXPECT_EQ(keys, QSet<QString>{key}) << c.key;
+        EXPECT_TRUE(Preferences::shared().contains(key)) << c.key;
+    }
+}
+
+TEST_F(SettingsWindowTest, CaptionsFollowARebindingWithoutReopening) {
+    window();
+    const QString before = allText();
+    EXPECT_TRUE(before.contains(QStringLiteral("Ctrl+Alt+I opens it any time."))) << before.toStdString();
+    for (const ShortcutAction action :
+         {ShortcutAction::toggleInspector, ShortcutAction::newCanvas, ShortcutAction::captureArea,
+          ShortcutAction::captureWindow, ShortcutAction::captureScreen, ShortcutAction::quickExport}) {
+        shortcuts().setKey(action, std::nullopt);
+    }
+    const QString after = allText();
+    for (const char* expected :
+         {"numbers. \u2014 opens it any time.", "New canvases \u2014 and \u2014 \u2014 start",
+          "\u2014, \u2014 and \u2014 fire these", "Capture Window  \u2014", "Quick Export (\u2014) writes"}) {
+        EXPECT_TRUE(after.contains(QString::fromUtf8(expected))) << expected;
+    }
+}
+
+TEST_F(SettingsWindowTest, ResetAsksFirstThenResetsAndReappliesTheWindowPolicy) {
+    login.enabled = true;
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.baseName"), QStringLiteral("Report"));
+    Preferences::shared().setValue(QStringLiteral("vistrola.menuBar.hideDockIcon"), true);
+    auto* reset = control<QAbstractButton>(QStringLiteral("settings.general.resetAll"));
+
+    confirmsReset = false;
+    reset->click();
+    EXPECT_EQ(resetQuestions, 1);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("vistrola.export.baseName"))->text(),
+              QStringLiteral("Report"));
+    EXPECT_EQ(policyRuns, 0);
+
+    confirmsReset = true;
+    reset->click();
+    EXPECT_EQ(resetQuestions, 2);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("vistrola.export.baseName"))->text(),
+              QStringLiteral("Vistrola"));
+    EXPECT_FALSE(Preferences::shared().contains(QStringLiteral("vistrola.menuBar.hideDockIcon")));
+    EXPECT_EQ(policyRuns, 1);
+    // The login entry is left alone, and the tab says so.
+    EXPECT_EQ(login.calls, 0);
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("settings.general.launchAtLogin"))->isChecked());
+    EXPECT_TRUE(allText().contains(QStringLiteral("Opening at login stays as it was")));
+}
+
+TEST_F(SettingsWindowTest, TheLoginSwitchShowsTheEntryAsItIsAndSaysWhenAChangeFailed) {
+    auto* launch = control<QCheckBox>(QStringLiteral("settings.general.launchAtLogin"));
+    EXPECT_FALSE(launch->isChecked());
+    launch->click();
+    EXPECT_TRUE(login.enabled);
+    EXPECT_TRUE(launch->isChecked());
+
+    login.failure = QStringLiteral("Permission denied.");
+    launch->click();
+    EXPECT_TRUE(launch->isChecked());
+    EXPECT_TRUE(allText().contains(QStringLiteral("Couldn\u2019t change this: Permission denied.")));
+
+    // A write that reported success but did not stick is no success either.
+    login.failure.reset();
+    login.enabled = false;
+    login.ignoresWrites = true;
+    launch->setChecked(false);
+    launch->click();
+    EXPECT_FALSE(launch->isChecked());
+    EXPECT_TRUE(
+        allText().contains(QStringLiteral("Couldn\u2019t change this: the login entry did not take")));
+
+    // Asking for what the entry already is makes no call.
+    const int calls = login.calls;
+    launch->setChecked(true);
+    launch->click();
+    EXPECT_EQ(login.calls, calls);
+}
+
+TEST_F(SettingsWindowTest, TheWindowlessStartIsOfferedOnlyWithATray) {
+    trayAvailable = false;
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("vistrola.menuBar.hideDockIcon"))->isEnabled());
+}
+
+TEST_F(SettingsWindowTest, RunningWithoutAWindowTurnsTheTrayIconOnFirst) {
+    Preferences::shared().setValue(QStringLiteral("vistrola.menuBar.showStatusItem"), false);
+    auto* trayIcon = control<QCheckBox>(QStringLiteral("vistrola.menuBar.showStatusItem"));
+    control<QCheckBox>(QStringLiteral("vistrola.menuBar.hideDockIcon"))->click();
+    EXPECT_EQ(Preferences::shared().boolValue(QStringLiteral("vistrola.menuBar.showStatusItem")), true);
+    EXPECT_TRUE(trayIcon->isChecked());
+    EXPECT_FALSE(trayIcon->isEnabled());
+    EXPECT_EQ(policyRuns, 1);
+}
+
+TEST_F(SettingsWindowTest, NamePreviewsShowTheFormatTheExportWritesAndASafeName) {
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.baseName"), QStringLiteral("../Report"));
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.format"), QStringLiteral("jpeg"));
+    window();
+    EXPECT_TRUE(
+        allText().contains(QStringLiteral("opens with \u201C-Report 2025-03-04 at 09.05.07.jpg\u201D.")))
+        << allText().toStdString();
+    EXPECT_TRUE(allText().contains(QStringLiteral("as \u201C-Report 2025-03-04 at 09.05.07.jpg\u201D.")));
+    EXPECT_TRUE(shownOnItsTab(control<QWidget>(QStringLiteral("vistrola.export.jpegQuality"))));
+
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.timestamp"), false);
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.format"), QStringLiteral("pdf"));
+    EXPECT_TRUE(allText().contains(QStringLiteral("opens with \u201C-Report.pdf\u201D.")));
+    EXPECT_TRUE(allText().contains(QStringLiteral("One page at the canvas size")));
+    EXPECT_FALSE(shownOnItsTab(control<QWidget>(QStringLiteral("vistrola.export.jpegQuality"))));
+}
+
+TEST_F(SettingsWindowTest, AFormatThisComputerCannotWriteIsMarkedAndPngIsShownInItsPlace) {
+    setWritableImageFormatsForTesting(
+        QList<ExportFormat>{ExportFormat::png, ExportFormat::jpeg, ExportFormat::pdf});
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.timestamp"), false);
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.format"), QStringLiteral("webp"));
+    auto* format = control<QComboBox>(QStringLiteral("vistrola.export.format"));
+    EXPECT_EQ(format->currentText(), QStringLiteral("WebP \u2014 this computer can\u2019t write it"));
+    auto* model = qobject_cast<QStandardItemModel*>(format->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(format->currentIndex())->isEnabled());
+    EXPECT_TRUE(allText().contains(QStringLiteral("opens with \u201CVistrola.png\u201D.")));
+    EXPECT_TRUE(allText().contains(QStringLiteral("Lossless, and the only one")));
+    EXPECT_FALSE(shownOnItsTab(control<QWidget>(QStringLiteral("vistrola.export.jpegQuality"))));
+    // Nothing rewrites the stored choice.
+    EXPECT_EQ(Preferences::shared().stringValue(QStringLiteral("vistrola.export.format")),
+              QStringLiteral("webp"));
+}
+
+TEST_F(SettingsWindowTest, CancellingTheFolderPanelKeepsThePreviousChoice) {
+    Preferences& preferences = Preferences::shared();
+    preferences.setValue(QStringLiteral("vistrola.export.folder"), QStringLiteral("downloads"));
+    auto* folder = control<QComboBox>(QStringLiteral("vistrola.export.folder"));
+    auto* path = control<QLabel>(QStringLiteral("settings.export.path"));
+    const auto pickOther = [folder] {
+        const int other = folder->findData(QStringLiteral("custom"));
+        folder->setCurrentIndex(other);
+        Q_EMIT folder->activated(other);
+    };
+
+    pickOther();
+    EXPECT_EQ(panelsOpened, 1);
+    EXPECT_EQ(preferences.stringValue(QStringLiteral("vistrola.export.folder")), QStringLiteral("downloads"));
+    EXPECT_EQ(folder->currentText(), QStringLiteral("Downloads"));
+    EXPECT_FALSE(shownOnItsTab(path));
+
+    folderAnswer = QStringLiteral("/home/ada/Shots");
+    pickOther();
+    EXPECT_EQ(preferences.stringValue(QStringLiteral("vistrola.export.folder")), QStringLiteral("custom"));
+    EXPECT_EQ(preferences.stringValue(QStringLiteral("vistrola.export.customFolder")),
+              QStringLiteral("/home/ada/Shots"));
+    EXPECT_EQ(path->text(), QStringLiteral("~/Shots"));
+    EXPECT_TRUE(shownOnItsTab(path));
+
+    // With a folder stored, "Other…" opens no panel; Choose… does, and a cancel keeps the folder.
+    preferences.setValue(QStringLiteral("vistrola.export.folder"), QStringLiteral("pictures"));
+    pickOther();
+    EXPECT_EQ(panelsOpened, 2);
+    folderAnswer.reset();
+    control<QAbstractButton>(QStringLiteral("settings.export.chooseFolder"))->click();
+    EXPECT_EQ(panelsOpened, 3);
+    EXPECT_EQ(preferences.stringValue(QStringLiteral("vistrola.export.folder")), QStringLiteral("custom"));
+    EXPECT_EQ(preferences.stringValue(QStringLiteral("vistrola.export.customFolder")),
+              QStringLiteral("/home/ada/Shots"));
+}
+
+TEST_F(SettingsWindowTest, TheBackgroundPickerShowsWhatANewCanvasGets) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"preset", "Preset"}, {"transparent", "None"}, {"solid", "Preset"},
+                 {"saved", "Preset"},  {"image", "Preset"},     {"nonsense", "Preset"}};
+    auto* background = control<QComboBox>(QStringLiteral("vistrola.default.background"));
+    auto* preset = control<QWidget>(QStringLiteral("vistrola.default.backgroundPreset"));
+    for (const auto& c : cases) {
+        Preferences::shared().setValue(QStringLiteral("vistrola.default.background"),
+                                       QString::fromLatin1(c.stored));
+        EXPECT_EQ(background->currentText(), QString::fromLatin1(c.shown)) << c.stored;
+        const bool presetKind = loadCanvasDefaults().background == CanvasBackground::preset;
+        EXPECT_EQ(presetKind, background->currentText() == QLatin1String("Preset")) << c.stored;
+        EXPECT_EQ(shownOnItsTab(preset), presetKind) << c.stored;
+    }
+}
+
+TEST_F(SettingsWindowTest, CanvasSizePresetsAndTheTwoCanvasButtons) {
+    auto* presets = control<QToolButton>(QStringLiteral("settings.canvas.sizePresets"));
+    ASSERT_NE(presets->menu(), nullptr);
+    QAction* story = nullptr;
+    for (QAction* action : presets->menu()->actions()) {
+        if (action->text().startsWith(QStringLiteral("Story"))) {
+            story = action;
+        }
+    }
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->text(), QStringLiteral("Story \u2014 1080 \u00D7 1920"));
+    story->trigger();
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("vistrola.default.canvasWidth"))->text(),
+              QStringLiteral("1080"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("vistrola.default.canvasHeight"))->text(),
+              QStringLiteral("1920"));
+    EXPECT_EQ(document.settings().size, QSizeF(1280, 800));
+
+    control<QAbstractButton>(QStringLiteral("settings.canvas.apply"))->click();
+    EXPECT_EQ(document.settings().size, QSizeF(1080, 1920));
+    document.undo();
+    EXPECT_EQ(document.settings().size, QSizeF(1280, 800));
+
+    control<QAbstractButton>(QStringLiteral("settings.canvas.useCurrent"))->click();
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("vistrola.default.canvasHeight"))->text(),
+              QStringLiteral("800"));
+    EXPECT_FALSE(document.canUndo());
+}
+
+TEST_F(SettingsWindowTest, NumberFieldsClampAndIgnoreWhatIsNoNumber) {
+    auto* width = control<QLineEdit>(QStringLiteral("vistrola.default.canvasWidth"));
+    const struct {
+        const char* typed;
+        std::optional<double> stored;
+    } cases[] = {{"12000", 8000}, {"50", 200}, {"640", 640}, {"abc", 640}, {"", 640}};
+    for (const auto& c : cases) {
+        width->setText(QString::fromLatin1(c.typed));
+        Q_EMIT width->editingFinished();
+        EXPECT_EQ(Preferences::shared().doubleValue(QStringLiteral("vistrola.default.canvasWidth")), c.stored)
+            << c.typed;
+        EXPECT_EQ(width->text(), QString::number(*c.stored)) << c.typed;
+    }
+}
+
+} // namespace
