@@ -136,5 +136,7 @@ SubjectMask graphCutSubjectMask(const QImage& picture, const CancelCheck& isCanc
     }
     cv::Mat feathered(height, width, CV_8U, mask.coverage.data());
     cv::blur(full, feathered, cv::Size(3, 3), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+    // Inward only: a backdrop pixel next to the subject stays clear instead of ringing it.
+    cv::min(feathered, full, feathered);
     return mask;
 }

@@ -6,6 +6,37 @@
 #include <QColorSpace>
 #include <opencv2/core.hpp>
 
+namespace {
+
+// The mean colour of the pixels around (x, y) that are wholly subject: a pixel on a feathered edge
+// shows that instead of its own, which the old backdrop tints.
+template <typename Coverage>
+std::optional<QRgb> insideColour(const QImage& source, int x, int y, const Coverage& coverageAt) {
+    int sums[3] = {};
+    int count = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= source.width() || ny >= source.height() ||
+                coverageAt(nx, ny) != 255) {
+                continue;
+            }
+            const QRgb pixel = reinterpret_cast<const QRgb*>(source.constScanLine(ny))[nx];
+            sums[0] += qRed(pixel);
+            sums[1] += qGreen(pixel);
+            sums[2] += qBlue(pixel);
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return qRgb(sums[0] / count, sums[1] / count, sums[2] / count);
+}
+
+} // namespace
+
 namespace ImageBackgroundRemover {
 
 QString failureMessage(Failure failure) {
@@ -44,13 +75,21 @@ QImage removeBackground(const QImage& picture, const CancelCheck& isCancelled) {
     if (mask->subjectPixels() < fewest) {
         throw Error(Failure::noSubject);
     }
+    const QImage source = cut;
+    const auto coverageAt = [&mask](int x, int y) {
+        return mask->coverage[std::size_t(y) * mask->width + x];
+    };
     for (int y = 0; y < cut.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(cut.scanLine(y));
-        const std::uint8_t* coverage = mask->coverage.data() + std::size_t(y) * cut.width();
         for (int x = 0; x < cut.width(); ++x) {
-            const int alpha = (qAlpha(row[x]) * coverage[x] + 127) / 255;
+            const int coverage = coverageAt(x, y);
+            QRgb colour = row[x];
+            if (coverage > 0 && coverage < 255) {
+                colour = insideColour(source, x, y, coverageAt).value_or(colour);
+            }
             // Colours stay under a cleared pixel too: a later enlargement blends edges from them.
-            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), alpha);
+            row[x] =
+                qRgba(qRed(colour), qGreen(colour), qBlue(colour), (qAlpha(row[x]) * coverage + 127) / 255);
         }
     }
     if (!picture.colorSpace().isValid()) {

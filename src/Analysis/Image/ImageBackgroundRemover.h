@@ -13,8 +13,9 @@
 // almost all one colour, or already transparent) loses every pixel of that backdrop reachable from
 // the border, exactly; any other picture is split by a graph cut seeded with the border as
 // backdrop and the pixels whose colours the border does not have as likely subject, on a copy of
-// at most 800 pixels a side whose mask is scaled back and feathered by a pixel. Every separate
-// subject is kept. Deterministic: the same picture gives the same cut.
+// at most 800 pixels a side whose mask is scaled back and feathered a pixel inward, the edge
+// pixels taking the colour of the subject beside them. Every separate subject is kept.
+// Deterministic: the same picture gives the same cut.
 namespace ImageBackgroundRemover {
 
 enum class Failure { unsupported, noSubject, invalidOutput };
