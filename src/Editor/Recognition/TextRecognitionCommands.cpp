@@ -7,11 +7,11 @@
 #include "Document/Document/PreferenceDefaults.h"
 #include "Document/Element/CroppedPictureCache.h"
 #include "Editor/Files/DocumentPrompts.h"
+#include "Editor/Recognition/WhenFinished.h"
 #include "Platform/Clipboard.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFutureWatcher>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
@@ -93,16 +93,6 @@ QString shownText(const MarkdownSource& source, const TextRecognitionCommands::R
     return recognizedPlainText(shown);
 }
 
-template <typename Result>
-void whenDone(QObject* context, QFuture<Result> future, std::function<void(const Result&)> done) {
-    auto* watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcher<Result>::finished, context, [watcher, done] {
-        done(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(future);
-}
-
 } // namespace
 
 TextRecognitionCommands::TextRecognitionCommands(CanvasDocument& document, DocumentPrompts& prompts,
@@ -144,7 +134,7 @@ void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> d
         }
         return reading;
     });
-    whenDone<Reading>(this, future, [this, done](const Reading& reading) {
+    whenFinished<Reading>(this, future, [this, done](const Reading& reading) {
         endRecognition();
         done(reading);
         Q_EMIT finished();
@@ -214,7 +204,7 @@ void TextRecognitionCommands::copyAsMarkdown() {
         }
         return texts.join(QLatin1Char('\n'));
     });
-    whenDone<QString>(this, future, [this, rendered, serial](const QString& text) {
+    whenFinished<QString>(this, future, [this, rendered, serial](const QString& text) {
         // A copy started later that already wrote keeps the clipboard.
         if (serial > m_markdownWritten) {
             m_markdownWritten = serial;
