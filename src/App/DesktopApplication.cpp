@@ -20,6 +20,7 @@
 #include "Editor/Widgets/DialogDocumentPrompts.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/EditorWindowFiles.h"
+#include "Editor/Widgets/EditorWindowImageJobs.h"
 #include "Editor/Widgets/EditorWindowRecognition.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Inspector/Widgets/StyleBar.h"
@@ -149,6 +150,7 @@ int runDesktopApplication(int& argc, char** argv) {
     captureFlow.setFreshCanvas([&files] { return files.startFreshCanvasForCapture(); });
     EditorWindowFiles windowFiles(*window, files);
     const EditorWindowRecognition recognition(*window, prompts, recognizeText);
+    const EditorWindowImageJobs imageJobs(*window, prompts);
     files.setLaunchedToOpenFiles(!paths.isEmpty());
     if (namesCanvas) {
         files.open(paths);

@@ -74,6 +74,36 @@ void EditorActions::addHandled(const QString& id, const QString& title,
             {}});
 }
 
+void EditorActions::addJob(const QString& id, const QString& title, const QString& cancelID,
+                           const QString& cancelTitle, const QString& missing,
+                           std::function<QString()> reason, std::function<bool()> running) {
+    addHandled(id, title, std::nullopt, missing, reason);
+    m_rows.last().disabledReason = [this, id, missing, reason] {
+        if (!hasHandler(id)) {
+            return missing;
+        }
+        const auto rules = m_jobRules.constFind(id);
+        if (rules == m_jobRules.cend()) {
+            return reason ? reason() : QString();
+        }
+        if (const std::optional<QString> unavailable = rules->unavailableReason()) {
+            return *unavailable;
+        }
+        return rules->canStart() ? QString() : rules->help;
+    };
+    m_rows.last().help = [this, id] { return m_jobRules.value(id).help; };
+    // A line that says why, never chosen; offered only while there is a reason.
+    const auto unavailable = [this, id] {
+        const auto rules = m_jobRules.constFind(id);
+        return rules == m_jobRules.cend() ? QString() : rules->unavailableReason().value_or(QString());
+    };
+    addRow({id + QStringLiteral(".unavailable"), unavailable, {}, {}, unavailable, {}, {}, {}, [unavailable] {
+                return !unavailable().isEmpty();
+            }});
+    addHandled(cancelID, cancelTitle, std::nullopt, missing);
+    m_rows.last().visible = std::move(running);
+}
+
 void EditorActions::buildRows() {
     CanvasDocument& d = m_document;
     const auto fixed = [](const char16_t* text) {
@@ -259,14 +289,14 @@ void EditorActions::buildRows() {
             {}});
 
     // The picture commands.
-    addHandled(QStringLiteral("image.upscale"), QStringLiteral("Upscale 4\u00D7"), std::nullopt,
-               QStringLiteral("Upscaling is not in this version yet."), selectedPictureReason);
-    addHandled(QStringLiteral("image.cancelUpscale"), QStringLiteral("Cancel Upscaling"), std::nullopt,
-               QStringLiteral("Upscaling is not in this version yet."));
-    addHandled(QStringLiteral("image.removeBackground"), QStringLiteral("Remove Background"), std::nullopt,
-               QStringLiteral("Background removal is not in this version yet."), selectedPictureReason);
-    addHandled(QStringLiteral("image.cancelBackgroundRemoval"), QStringLiteral("Cancel Background Removal"),
-               std::nullopt, QStringLiteral("Background removal is not in this version yet."));
+    addJob(QStringLiteral("image.upscale"), QStringLiteral("Upscale 4\u00D7"),
+           QStringLiteral("image.cancelUpscale"), QStringLiteral("Cancel Upscaling"),
+           QStringLiteral("Upscaling is not in this version yet."), selectedPictureReason,
+           [&d] { return d.upscaleStatus().has_value(); });
+    addJob(QStringLiteral("image.removeBackground"), QStringLiteral("Remove Background"),
+           QStringLiteral("image.cancelBackgroundRemoval"), QStringLiteral("Cancel Background Removal"),
+           QStringLiteral("Background removal is not in this version yet."), selectedPictureReason,
+           [&d] { return d.backgroundRemovalStatus().has_value(); });
     addRow({QStringLiteral("image.crop"),
             [&d] { return d.cropSession() ? QStringLiteral("Finish Crop") : QStringLiteral("Crop Image"); },
             {},
@@ -530,6 +560,12 @@ EditorActionState EditorActions::state(const QString& id) const {
     if (r->checked) {
         state.checked = r->checked();
     }
+    if (r->help) {
+        state.help = r->help();
+    }
+    if (r->visible) {
+        state.visible = r->visible();
+    }
     return state;
 }
 
@@ -545,6 +581,11 @@ bool EditorActions::run(const QString& id) {
 void EditorActions::setHandler(const QString& id, Handler handler) {
     m_handlers.insert(id, std::move(handler));
     Q_EMIT changed();
+}
+
+void EditorActions::setJobHandler(const QString& id, Handler handler, JobCommandRules rules) {
+    m_jobRules.insert(id, std::move(rules));
+    setHandler(id, std::move(handler));
 }
 
 bool EditorActions::hasHandler(const QString& id) const {

@@ -28,6 +28,19 @@ struct EditorActionState {
     QString disabledReason;
     // Set for a command that is switched on or off (a tool, a toggle).
     std::optional<bool> checked;
+    // What the command does, shown as its tooltip while it is enabled; the title when empty.
+    QString help = {};
+    // Whether the command is offered at all right now (a Cancel item only while its job runs).
+    bool visible = true;
+};
+
+// What a background job's start command knows beyond its handler.
+struct JobCommandRules {
+    std::function<bool()> canStart;
+    // Why the job cannot run on this computer or on this picture; none otherwise.
+    std::function<std::optional<QString>()> unavailableReason;
+    // What the job does: the tooltip, and the reason while it cannot start for no deeper cause.
+    QString help = {};
 };
 
 // The clipboard commands that a focused text field (or the note being typed) takes instead of the
@@ -64,6 +77,9 @@ public:
 
     void setHandler(const QString& id, Handler handler);
     bool hasHandler(const QString& id) const;
+    // The handler of a job's start command ("image.upscale") with the rules that enable it; the
+    // row "<id>.unavailable" then shows the job's unavailable reason, while there is one.
+    void setJobHandler(const QString& id, Handler handler, JobCommandRules rules);
     // The file controller behind the File commands; none leaves them to their handlers.
     void setFiles(DocumentFiles* files);
     // Where Cut, Copy, Paste, Select All and Delete go first; `hasTextFocus` says whether a text
@@ -92,6 +108,8 @@ private:
         std::function<QString()> disabledReason;
         std::function<void()> run;
         std::function<std::optional<bool>()> checked;
+        std::function<QString()> help = {};
+        std::function<bool()> visible = {};
     };
 
     void buildRows();
@@ -99,6 +117,10 @@ private:
     // A command of a feature carried out elsewhere: disabled with `missing` until its handler comes.
     void addHandled(const QString& id, const QString& title, std::optional<ShortcutAction> shortcut,
                     const QString& missing, std::function<QString()> reason = {});
+    // A job's start command (`addHandled` until `setJobHandler` gives it rules), its unavailable
+    // line and its Cancel command, offered while `status` says the job runs.
+    void addJob(const QString& id, const QString& title, const QString& cancelID, const QString& cancelTitle,
+                const QString& missing, std::function<QString()> reason, std::function<bool()> running);
     const Row* row(const QString& id) const;
     void runHandler(const QString& id) const;
     // Hands a clipboard command to a focused text field; true when it took it or a note is being
@@ -115,6 +137,7 @@ private:
     QList<Row> m_rows;
     QHash<QString, qsizetype> m_index;
     QHash<QString, Handler> m_handlers;
+    QHash<QString, JobCommandRules> m_jobRules;
     TextTarget m_textTarget;
     std::function<bool()> m_hasTextFocus;
     StyleClipboard m_styleClipboard;

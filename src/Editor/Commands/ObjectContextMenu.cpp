@@ -39,9 +39,12 @@ QList<ContextMenuItem> ObjectContextMenu::build() const {
                              const QString& cancel) {
             add(items, start);
             const QString reason = items.last().state.disabledReason;
-            // A feature that cannot run here says why right under its command.
+            // A feature that cannot run here, or not on this picture, says why right under its command.
+            const EditorActionState unavailable = m_actions.state(start + QStringLiteral(".unavailable"));
             if (!m_actions.hasHandler(start) && !reason.isEmpty()) {
                 items.append({{}, {reason, {}, false, reason, {}}, false});
+            } else if (unavailable.visible) {
+                items.append({{}, {unavailable.title, {}, false, unavailable.title, {}}, false});
             }
             if (status) {
                 add(items, cancel);

@@ -45,6 +45,7 @@ void EditorActionBinder::apply(const Binding& binding) {
         action->setShortcut(state.key);
     }
     action->setEnabled(state.enabled);
+    action->setVisible(state.visible);
     if (state.checked) {
         action->setCheckable(true);
         action->setChecked(*state.checked);
@@ -54,7 +55,7 @@ void EditorActionBinder::apply(const Binding& binding) {
     } else if (binding.toolTip) {
         action->setToolTip(binding.toolTip(state));
     } else {
-        action->setToolTip(state.title);
+        action->setToolTip(state.help.isEmpty() ? state.title : state.help);
     }
 }
 

@@ -4,11 +4,10 @@
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Widgets/EditorWindow.h"
-#include "Editor/Widgets/RecognitionProgressBadge.h"
+#include "Editor/Widgets/ProgressBadge.h"
+#include "Editor/Widgets/ProgressBadgeColumn.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Platform/Clipboard.h"
-
-#include <QEvent>
 
 EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                                                  TextRecognitionCommands::Recognizer recognizer)
@@ -22,9 +21,8 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     window.commands().setHandler(ShortcutAction::copyMarkdown, [this] { m_commands->copyAsMarkdown(); });
     actions.notifyChanged();
 
-    m_badge = new RecognitionProgressBadge(&window.workspace());
-    m_badge->hide();
-    window.workspace().installEventFilter(this);
+    m_badge = new ProgressBadge(QStringLiteral("Reading text\u2026"), &window.workspace());
+    ProgressBadgeColumn::of(window.workspace()).add(m_badge);
     connect(&document, &CanvasDocument::jobStatusChanged, this, &EditorWindowRecognition::followRecognition);
     followRecognition();
 }
@@ -33,25 +31,7 @@ EditorWindowRecognition::~EditorWindowRecognition() = default;
 
 void EditorWindowRecognition::followRecognition() {
     const bool reading = m_window.document().isRecognizingText();
-    if (reading == m_badge->isVisible()) {
-        return;
+    if (reading == m_badge->isHidden()) {
+        ProgressBadgeColumn::of(m_window.workspace()).setShown(m_badge, reading);
     }
-    if (reading) {
-        placeBadge();
-        m_badge->raise();
-    }
-    m_badge->setVisible(reading);
-}
-
-void EditorWindowRecognition::placeBadge() {
-    const QWidget& workspace = m_window.workspace();
-    m_badge->resize(m_badge->sizeHint());
-    m_badge->move((workspace.width() - m_badge->width()) / 2, workspace.height() - m_badge->height() - 16);
-}
-
-bool EditorWindowRecognition::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window.workspace() && event->type() == QEvent::Resize) {
-        placeBadge();
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -6,7 +6,7 @@
 
 class DocumentPrompts;
 class EditorWindow;
-class RecognitionProgressBadge;
+class ProgressBadge;
 
 // Reading text in the editor window: Copy Text from Image and Auto-redact in the picture menus,
 // Copy as Markdown in the File menu and on its key, and the "Reading text…" badge over the
@@ -21,14 +21,10 @@ public:
 
     TextRecognitionCommands& commands() const { return *m_commands; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void followRecognition();
-    void placeBadge();
 
     EditorWindow& m_window;
     TextRecognitionCommands* m_commands = nullptr;
-    RecognitionProgressBadge* m_badge = nullptr;
+    ProgressBadge* m_badge = nullptr;
 };

@@ -27,10 +27,13 @@
 
 namespace {
 
-// Every menu of the menu bar, one line per item: title, key and whether it can be chosen.
+// Every menu of the menu bar, one line per item shown: title, key and whether it can be chosen.
 void dumpMenu(const QMenu* menu, int depth, QString& out) {
     const QString indent(depth * 2, QLatin1Char(' '));
     for (const QAction* action : menu->actions()) {
+        if (!action->isVisible()) {
+            continue;
+        }
         if (action->isSeparator()) {
             out += indent + QStringLiteral("----\n");
             continue;
