@@ -4,6 +4,7 @@
 #include "App/CaptureRequests.h"
 #include "App/DeferredIconStyle.h"
 #include "App/InspectorInstall.h"
+#include "App/ShortcutWindowsInstall.h"
 #include "App/RenderingServices.h"
 #include "App/SettingsInstall.h"
 #include "Backgrounds/BackgroundLibrary.h"
@@ -35,6 +36,7 @@
 std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     auto window = std::make_unique<EditorWindow>(document);
     installInspector(*window);
+    installShortcutWindows(*window);
     window->workspace().setStyleBar(
         new StyleBar(document, &window->editorActions(), &ShortcutStore::shared()));
     // Tests that drive the program from outside find the window by its object name.

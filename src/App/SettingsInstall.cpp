@@ -6,6 +6,7 @@
 #include "Settings/Widgets/SettingsServices.h"
 #include "Settings/Widgets/SettingsTabs.h"
 #include "Settings/Widgets/SettingsWindow.h"
+#include "Settings/Widgets/ShortcutSettingsView.h"
 
 #include <QPointer>
 #include <memory>
@@ -17,6 +18,8 @@ SettingsWindow* makeSettingsWindow(EditorWindow& owner) {
     static AutostartEntry autostart;
     services.loginItem = &autostart;
     addSettingsTabs(*settings, services);
+    settings->addTab(new ShortcutSettingsView(*services.shortcuts), SettingsWindow::tr("Shortcuts"),
+                     QStringLiteral("input-keyboard"));
     return settings;
 }
 

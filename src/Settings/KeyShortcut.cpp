@@ -120,6 +120,15 @@ QString keyText(quint32 keyCode) {
     return us.isEmpty() ? QString(QChar(0xFFFD)) : capitalised(us);
 }
 
+std::optional<quint32> keyCodeForKeyText(const QString& text) {
+    for (quint32 keyCode = 8; keyCode <= 255; ++keyCode) {
+        if (keyText(keyCode) == text) {
+            return keyCode;
+        }
+    }
+    return std::nullopt;
+}
+
 QString displayText(const KeyShortcut& shortcut) {
     QString text;
     if (shortcut.modifiers & Qt::ControlModifier) {

@@ -18,6 +18,10 @@ using KeyShortcut = HotKey;
 // US layout stands in; U+FFFD for a key that neither knows.
 QString keyText(quint32 keyCode);
 
+// The physical key whose `keyText` is this text ("Print", "Num+7", "S"), the lowest keycode when
+// several are; none when no key of the current layout shows it.
+std::optional<quint32> keyCodeForKeyText(const QString& text);
+
 // The modifiers, then the key: "Ctrl+Alt+Shift+Meta+" in that order, then the key text, so the
 // default area capture reads "Ctrl+Alt+Shift+4".
 QString displayText(const KeyShortcut& shortcut);

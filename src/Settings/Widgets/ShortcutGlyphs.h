@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+
+// The small line symbols of the shortcut views, drawn by us so they look alike on every desktop.
+enum class ShortcutGlyph {
+    magnifier,   // the search field
+    clear,       // a filled circle with a cross
+    chevron,     // a folded section's mark, pointing right
+    chevronDown, // an open section's mark
+    warning,     // a filled triangle with an exclamation mark
+    info,        // a circled "i"
+    question,    // a circled "?"
+    globe,       // the "Any app" badge
+    undo,        // a turned-back arrow: back to the default key
+};
+
+// The symbol in `color`, `size` points square, for the screen's pixel ratio.
+QPixmap shortcutGlyphPixmap(ShortcutGlyph glyph, int size, const QColor& color, qreal pixelRatio = 2.0);
+// A label showing the symbol.
+QLabel* shortcutGlyphLabel(ShortcutGlyph glyph, int size, const QColor& color, QWidget* parent = nullptr);
+
+// The colours the shortcut views share: the warning orange and the text shades.
+QColor warningOrange();
+QColor secondaryTextColor(const QWidget& widget);
+QColor tertiaryTextColor(const QWidget& widget);
+// The label text colour at `opacity`, for fills and outlines.
+QColor textTint(const QWidget& widget, qreal opacity);

@@ -1,0 +1,64 @@
+#include "Platform/HotKeyRegistryX11.h"
+#include "Platform/Preferences.h"
+#include "Settings/Widgets/KeyRecorderButton.h"
+#include "Settings/Widgets/ShortcutRecorderRow.h"
+#include "Settings/Widgets/ShortcutSearchField.h"
+#include "Settings/Widgets/ShortcutSettingsView.h"
+#include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void xdotool(const QStringList& arguments) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
+        << arguments.join(' ').toStdString();
+}
+
+void clickOn(const QWidget& widget) {
+    const QPoint centre = widget.mapToGlobal(widget.rect().center());
+    xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+} // namespace
+
+TEST(ShortcutRecordingOnX11, TheCaptureKeyDoesNotFireWhileAKeyIsRecordedAndFiresAfterwards) {
+    Preferences preferences(testScratchFolder() + QStringLiteral("/recording-display.conf"));
+    HotKeyRegistryX11 hotKeys;
+    ShortcutRegistry registry(preferences, hotKeys);
+    ShortcutStore store(registry);
+    QList<ShortcutAction> captured;
+    store.installCaptureHandlers([&](ShortcutAction action) { captured.append(action); });
+    const KeyShortcut areaKey = *store.currentKey(ShortcutAction::captureArea);
+    ASSERT_EQ(displayText(areaKey), QStringLiteral("Ctrl+Alt+Shift+4"));
+
+    ShortcutSettingsView view(store, [] { return SystemShortcutList{}; });
+    view.resize(560, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.activateWindow();
+    ASSERT_EVENTUALLY(QGuiApplication::focusWindow() == view.windowHandle());
+    view.searchField().setText(QStringLiteral("zoom in"));
+    view.refreshNow();
+    ShortcutRecorderRow* row = view.row(ShortcutAction::zoomIn);
+    ASSERT_NE(row, nullptr);
+    QTest::qWait(50);
+
+    clickOn(row->recorder().keyButton());
+    ASSERT_EVENTUALLY(row->recorder().recording().isRecording());
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+4")});
+    // The capture key went to the recorder, which took it for Zoom in.
+    ASSERT_EVENTUALLY(store.currentKey(ShortcutAction::zoomIn) == areaKey);
+    QTest::qWait(300);
+    EXPECT_TRUE(captured.isEmpty());
+    EXPECT_FALSE(hotKeys.isPaused());
+    EXPECT_EQ(store.conflicts().size(), 1);
+
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+4")});
+    ASSERT_EVENTUALLY_EQ(captured, QList{ShortcutAction::captureArea});
+}

@@ -1,0 +1,196 @@
+#include "Platform/HotKeyRegistryFake.h"
+#include "Platform/Preferences.h"
+#include "Settings/MacKey.h"
+#include "Settings/Widgets/KeyRecorderButton.h"
+#include "Settings/Widgets/ShortcutRecorderRow.h"
+#include "Settings/Widgets/ShortcutSearchField.h"
+#include "Settings/Widgets/ShortcutSettingsView.h"
+#include "Settings/Widgets/ShortcutsView.h"
+#include "support/TestApplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const KeyShortcut metaL = macKey(37, Qt::MetaModifier);
+
+SystemShortcutList lockScreenOnMetaL() {
+    return {QStringLiteral("GNOME"), {{metaL, QStringLiteral("Lock the screen")}}};
+}
+
+class ShortcutViewsTest : public ::testing::Test {
+protected:
+    ShortcutViewsTest()
+        : preferences(testScratchFolder() + QStringLiteral("/views-%1.conf").arg(++count)),
+          registry(preferences, hotKeys), store(registry) {}
+
+    QList<ShortcutAction> rowActions(const ShortcutSettingsView& view) {
+        QList<ShortcutAction> list;
+        for (const ShortcutRecorderRow* row : view.rows()) {
+            list.append(row->action());
+        }
+        return list;
+    }
+
+    static inline int count = 0;
+    HotKeyRegistryFake hotKeys;
+    Preferences preferences;
+    ShortcutRegistry registry;
+    ShortcutStore store;
+};
+
+} // namespace
+
+TEST_F(ShortcutViewsTest, TheTabListsEveryCommandAndFollowsTheSearchTheFoldsAndTheStore) {
+    ShortcutSettingsView view(store, lockScreenOnMetaL);
+    view.resize(560, 700);
+    view.show();
+    EXPECT_EQ(view.rows().size(), shortcutActionCount);
+    EXPECT_TRUE(view.bannerTexts().isEmpty());
+    EXPECT_FALSE(view.restoreDefaultsButton().isEnabled());
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("notOnThisList")), nullptr);
+
+    view.searchField().setText(QStringLiteral("zoom"));
+    view.refreshNow();
+    EXPECT_EQ(rowActions(view),
+              (QList{ShortcutAction::zoomToFit, ShortcutAction::zoomIn, ShortcutAction::zoomOut}));
+    EXPECT_FALSE(view.foldAllButton().isEnabled());
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("notOnThisList")), nullptr);
+
+    view.searchField().setText(QStringLiteral(" Qwerty"));
+    view.refreshNow();
+    const QLabel* none = view.findChild<QLabel*>(QStringLiteral("noMatch"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), QStringLiteral("No shortcut matches \u201C Qwerty\u201D."));
+
+    view.searchField().setText(QString());
+    view.refreshNow();
+    QTest::mouseClick(&view.foldAllButton(), Qt::LeftButton);
+    view.refreshNow();
+    EXPECT_TRUE(view.rows().isEmpty());
+    EXPECT_EQ(view.foldAllButton().text(), QStringLiteral("Expand all"));
+    // The badge stays on the folded Capture header.
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("anyAppBadge")), nullptr);
+
+    QTest::mouseClick(&view.foldAllButton(), Qt::LeftButton);
+    view.refreshNow();
+    EXPECT_EQ(view.rows().size(), shortcutActionCount);
+    store.setKey(ShortcutAction::zoomOut, store.currentKey(ShortcutAction::zoomIn));
+    store.setKey(ShortcutAction::toggleLock, metaL);
+    view.refreshNow();
+    EXPECT_EQ(view.bannerTexts().value(0), QStringLiteral("Two commands share a key"));
+    EXPECT_TRUE(view.restoreDefaultsButton().isEnabled());
+    ASSERT_NE(view.row(ShortcutAction::toggleLock), nullptr);
+    ASSERT_NE(view.row(ShortcutAction::toggleLock)->clashLabel(), nullptr);
+    EXPECT_EQ(
+        view.row(ShortcutAction::toggleLock)->clashLabel()->text(),
+        QStringLiteral("GNOME uses Meta+L for \u201CLock the screen\u201D, and the desktop wins. Record a "
+                       "different chord, or turn that one off in Settings \u203A Keyboard \u203A View and "
+                       "Customise Shortcuts."));
+    EXPECT_EQ(view.row(ShortcutAction::zoomIn)->clashLabel(), nullptr);
+    ASSERT_NE(view.row(ShortcutAction::zoomOut)->resetButton(), nullptr);
+    EXPECT_EQ(view.row(ShortcutAction::zoomOut)->resetButton()->toolTip(),
+              QStringLiteral("Back to the default (") +
+                  displayText(*shortcutName(ShortcutAction::zoomOut).defaultKey) + QLatin1Char(')'));
+    EXPECT_EQ(view.row(ShortcutAction::zoomIn)->resetButton(), nullptr);
+
+    QTest::mouseClick(&view.restoreDefaultsButton(), Qt::LeftButton);
+    view.refreshNow();
+    EXPECT_TRUE(view.bannerTexts().isEmpty());
+    EXPECT_FALSE(store.hasCustomShortcuts());
+}
+
+TEST_F(ShortcutViewsTest, ACaptureKeyAnotherProgramHoldsSaysSoInItsRow) {
+    hotKeys.setTakenByAnotherProgram(macKey(21, Qt::MetaModifier | Qt::ShiftModifier));
+    store.setKey(ShortcutAction::captureArea, macKey(21, Qt::MetaModifier | Qt::ShiftModifier));
+    ShortcutSettingsView view(store, [] { return SystemShortcutList{}; });
+    const QLabel* status = view.row(ShortcutAction::captureArea)->hotKeyLabel();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Another program holds this key")));
+    EXPECT_EQ(view.row(ShortcutAction::captureWindow)->hotKeyLabel(), nullptr);
+}
+
+TEST_F(ShortcutViewsTest, WhileAKeyIsRecordedNoShortcutOfTheWindowFires) {
+    QWidget window;
+    int fired = 0;
+    auto* menuKey = new QAction(&window);
+    menuKey->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
+    menuKey->setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(menuKey, &QAction::triggered, [&] { ++fired; });
+    window.addAction(menuKey);
+    auto* recorder = new KeyRecorderButton(registry, shortcutName(ShortcutAction::toolArrow),
+                                           KeyRecorderKind::bareKey, &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    recorder->keyButton().setFocus();
+
+    QTest::keyClick(&recorder->keyButton(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(fired, 1);
+
+    QTest::mouseClick(&recorder->keyButton(), Qt::LeftButton);
+    ASSERT_TRUE(recorder->recording().isRecording());
+    EXPECT_TRUE(hotKeys.isPaused());
+    // The key goes to the recorder, not to the window's shortcut (a simulated key has no physical
+    // key, so the recorder refuses it).
+    QTest::keyClick(&recorder->keyButton(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(recorder->recording().isRejected());
+    EXPECT_FALSE(hotKeys.isPaused());
+
+    QTest::mouseClick(&recorder->keyButton(), Qt::LeftButton);
+    ASSERT_TRUE(recorder->recording().isRecording());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::AltModifier, macKey(12).keyCode, 0, 0);
+    QApplication::sendEvent(&recorder->keyButton(), &press);
+    EXPECT_FALSE(recorder->recording().isRecording());
+    EXPECT_FALSE(hotKeys.isPaused());
+    EXPECT_EQ(store.currentKey(ShortcutAction::toolArrow), macKey(12, Qt::AltModifier));
+    EXPECT_EQ(recorder->recording().labelText(), QStringLiteral("Alt+Q"));
+
+    // A recorder leaving the screen ends its recording and wakes the system-wide keys.
+    QTest::mouseClick(&recorder->keyButton(), Qt::LeftButton);
+    ASSERT_TRUE(hotKeys.isPaused());
+    recorder->hide();
+    EXPECT_FALSE(recorder->recording().isRecording());
+    EXPECT_FALSE(hotKeys.isPaused());
+
+    recorder->show();
+    QTest::mouseClick(&recorder->clearButton(), Qt::LeftButton);
+    EXPECT_FALSE(store.currentKey(ShortcutAction::toolArrow).has_value());
+    EXPECT_FALSE(recorder->clearButton().isVisible());
+    EXPECT_EQ(recorder->recording().labelText(), QStringLiteral("Record"));
+}
+
+TEST_F(ShortcutViewsTest, TheReferenceSheetFillsItsGridRowByRowAndSaysWhenNothingMatches) {
+    ShortcutsView two(2, store, ShortcutBindings(preferences));
+    EXPECT_EQ(two.sectionTitles().size(), 8);
+    EXPECT_EQ(two.cellOf(QStringLiteral("Capture")), QPoint(0, 0));
+    EXPECT_EQ(two.cellOf(QStringLiteral("Tools")), QPoint(0, 1));
+    EXPECT_EQ(two.cellOf(QStringLiteral("File")), QPoint(1, 0));
+
+    two.searchField().setText(QStringLiteral("   "));
+    EXPECT_EQ(two.sectionTitles().size(), 8);
+    two.searchField().setText(QStringLiteral("  Zebra "));
+    EXPECT_TRUE(two.showsEmptyState());
+    EXPECT_EQ(two.findChild<QLabel*>(QStringLiteral("noMatch"))->text(),
+              QStringLiteral("No shortcut matches \u201C  Zebra \u201D."));
+    two.searchField().setText(QString());
+    EXPECT_FALSE(two.showsEmptyState());
+
+    ShortcutsView none(0, store, ShortcutBindings(preferences));
+    EXPECT_EQ(none.cellOf(QStringLiteral("Tools")), QPoint(1, 0));
+
+    // A rebinding shows at once, with the query kept.
+    const KeyShortcut metaF9(75, Qt::MetaModifier);
+    two.searchField().setText(displayText(metaF9));
+    EXPECT_TRUE(two.showsEmptyState());
+    store.setKey(ShortcutAction::zoomIn, metaF9);
+    EXPECT_EQ(two.query(), displayText(metaF9));
+    EXPECT_EQ(two.sectionTitles(), QStringList{QStringLiteral("View")});
+}
