@@ -15,13 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -417,7 +417,7 @@ TEST_F(SettingsWindowTest, TheBackgroundPickerShowsWhatANewCanvasGets) {
 }
 
 TEST_F(SettingsWindowTest, CanvasSizePresetsAndTheTwoCanvasButtons) {
-    auto* presets = control<QToolButton>(QStringLiteral("settings.canvas.sizePresets"));
+    auto* presets = control<QPushButton>(QStringLiteral("settings.canvas.sizePresets"));
     ASSERT_NE(presets->menu(), nullptr);
     QAction* story = nullptr;
     for (QAction* action : presets->menu()->actions()) {

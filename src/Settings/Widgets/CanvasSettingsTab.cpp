@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -34,6 +33,7 @@ CanvasSettingsTab::CanvasSettingsTab(const SettingsServices& services, QWidget* 
     m_defaults = addSection(tr("New canvases"));
 
     m_background = new QComboBox;
+    m_background->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_background->setObjectName(QLatin1String(backgroundKey));
     for (CanvasBackground kind : {CanvasBackground::preset, CanvasBackground::transparent}) {
         m_background->addItem(canvasBackgroundTitle(kind), rawValue(kind));
@@ -60,10 +60,8 @@ CanvasSettingsTab::CanvasSettingsTab(const SettingsServices& services, QWidget* 
     height->setAccessibleName(tr("Default canvas height"));
     auto* times = new QLabel(QStringLiteral("\u00D7"));
     times->setForegroundRole(QPalette::PlaceholderText);
-    auto* presets = new QToolButton;
+    auto* presets = new QPushButton(tr("Presets"));
     presets->setObjectName(QStringLiteral("settings.canvas.sizePresets"));
-    presets->setText(tr("Presets"));
-    presets->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(presets);
     for (const CanvasPreset& preset : CanvasPreset::all()) {
         menu->addAction(preset.title + QStringLiteral(" \u2014 ") + preset.subtitle, this, [this, preset] {

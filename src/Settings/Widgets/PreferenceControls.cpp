@@ -55,6 +55,8 @@ PreferenceChoice::PreferenceChoice(Preferences& preferences, const QString& key,
     : QComboBox(parent), m_preferences(preferences), m_key(key), m_fallback(fallback) {
     setObjectName(key);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as its longest item, not the whole row.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (const Item& item : items) {
         if (item.label.isEmpty()) {
             insertSeparator(count());

@@ -24,6 +24,8 @@ SettingsSection::SettingsSection(const QString& title, QWidget* parent)
 QLabel* SettingsSection::addRow(const QString& label, QWidget* field) {
     auto* name = new QLabel(label, this);
     name->setBuddy(field);
+    // One label column width for every section, so the fields of a tab line up.
+    name->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Rebalance inset")) + 12);
     if (field->accessibleName().isEmpty()) {
         field->setAccessibleName(label);
     }
