@@ -4,9 +4,10 @@
 #include "App/CaptureRequests.h"
 #include "App/DeferredIconStyle.h"
 #include "App/InspectorInstall.h"
-#include "App/ShortcutWindowsInstall.h"
+#include "App/OnboardingInstall.h"
 #include "App/RenderingServices.h"
 #include "App/SettingsInstall.h"
+#include "App/ShortcutWindowsInstall.h"
 #include "Backgrounds/BackgroundLibrary.h"
 #include "Capture/CaptureFlow.h"
 #include "Capture/ToastHUD.h"
@@ -26,6 +27,7 @@
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Inspector/Widgets/StyleBar.h"
 #include "Settings/ShortcutStore.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -37,6 +39,7 @@ std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     auto window = std::make_unique<EditorWindow>(document);
     installInspector(*window);
     installShortcutWindows(*window);
+    installOnboarding(*window);
     window->workspace().setStyleBar(
         new StyleBar(document, &window->editorActions(), &ShortcutStore::shared()));
     // Tests that drive the program from outside find the window by its object name.
@@ -54,6 +57,7 @@ void readBackgroundLibraryAside() {
 
 void prepareEditorApplication() {
     QApplication::setApplicationName(QStringLiteral("Vistrola"));
+    QApplication::setApplicationVersion(QStringLiteral(VISTROLA_VERSION));
     DeferredIconStyle::install();
 }
 

@@ -27,9 +27,13 @@ Preferences& Preferences::shared() {
 Preferences::Preferences(const QString& filePath, QObject* parent)
     : QObject(parent), m_settings(filePath, QSettings::IniFormat) {}
 
-bool Preferences::contains(const QString& key) const { return m_settings.contains(key); }
+bool Preferences::contains(const QString& key) const {
+    return m_settings.contains(key);
+}
 
-QStringList Preferences::keys() const { return m_settings.allKeys(); }
+QStringList Preferences::keys() const {
+    return m_settings.allKeys();
+}
 
 std::optional<double> Preferences::doubleValue(const QString& key) const {
     const QVariant value = m_settings.value(key);
@@ -85,6 +89,29 @@ std::optional<QByteArray> Preferences::dataValue(const QString& key) const {
     return value.toByteArray();
 }
 
+std::optional<QStringList> Preferences::stringListValue(const QString& key) const {
+    const QVariant value = m_settings.value(key);
+    switch (value.typeId()) {
+    case QMetaType::QStringList:
+        return value.toStringList();
+    case QMetaType::QString:
+        return QStringList{value.toString()};
+    case QMetaType::QVariantList: {
+        // A list read back from the file: every item must be text.
+        QStringList texts;
+        for (const QVariant& item : value.toList()) {
+            if (item.typeId() != QMetaType::QString) {
+                return std::nullopt;
+            }
+            texts.append(item.toString());
+        }
+        return texts;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 void Preferences::setValue(const QString& key, const QVariant& value) {
     m_settings.setValue(key, value);
     Q_EMIT changed(key);
@@ -106,4 +133,6 @@ void Preferences::clear() {
     }
 }
 
-void Preferences::sync() { m_settings.sync(); }
+void Preferences::sync() {
+    m_settings.sync();
+}

@@ -29,8 +29,13 @@ public:
     std::optional<bool> boolValue(const QString& key) const;
     std::optional<QString> stringValue(const QString& key) const;
     std::optional<QByteArray> dataValue(const QString& key) const;
+    // A list of texts. The INI file cannot tell a one-item list from a text, so a stored text reads
+    // as a list of that one item; values of any other kind count as absent.
+    std::optional<QStringList> stringListValue(const QString& key) const;
 
-    double doubleValue(const QString& key, double fallback) const { return doubleValue(key).value_or(fallback); }
+    double doubleValue(const QString& key, double fallback) const {
+        return doubleValue(key).value_or(fallback);
+    }
     bool boolValue(const QString& key, bool fallback) const { return boolValue(key).value_or(fallback); }
 
     void setValue(const QString& key, const QVariant& value);

@@ -35,6 +35,9 @@ public:
     // The registry of this process, over the shared preferences and hot-key registry.
     static ShortcutRegistry& shared();
 
+    // The store the bindings live in; readers such as ShortcutBindings read it directly.
+    const Preferences& preferences() const { return m_preferences; }
+
     std::optional<KeyShortcut> shortcut(const ShortcutName& name);
     // A key stores it; none removes the key (only when there is one).
     void setShortcut(const ShortcutName& name, const std::optional<KeyShortcut>& key);

@@ -7,6 +7,7 @@
 #include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/InspectorPreference.h"
 #include "Platform/Preferences.h"
+#include "Settings/OnboardingState.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QFileInfo>
@@ -513,8 +514,17 @@ void EditorActions::buildRows() {
             always,
             [this] { m_preferences.setValue(hasSeenWelcomeKey, false); },
             {}});
-    addHandled(QStringLiteral("help.whatsNew"), QStringLiteral("What's New"), std::nullopt,
-               QStringLiteral("There are no release notes for this version."));
+    // Brings the running version's notes back; there may be none for it.
+    addRow({QStringLiteral("help.whatsNew"),
+            fixed(u"What's New"),
+            {},
+            {},
+            [] {
+                return textIf(!ReleaseNote::noteForCurrentVersion(),
+                              QStringLiteral("There are no release notes for this version."));
+            },
+            [this] { OnboardingState(m_preferences).showWhatsNewAgain(); },
+            {}});
 
     // The tools.
     for (const EditorTool tool : allCases<EditorTool>()) {

@@ -91,7 +91,7 @@ const QCursor& highlighterCursor(double height) {
     painter.drawRoundedRect(bar, radius, radius);
     painter.end();
     kept->emplace(height,
-                 QCursor(picture, int(std::lround(size.width() / 2)), int(std::lround(size.height() / 2))));
+                  QCursor(picture, int(std::lround(size.width() / 2)), int(std::lround(size.height() / 2))));
     return (*kept)->second;
 }
 

@@ -22,6 +22,18 @@ QPainterPath fitArrows(const QRectF& r) {
     return path;
 }
 
+// A four-pointed star of the given radius, its sides curved inwards.
+QPainterPath fourPointStar(QPointF centre, double radius) {
+    QPainterPath path;
+    const double waist = radius * 0.18;
+    path.moveTo(centre + QPointF(0, -radius));
+    path.quadTo(centre + QPointF(waist, -waist), centre + QPointF(radius, 0));
+    path.quadTo(centre + QPointF(waist, waist), centre + QPointF(0, radius));
+    path.quadTo(centre + QPointF(-waist, waist), centre + QPointF(-radius, 0));
+    path.quadTo(centre + QPointF(-waist, -waist), centre + QPointF(0, -radius));
+    return path;
+}
+
 } // namespace
 
 void paintEditorGlyph(QPainter& painter, EditorGlyph glyph, const QRectF& square, const QColor& color) {
@@ -95,6 +107,52 @@ void paintEditorGlyph(QPainter& painter, EditorGlyph glyph, const QRectF& square
         painter.drawEllipse(inner.center(), inner.width() * 0.4, inner.width() * 0.4);
         painter.drawLine(inner.center() + QPointF(-inner.width() * 0.28, inner.width() * 0.28),
                          inner.center() + QPointF(inner.width() * 0.28, -inner.width() * 0.28));
+        break;
+    case EditorGlyph::keyboard: {
+        // A key board: a rounded plate, two rows of keys and a space bar.
+        const QRectF plate(r.left() + s * 0.04, r.top() + s * 0.2, s * 0.92, s * 0.6);
+        painter.drawRoundedRect(plate, s * 0.1, s * 0.1);
+        painter.setPen(QPen(color, std::max(1.4, s / 9), Qt::SolidLine, Qt::RoundCap));
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                const QPointF key(plate.left() + plate.width() * (0.16 + column * 0.17),
+                                  plate.top() + plate.height() * (0.28 + row * 0.24));
+                painter.drawPoint(key);
+            }
+        }
+        painter.drawLine(QPointF(plate.left() + plate.width() * 0.3, plate.top() + plate.height() * 0.76),
+                         QPointF(plate.left() + plate.width() * 0.7, plate.top() + plate.height() * 0.76));
+        break;
+    }
+    case EditorGlyph::sparkles:
+        // Three four-pointed stars, the largest low on the left.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawPath(fourPointStar(r.topLeft() + QPointF(s * 0.38, s * 0.6), s * 0.36));
+        painter.drawPath(fourPointStar(r.topLeft() + QPointF(s * 0.78, s * 0.24), s * 0.2));
+        painter.drawPath(fourPointStar(r.topLeft() + QPointF(s * 0.8, s * 0.78), s * 0.14));
+        break;
+    case EditorGlyph::lightbulb: {
+        // A bulb over a two-line base.
+        const QPointF centre(r.center().x(), r.top() + s * 0.38);
+        const double radius = s * 0.28;
+        QPainterPath bulb;
+        bulb.moveTo(centre + QPointF(-radius * 0.55, radius * 1.25));
+        bulb.lineTo(centre + QPointF(-radius * 0.62, radius * 0.82));
+        bulb.arcTo(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)), 235, -290);
+        bulb.lineTo(centre + QPointF(radius * 0.55, radius * 1.25));
+        painter.drawPath(bulb);
+        painter.drawLine(centre + QPointF(-radius * 0.5, radius * 1.6),
+                         centre + QPointF(radius * 0.5, radius * 1.6));
+        painter.drawLine(centre + QPointF(-radius * 0.3, radius * 1.95),
+                         centre + QPointF(radius * 0.3, radius * 1.95));
+        break;
+    }
+    case EditorGlyph::cross:
+        painter.drawLine(inner.topLeft() + QPointF(s * 0.12, s * 0.12),
+                         inner.bottomRight() - QPointF(s * 0.12, s * 0.12));
+        painter.drawLine(inner.topRight() + QPointF(-s * 0.12, s * 0.12),
+                         inner.bottomLeft() + QPointF(s * 0.12, -s * 0.12));
         break;
     }
     painter.restore();

@@ -13,7 +13,11 @@ enum class EditorGlyph {
     importPicture,
     paste,
     fitCanvas,
-    noBackground
+    noBackground,
+    keyboard,
+    sparkles,
+    lightbulb,
+    cross
 };
 
 void paintEditorGlyph(QPainter& painter, EditorGlyph glyph, const QRectF& square, const QColor& color);

@@ -136,6 +136,10 @@ QPixmap drawn(const QString& item, int size, const QColor& color) {
 
 } // namespace
 
+QPixmap drawnToolbarPixmap(const QString& item, int size, const QColor& color) {
+    return drawn(item, size, color);
+}
+
 QIcon drawnToolbarIcon(const QString& item) {
     const QPalette palette = QApplication::palette();
     QIcon icon;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 // The toolbar's icons: the desktop's freedesktop icon theme where it has one, otherwise a line
@@ -8,3 +10,5 @@
 QIcon toolbarIcon(const QString& item);
 // Our own drawing of the item, whatever the theme holds.
 QIcon drawnToolbarIcon(const QString& item);
+// Our own drawing of the item in one colour, `size` pixels square.
+QPixmap drawnToolbarPixmap(const QString& item, int size, const QColor& color);

@@ -44,6 +44,13 @@ void WorkspaceView::setStyleBar(QWidget* bar) {
     placeOverlays();
 }
 
+void WorkspaceView::addBottomBar(QWidget* bar) {
+    bar->setParent(this);
+    bar->installEventFilter(this);
+    m_bottomBars.append(bar);
+    placeOverlays();
+}
+
 void WorkspaceView::placeOverlays() {
     m_canvas->setGeometry(rect());
     if (m_styleBar) {
@@ -59,8 +66,22 @@ void WorkspaceView::placeOverlays() {
     const QSize pill = m_controls->size();
     m_controls->move(width() - 16 + overlayShadowMargin - pill.width(),
                      height() - 14 + overlayShadowMargin - pill.height());
+    // The stack under the canvas, from the bottom up: the bars, the size badge, the expansion
+    // banner. Panels stand 8 points apart, 66 points above the bottom edge.
+    int stackBottom = height() - 66 + overlayShadowMargin;
+    for (auto bar = m_bottomBars.crbegin(); bar != m_bottomBars.crend(); ++bar) {
+        if ((*bar)->isHidden()) {
+            continue;
+        }
+        const int barWidth = std::min((*bar)->sizeHint().width(), width());
+        const int barHeight =
+            (*bar)->hasHeightForWidth() ? (*bar)->heightForWidth(barWidth) : (*bar)->sizeHint().height();
+        (*bar)->setGeometry((width() - barWidth) / 2, stackBottom - barHeight, barWidth, barHeight);
+        (*bar)->raise();
+        stackBottom -= barHeight - 2 * overlayShadowMargin + 8;
+    }
     const QSize badge = m_badge->sizeHint();
-    const int badgeTop = height() - 66 + overlayShadowMargin - badge.height();
+    const int badgeTop = stackBottom - badge.height();
     m_badge->setGeometry((width() - badge.width()) / 2, badgeTop, badge.width(), badge.height());
     // The expansion banner above the badge, 16 points from either side at the least.
     const QSize banner = m_expansionBanner->sizeHint().boundedTo(QSize(width() - 2 * 16 + 2 * 10, height()));
@@ -79,6 +100,12 @@ bool WorkspaceView::event(QEvent* event) {
 bool WorkspaceView::eventFilter(QObject* watched, QEvent* event) {
     // The pill grows and shrinks with the fit button; it stays in its corner.
     if (watched == m_controls && event->type() == QEvent::Resize) {
+        placeOverlays();
+    }
+    // A bar that comes, goes or changes its text moves the stack above it.
+    if (m_bottomBars.contains(static_cast<QWidget*>(watched)) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::LayoutRequest)) {
         placeOverlays();
     }
     return QWidget::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class CanvasChromeState;
@@ -34,6 +35,10 @@ public:
     // that it scrolls). The workspace takes ownership.
     void setStyleBar(QWidget* bar);
     QWidget* styleBar() const { return m_styleBar; }
+    // A bar that stands in the stack under the canvas (the first-use tip, the tool hint), below the
+    // size badge, in the order added, top to bottom. Hidden bars take no room; each shows and hides
+    // itself. The workspace takes ownership.
+    void addBottomBar(QWidget* bar);
 
 protected:
     bool event(QEvent* event) override;
@@ -52,4 +57,5 @@ private:
     CanvasExpansionSuggestion* m_expansion = nullptr;
     CanvasExpansionBanner* m_expansionBanner = nullptr;
     QWidget* m_styleBar = nullptr;
+    QList<QWidget*> m_bottomBars;
 };
