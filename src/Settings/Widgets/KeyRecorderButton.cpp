@@ -17,7 +17,7 @@ namespace {
 class RecorderKeyFace : public QWidget {
 public:
     RecorderKeyFace(KeyRecording& recording, QWidget* parent) : QWidget(parent), m_recording(recording) {
-        setFixedSize(74, 20);
+        setFixedSize(124, 20);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(QStringLiteral("Record a key"));
@@ -72,7 +72,7 @@ KeyRecorderButton::KeyRecorderButton(ShortcutRegistry& registry, const ShortcutN
                                      KeyRecorderKind kind, QWidget* parent)
     : QWidget(parent), m_recording(registry, name, kind), m_keyButton(new RecorderKeyFace(m_recording, this)),
       m_clearButton(new QToolButton(this)) {
-    setFixedWidth(130);
+    setFixedWidth(150);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);

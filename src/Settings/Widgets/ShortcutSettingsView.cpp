@@ -338,7 +338,8 @@ QWidget* ShortcutSettingsView::makeCaptureNote() {
     QPushButton* open =
         smallShortcutButton(QStringLiteral("Open the desktop's shortcut settings"), QString(), note);
     connect(open, &QPushButton::clicked, this, openDesktopShortcutSettings);
-    column->addWidget(open);
+    // Aligned, so its fixed width does not narrow the note's text to its own.
+    column->addWidget(open, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
     return note;
 }
