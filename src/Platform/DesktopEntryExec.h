@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The Exec key of a desktop entry (freedesktop Desktop Entry Specification): a command line of its
-// own quoting, then the escapes of every string value on top. Paths may hold anything a file name
+// The Exec key of a `.desktop` file: a command line with quoting of its own, then the escapes of
+// every string value of the file on top. Paths may hold anything a file name
 // can, so each argument is quoted wherever a desktop would otherwise split or expand it, and a
 // literal "%" is doubled so that it never reads as a field code.
 

@@ -27,8 +27,8 @@ public:
 
     // The shortcut's id in the portal session: "key-<keycode>-<modifiers>".
     static QString shortcutId(const HotKey& key);
-    // The key in the trigger syntax of the XDG shortcuts specification, "CTRL+SHIFT+4" (the
-    // character of the key in a US layout); empty for a key with no name here.
+    // The key as the portal's desktops write triggers, "CTRL+SHIFT+4" (modifiers, then the key's
+    // name in a US layout); empty for a key with no name here.
     static QString preferredTrigger(const HotKey& key);
 
     static constexpr const char* shortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
