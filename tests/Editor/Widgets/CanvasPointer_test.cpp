@@ -8,9 +8,11 @@
 #include "Editor/Widgets/CropOverlay.h"
 #include "support/GoldenImage.h"
 
+#include <QAbstractAnimation>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -178,7 +180,16 @@ TEST_F(CanvasPointerTest, PointerActionsRepaintWhatChangedAndLeaveNothingStale) 
     const QUuid lens = *document.addMagnifier(pictureID, {520, 380}, {560, 420});
     document.setSelectedIDs({});
     document.setTool(EditorTool::select);
-    const auto settle = [] {
+    // A drop plays a short settling animation; on a busy machine a few passes of the event loop end
+    // in its middle, with its next frame asked for but not yet painted.
+    const auto settle = [&] {
+        const auto animating = [&] {
+            const QList<QAbstractAnimation*> animations = view.findChildren<QAbstractAnimation*>();
+            return std::ranges::any_of(animations, [](const QAbstractAnimation* animation) {
+                return animation->state() == QAbstractAnimation::Running;
+            });
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !animating(); }, 5000)) << "an animation never ends";
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     };
