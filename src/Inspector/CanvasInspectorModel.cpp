@@ -1,7 +1,7 @@
 #include "Inspector/CanvasInspectorModel.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Inspector/WholeNumber.h"
+#include "Platform/WholeNumber.h"
 #include "Platform/Preferences.h"
 
 #include <algorithm>

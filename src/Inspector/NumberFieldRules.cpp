@@ -1,6 +1,6 @@
 #include "Inspector/NumberFieldRules.h"
 
-#include "Inspector/WholeNumber.h"
+#include "Platform/WholeNumber.h"
 
 #include <algorithm>
 #include <cmath>

@@ -128,22 +128,10 @@ KeyRecording::Outcome KeyRecording::handleKeyPress(const QKeyEvent& event) {
     if (!m_recording) {
         return Outcome::ignored;
     }
-    switch (event.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
+    if (isModifierOnlyKey(event.key())) {
         return Outcome::ignored; // a modifier alone: the key is still to come
-    default:
-        return offer(keyShortcutFromEvent(event));
     }
+    return offer(keyShortcutFromEvent(event));
 }
 
 KeyRecording::Outcome KeyRecording::offer(const std::optional<KeyShortcut>& key) {

@@ -170,7 +170,18 @@ std::optional<KeyShortcut> keyShortcutFromEvent(const QKeyEvent& event) {
     if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
         return std::nullopt;
     }
-    switch (event.key()) {
+    if (isModifierOnlyKey(event.key())) {
+        return std::nullopt;
+    }
+    const quint32 keyCode = event.nativeScanCode();
+    if (keyCode < 8 || keyCode > 255) {
+        return std::nullopt;
+    }
+    return KeyShortcut(keyCode, event.modifiers());
+}
+
+bool isModifierOnlyKey(int qtKey) {
+    switch (qtKey) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Alt:
@@ -182,13 +193,8 @@ std::optional<KeyShortcut> keyShortcutFromEvent(const QKeyEvent& event) {
     case Qt::Key_Hyper_R:
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
-        return std::nullopt;
+        return true;
     default:
-        break;
+        return false;
     }
-    const quint32 keyCode = event.nativeScanCode();
-    if (keyCode < 8 || keyCode > 255) {
-        return std::nullopt;
-    }
-    return KeyShortcut(keyCode, event.modifiers());
 }

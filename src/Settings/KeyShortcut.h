@@ -34,3 +34,7 @@ std::optional<QKeySequence> menuKeySequence(const KeyShortcut& shortcut);
 // lock keys, the keypad flag and AltGr are dropped. None for any other event, a press of a
 // modifier key alone, or an event without a physical key.
 std::optional<KeyShortcut> keyShortcutFromEvent(const QKeyEvent& event);
+
+// A modifier or lock key (Shift, Ctrl, Alt, AltGr, Meta, Super, Hyper, Caps Lock, Num Lock): pressed
+// alone it is not yet a shortcut.
+bool isModifierOnlyKey(int qtKey);

@@ -1,6 +1,7 @@
 #include "Settings/SettingsCaptions.h"
 
 #include "Capture/ToastHUD.h"
+#include "Platform/WholeNumber.h"
 #include "Settings/SettingsReadouts.h"
 
 namespace SettingsCaptions {
@@ -28,13 +29,12 @@ QString captureKeysCaption(const QString& areaKey, const QString& windowKey, con
 }
 
 QString resolutionCaption(const QSizeF& canvasSize, double scale) {
-    using SettingsReadouts::truncatedWhole;
-    using SettingsReadouts::wholeText;
     const QString times = QStringLiteral(" \u00D7 ");
-    return QStringLiteral("A ") + wholeText(truncatedWhole(canvasSize.width())) + times +
-           wholeText(truncatedWhole(canvasSize.height())) + QStringLiteral(" canvas exports at ") +
-           wholeText(truncatedWhole(canvasSize.width() * scale)) + times +
-           wholeText(truncatedWhole(canvasSize.height() * scale)) + QStringLiteral(" px.");
+    return QStringLiteral("A ") + wholeNumberText(truncatedWholeNumber(canvasSize.width())) + times +
+           wholeNumberText(truncatedWholeNumber(canvasSize.height())) +
+           QStringLiteral(" canvas exports at ") +
+           wholeNumberText(truncatedWholeNumber(canvasSize.width() * scale)) + times +
+           wholeNumberText(truncatedWholeNumber(canvasSize.height() * scale)) + QStringLiteral(" px.");
 }
 
 QString saveNameCaption(const QString& fileName) {

@@ -287,3 +287,16 @@ const QList<ShortcutName>& globalShortcutNames() {
                                            shortcutName(ShortcutAction::captureScreen)};
     return names;
 }
+
+QString shortcutSearchNeedle(const QString& query) {
+    qsizetype begin = 0;
+    qsizetype end = query.size();
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (begin < end && isBlank(query.at(begin))) {
+        ++begin;
+    }
+    while (end > begin && isBlank(query.at(end - 1))) {
+        --end;
+    }
+    return query.mid(begin, end - begin).toLower();
+}

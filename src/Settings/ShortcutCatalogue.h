@@ -93,3 +93,7 @@ bool isBareKey(ShortcutAction action);
 
 // The three system-wide capture names, area, window and screen.
 const QList<ShortcutName>& globalShortcutNames();
+
+// A search box's text as the shortcut lists search for it: lower case, without the spaces and tabs
+// around it (a line break in it is searched for as typed).
+QString shortcutSearchNeedle(const QString& query);

@@ -11,20 +11,6 @@ ShortcutItem commandRow(ShortcutAction action, const ShortcutBindings& bindings)
     return ShortcutItem{{bindings.keyText(action)}, title(action), detail(action), action};
 }
 
-// Spaces and tabs only: a line break in the query is searched for as typed.
-QString trimmedSpacesAndTabs(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && isBlank(text.at(begin))) {
-        ++begin;
-    }
-    while (end > begin && isBlank(text.at(end - 1))) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
-}
-
 QString searchText(const ShortcutItem& item) {
     QStringList parts{item.title, item.detail.value_or(QString())};
     parts += item.keys;
@@ -141,7 +127,7 @@ QList<ShortcutSection> ShortcutSection::all(const ShortcutBindings& bindings) {
 }
 
 QList<ShortcutSection> ShortcutSection::filtered(const QString& query, const ShortcutBindings& bindings) {
-    const QString needle = trimmedSpacesAndTabs(query).toLower();
+    const QString needle = shortcutSearchNeedle(query);
     if (needle.isEmpty()) {
         return all(bindings);
     }

@@ -1,23 +1,5 @@
 #include "Settings/ShortcutSettingsModel.h"
 
-namespace {
-
-// Spaces and tabs only: a line break in the query is searched for as typed.
-QString withoutSurroundingBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && isBlank(text.at(begin))) {
-        ++begin;
-    }
-    while (end > begin && isBlank(text.at(end - 1))) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
-
 ShortcutSettingsModel::ShortcutSettingsModel(ShortcutStore& store, QObject* parent)
     : QObject(parent), m_store(store) {
     connect(&m_store, &ShortcutStore::changed, this, &ShortcutSettingsModel::changed);
@@ -32,7 +14,7 @@ void ShortcutSettingsModel::setQuery(const QString& query) {
 }
 
 QString ShortcutSettingsModel::searchText() const {
-    return withoutSurroundingBlanks(m_query).toLower();
+    return shortcutSearchNeedle(m_query);
 }
 
 QString ShortcutSettingsModel::searchLine(ShortcutAction action) {

@@ -1,5 +1,5 @@
 #include "Inspector/NumberFieldRules.h"
-#include "Inspector/WholeNumber.h"
+#include "Platform/WholeNumber.h"
 
 #include <gtest/gtest.h>
 #include <limits>

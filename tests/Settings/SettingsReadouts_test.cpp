@@ -9,20 +9,6 @@ namespace {
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 
-TEST(SettingsReadouts, WholeNumbersExistOnlyForFiniteValuesThatFit) {
-    using SettingsReadouts::roundedWhole;
-    using SettingsReadouts::truncatedWhole;
-    EXPECT_EQ(truncatedWhole(56.9), 56);
-    EXPECT_EQ(truncatedWhole(-56.9), -56);
-    EXPECT_EQ(roundedWhole(2.5), 3);
-    EXPECT_EQ(roundedWhole(-2.5), -3);
-    EXPECT_EQ(truncatedWhole(-9223372036854775808.0), std::numeric_limits<qint64>::min());
-    for (const double bad : {notANumber, infinity, -infinity, 9223372036854775808.0, 1e300, -1e19}) {
-        EXPECT_EQ(truncatedWhole(bad), std::nullopt) << bad;
-        EXPECT_EQ(roundedWhole(bad), std::nullopt) << bad;
-    }
-}
-
 TEST(SettingsReadouts, SliderAndQualityReadings) {
     const struct {
         double value;

@@ -1,6 +1,7 @@
 #include "Settings/Widgets/PreferenceControls.h"
 
 #include "Platform/Preferences.h"
+#include "Platform/WholeNumber.h"
 #include "Settings/SettingsReadouts.h"
 
 #include <QHBoxLayout>
@@ -171,8 +172,8 @@ void SettingsNumberField::showStored() {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const double value = m_preferences.doubleValue(m_key, m_fallback);
-    const std::optional<qint64> whole = SettingsReadouts::roundedWhole(value);
-    setText(whole ? locale.toString(*whole) : SettingsReadouts::wholeText(whole));
+    const std::optional<qint64> whole = roundedWholeNumber(value);
+    setText(whole ? locale.toString(*whole) : wholeNumberText(whole));
 }
 
 void SettingsNumberField::commit() {

@@ -4,8 +4,9 @@
 #include <QtGlobal>
 #include <optional>
 
-// Every number the inspector shows as a whole number goes through these: a value that is not
-// finite or lies beyond a 64-bit whole number has no readout (converting it would be undefined).
+// Every number shown as a whole number (the inspector's fields, the settings' readouts) goes
+// through these: a value that is not finite or lies beyond a 64-bit whole number has no readout
+// (converting it would be undefined), and a stored preference may hold any double.
 
 // The value with its fraction cut off, or none.
 std::optional<qint64> truncatedWholeNumber(double value);

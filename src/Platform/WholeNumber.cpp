@@ -1,4 +1,4 @@
-#include "Inspector/WholeNumber.h"
+#include "Platform/WholeNumber.h"
 
 #include <cmath>
 
