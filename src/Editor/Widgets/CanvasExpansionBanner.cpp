@@ -3,7 +3,7 @@
 #include "Editor/View/CanvasExpansionSuggestion.h"
 #include "Editor/Widgets/ChromeFade.h"
 #include "Editor/Widgets/FloatingPanel.h"
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

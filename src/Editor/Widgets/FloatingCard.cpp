@@ -1,7 +1,7 @@
 #include "Editor/Widgets/FloatingCard.h"
 
 #include "Editor/Widgets/FloatingPanel.h"
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Editor/Widgets/KeyCaps.h"
 
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

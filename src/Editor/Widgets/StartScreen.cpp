@@ -7,7 +7,7 @@
 #include "Editor/Widgets/AccessibleValue.h"
 #include "Editor/Widgets/EditorGlyphs.h"
 #include "Editor/Widgets/PictureDropTarget.h"
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "Editor/Widgets/ChromeFade.h"
 #include "Editor/Widgets/FloatingCard.h"
 #include "Editor/Widgets/FloatingPanel.h"
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

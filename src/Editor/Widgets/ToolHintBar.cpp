@@ -2,7 +2,7 @@
 
 #include "Editor/Widgets/FloatingPanel.h"
 #include "Editor/Widgets/KeyCaps.h"
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 #include "Editor/Widgets/ToolbarIcons.h"
 #include "Settings/OnboardingState.h"
 #include "Settings/ShortcutStore.h"

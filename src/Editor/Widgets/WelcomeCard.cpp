@@ -1,7 +1,9 @@
 #include "Editor/Widgets/WelcomeCard.h"
 
 #include "Editor/Widgets/KeyCaps.h"
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/Hairline.h"
+#include "Platform/Widgets/RoundedPlate.h"
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/ShortcutBindings.h"
 #include "Settings/ShortcutReference.h"
 #include "Settings/ShortcutStore.h"
@@ -16,32 +18,6 @@
 namespace {
 
 constexpr int welcomeEssentialCount = 3;
-
-// The essentials' plate: a rounded rectangle faintly tinted with the text colour.
-class EssentialsPlate : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(textTint(palette(), 0.05));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
-
-// A hairline between two rows, the text colour at 30 % of the separator's usual strength.
-QFrame* essentialsDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    QPalette tinted = line->palette();
-    line->setAutoFillBackground(true);
-    tinted.setColor(QPalette::Window, textTint(tinted, 0.3 * 0.35));
-    line->setPalette(tinted);
-    return line;
-}
 
 QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight) {
     QFont font = base;
@@ -62,13 +38,13 @@ WelcomeCard::WelcomeCard(ShortcutStore& shortcuts, std::function<void()> openSho
         QStringLiteral("Every tool is one letter, and it stays armed so annotations chain."));
 
     contentLayout()->addSpacing(14);
-    auto* plate = new EssentialsPlate(this);
+    auto* plate = new RoundedPlate(8, 0.05, this);
     auto* rows = new QVBoxLayout(plate);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     for (int index = 0; index < welcomeEssentialCount; ++index) {
         if (index > 0) {
-            rows->addWidget(essentialsDivider(plate));
+            rows->addWidget(hairline(0.3 * 0.35, plate));
         }
         auto* row = new QHBoxLayout;
         row->setContentsMargins(10, 6, 10, 6);

@@ -1,6 +1,6 @@
 #include "Inspector/Widgets/InspectorStyle.h"
 
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 
 #include <QApplication>
 #include <QFontDatabase>

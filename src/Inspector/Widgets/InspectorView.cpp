@@ -6,6 +6,8 @@
 #include "Inspector/Widgets/LayersInspector.h"
 #include "Inspector/Widgets/SelectionInspector.h"
 #include "Inspector/Widgets/SymbolGlyphs.h"
+#include "Platform/Widgets/Hairline.h"
+#include "Platform/Widgets/RoundedPlate.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -19,33 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A hairline in the text colour at the given opacity.
-QFrame* inspectorDivider(double opacity) {
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colours = line->palette();
-    colours.setColor(QPalette::Window, inspectorTint(colours, 0.18 * opacity / 0.4));
-    line->setPalette(colours);
-    return line;
-}
-
-// The two tabs as one segmented control.
-class TabSwitch : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(rect()), 7, 7);
-        painter.fillPath(plate, inspectorTint(palette(), 0.07));
-    }
-};
-
 class TabButton : public QToolButton {
 public:
     explicit TabButton(InspectorTab tab) {
@@ -96,7 +71,7 @@ InspectorView::InspectorView(CanvasDocument& document, CanvasChromeState& chrome
 
     auto* switchRow = new QHBoxLayout;
     switchRow->setContentsMargins(12, 11, 12, 9);
-    auto* tabs = new TabSwitch;
+    auto* tabs = new RoundedPlate(7, 0.07);
     auto* tabRow = new QHBoxLayout(tabs);
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->setSpacing(0);
@@ -109,7 +84,7 @@ InspectorView::InspectorView(CanvasDocument& document, CanvasChromeState& chrome
     }
     switchRow->addWidget(tabs);
     column->addLayout(switchRow);
-    column->addWidget(inspectorDivider(0.4));
+    column->addWidget(hairline(0.18));
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("inspector.scroll"));
@@ -123,7 +98,7 @@ InspectorView::InspectorView(CanvasDocument& document, CanvasChromeState& chrome
     canvasColumn->setContentsMargins(15, 15, 15, 15);
     canvasColumn->setSpacing(18);
     m_selection = new SelectionInspector(document);
-    m_selectionDivider = inspectorDivider(0.35);
+    m_selectionDivider = hairline(0.1575);
     m_canvas = new CanvasInspector(document, chrome, preferences, sizePanel, std::move(paintSwatch));
     canvasColumn->addWidget(m_selection);
     canvasColumn->addWidget(m_selectionDivider);

@@ -1,6 +1,6 @@
 #include "Inspector/Widgets/StyleKitLabels.h"
 
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "Settings/Widgets/KeyCombo.h"
 
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutViewText.h"
 
@@ -24,8 +25,8 @@ void KeyCap::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 5, 5);
-    painter.fillPath(shape, textTint(*this, 0.08));
-    painter.setPen(QPen(textTint(*this, 0.1), 0.5));
+    painter.fillPath(shape, textTint(palette(), 0.08));
+    painter.setPen(QPen(textTint(palette(), 0.1), 0.5));
     painter.drawPath(shape);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignCenter, m_key);

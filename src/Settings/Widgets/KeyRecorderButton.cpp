@@ -1,5 +1,6 @@
 #include "Settings/Widgets/KeyRecorderButton.h"
 
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 
 #include <QApplication>
@@ -33,9 +34,12 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
         QPainterPath shape;
         shape.addRoundedRect(box, 5, 5);
-        painter.fillPath(shape, textTint(*this, recording ? 0.02 : 0.08));
+        painter.fillPath(shape, textTint(palette(), recording ? 0.02 : 0.08));
         const QColor accent = palette().color(QPalette::Highlight);
-        painter.setPen(QPen(rejected ? warningOrange() : recording ? accent : textTint(*this, 0.1), line));
+        painter.setPen(QPen(rejected    ? warningOrange()
+                            : recording ? accent
+                                        : textTint(palette(), 0.1),
+                            line));
         painter.drawPath(shape);
         QFont font = this->font();
         font.setPointSizeF(8.5);

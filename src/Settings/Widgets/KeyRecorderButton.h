@@ -7,9 +7,9 @@
 class QToolButton;
 
 // The control that records one command's key: a rounded key button and a clear button, 150
-// points wide (wide enough for "Ctrl+Alt+Shift+4"). A click on the key button starts recording; while it records, every key press of
-// the program goes to it (no menu, shortcut or window sees one) and the program's system-wide
-// keys are paused. Recording ends with the key, with Escape, with a refused key (an alert sound
+// points wide (wide enough for "Ctrl+Alt+Shift+4"). A click on the key button starts recording; while it
+// records, every key press of the program goes to it (no menu, shortcut or window sees one) and the program's
+// system-wide keys are paused. Recording ends with the key, with Escape, with a refused key (an alert sound
 // and an orange outline until the next recording), when a window of the program loses the focus
 // and when the control leaves the screen.
 class KeyRecorderButton : public QWidget {

@@ -1,5 +1,7 @@
 #include "Settings/Widgets/ShortcutGlyphs.h"
 
+#include "Platform/Widgets/TextTint.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -104,16 +106,10 @@ QColor warningOrange() {
     return QColor(0xF0, 0x8A, 0x00);
 }
 
-QColor textTint(const QWidget& widget, qreal opacity) {
-    QColor color = widget.palette().color(QPalette::WindowText);
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
 QColor secondaryTextColor(const QWidget& widget) {
-    return textTint(widget, 0.62);
+    return textTint(widget.palette(), 0.62);
 }
 
 QColor tertiaryTextColor(const QWidget& widget) {
-    return textTint(widget, 0.38);
+    return textTint(widget.palette(), 0.38);
 }

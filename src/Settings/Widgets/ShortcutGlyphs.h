@@ -26,5 +26,3 @@ QLabel* shortcutGlyphLabel(ShortcutGlyph glyph, int size, const QColor& color, Q
 QColor warningOrange();
 QColor secondaryTextColor(const QWidget& widget);
 QColor tertiaryTextColor(const QWidget& widget);
-// The label text colour at `opacity`, for fills and outlines.
-QColor textTint(const QWidget& widget, qreal opacity);

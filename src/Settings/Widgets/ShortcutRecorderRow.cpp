@@ -1,5 +1,6 @@
 #include "Settings/Widgets/ShortcutRecorderRow.h"
 
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/ShortcutSettingsModel.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/KeyRecorderButton.h"
@@ -105,7 +106,7 @@ void ShortcutRecorderRow::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    painter.fillRect(rect(), textTint(*this, 0.04));
+    painter.fillRect(rect(), textTint(palette(), 0.04));
 }
 
 void ShortcutRecorderRow::enterEvent(QEnterEvent* event) {

@@ -1,5 +1,8 @@
 #include "Settings/Widgets/ShortcutSettingsView.h"
 
+#include "Platform/Widgets/Hairline.h"
+#include "Platform/Widgets/RoundedPlate.h"
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutRecorderRow.h"
 #include "Settings/Widgets/ShortcutSearchField.h"
@@ -19,35 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-// A box on a rounded fill: the rows box and the banner.
-class ShortcutRoundedPanel : public QWidget {
-public:
-    ShortcutRoundedPanel(QColor fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 9, 9);
-        painter.fillPath(shape, m_fill);
-    }
-
-private:
-    QColor m_fill;
-};
-
-QWidget* shortcutDivider(const QColor& color, QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, color);
-    line->setPalette(palette);
-    return line;
-}
-
 // A section's header: the whole row folds or opens the section; its context menu restores the
 // section's keys.
 class ShortcutSectionHeader : public QWidget {
@@ -115,7 +89,7 @@ ShortcutSettingsView::ShortcutSettingsView(ShortcutStore& store, SystemShortcutR
     m_search->addTrailingWidget(m_foldAll);
     m_search->addTrailingWidget(m_restoreDefaults);
     column->addWidget(m_search);
-    column->addWidget(shortcutDivider(textTint(*this, 0.1), this));
+    column->addWidget(hairline(0.1, this));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -225,7 +199,7 @@ void ShortcutSettingsView::refreshNow() {
 QWidget* ShortcutSettingsView::makeBanner(const QList<ShortcutConflict>& conflicts) {
     QColor fill = warningOrange();
     fill.setAlphaF(0.12f);
-    auto* banner = new ShortcutRoundedPanel(fill, this);
+    auto* banner = new RoundedPlate(9, fill, this);
     banner->setObjectName(QStringLiteral("conflictBanner"));
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(10, 10, 10, 10);
@@ -266,7 +240,7 @@ QWidget* ShortcutSettingsView::makeSectionHeader(const ShortcutSettingsSection& 
         QColor accent = palette().color(QPalette::Highlight);
         QColor fill = accent;
         fill.setAlphaF(0.14f);
-        auto* badge = new ShortcutRoundedPanel(fill, header);
+        auto* badge = new RoundedPlate(9, fill, header);
         badge->setObjectName(QStringLiteral("anyAppBadge"));
         auto* badgeRow = new QHBoxLayout(badge);
         badgeRow->setContentsMargins(5, 2, 6, 2);
@@ -301,13 +275,13 @@ QWidget* ShortcutSettingsView::makeSection(const ShortcutSettingsSection& sectio
         column->addWidget(shortcutViewLabel(QString::fromUtf16(caption), 10.5, QFont::Normal,
                                             secondaryTextColor(*this), block, true));
     }
-    auto* box = new ShortcutRoundedPanel(textTint(*this, 0.04), block);
+    auto* box = new RoundedPlate(9, 0.04, block);
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(0, 2, 0, 2);
     rows->setSpacing(0);
     for (qsizetype i = 0; i < section.actions.size(); ++i) {
         if (i > 0) {
-            rows->addWidget(shortcutDivider(textTint(*this, 0.07), box));
+            rows->addWidget(hairline(0.07, box));
         }
         const ShortcutAction action = section.actions.at(i);
         rows->addWidget(new ShortcutRecorderRow(m_model.store(), action, conflicted.contains(action),

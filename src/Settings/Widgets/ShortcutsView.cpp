@@ -1,5 +1,8 @@
 #include "Settings/Widgets/ShortcutsView.h"
 
+#include "Platform/Widgets/Hairline.h"
+#include "Platform/Widgets/RoundedPlate.h"
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/KeyCombo.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
@@ -16,32 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A section's rows on a rounded fill.
-class ReferenceCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 9, 9);
-        painter.fillPath(shape, textTint(*this, 0.04));
-    }
-};
-
-QWidget* referenceDivider(QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, textTint(*parent, 0.07));
-    line->setPalette(palette);
-    return line;
-}
-
 QWidget* referenceRow(const ShortcutItem& item, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
@@ -70,7 +47,7 @@ ShortcutsView::ShortcutsView(int columns, ShortcutStore& store, ShortcutBindings
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_search);
-    column->addWidget(referenceDivider(this));
+    column->addWidget(hairline(0.07, this));
 
     auto* emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->setSpacing(6);
@@ -152,13 +129,13 @@ QWidget* ShortcutsView::makeCard(const ShortcutSection& section) {
     column->setSpacing(8);
     column->addWidget(
         shortcutViewLabel(section.title.toUpper(), 11, QFont::DemiBold, secondaryTextColor(*this), block));
-    auto* card = new ReferenceCard(block);
+    auto* card = new RoundedPlate(9, 0.04, block);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 2, 0, 2);
     rows->setSpacing(0);
     for (qsizetype i = 0; i < section.items.size(); ++i) {
         if (i > 0) {
-            rows->addWidget(referenceDivider(card));
+            rows->addWidget(hairline(0.07, card));
         }
         rows->addWidget(referenceRow(section.items.at(i), card));
     }

@@ -1,5 +1,7 @@
 #include "Settings/Widgets/ShortcutsWindow.h"
 
+#include "Platform/Widgets/Hairline.h"
+#include "Platform/Widgets/TextTint.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutViewText.h"
 #include "Settings/Widgets/ShortcutsView.h"
@@ -18,13 +20,7 @@ ShortcutsWindow::ShortcutsWindow(ShortcutStore& store, ShortcutBindings bindings
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_view, 1);
-    auto* line = new QWidget(this);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, textTint(*this, 0.1));
-    line->setPalette(palette);
-    column->addWidget(line);
+    column->addWidget(hairline(0.1, this));
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 8, 16, 8);

@@ -1,4 +1,4 @@
-#include "Editor/Widgets/TextTint.h"
+#include "Platform/Widgets/TextTint.h"
 
 #include <QPalette>
 #include <QWidget>
