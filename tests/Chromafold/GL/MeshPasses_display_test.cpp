@@ -1,6 +1,7 @@
 // The parameter blocks of the GPU passes, byte for byte; no GPU needed.
 #include "Chromafold/GL/MeshPasses.h"
 
+#include <QString>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -167,13 +168,11 @@ TEST(MeshPasses, SwitchedOffWorkIsLeftOutOfTheProgram) {
         {flatGrid, "GRID 1|ROUNDED 0|BEVEL 0|SAMPLES 1|FROST_ROUNDS 0|FRESNEL 1|"},
     };
     for (const auto& [glass, expected] : glassCases) {
-        std::string text = defines(glass);
-        for (const std::string prefix : {"#define GLASS_", "\n"}) {
-            for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
-                text.replace(at, prefix.size(), prefix == "\n" ? "|" : "");
-            }
-        }
-        EXPECT_EQ(text, expected);
+        // One line a define, "GLASS_" left out: "GRID 0|ROUNDED 1|…".
+        const QString text = QString::fromStdString(defines(glass))
+                                 .remove(QStringLiteral("#define GLASS_"))
+                                 .replace(QLatin1Char('\n'), QLatin1Char('|'));
+        EXPECT_EQ(text.toStdString(), expected);
     }
 
     StudioEffects plain;
