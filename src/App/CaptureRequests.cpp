@@ -1,5 +1,8 @@
 #include "App/CaptureRequests.h"
 
+#include "App/ProgramBus.h"
+#include "Platform/ApplicationId.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 
@@ -28,23 +31,8 @@ bool CaptureRequests::askRunningProgram(CaptureKind kind, QDBusConnection bus) {
         return false;
     }
     QDBusMessage call =
-        QDBusMessage::createMethodCall(QLatin1String(busName), QLatin1String(objectPath),
+        QDBusMessage::createMethodCall(QLatin1String(applicationId), QLatin1String(ProgramBus::objectPath),
                                        QLatin1String(interfaceName), QStringLiteral("Capture"));
     call << captureKindRawValue(kind);
     return bus.call(call, QDBus::BlockWithGui, askTimeoutMs).type() == QDBusMessage::ReplyMessage;
-}
-
-bool CaptureRequests::serve(QObject* parent, Begin begin, QDBusConnection bus) {
-    if (!bus.isConnected()) {
-        return false;
-    }
-    auto* service = new CaptureRequestService(std::move(begin), parent);
-    return bus.registerObject(QLatin1String(objectPath), service, QDBusConnection::ExportAllSlots) &&
-           bus.registerService(QLatin1String(busName));
-}
-
-void CaptureRequestService::Capture(const QString& kind) {
-    if (const std::optional<CaptureKind> known = captureKindFromRawValue(kind)) {
-        m_begin(*known);
-    }
 }

@@ -1,15 +1,20 @@
 #include "App/DesktopApplication.h"
 
 #include "Analysis/Text/TextRecognizer.h"
-#include "App/CaptureRequests.h"
 #include "App/DeferredIconStyle.h"
 #include "App/InspectorInstall.h"
 #include "App/OnboardingInstall.h"
+#include "App/ProgramBus.h"
 #include "App/RenderingServices.h"
 #include "App/SettingsInstall.h"
 #include "App/ShortcutWindowsInstall.h"
+#include "App/SingleInstance.h"
+#include "App/Tray/TrayController.h"
+#include "App/Updates/UpdateChecker.h"
+#include "App/Updates/UpdateCommands.h"
 #include "Backgrounds/BackgroundLibrary.h"
 #include "Capture/CaptureFlow.h"
+#include "Capture/RecentCaptures.h"
 #include "Capture/ToastHUD.h"
 #include "Capture/Widgets/ToastPanel.h"
 #include "Capture/Widgets/WidgetCaptureDesktop.h"
@@ -26,11 +31,16 @@
 #include "Editor/Widgets/EditorWindowRecognition.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Inspector/Widgets/StyleBar.h"
+#include "Platform/ApplicationId.h"
+#include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
 #include "Version.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -58,6 +68,8 @@ void readBackgroundLibraryAside() {
 void prepareEditorApplication() {
     QApplication::setApplicationName(QStringLiteral("Vistrola"));
     QApplication::setApplicationVersion(QStringLiteral(VISTROLA_VERSION));
+    QApplication::setDesktopFileName(QLatin1String(applicationId));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.vistrola.Vistrola.png")));
     DeferredIconStyle::install();
 }
 
@@ -109,13 +121,15 @@ int runDesktopApplication(int& argc, char** argv) {
     readBackgroundLibraryAside();
     QApplication application(argc, argv);
     prepareEditorApplication();
-    // `--capture=<kind>`: the command a person binds where programs get no system-wide keys. A
-    // program already running takes the capture; otherwise this one starts and takes it.
-    const std::optional<CaptureKind> requestedCapture =
-        CaptureRequests::requestedKind(QApplication::arguments());
-    if (requestedCapture && CaptureRequests::askRunningProgram(*requestedCapture)) {
-        return 0;
+    // One program per session: a program already running takes this start's files, its capture
+    // (`--capture=<kind>`, the command a person binds where programs get no system-wide keys) or a
+    // bare raise; otherwise this one starts and does it.
+    const LaunchRequest launch = LaunchRequest::fromArguments(QApplication::arguments(), QDir::currentPath());
+    ProgramBusService programBus;
+    if (const std::optional<int> status = handOverToRunningProgram(programBus, launch)) {
+        return *status;
     }
+    const std::optional<CaptureKind> requestedCapture = launch.capture;
     // The one document of the process: the window shows it, the file controller keeps it safe.
     CanvasDocument document;
     startRenderingServices(document);
@@ -127,17 +141,9 @@ int runDesktopApplication(int& argc, char** argv) {
     captureFlow.setDocument(&document);
     captureFlow.setDesktop(&captureDesktop);
     installCaptureKeys(captureFlow);
-    CaptureRequests::serve(&application, [&captureFlow](CaptureKind kind) {
-        captureFlow.capture(kind, CaptureOrigin::newProject);
-    });
     // Files named on the command line: a canvas is opened, pictures go onto the canvas. Pictures
     // are read while the window is being made.
-    QStringList paths;
-    for (const QString& argument : QApplication::arguments().mid(1)) {
-        if (!argument.startsWith(QLatin1Char('-'))) {
-            paths.append(QFileInfo(argument).absoluteFilePath());
-        }
-    }
+    const QStringList& paths = launch.paths;
     const bool namesCanvas = std::any_of(paths.begin(), paths.end(), [](const QString& path) {
         return QFileInfo(path).suffix().toLower() == QLatin1String(CanvasFile::fileExtension);
     });
@@ -158,6 +164,7 @@ int runDesktopApplication(int& argc, char** argv) {
     const EditorWindowRecognition recognition(*window, prompts, recognizeText);
     const EditorWindowImageJobs imageJobs(*window, prompts);
     files.setLaunchedToOpenFiles(!paths.isEmpty());
+    serveLaterStarts(programBus, document, files, captureFlow, *window);
     if (namesCanvas) {
         files.open(paths);
     }
@@ -167,14 +174,18 @@ int runDesktopApplication(int& argc, char** argv) {
             files.writeSessionNow();
         }
     });
-    window->show();
-    QTimer::singleShot(0, &files, [&files] { files.offerSessionRestore(); });
+    TrayController tray({document, files, windowFiles, captureFlow, captureDesktop, *window,
+                         Preferences::shared(), RecentCaptures::shared(), ShortcutStore::shared(),
+                         &QSystemTrayIcon::isSystemTrayAvailable});
+    installUpdateCommands(*window, UpdateChecker::shared(), Preferences::shared());
+    tray.launch(!paths.isEmpty(), [&files] { files.offerSessionRestore(); });
     if (requestedCapture) {
         QTimer::singleShot(0, &captureFlow, [&captureFlow, kind = *requestedCapture] {
             captureFlow.capture(kind, CaptureOrigin::newProject);
         });
     }
     const int status = QApplication::exec();
+    programBus.setRequests({});
     // The shared flow and toast outlive this function's windows and file controller.
     captureFlow.setDesktop(nullptr);
     captureFlow.setFreshCanvas({});

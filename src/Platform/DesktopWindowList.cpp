@@ -1,5 +1,7 @@
 #include "Platform/DesktopWindowList.h"
 
+#include "Platform/XcbProperties.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -10,26 +12,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, quint16(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,
-                                            xcb_atom_t name, xcb_atom_t type, quint32 longLength = 4096) {
-    if (name == XCB_ATOM_NONE) {
-        return {};
-    }
-    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, name, type, 0, longLength), nullptr));
-}
 
 template <typename T> QList<T> values(const xcb_get_property_reply_t* reply) {
     QList<T> list;
@@ -58,19 +40,19 @@ struct WindowAtoms {
 };
 
 WindowAtoms windowAtoms(xcb_connection_t* connection) {
-    WindowAtoms atoms{atomNamed(connection, "_NET_CLIENT_LIST_STACKING"),
-                      atomNamed(connection, "_NET_WM_NAME"),
-                      atomNamed(connection, "UTF8_STRING"),
-                      atomNamed(connection, "_NET_WM_PID"),
-                      atomNamed(connection, "_NET_WM_WINDOW_TYPE"),
-                      atomNamed(connection, "_NET_WM_STATE"),
-                      atomNamed(connection, "_NET_WM_STATE_HIDDEN"),
+    WindowAtoms atoms{xcbAtomNamed(connection, "_NET_CLIENT_LIST_STACKING"),
+                      xcbAtomNamed(connection, "_NET_WM_NAME"),
+                      xcbAtomNamed(connection, "UTF8_STRING"),
+                      xcbAtomNamed(connection, "_NET_WM_PID"),
+                      xcbAtomNamed(connection, "_NET_WM_WINDOW_TYPE"),
+                      xcbAtomNamed(connection, "_NET_WM_STATE"),
+                      xcbAtomNamed(connection, "_NET_WM_STATE_HIDDEN"),
                       {}};
     for (const char* type :
          {"_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU",
           "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
           "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_SPLASH"}) {
-        atoms.desktopTypes.append(atomNamed(connection, type));
+        atoms.desktopTypes.append(xcbAtomNamed(connection, type));
     }
     return atoms;
 }
@@ -78,7 +60,7 @@ WindowAtoms windowAtoms(xcb_connection_t* connection) {
 // Bottom to top, as the server stacks them.
 QList<xcb_window_t> stackedWindows(xcb_connection_t* connection, xcb_window_t root,
                                    const WindowAtoms& atoms) {
-    const auto listed = property(connection, root, atoms.stacking, XCB_ATOM_WINDOW, 65536);
+    const auto listed = xcbProperty(connection, root, atoms.stacking, XCB_ATOM_WINDOW, 65536);
     if (listed && listed->type == XCB_ATOM_WINDOW) {
         return values<xcb_window_t>(listed.get());
     }
@@ -117,23 +99,23 @@ std::optional<DesktopWindowInfo> describe(xcb_connection_t* connection, xcb_wind
     const auto logical = [pixelRatio](int value) { return int(std::lround(value / pixelRatio)); };
     info.frame = QRect(logical(origin->dst_x), logical(origin->dst_y), logical(geometry->width),
                        logical(geometry->height));
-    QByteArray title = bytes(property(connection, window, atoms.name, atoms.utf8).get());
+    QByteArray title = bytes(xcbProperty(connection, window, atoms.name, atoms.utf8).get());
     if (title.isEmpty()) {
-        title = bytes(property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).get());
+        title = bytes(xcbProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).get());
     }
     info.title = QString::fromUtf8(title);
     // WM_CLASS holds the instance and then the class name, each ending in a zero byte.
     const QList<QByteArray> classes =
-        bytes(property(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).get()).split('\0');
+        bytes(xcbProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).get()).split('\0');
     info.owner = QString::fromUtf8(classes.size() > 1 ? classes.at(1) : classes.value(0));
     const QList<quint32> pid =
-        values<quint32>(property(connection, window, atoms.pid, XCB_ATOM_CARDINAL).get());
+        values<quint32>(xcbProperty(connection, window, atoms.pid, XCB_ATOM_CARDINAL).get());
     info.pid = pid.isEmpty() ? 0 : qint64(pid.first());
     for (const xcb_atom_t type :
-         values<xcb_atom_t>(property(connection, window, atoms.type, XCB_ATOM_ATOM).get())) {
+         values<xcb_atom_t>(xcbProperty(connection, window, atoms.type, XCB_ATOM_ATOM).get())) {
         info.isDesktopElement = info.isDesktopElement || atoms.desktopTypes.contains(type);
     }
-    if (values<xcb_atom_t>(property(connection, window, atoms.state, XCB_ATOM_ATOM).get())
+    if (values<xcb_atom_t>(xcbProperty(connection, window, atoms.state, XCB_ATOM_ATOM).get())
             .contains(atoms.hidden)) {
         info.isVisible = false;
     }

@@ -45,6 +45,7 @@ const QList<Entry>& all() {
         reset("vistrola.menuBar.showStatusItem");
         reset("vistrola.menuBar.hideDockIcon");
         reset("vistrola.menuBar.launchAtLogin");
+        reset("vistrola.updates.automaticChecks");
         reset("vistrola.capture.autoCopy");
         reset("vistrola.capture.destination");
         reset("vistrola.export.format");

@@ -1,4 +1,5 @@
 #include "App/CaptureRequests.h"
+#include "App/ProgramBus.h"
 #include "support/WaitingAssertions.h"
 #include "support/portal/FakePortalSession.h"
 
@@ -24,15 +25,12 @@ TEST(CaptureRequests, TheRunningProgramBeginsTheCaptureItIsAskedFor) {
         QDBusConnection running = QDBusConnection::connectToBus(session.address(), QStringLiteral("running"));
         QDBusConnection second = QDBusConnection::connectToBus(session.address(), QStringLiteral("second"));
         EXPECT_FALSE(CaptureRequests::askRunningProgram(CaptureKind::area, second)) << "nobody runs yet";
-        QObject owner;
-        ASSERT_TRUE(CaptureRequests::serve(
-            &owner, [&begun](CaptureKind kind) { begun.append(kind); }, running));
+        ProgramBusService program;
+        ASSERT_EQ(program.claim(running), ProgramBusService::Claim::owned);
+        program.setRequests(
+            {[] {}, [](const QStringList&) {}, [&begun](CaptureKind kind) { begun.append(kind); }});
         EXPECT_TRUE(CaptureRequests::askRunningProgram(CaptureKind::screen, second));
         ASSERT_EVENTUALLY_EQ(begun, QList<CaptureKind>{CaptureKind::screen});
-        QObject another;
-        EXPECT_FALSE(CaptureRequests::serve(
-            &another, [](CaptureKind) {}, second))
-            << "one program holds the name";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("running"));
     QDBusConnection::disconnectFromBus(QStringLiteral("second"));

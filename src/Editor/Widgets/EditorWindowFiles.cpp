@@ -8,6 +8,7 @@
 #include "Settings/ShortcutStore.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 EditorWindowFiles::EditorWindowFiles(EditorWindow& window, DocumentFiles& files)
@@ -38,7 +39,7 @@ void EditorWindowFiles::followFile() {
 }
 
 bool EditorWindowFiles::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::Close && !m_settledQuit) {
+    if (watched == &m_window && event->type() == QEvent::Close && !m_settledQuit && m_closingQuits) {
         // One canvas per process: closing its window ends the program, so it is asked as at quit.
         if (m_files.shouldQuit()) {
             m_settledQuit = true;
@@ -48,6 +49,15 @@ bool EditorWindowFiles::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool EditorWindowFiles::quit() {
+    if (!m_settledQuit && !m_files.shouldQuit()) {
+        return false;
+    }
+    m_settledQuit = true;
+    QCoreApplication::quit();
+    return true;
 }
 
 QAction* EditorWindowFiles::revertAction() const {

@@ -15,8 +15,14 @@ class EditorWindowFiles : public QObject {
 public:
     EditorWindowFiles(EditorWindow& window, DocumentFiles& files);
 
-    // The user's work was settled by a close that went ahead; nothing is left to save at exit.
+    // The user's work was settled by a close or a quit that went ahead; nothing is left to save at exit.
     bool hasSettledQuit() const { return m_settledQuit; }
+    // Whether closing the window quits (the default). When the program stays in the tray, closing
+    // only puts the window away: the canvas and its unsaved changes stay as they are.
+    void setClosingQuits(bool quits) { m_closingQuits = quits; }
+    // Ends the program once the work is safe or the user gave it up, whether or not the window
+    // shows; false when the user kept the program running.
+    bool quit();
 
     QAction* revertAction() const;
     QAction* settingsAction() const;
@@ -30,4 +36,5 @@ private:
     EditorWindow& m_window;
     DocumentFiles& m_files;
     bool m_settledQuit = false;
+    bool m_closingQuits = true;
 };

@@ -242,7 +242,7 @@ TEST_F(PreferenceDefaults, ResetAllSettingsRemovesEveryNamedKeyAndRunsTheHooks) 
 
     resetAllPreferences();
 
-    EXPECT_EQ(resetPreferenceKeys().size(), 28 + 12 + 2 + 1);
+    EXPECT_EQ(resetPreferenceKeys().size(), 28 + 12 + 2 + 1 + 1);
     for (const QString& key : resetPreferenceKeys()) {
         EXPECT_FALSE(Preferences::shared().contains(key)) << key.toStdString();
     }

@@ -1,0 +1,191 @@
+#include "App/ProgramBus.h"
+
+#include "App/CaptureRequests.h"
+#include "Document/File/CanvasFile.h"
+#include "Platform/ApplicationId.h"
+#include "Platform/InputLimits.h"
+
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// A running program answers at once (the work itself is queued), unless its main thread hangs.
+constexpr int handOverTimeoutMs = 5000;
+
+bool isReadableFile(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.isFile() || !file.isReadable()) {
+        return false;
+    }
+    if (file.suffix().compare(QLatin1String(CanvasFile::fileExtension), Qt::CaseInsensitive) == 0) {
+        return file.size() <= InputLimits::maxCanvasFileBytes;
+    }
+    // Only the header is read here; the picture is decoded within the limits when it is opened.
+    QImageReader reader(path);
+    return file.size() <= InputLimits::maxPictureFileBytes && reader.canRead();
+}
+
+// What the desktop passes on so that the running program may take the focus: the launching
+// start's activation token (Wayland) or startup id (X11).
+QVariantMap launchPlatformData() {
+    QVariantMap data;
+    if (const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN"); !token.isEmpty()) {
+        data.insert(QStringLiteral("activation-token"), token);
+    }
+    if (const QString startup = qEnvironmentVariable("DESKTOP_STARTUP_ID"); !startup.isEmpty()) {
+        data.insert(QStringLiteral("desktop-startup-id"), startup);
+    }
+    return data;
+}
+
+} // namespace
+
+QStringList ProgramBus::readableFiles(const QStringList& paths) {
+    QStringList readable;
+    for (const QString& path : paths) {
+        if (isReadableFile(path)) {
+            readable.append(path);
+        }
+    }
+    return readable;
+}
+
+ProgramBus::HandOver ProgramBus::handOver(const LaunchRequest& request, QDBusConnection bus) {
+    if (!bus.isConnected()) {
+        return {};
+    }
+    if (request.capture) {
+        return {CaptureRequests::askRunningProgram(*request.capture, bus), {}};
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(applicationId), QLatin1String(objectPath), QLatin1String(applicationInterface),
+        request.paths.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("Open"));
+    if (!request.paths.isEmpty()) {
+        QStringList addresses;
+        for (const QString& path : request.paths) {
+            addresses.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+        }
+        call << addresses;
+    }
+    call << launchPlatformData();
+    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, handOverTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        return {true, {}};
+    }
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == QLatin1String(nothingReadableError)) {
+        return {true, reply.errorMessage()};
+    }
+    return {};
+}
+
+ProgramBusService::ProgramBusService(QObject* parent) : QObject(parent) {}
+
+ProgramBusService::Claim ProgramBusService::claim(QDBusConnection bus) {
+    if (!bus.isConnected()) {
+        return Claim::noBus;
+    }
+    // The object is served before the name is taken, so no call to the name ever finds it missing.
+    new FreedesktopApplicationAdaptor(*this, bus);
+    new CaptureRequestAdaptor(*this);
+    if (!bus.registerObject(QLatin1String(ProgramBus::objectPath), this)) {
+        return Claim::noBus;
+    }
+    if (bus.registerService(QLatin1String(applicationId))) {
+        return Claim::owned;
+    }
+    bus.unregisterObject(QLatin1String(ProgramBus::objectPath));
+    return bus.interface() && bus.interface()->isServiceRegistered(QLatin1String(applicationId))
+               ? Claim::heldByAnother
+               : Claim::noBus;
+}
+
+void ProgramBusService::setRequests(ProgramRequests requests) {
+    m_requests = std::move(requests);
+    if (!m_requests.activate) {
+        return;
+    }
+    for (const std::function<void()>& work : std::exchange(m_waiting, {})) {
+        work();
+    }
+}
+
+void ProgramBusService::whenReady(std::function<void()> work) {
+    if (!m_requests.activate) {
+        m_waiting.append(std::move(work));
+        return;
+    }
+    // Never inside the bus call: an open may ask about unsaved changes in a dialog of its own.
+    QTimer::singleShot(0, this, std::move(work));
+}
+
+void ProgramBusService::takeActivationToken(const QVariantMap& platformData) {
+    // Qt's Wayland window activation uses the token of this variable once.
+    const QString token = platformData.value(QStringLiteral("activation-token")).toString();
+    if (!token.isEmpty()) {
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    }
+}
+
+void ProgramBusService::activate(const QVariantMap& platformData) {
+    takeActivationToken(platformData);
+    whenReady([this] { m_requests.activate(); });
+}
+
+std::optional<QString> ProgramBusService::open(const QStringList& addresses,
+                                               const QVariantMap& platformData) {
+    QStringList paths;
+    for (const QString& address : addresses) {
+        const QUrl url(address);
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    const QStringList readable = ProgramBus::readableFiles(paths);
+    if (readable.isEmpty()) {
+        return QString::fromUtf8(ProgramBus::nothingReadableMessage);
+    }
+    takeActivationToken(platformData);
+    whenReady([this, readable] { m_requests.open(readable); });
+    return std::nullopt;
+}
+
+void ProgramBusService::capture(const QString& kind) {
+    if (const std::optional<CaptureKind> known = captureKindFromRawValue(kind)) {
+        whenReady([this, known] { m_requests.capture(*known); });
+    }
+}
+
+FreedesktopApplicationAdaptor::FreedesktopApplicationAdaptor(ProgramBusService& service, QDBusConnection bus)
+    : QDBusAbstractAdaptor(&service), m_service(service), m_bus(std::move(bus)) {}
+
+void FreedesktopApplicationAdaptor::Activate(const QVariantMap& platform_data) {
+    m_service.activate(platform_data);
+}
+
+void FreedesktopApplicationAdaptor::Open(const QStringList& uris, const QVariantMap& platform_data,
+                                         const QDBusMessage& message) {
+    if (const std::optional<QString> refusal = m_service.open(uris, platform_data)) {
+        message.setDelayedReply(true);
+        m_bus.send(message.createErrorReply(QLatin1String(ProgramBus::nothingReadableError), *refusal));
+    }
+}
+
+void FreedesktopApplicationAdaptor::ActivateAction(const QString& action_name, const QVariantList&,
+                                                   const QVariantMap&) {
+    const QString capturePrefix = QStringLiteral("capture-");
+    if (action_name.startsWith(capturePrefix)) {
+        m_service.capture(action_name.mid(capturePrefix.size()));
+    }
+}
+
+CaptureRequestAdaptor::CaptureRequestAdaptor(ProgramBusService& service)
+    : QDBusAbstractAdaptor(&service), m_service(service) {}
+
+void CaptureRequestAdaptor::Capture(const QString& kind) {
+    m_service.capture(kind);
+}

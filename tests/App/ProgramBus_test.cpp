@@ -1,0 +1,128 @@
+#include "App/ProgramBus.h"
+#include "support/WaitingAssertions.h"
+#include "support/portal/FakePortalSession.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the running program was asked to do, in order.
+struct ProgramBusRecorder {
+    QStringList log;
+
+    ProgramRequests requests() {
+        return {
+            [this] { log.append(QStringLiteral("activate")); },
+            [this](const QStringList& paths) {
+                QStringList names;
+                for (const QString& path : paths) {
+                    names.append(QFileInfo(path).fileName());
+                }
+                log.append(QStringLiteral("open ") + names.join(QLatin1Char(',')));
+            },
+            [this](CaptureKind kind) { log.append(QStringLiteral("capture ") + captureKindRawValue(kind)); }};
+    }
+};
+
+// A running program and a later start on one private session bus.
+class ProgramBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_session.address().isEmpty());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(m_folder.filePath(QStringLiteral("shot one.png"))));
+        QFile text(m_folder.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a picture\n");
+    }
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("running"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("later"));
+    }
+    QString path(const char* name) const { return m_folder.filePath(QLatin1String(name)); }
+    LaunchRequest launch(const QStringList& arguments) const {
+        return LaunchRequest::fromArguments(QStringList{QStringLiteral("vistrola")} + arguments,
+                                            m_folder.path());
+    }
+
+    FakePortalSession m_session{{}};
+    QTemporaryDir m_folder;
+    QDBusConnection m_running = QDBusConnection::connectToBus(m_session.address(), QStringLiteral("running"));
+    QDBusConnection m_later = QDBusConnection::connectToBus(m_session.address(), QStringLiteral("later"));
+};
+
+} // namespace
+
+TEST(LaunchRequest, TakesLocalFilesAsAbsolutePathsAndLeavesOptionsAndAddressesOut) {
+    const LaunchRequest request = LaunchRequest::fromArguments(
+        {"vistrola", "shot.png", "--capture=area", "../up/b.png", "/abs/c.png",
+         "file:///tmp/with%20space.png", "https://example.invalid/x.png", "-style=fusion"},
+        QStringLiteral("/home/ann/Pictures"));
+    EXPECT_EQ(request.paths, (QStringList{"/home/ann/Pictures/shot.png", "/home/ann/up/b.png", "/abs/c.png",
+                                          "/tmp/with space.png"}));
+    EXPECT_EQ(request.capture, CaptureKind::area);
+}
+
+TEST_F(ProgramBusTest, ALaterStartHandsItsRequestToTheRunningProgram) {
+    EXPECT_FALSE(ProgramBus::handOver(launch({}), m_later).answered) << "nobody runs yet";
+    ProgramBusService running;
+    ASSERT_EQ(running.claim(m_running), ProgramBusService::Claim::owned);
+    ProgramBusService later;
+    ASSERT_EQ(later.claim(m_later), ProgramBusService::Claim::heldByAnother);
+    ProgramBusRecorder recorder;
+    running.setRequests(recorder.requests());
+
+    const std::pair<QStringList, const char*> cases[] = {
+        {{}, "activate"},
+        {{"shot one.png"}, "open shot one.png"},
+        // Only what reads is handed on, and the rest is no error.
+        {{"notes.txt", "missing.png", "shot one.png"}, "open shot one.png"},
+        {{"--capture=window"}, "capture window"},
+    };
+    for (const auto& [arguments, done] : cases) {
+        recorder.log.clear();
+        const ProgramBus::HandOver handOver = ProgramBus::handOver(launch(arguments), m_later);
+        EXPECT_TRUE(handOver.answered) << done;
+        EXPECT_EQ(handOver.refusal, QString()) << done;
+        ASSERT_EVENTUALLY_EQ(recorder.log, QStringList{QLatin1String(done)});
+    }
+}
+
+TEST_F(ProgramBusTest, FilesWithNothingToOpenAreRefusedAndTheEditorIsNotTouched) {
+    ProgramBusService running;
+    ASSERT_EQ(running.claim(m_running), ProgramBusService::Claim::owned);
+    ProgramBusRecorder recorder;
+    running.setRequests(recorder.requests());
+    for (const QStringList& arguments : {QStringList{"notes.txt"}, QStringList{"missing.png", "notes.txt"}}) {
+        const ProgramBus::HandOver handOver = ProgramBus::handOver(launch(arguments), m_later);
+        EXPECT_TRUE(handOver.answered);
+        EXPECT_EQ(handOver.refusal, QStringLiteral("Vistrola could not read an image from the selection."));
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(recorder.log, QStringList());
+}
+
+TEST_F(ProgramBusTest, RequestsBeforeTheEditorIsReadyWaitForIt) {
+    ProgramBusService running;
+    ASSERT_EQ(running.claim(m_running), ProgramBusService::Claim::owned);
+    EXPECT_TRUE(ProgramBus::handOver(launch({"shot one.png"}), m_later).answered);
+    EXPECT_TRUE(ProgramBus::handOver(launch({}), m_later).answered);
+    ProgramBusRecorder recorder;
+    running.setRequests(recorder.requests());
+    ASSERT_EVENTUALLY_EQ(recorder.log, (QStringList{"open shot one.png", "activate"}));
+}
+
+TEST(ProgramBus, WithoutASessionBusEveryStartRunsOnItsOwn) {
+    QDBusConnection none =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
+    ProgramBusService program;
+    EXPECT_EQ(program.claim(none), ProgramBusService::Claim::noBus);
+    EXPECT_FALSE(ProgramBus::handOver(LaunchRequest{}, none).answered);
+    QDBusConnection::disconnectFromBus(QStringLiteral("none"));
+}

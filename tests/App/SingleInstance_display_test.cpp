@@ -1,0 +1,125 @@
+#include "Document/File/CanvasFile.h"
+#include "support/ProgramUnderTest.h"
+#include "support/TestApplication.h"
+#include "support/portal/FakePortalSession.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString recoveryPath() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+// The sizes of the pictures in the first program's recovery file: what its canvas holds.
+QList<QSizeF> recoveredPictureSizes() {
+    QFile file(recoveryPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    try {
+        QList<QSizeF> sizes;
+        for (const CanvasElement& element : CanvasFile::fromJsonData(file.readAll()).elements) {
+            sizes.append(element.size);
+        }
+        std::sort(sizes.begin(), sizes.end(),
+                  [](const QSizeF& a, const QSizeF& b) { return a.width() < b.width(); });
+        return sizes;
+    } catch (...) {
+        return {};
+    }
+}
+
+// Every program of the test on one private session bus, as on a desktop.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_bus.address().isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+        for (const auto& [name, size] :
+             {std::pair{"wide.png", QSize(320, 200)}, std::pair{"small.png", QSize(120, 90)}}) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(QColor(40, 90, 200));
+            ASSERT_TRUE(picture.save(m_folder.filePath(QLatin1String(name))));
+        }
+        QFile text(m_folder.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("words, not a picture\n");
+        QFile::remove(recoveryPath());
+    }
+    void TearDown() override { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+    QString path(const char* name) const { return m_folder.filePath(QLatin1String(name)); }
+
+    FakePortalSession m_bus{{}};
+    QTemporaryDir m_folder{testScratchFolder() + QStringLiteral("/single-XXXXXX")};
+};
+
+} // namespace
+
+TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
+    ProgramUnderTest first;
+    ASSERT_TRUE(first.start({path("wide.png")}));
+    const QString editor = first.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(editor.isEmpty());
+    ASSERT_TRUE(waitFor([] { return recoveredPictureSizes() == QList<QSizeF>{QSizeF(320, 200)}; }))
+        << "the first program's work never reached its recovery file";
+
+    // A picture goes onto a new canvas in the running editor; the later start shows nothing.
+    ProgramUnderTest second;
+    ASSERT_TRUE(second.start({path("small.png")}));
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_TRUE(waitFor([] { return recoveredPictureSizes() == QList<QSizeF>{QSizeF(120, 90)}; }));
+    EXPECT_TRUE(first.waitForWindow(QStringLiteral("vistrola.restoreSession"), 1500).isEmpty());
+
+    // Two pictures land together on one new canvas.
+    ProgramUnderTest third;
+    ASSERT_TRUE(third.start({path("wide.png"), path("small.png")}));
+    EXPECT_EQ(third.waitForExit(), 0);
+    EXPECT_TRUE(waitFor([] { return recoveredPictureSizes().size() == 2; }));
+
+    // A file that is no picture is refused with the reason, and the canvas stays.
+    ProgramUnderTest fourth;
+    ASSERT_TRUE(fourth.start({path("notes.txt")}));
+    EXPECT_EQ(fourth.waitForExit(), 1);
+    EXPECT_EQ(QString::fromUtf8(fourth.process().readAllStandardError()).trimmed(),
+              QStringLiteral("vistrola: Vistrola could not read an image from the selection."));
+
+    // A bare start brings the editor forward: it takes the keyboard back from another window.
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    const QString elsewhereId = QString::number(elsewhere.winId());
+    ASSERT_TRUE(
+        waitFor([&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == elsewhereId; }));
+    ProgramUnderTest bare;
+    ASSERT_TRUE(bare.start());
+    EXPECT_EQ(bare.waitForExit(), 0);
+    EXPECT_TRUE(waitFor([&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == editor; }));
+    EXPECT_EQ(recoveredPictureSizes().size(), 2);
+
+    // The program killed, the next start runs on its own and offers the work it left.
+    first.killHard();
+    ProgramUnderTest relaunched;
+    ASSERT_TRUE(relaunched.start());
+    EXPECT_FALSE(relaunched.waitForWindow(QStringLiteral("vistrola.restoreSession")).isEmpty());
+}

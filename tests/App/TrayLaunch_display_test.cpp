@@ -1,0 +1,73 @@
+#include "Platform/Preferences.h"
+#include "support/ProgramUnderTest.h"
+#include "support/TestApplication.h"
+#include "support/portal/FakePortalSession.h"
+
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString hideDockIconKey = QStringLiteral("vistrola.menuBar.hideDockIcon");
+
+// A desktop's XEmbed tray on the test's display, for as long as this object lives.
+class TrayHost {
+public:
+    TrayHost() {
+        m_process.start(QStringLiteral("trayer"),
+                        {"--edge", "top", "--align", "right", "--widthtype", "request"});
+        m_process.waitForStarted(10000);
+        // The tray is there once it owns the system tray selection of the screen.
+        for (int i = 0;
+             i < 100 && runXTool(QStringLiteral("xdotool"), {"search", "--class", "trayer"}).isEmpty(); ++i) {
+            QThread::msleep(100);
+        }
+    }
+    ~TrayHost() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+class TrayLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_bus.address().isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+        Preferences::shared().setValue(hideDockIconKey, true);
+        Preferences::shared().sync();
+    }
+    void TearDown() override {
+        Preferences::shared().remove(hideDockIconKey);
+        Preferences::shared().sync();
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+    FakePortalSession m_bus{{}};
+};
+
+} // namespace
+
+TEST_F(TrayLaunchTest, StartsInTheTrayWithoutAWindowAndAnotherStartBringsTheEditor) {
+    TrayHost tray;
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.waitForWindow(QStringLiteral("vistrola.editor"), 5000).isEmpty())
+        << "the editor showed although the tray is there";
+    ASSERT_EQ(program.process().state(), QProcess::Running);
+
+    ProgramUnderTest again;
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.waitForExit(), 0);
+    EXPECT_FALSE(program.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
+}
+
+TEST_F(TrayLaunchTest, WithoutATrayTheEditorShowsAnyway) {
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.start());
+    EXPECT_FALSE(program.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
+}
