@@ -10,7 +10,6 @@
 #include "App/ShortcutWindowsInstall.h"
 #include "App/SingleInstance.h"
 #include "App/Tray/TrayController.h"
-#include "App/Updates/UpdateChecker.h"
 #include "App/Updates/UpdateCommands.h"
 #include "Backgrounds/BackgroundLibrary.h"
 #include "Capture/CaptureFlow.h"
@@ -33,6 +32,7 @@
 #include "Inspector/Widgets/StyleBar.h"
 #include "Platform/ApplicationId.h"
 #include "Platform/Preferences.h"
+#include "Platform/UpdateChecker.h"
 #include "Settings/ShortcutStore.h"
 #include "Version.h"
 

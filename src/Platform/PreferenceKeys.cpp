@@ -63,6 +63,8 @@ const QList<Entry>& all() {
         kept("vistrola.savedGradients");
         kept("vistrola.recentDocuments");
         kept("vistrola.autosave.source");
+        // When the update feed was last read, so automatic checks stay once a day across starts.
+        kept("vistrola.updates.lastCheck");
         kept("vistrola.stylePresets");
         return list;
     }();

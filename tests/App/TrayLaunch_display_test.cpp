@@ -33,6 +33,17 @@ private:
     QProcess m_process;
 };
 
+// Whether the editor leaves the screen within a few seconds.
+bool editorGoesAway(ProgramUnderTest& program) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (program.waitForWindow(QStringLiteral("vistrola.editor"), 100).isEmpty()) {
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 class TrayLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,8 +77,32 @@ TEST_F(TrayLaunchTest, StartsInTheTrayWithoutAWindowAndAnotherStartBringsTheEdit
     EXPECT_FALSE(program.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
 }
 
-TEST_F(TrayLaunchTest, WithoutATrayTheEditorShowsAnyway) {
+TEST_F(TrayLaunchTest, WithoutATrayTheEditorShowsAnywayAndClosingItEndsTheProgram) {
     ProgramUnderTest program;
     ASSERT_TRUE(program.start());
+    const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(editor.isEmpty());
+    program.pressKeys(editor, QStringLiteral("ctrl+w"));
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+TEST_F(TrayLaunchTest, ClosingTheEditorWhileTheTrayShowsPutsItAwayAndAnotherStartBringsItBack) {
+    // The editor shows at start; the tray item shows beside it.
+    Preferences::shared().remove(hideDockIconKey);
+    Preferences::shared().sync();
+    TrayHost tray;
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.start());
+    const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(editor.isEmpty());
+
+    program.pressKeys(editor, QStringLiteral("ctrl+w"));
+    EXPECT_TRUE(editorGoesAway(program)) << "Close left the editor on screen";
+    EXPECT_FALSE(program.waitForExit(2000).has_value())
+        << "closing the editor ended the program although the tray shows";
+
+    ProgramUnderTest again;
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.waitForExit(), 0);
     EXPECT_FALSE(program.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
 }

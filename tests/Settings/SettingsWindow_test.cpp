@@ -4,12 +4,14 @@
 #include "Platform/HotKeyRegistryFake.h"
 #include "Platform/LoginItem.h"
 #include "Platform/Preferences.h"
+#include "Platform/UpdateChecker.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/PreferenceControls.h"
 #include "Settings/Widgets/SettingsForm.h"
 #include "Settings/Widgets/SettingsServices.h"
 #include "Settings/Widgets/SettingsTabs.h"
 #include "Settings/Widgets/SettingsWindow.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -58,6 +60,7 @@ protected:
         services.shortcuts = m_store.get();
         services.document = &document;
         services.loginItem = &login;
+        services.updates = &updates;
         services.trayAvailable = [this] { return trayAvailable; };
         services.applyWindowPolicy = [this] { ++policyRuns; };
         services.confirmReset = [this](QWidget*) {
@@ -106,6 +109,8 @@ protected:
     SettingsServices services;
     CanvasDocument document;
     ScriptedLoginItem login;
+    // Nothing listens on the loopback port 1: a check ends at once, refused.
+    UpdateChecker updates{QStringLiteral("https://127.0.0.1:1/feed.json"), QStringLiteral("0.9.0")};
     bool trayAvailable = true;
     int policyRuns = 0;
     bool confirmsReset = true;
@@ -190,6 +195,7 @@ TEST_F(SettingsWindowTest, EachControlShowsItsDefaultOnAFreshProfileAndWritesExa
         {"vistrola.showInspector", "off"},
         {"vistrola.menuBar.showStatusItem", "on"},
         {"vistrola.menuBar.hideDockIcon", "off"},
+        {"vistrola.updates.automaticChecks", "off"},
         {"vistrola.default.canvasWidth", "1280"},
         {"vistrola.default.canvasHeight", "800"},
         {"vistrola.default.padding", "56 px"},
@@ -324,6 +330,39 @@ TEST_F(SettingsWindowTest, RunningWithoutAWindowTurnsTheTrayIconOnFirst) {
     EXPECT_TRUE(trayIcon->isChecked());
     EXPECT_FALSE(trayIcon->isEnabled());
     EXPECT_EQ(policyRuns, 1);
+}
+
+TEST_F(SettingsWindowTest, TheUpdatesSectionFollowsTheCheckerAndSaysWhenTheBuildHasNoFeed) {
+    auto* checkNow = control<QPushButton>(QStringLiteral("settings.updates.checkNow"));
+    auto* status = control<QLabel>(QStringLiteral("settings.updates.status"));
+    EXPECT_EQ(status->text(), QStringLiteral("Version 0.9.0. Not checked yet."));
+    EXPECT_TRUE(checkNow->isEnabled());
+    checkNow->click();
+    EXPECT_FALSE(checkNow->isEnabled()) << "a second check while one runs";
+    ASSERT_EVENTUALLY_WITHIN(checkNow->isEnabled(), 15000);
+    EXPECT_EQ(updates.result(), UpdateChecker::Result::failed);
+    EXPECT_TRUE(status->text().startsWith(QLatin1String("Version 0.9.0. Last checked ")))
+        << status->text().toStdString();
+
+    // A build without a feed, or whose feed address is no https address, has one caption instead.
+    for (const char* feed : {"", "http://127.0.0.1:1/feed.json"}) {
+        UpdateChecker withoutFeed(QLatin1String(feed), QStringLiteral("0.9.0"), {}, [](const QString&) {});
+        services.updates = &withoutFeed;
+        SettingsWindow noFeedWindow;
+        addSettingsTabs(noFeedWindow, services);
+        EXPECT_EQ(noFeedWindow.findChild<QPushButton*>(QStringLiteral("settings.updates.checkNow")), nullptr)
+            << feed;
+        EXPECT_EQ(noFeedWindow.findChild<QCheckBox*>(QStringLiteral("vistrola.updates.automaticChecks")),
+                  nullptr)
+            << feed;
+        QStringList texts;
+        for (QLabel* label : noFeedWindow.findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral(
+            "This build has no update feed \u2014 updates are checked in the release app only.")))
+            << feed;
+    }
 }
 
 TEST_F(SettingsWindowTest, NamePreviewsShowTheFormatTheExportWritesAndASafeName) {

@@ -1,21 +1,21 @@
 #include "App/Updates/UpdateCommands.h"
 
-#include "App/Updates/UpdateChecker.h"
 #include "Capture/ToastHUD.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Platform/Preferences.h"
+#include "Platform/UpdateChecker.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <memory>
 
 namespace {
 
-const QString automaticChecksKey = QStringLiteral("vistrola.updates.automaticChecks");
-constexpr int dayMs = 24 * 60 * 60 * 1000;
+// How often a due check nobody asked for is looked for while the program runs.
+constexpr int dueCheckIntervalMs = 60 * 60 * 1000;
 
 void openDownloadPage(const UpdateFeedEntry& release) {
     // The feed was read strictly: the page is an https address, opened in the browser.
@@ -63,29 +63,35 @@ void installUpdateCommands(EditorWindow& window, UpdateChecker& checker, Prefere
     };
     follow();
     QObject::connect(&checker, &UpdateChecker::changed, check, follow);
-    // Whether the check that ends next was asked for by the user, who then hears its result.
-    auto asked = std::make_shared<bool>(false);
-    QObject::connect(check, &QAction::triggered, &checker, [&checker, asked] {
-        *asked = true;
-        checker.checkForUpdates();
-    });
-    QObject::connect(&checker, &UpdateChecker::checked, &window, [&window, &checker, asked] {
-        if (std::exchange(*asked, false)) {
-            showCheckResult(&window, checker);
+    QObject::connect(check, &QAction::triggered, &checker, [&checker] { checker.checkForUpdates(); });
+    QObject::connect(&checker, &UpdateChecker::checked, &window, [&window, &checker](bool askedByUser) {
+        if (askedByUser) {
+            // Over the window the person asked from: the settings window when "Check Now" was it.
+            QWidget* active = QApplication::activeWindow();
+            showCheckResult(active ? active : &window, checker);
         } else if (const std::optional<UpdateFeedEntry>& release = checker.newerRelease()) {
             ToastHUD::shared().show(
                 {checker.resultText(), QStringLiteral("arrow.down.circle"), QStringLiteral("Download")},
                 [release = *release] { openDownloadPage(release); });
         }
     });
-    auto* daily = new QTimer(&window);
-    daily->setInterval(dayMs);
-    const auto checkAutomatically = [&checker, &preferences] {
-        if (preferences.boolValue(automaticChecksKey, false)) {
-            checker.checkForUpdates();
+    const QString automaticChecksKey = QLatin1String(UpdateChecker::automaticChecksKey);
+    const auto checkIfDue = [&checker, &preferences, automaticChecksKey] {
+        if (preferences.boolValue(automaticChecksKey, false) &&
+            UpdateChecker::isBackgroundCheckDue(checker.lastCheckDate(), QDateTime::currentDateTime())) {
+            checker.checkInBackground();
         }
     };
-    QObject::connect(daily, &QTimer::timeout, &checker, checkAutomatically);
-    daily->start();
-    QTimer::singleShot(0, &checker, checkAutomatically);
+    auto* due = new QTimer(&window);
+    due->setInterval(dueCheckIntervalMs);
+    QObject::connect(due, &QTimer::timeout, &checker, checkIfDue);
+    due->start();
+    QTimer::singleShot(0, &checker, checkIfDue);
+    // Turning automatic checks on checks at once when one is due.
+    QObject::connect(&preferences, &Preferences::changed, &checker,
+                     [checkIfDue, automaticChecksKey](const QString& key) {
+                         if (key == automaticChecksKey) {
+                             checkIfDue();
+                         }
+                     });
 }

@@ -6,6 +6,7 @@
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/MenuBarSettingsSection.h"
 #include "Settings/Widgets/PreferenceControls.h"
+#include "Settings/Widgets/UpdateSettingsSection.h"
 
 #include <QPushButton>
 
@@ -41,6 +42,7 @@ GeneralSettingsTab::GeneralSettingsTab(const SettingsServices& services, QWidget
 
     m_menuBar = new MenuBarSettingsSection(services);
     addSection(m_menuBar);
+    addSection(new UpdateSettingsSection(services.updates, preferences));
 
     SettingsSection* help = addSection(tr("Help"));
     auto* welcome = new QPushButton(tr("Show the welcome card again"));

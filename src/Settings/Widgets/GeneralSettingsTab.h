@@ -6,7 +6,7 @@
 class MenuBarSettingsSection;
 
 // The General tab: the editor's onboarding aids (tool hints, first-use tips, the welcome card),
-// the inspector at start, the tray section, and "Reset all settings", which asks first.
+// the inspector at start, the tray and update sections, and "Reset all settings", which asks first.
 class GeneralSettingsTab : public SettingsForm {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "Document/Document/PreferenceDefaults.h"
 #include "Platform/Preferences.h"
+#include "Platform/UpdateChecker.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ SettingsServices SettingsServices::standard() {
     SettingsServices services;
     services.preferences = &Preferences::shared();
     services.shortcuts = &ShortcutStore::shared();
+    services.updates = &UpdateChecker::shared();
     services.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     services.applyWindowPolicy = [] {};
     services.confirmReset = askBeforeReset;

@@ -10,6 +10,7 @@ class LoginItem;
 class Preferences;
 class QWidget;
 class ShortcutStore;
+class UpdateChecker;
 
 // What the settings tabs act on besides their controls. The defaults are the program's own
 // services, so the program sets only what it has and tests pass fakes.
@@ -24,6 +25,8 @@ struct SettingsServices {
     CanvasDocument* document = nullptr;
     // The "Open at login" switch; without one the switch is disabled.
     LoginItem* loginItem = nullptr;
+    // What the Updates section shows and runs; without one it says the build has no update feed.
+    UpdateChecker* updates = nullptr;
     // Whether the desktop shows a tray: only then can the program run without a window.
     std::function<bool()> trayAvailable;
     // Brings the tray and the window-less start in line with their preferences.

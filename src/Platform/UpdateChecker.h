@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Updates/UpdateFeed.h"
+#include "Platform/UpdateFeed.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class Preferences;
 class QNetworkReply;
 
 // How much of the feed is read, and for how long.
@@ -37,13 +38,22 @@ public:
     using Limits = UpdateFeedLimits;
     using Log = std::function<void(const QString&)>;
 
+    // Where the time of the last check is kept between starts.
+    static constexpr const char* lastCheckKey = "vistrola.updates.lastCheck";
+    // The switch for checks nobody asked for; off unless the person turns it on.
+    static constexpr const char* automaticChecksKey = "vistrola.updates.automaticChecks";
+
     // The feed address and the version that runs; `log` takes the start-failure line (standard
     // error by default).
     UpdateChecker(const QString& feedAddress, QString currentVersion, Limits limits = {}, Log log = {},
                   QObject* parent = nullptr);
 
-    // The checker of the process, with the build's feed address.
+    // The checker of the process, with the build's feed address; it keeps its last check in the
+    // user's preferences.
     static UpdateChecker& shared();
+
+    // Reads the last check's time from `preferences` and keeps every later one there.
+    void keepLastCheckIn(Preferences& preferences);
 
     Availability availability() const { return m_availability; }
     bool canCheckForUpdates() const;
@@ -57,21 +67,28 @@ public:
 
     // What the last check found, for the user: "Vistrola 1.4.0 is available.", "You’re up to date."…
     QString resultText() const;
-    // "Version 0.1.0. Not checked yet." or "Version 0.1.0. Last checked <date and time>."
+    // "Version 0.1.0. Not checked yet." or "Version 0.1.0. Last checked <medium date, short time>."
     QString statusLine() const;
 
-    // Starts a check; does nothing while one runs or without an updater.
+    // Starts a check the person asked for, whose end is told whatever it found; does nothing while
+    // one runs or without an updater.
     void checkForUpdates();
+    // Starts a check nobody asked for, of which only a newer version is worth telling.
+    void checkInBackground();
+    // Whether a check nobody asked for is due: never checked, the last one a day or more ago, or a
+    // last check in the future (the clock was put back).
+    static bool isBackgroundCheckDue(const std::optional<QDateTime>& lastCheck, const QDateTime& now);
 
     // For tests: certificates to trust beside the system's.
     void addTrustedCertificates(const QList<QSslCertificate>& certificates);
 
 Q_SIGNALS:
     void changed();
-    // A check ended (found, up to date, or failed).
-    void checked();
+    // A check ended (found, up to date, or failed); `askedByUser` when it came from checkForUpdates.
+    void checked(bool askedByUser);
 
 private:
+    void startCheck(bool askedByUser);
     void finish(Result result, const QString& failure = {});
     void readReply();
 
@@ -80,9 +97,11 @@ private:
     QUrl m_feed;
     Availability m_availability = Availability::withoutFeed;
     Result m_result = Result::notChecked;
+    bool m_askedByUser = false;
     std::optional<QDateTime> m_lastCheckDate;
     std::optional<UpdateFeedEntry> m_newer;
     QString m_failure;
+    QPointer<Preferences> m_preferences;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;

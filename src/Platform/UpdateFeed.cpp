@@ -1,4 +1,4 @@
-#include "App/Updates/UpdateFeed.h"
+#include "Platform/UpdateFeed.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

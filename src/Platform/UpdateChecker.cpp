@@ -1,8 +1,9 @@
-#include "App/Updates/UpdateChecker.h"
+#include "Platform/UpdateChecker.h"
 
+#include "Platform/MediumDateTime.h"
+#include "Platform/Preferences.h"
 #include "Version.h"
 
-#include <QLocale>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <cstdio>
@@ -47,8 +48,33 @@ UpdateChecker::UpdateChecker(const QString& feedAddress, QString currentVersion,
 }
 
 UpdateChecker& UpdateChecker::shared() {
-    static UpdateChecker checker(QStringLiteral(VISTROLA_UPDATE_FEED), QStringLiteral(VISTROLA_VERSION));
-    return checker;
+    // Never released: it outlives the application object, whose network it would touch at exit.
+    static UpdateChecker* const checker = [] {
+        auto* made =
+            new UpdateChecker(QStringLiteral(VISTROLA_UPDATE_FEED), QStringLiteral(VISTROLA_VERSION));
+        made->keepLastCheckIn(Preferences::shared());
+        return made;
+    }();
+    return *checker;
+}
+
+void UpdateChecker::keepLastCheckIn(Preferences& preferences) {
+    m_preferences = &preferences;
+    const QDateTime stored = QDateTime::fromString(
+        preferences.stringValue(QLatin1String(lastCheckKey)).value_or(QString()), Qt::ISODate);
+    if (stored.isValid()) {
+        m_lastCheckDate = stored.toLocalTime();
+        Q_EMIT changed();
+    }
+}
+
+bool UpdateChecker::isBackgroundCheckDue(const std::optional<QDateTime>& lastCheck, const QDateTime& now) {
+    constexpr qint64 daySeconds = 24 * 60 * 60;
+    if (!lastCheck) {
+        return true;
+    }
+    const qint64 since = lastCheck->secsTo(now);
+    return since < 0 || since >= daySeconds;
 }
 
 bool UpdateChecker::canCheckForUpdates() const {
@@ -60,9 +86,18 @@ void UpdateChecker::addTrustedCertificates(const QList<QSslCertificate>& certifi
 }
 
 void UpdateChecker::checkForUpdates() {
+    startCheck(true);
+}
+
+void UpdateChecker::checkInBackground() {
+    startCheck(false);
+}
+
+void UpdateChecker::startCheck(bool askedByUser) {
     if (!canCheckForUpdates()) {
         return;
     }
+    m_askedByUser = askedByUser;
     QNetworkRequest request(m_feed);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(maxFeedRedirects);
@@ -149,8 +184,11 @@ void UpdateChecker::finish(Result result, const QString& failure) {
     m_result = result;
     m_failure = failure;
     m_lastCheckDate = QDateTime::currentDateTime();
+    if (m_preferences) {
+        m_preferences->setValue(QLatin1String(lastCheckKey), m_lastCheckDate->toUTC().toString(Qt::ISODate));
+    }
     Q_EMIT changed();
-    Q_EMIT checked();
+    Q_EMIT checked(m_askedByUser);
 }
 
 QString UpdateChecker::resultText() const {
@@ -174,6 +212,6 @@ QString UpdateChecker::statusLine() const {
     if (!m_lastCheckDate) {
         return version + QStringLiteral(". Not checked yet.");
     }
-    return version + QStringLiteral(". Last checked ") +
-           QLocale().toString(*m_lastCheckDate, QLocale::ShortFormat) + QLatin1Char('.');
+    return version + QStringLiteral(". Last checked ") + mediumDateShortTime(m_lastCheckDate->toLocalTime()) +
+           QLatin1Char('.');
 }

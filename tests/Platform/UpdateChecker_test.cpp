@@ -1,12 +1,15 @@
-#include "App/Updates/UpdateChecker.h"
+#include "Platform/Preferences.h"
+#include "Platform/UpdateChecker.h"
 #include "support/WaitingAssertions.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,5 +196,58 @@ TEST(UpdateFeed, ComparesVersionsPartByPartAsNumbers) {
     EXPECT_LT(compareVersions(QStringLiteral("0.9.9"), QStringLiteral("1")), 0);
     for (const char* bad : {"", "1.", ".1", "1..2", "v1", "1.2.3.4.5", "1 .2", "12345678901"}) {
         EXPECT_FALSE(isVersionText(QLatin1String(bad))) << bad;
+    }
+}
+
+TEST(UpdateChecker, KeepsItsLastCheckAcrossStarts) {
+    LoopbackFeed feed;
+    ASSERT_TRUE(feed.isListening());
+    feed.serve(LoopbackFeed::Answer::body, feedOf("0.9.0"));
+    QTemporaryDir folder;
+    Preferences store(folder.filePath(QStringLiteral("Vistrola.conf")));
+
+    UpdateChecker first(feed.address(), QStringLiteral("0.9.0"));
+    first.addTrustedCertificates(feed.certificates());
+    first.keepLastCheckIn(store);
+    EXPECT_FALSE(first.lastCheckDate());
+    QSignalSpy checked(&first, &UpdateChecker::checked);
+    first.checkInBackground();
+    ASSERT_EVENTUALLY_WITHIN(checked.size() == 1, 15000);
+    EXPECT_EQ(checked.first().first().toBool(), false) << "nobody asked for this check";
+    ASSERT_TRUE(first.lastCheckDate());
+
+    // The next start reads it back, to the second, and says so.
+    UpdateChecker next(feed.address(), QStringLiteral("0.9.0"));
+    next.keepLastCheckIn(store);
+    ASSERT_TRUE(next.lastCheckDate());
+    EXPECT_LT(std::abs(next.lastCheckDate()->msecsTo(*first.lastCheckDate())), 1000);
+    EXPECT_TRUE(next.statusLine().startsWith(QLatin1String("Version 0.9.0. Last checked ")))
+        << next.statusLine().toStdString();
+    EXPECT_FALSE(UpdateChecker::isBackgroundCheckDue(next.lastCheckDate(), QDateTime::currentDateTime()));
+
+    // A stored time that does not read is no check.
+    store.setValue(QLatin1String(UpdateChecker::lastCheckKey), QStringLiteral("yesterday"));
+    UpdateChecker unread(feed.address(), QStringLiteral("0.9.0"));
+    unread.keepLastCheckIn(store);
+    EXPECT_FALSE(unread.lastCheckDate());
+    EXPECT_TRUE(unread.statusLine().endsWith(QLatin1String(". Not checked yet.")));
+}
+
+TEST(UpdateChecker, ACheckNobodyAskedForIsDueOnceADay) {
+    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0), QTimeZone::utc());
+    const struct {
+        const char* name;
+        std::optional<QDateTime> lastCheck;
+        bool due;
+    } cases[] = {
+        {"never checked", std::nullopt, true},
+        {"an hour ago", now.addSecs(-3600), false},
+        {"a minute short of a day", now.addSecs(-24 * 3600 + 60), false},
+        {"a day ago", now.addSecs(-24 * 3600), true},
+        {"a week ago", now.addDays(-7), true},
+        {"in the future: the clock was put back", now.addSecs(3600), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UpdateChecker::isBackgroundCheckDue(c.lastCheck, now), c.due) << c.name;
     }
 }
