@@ -7,7 +7,8 @@
 // view repainting what the drag changed as it does on screen (and, for comparison, the whole view
 // each frame); pointer drag: the same drag made by mouse events through the view's pointer
 // handling, selection handles and all, as a person drags. Background slider: the frames the
-// canvas shows per second while an adjustment slider is dragged.
+// canvas shows per second while an adjustment slider is dragged (repaints of the view and frames
+// drawn straight into the live window over it; "direct" counts the latter).
 // Needs a display (an Xvfb will do).
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
@@ -409,13 +410,19 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     // (the drag writes the document instead when there are no live frames).
     int liveFrames = 0;
     int writes = 0;
-    if (auto* layer = canvas.findChild<CanvasBackgroundLayer*>()) {
+    auto* layer = canvas.findChild<CanvasBackgroundLayer*>();
+    if (layer) {
         QObject::connect(layer, &CanvasBackgroundLayer::backgroundChanged, [&] { ++liveFrames; });
     }
+    // Frames that went straight into the window over the canvas, without a repaint of the view.
+    const auto presented = [&] { return layer ? layer->liveFramesPresented() : 0; };
     QObject::connect(&document, &CanvasDocument::settingsChanged, [&] { ++writes; });
     for (auto _ : state) {
         runFor(500, [] { return false; });
         const int before = frames;
+        const int presentedBefore = presented();
+        const LiveFrameRenderer::Timings timingsBefore =
+            layer ? layer->live().timings() : LiveFrameRenderer::Timings();
         const int liveBefore = liveFrames;
         const int writesBefore = writes;
         slider->setSliderDown(true);
@@ -429,9 +436,21 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
         }
         const double seconds = clock.elapsed() / 1000.0;
         slider->setSliderDown(false);
-        state.counters["fps"] = (frames - before) / seconds;
-        state.counters["frames"] = frames - before;
+        const int shown = frames - before + presented() - presentedBefore;
+        state.counters["fps"] = shown / seconds;
+        state.counters["frames"] = shown;
+        state.counters["direct"] = presented() - presentedBefore;
         state.counters["background_changes"] = liveFrames - liveBefore;
+        // Where a live frame's time goes: the session's passes, then presenting or reading back.
+        const LiveFrameRenderer::Timings timings =
+            layer ? layer->live().timings() : LiveFrameRenderer::Timings();
+        if (const int rendered = timings.frames - timingsBefore.frames; rendered > 0) {
+            state.counters["render_ms"] =
+                (timings.renderMilliseconds - timingsBefore.renderMilliseconds) / rendered;
+            state.counters["present_ms"] =
+                (timings.presentMilliseconds - timingsBefore.presentMilliseconds) / rendered;
+            state.counters["frame_width"] = timings.lastFrameSize.width();
+        }
         state.counters["document_writes"] = writes - writesBefore;
     }
     CanvasChromeState::shared().setShowBackground(false);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -24,8 +25,11 @@
 
 namespace {
 
+// What the screen shows of the widget, windows drawn straight by OpenGL over it included.
 bool save(QWidget& widget, const QString& path) {
-    const bool saved = widget.grab().save(path);
+    const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+    const bool saved =
+        widget.screen()->grabWindow(0, at.x(), at.y(), widget.width(), widget.height()).save(path);
     std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }

@@ -20,6 +20,7 @@ void LiveCanvasBackground::setRenderer(GLMeshRenderer* renderer) {
         [this] { m_frames->release(); }, m_timers);
     m_scheduler->onFailure = [this] {
         // Pictures from now on; the drag writes the document again.
+        m_showsFrame = false;
         m_frame = QImage();
         Q_EMIT frameChanged();
     };
@@ -38,17 +39,37 @@ LiveCanvasBackground::~LiveCanvasBackground() {
     }
 }
 
+void LiveCanvasBackground::setPresenter(LiveFrameRenderer::PresentFunction present) {
+    if (static_cast<bool>(present) == static_cast<bool>(m_present)) {
+        m_present = std::move(present);
+        return;
+    }
+    m_present = std::move(present);
+    if (m_scheduler && m_showsFrame) {
+        // The frame on show is no longer where the canvas looks for it.
+        m_frame = QImage();
+        m_scheduler->renderAgain();
+    }
+}
+
+void LiveCanvasBackground::presentAgain() {
+    if (m_frames && m_present && m_showsFrame) {
+        m_frames->presentLast(m_present);
+    }
+}
+
 void LiveCanvasBackground::show(const BackgroundPreset& preset, QSize pixelSize) {
     if (!m_scheduler) {
         return;
     }
     // Without a live drag only the wish is kept, for when one starts.
-    m_scheduler->setVisible(m_preview.isActive() || !m_frame.isNull());
+    m_scheduler->setVisible(m_preview.isActive() || m_showsFrame);
     m_scheduler->request(preset, pixelSize);
 }
 
 void LiveCanvasBackground::pictureArrived() {
-    if (!m_preview.isActive() && !m_frame.isNull()) {
+    if (!m_preview.isActive() && m_showsFrame) {
+        m_showsFrame = false;
         m_frame = QImage();
         Q_EMIT frameChanged();
     }
@@ -57,13 +78,24 @@ void LiveCanvasBackground::pictureArrived() {
 void LiveCanvasBackground::render(const LiveSurfaceScheduler::Request& request,
                                   std::function<void(bool)> done) {
     std::weak_ptr<bool> alive = m_alive;
-    m_frames->render(request, true, [this, alive, done](const LiveFrameRenderer::Frame& frame) {
-        const bool presented = frame.texture != nullptr && !frame.picture.isNull();
-        // A frame that lands after the canvas's own picture took over is not shown.
-        if (alive.lock() && presented && (m_preview.isActive() || !m_frame.isNull())) {
-            m_frame = frame.picture;
-            Q_EMIT frameChanged();
-        }
-        done(presented);
-    });
+    const bool direct = presentsDirectly();
+    m_frames->render(
+        request, !direct,
+        [this, alive, done, direct](const LiveFrameRenderer::Frame& frame) {
+            const bool rendered = frame.texture != nullptr && (direct || !frame.picture.isNull());
+            // A frame that lands after the canvas's own picture took over is not shown, nor one
+            // made for the way the canvas no longer shows frames.
+            if (alive.lock() && rendered && direct == presentsDirectly() &&
+                (m_preview.isActive() || m_showsFrame)) {
+                // Presented frames change nothing the canvas paints, once one is on show.
+                const bool changed = !direct || !m_showsFrame;
+                m_showsFrame = true;
+                m_frame = frame.picture;
+                if (changed) {
+                    Q_EMIT frameChanged();
+                }
+            }
+            done(rendered);
+        },
+        direct ? m_present : LiveFrameRenderer::PresentFunction());
 }

@@ -11,11 +11,12 @@
 class BackgroundAdjustmentPreview;
 
 // The editor canvas's live background: while an adjustment slider is dragged, the canvas shows
-// frames of the previewed look rendered on the GPU and read back, instead of writing the document
-// on every move (it counts as a live surface of the document's preview). After the drag the last
-// frame stays until the canvas's own finished picture of the new look arrives. Without a GL
-// renderer (until one is given), or once a frame has failed, it does nothing and the drag writes
-// the document as usual. Main thread.
+// frames of the previewed look rendered on the GPU, instead of writing the document on every move
+// (it counts as a live surface of the document's preview). With a presenter each frame goes
+// straight to the screen from the GL thread; without one it is read back for the canvas to paint.
+// After the drag the last frame stays until the canvas's own finished picture of the new look
+// arrives. Without a GL renderer (until one is given), or once a frame has failed, it does nothing
+// and the drag writes the document as usual. Main thread.
 class LiveCanvasBackground : public QObject {
     Q_OBJECT
 
@@ -30,14 +31,27 @@ public:
 
     // The canvas's preset and its size on screen in device pixels.
     void show(const BackgroundPreset& preset, QSize pixelSize);
-    // The frame the canvas shows as its background, or null when it paints its own.
+    // Frames go to the screen through `present` (on the GL thread) instead of being read back;
+    // an empty one reads them back again. A frame on show is made again the new way.
+    void setPresenter(LiveFrameRenderer::PresentFunction present);
+    bool presentsDirectly() const { return static_cast<bool>(m_present); }
+    // Presents the last frame again through the presenter (its window needs drawing).
+    void presentAgain();
+    // A live frame stands in for the canvas's own background.
+    bool showsFrame() const { return m_showsFrame; }
+    // That frame read back, for the canvas to paint; null when it paints its own or a presenter
+    // shows the frame.
     QImage frame() const { return m_frame; }
     // The canvas's own picture of the look arrived: the held frame is no longer needed.
     void pictureArrived();
     bool isAvailable() const { return m_scheduler != nullptr; }
+    // What the frames cost so far (none before a renderer is given).
+    LiveFrameRenderer::Timings timings() const {
+        return m_frames ? m_frames->timings() : LiveFrameRenderer::Timings();
+    }
 
 Q_SIGNALS:
-    // frame() changed: repaint.
+    // showsFrame() or frame() changed: repaint.
     void frameChanged();
 
 private:
@@ -48,6 +62,8 @@ private:
     ViewTimerFactory m_timers;
     std::unique_ptr<LiveFrameRenderer> m_frames;
     std::unique_ptr<LiveSurfaceScheduler> m_scheduler;
+    LiveFrameRenderer::PresentFunction m_present;
+    bool m_showsFrame = false;
     QImage m_frame;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

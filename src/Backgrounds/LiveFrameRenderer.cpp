@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThreadPool>
+#include <algorithm>
+#include <mutex>
 
 struct LiveFrameRenderer::Shared {
     explicit Shared(GLMeshRenderer& r) : renderer(r), session(r) {}
@@ -12,7 +14,10 @@ struct LiveFrameRenderer::Shared {
     GLMeshRenderer::LiveSession session;
     MeshTextureRef targets[2];
     int next = 0;
+    MeshTextureRef last;
     LiveFrameBudget budget;
+    mutable std::mutex timingsLock;
+    Timings timings;
     QThreadPool queue;
 };
 
@@ -42,24 +47,50 @@ void LiveFrameRenderer::render(const LiveSurfaceScheduler::Request& request, boo
         QElapsedTimer clock;
         clock.start();
         Frame frame;
-        // The budget is for rendering; showing the frame costs the same at any frame size.
+        // Rendering goes with the frame's size; showing it (presenting or reading back) does not.
         double renderMilliseconds = 0;
+        std::vector<std::string> passes;
         const auto presenting = [&] {
             renderMilliseconds = double(clock.nsecsElapsed()) / 1e6;
+            passes = shared->session.lastFramePasses();
             if (present) {
                 frame.presented = present(*target);
             }
         };
         if (target && shared->session.render(request.preset.document, target, presenting)) {
-            shared->budget.frameRendered(size, renderMilliseconds);
             frame.texture = target;
+            shared->last = target;
             if (readBack) {
                 frame.picture = shared->renderer.readImage(target);
             }
             shared->next = 1 - shared->next;
+            const double showMilliseconds = double(clock.nsecsElapsed()) / 1e6 - renderMilliseconds;
+            const bool surfaceRendered = std::find(passes.begin(), passes.end(), "surface") != passes.end();
+            shared->budget.frameRendered(size, renderMilliseconds, showMilliseconds, int(passes.size()),
+                                         surfaceRendered);
+            const std::lock_guard lock(shared->timingsLock);
+            Timings& timings = shared->timings;
+            ++timings.frames;
+            timings.renderMilliseconds += renderMilliseconds;
+            timings.presentMilliseconds += showMilliseconds;
+            timings.lastFrameSize = size;
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [done, frame] { done(frame); }, Qt::QueuedConnection);
+    });
+}
+
+LiveFrameRenderer::Timings LiveFrameRenderer::timings() const {
+    const std::lock_guard lock(m_shared->timingsLock);
+    return m_shared->timings;
+}
+
+void LiveFrameRenderer::presentLast(PresentFunction present) {
+    std::shared_ptr<Shared> shared = m_shared;
+    shared->queue.start([shared, present = std::move(present)] {
+        if (const MeshTextureRef last = shared->last) {
+            shared->renderer.contextThread()->run([&] { present(*last); });
+        }
     });
 }
 

@@ -25,6 +25,14 @@ public:
     // screen.
     using PresentFunction = std::function<bool(const MeshTexture&)>;
 
+    // What the frames cost so far, for benchmarks: the session's rendering and the presenting.
+    struct Timings {
+        int frames = 0;
+        double renderMilliseconds = 0;
+        double presentMilliseconds = 0;
+        QSize lastFrameSize;
+    };
+
     explicit LiveFrameRenderer(GLMeshRenderer& renderer);
     // Waits for the queue, so that the session's resources go in order.
     ~LiveFrameRenderer();
@@ -36,6 +44,9 @@ public:
     // thread with the frame.
     void render(const LiveSurfaceScheduler::Request& request, bool readBack, std::function<void(Frame)> done,
                 PresentFunction present = {});
+    // Presents the last finished frame again through `present`, after the frames asked for before.
+    void presentLast(PresentFunction present);
+    Timings timings() const;
     // Drops the session's cached textures on the queue, then runs `after` there.
     void release(std::function<void()> after = {});
 

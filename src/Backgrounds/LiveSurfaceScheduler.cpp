@@ -3,6 +3,8 @@
 #include "Backgrounds/AdjustmentPreviewSession.h"
 #include "Document/Document/BackgroundAdjustmentPreview.h"
 
+#include <utility>
+
 LiveSurfaceScheduler::LiveSurfaceScheduler(RenderFunction render, std::function<void()> releaseResources,
                                            const ViewTimerFactory& timers, QObject* parent)
     : QObject(parent), m_render(std::move(render)), m_release(std::move(releaseResources)),
@@ -68,6 +70,13 @@ void LiveSurfaceScheduler::stop() {
     m_release();
 }
 
+void LiveSurfaceScheduler::renderAgain() {
+    m_completed.reset();
+    // A frame in flight is made the old way: it does not count as shown either.
+    m_inFlightStale = m_rendering;
+    renderIfNeeded();
+}
+
 void LiveSurfaceScheduler::renderIfNeeded() {
     if (m_stopped || m_rendering || !m_visible || !m_latest) {
         return;
@@ -99,11 +108,15 @@ void LiveSurfaceScheduler::finished(const Request& request, bool presented) {
         }
         return;
     }
-    m_completed = request;
+    if (std::exchange(m_inFlightStale, false)) {
+        m_completed.reset();
+    } else {
+        m_completed = request;
+    }
     renderIfNeeded();
     if (!m_rendering) {
         m_idle->start(idleReleaseMilliseconds);
-        if (m_completed->quick) {
+        if (m_completed && m_completed->quick) {
             m_sharpen->start(sharpenMilliseconds);
         }
     }

@@ -52,6 +52,8 @@ public:
     // Nothing renders until the surface can show it.
     void setVisible(bool visible);
     void stop();
+    // Renders the newest wish again even when it equals the frame shown (it is shown another way).
+    void renderAgain();
     std::function<void()> onFailure;
 
     bool isStopped() const { return m_stopped; }
@@ -72,6 +74,7 @@ private:
     std::optional<Request> m_latest;
     std::optional<Request> m_completed;
     bool m_rendering = false;
+    bool m_inFlightStale = false;
     bool m_stopped = false;
     bool m_visible = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

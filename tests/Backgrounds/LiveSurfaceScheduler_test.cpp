@@ -1,8 +1,8 @@
 #include "Backgrounds/AdjustmentPreviewSession.h"
 #include "Backgrounds/LiveSurfaceScheduler.h"
 #include "Document/Document/CanvasDocument.h"
-#include "support/FakeViewTimers.h"
 #include "PresetFixtures.h"
+#include "support/FakeViewTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +126,26 @@ TEST(LiveSurfaceScheduler, DragFramesAreQuickAndTheLookRendersInFullOnceItRests)
     live.scheduler.request(BackgroundPreset::defaultPreset(), QSize(64, 40));
     ASSERT_EQ(live.frames.size(), 5u);
     EXPECT_FALSE(live.frames.back().first.quick);
+}
+
+// The canvas switches between frames drawn into its window and frames read back: the look on
+// show renders once more for the new way, also when the switch comes while a frame renders.
+TEST(LiveSurfaceScheduler, RenderingAgainMakesTheShownLookOnceMore) {
+    ManualFrames live;
+    live.scheduler.setVisible(true);
+    live.scheduler.request(presetNamed("a"), QSize(64, 40));
+    live.finishLast();
+    ASSERT_EQ(live.frames.size(), 1u);
+    live.scheduler.renderAgain();
+    ASSERT_EQ(live.frames.size(), 2u);
+    EXPECT_EQ(live.frames.back().first.preset.id, QStringLiteral("a"));
+
+    // Asked for while that frame renders: it does not count, one more follows.
+    live.scheduler.renderAgain();
+    EXPECT_EQ(live.frames.size(), 2u);
+    live.finishLast();
+    ASSERT_EQ(live.frames.size(), 3u);
+    live.finishLast();
+    live.scheduler.request(presetNamed("a"), QSize(64, 40));
+    EXPECT_EQ(live.frames.size(), 3u) << "the shown look costs nothing again";
 }

@@ -5,19 +5,8 @@
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/GL/GLPresentWindow.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-
-namespace {
-
-// Platforms whose child windows the renderer's context can draw into.
-bool platformHasNativeChildWindows() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
-
-} // namespace
 
 LiveBackgroundSurface::LiveBackgroundSurface(GLMeshRenderer& renderer, const ViewTimerFactory& timers,
                                              QWidget* parent)
@@ -26,7 +15,7 @@ LiveBackgroundSurface::LiveBackgroundSurface(GLMeshRenderer& renderer, const Vie
           [this](const LiveSurfaceScheduler::Request& r, std::function<void(bool)> done) { render(r, done); },
           [this] { release(); }, timers) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (platformHasNativeChildWindows() && GLPresentWindow::canPresent(renderer.device().api)) {
+    if (GLPresentWindow::canPresent(renderer.device().api)) {
         m_window = new GLPresentWindow;
         m_container = QWidget::createWindowContainer(m_window, this);
         m_container->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,6 +3,7 @@
 #include "Chromafold/GL/MeshTexture.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QWindow>
 #include <functional>
 #include <mutex>
@@ -13,12 +14,17 @@
 // the main thread (inside a widget through QWidget::createWindowContainer); present() and grab()
 // run inside a job of the renderer's GL thread, and draw nothing while the window has no native
 // surface or is not exposed. It takes no input: clicks reach what lies beneath.
+//
+// A window may show a part of the texture only, and a picture over it: what lies in front of the
+// texture on screen (premultiplied, transparent where the texture shows), so that a frame needs no
+// composition of the widgets around it.
 class GLPresentWindow : public QWindow {
 public:
     GLPresentWindow();
     ~GLPresentWindow() override;
 
-    // Whether windows of this kind can be drawn by the renderer of `contextApi` (its device's api).
+    // Whether windows of this kind can be drawn by the renderer of `contextApi` (its device's api)
+    // on this platform.
     static bool canPresent(const QString& contextApi);
 
     // GL thread: draws the texture stretched over the window (its first row at the top) and swaps.
@@ -29,6 +35,12 @@ public:
     QImage grab(const MeshTexture& texture);
     // GL thread: frees the window's GL objects; the next present makes them again.
     void releaseGL();
+    // Any thread: the part of the texture shown, in fractions of its sides (all of it by default).
+    void setSourceRect(const QRectF& fractions);
+    // Any thread: the picture drawn over the texture, stretched over the window (null: none). It is
+    // copied to the GPU at the next present.
+    void setOverlay(const QImage& picture);
+
     // Main thread: the window was exposed or resized and shows nothing valid until drawn again.
     std::function<void()> onNeedsFrame;
     // Runs a job on the GL thread and waits for it: the context lets go of the window there before
@@ -42,6 +54,8 @@ protected:
 
 private:
     bool draw(const MeshTexture& texture, QImage* readBack);
+    bool makeProgram();
+    void uploadOverlay();
     void followSurface();
     // GL thread: the context goes back to its own surface if it is current on this window.
     void leave();
@@ -53,6 +67,11 @@ private:
     QSize m_pixelSize;
     // The renderer's own surface, which the context returns to.
     QSurface* m_contextSurface = nullptr;
+    QRectF m_source{0, 0, 1, 1};
+    QImage m_overlay;
+    bool m_overlayChanged = false;
     unsigned int m_program = 0;
     unsigned int m_vertexArray = 0;
+    unsigned int m_overlayTexture = 0;
+    bool m_hasOverlayTexture = false;
 };

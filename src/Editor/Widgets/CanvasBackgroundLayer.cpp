@@ -20,11 +20,16 @@
 CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& view,
                                              std::function<QRectF()> canvasRect, Preferences* preferences)
     : QObject(&view), m_document(document), m_view(view), m_canvasRect(std::move(canvasRect)),
-      m_live(document.backgroundAdjustmentPreview(),
-             GLMeshRenderer::isSharedMade() ? GLMeshRenderer::shared() : nullptr),
+      m_live(document.backgroundAdjustmentPreview(), nullptr),
       m_safeArea(preferences ? *preferences : Preferences::shared()) {
     m_awaitsRenderer = !GLMeshRenderer::isSharedMade();
-    connect(&m_live, &LiveCanvasBackground::frameChanged, this, &CanvasBackgroundLayer::backgroundChanged);
+    if (!m_awaitsRenderer) {
+        useRenderer(GLMeshRenderer::shared());
+    }
+    connect(&m_live, &LiveCanvasBackground::frameChanged, this, [this] {
+        followLiveFrame();
+        Q_EMIT backgroundChanged();
+    });
     connect(&m_presetView, &PresetBackgroundView::pictureChanged, this,
             &CanvasBackgroundLayer::backgroundChanged);
     connect(&m_safeArea, &SafeAreaOverlay::changed, this, &CanvasBackgroundLayer::overlayChanged);
@@ -52,11 +57,47 @@ void CanvasBackgroundLayer::makeRendererAside() {
             QCoreApplication::instance(),
             [self, renderer] {
                 if (self) {
-                    self->m_live.setRenderer(renderer);
+                    self->useRenderer(renderer);
                 }
             },
             Qt::QueuedConnection);
     });
+}
+
+void CanvasBackgroundLayer::useRenderer(GLMeshRenderer* renderer) {
+    if (renderer == nullptr || m_live.isAvailable()) {
+        return;
+    }
+    m_window = LiveCanvasWindow::make(*renderer, m_view, m_canvasRect);
+    if (m_window) {
+        m_window->onNeedsFrame = [this] { m_live.presentAgain(); };
+        m_live.setPresenter(m_window->presenter());
+    }
+    m_live.setRenderer(renderer);
+}
+
+void CanvasBackgroundLayer::allowLiveWindow(bool allowed) {
+    if (allowed == m_liveWindowAllowed) {
+        return;
+    }
+    m_liveWindowAllowed = allowed;
+    if (m_window) {
+        m_live.setPresenter(allowed ? m_window->presenter() : LiveFrameRenderer::PresentFunction());
+        followLiveFrame();
+    }
+}
+
+void CanvasBackgroundLayer::followLiveFrame() {
+    if (m_window) {
+        m_window->setActive(m_live.showsFrame() && m_live.presentsDirectly(),
+                            m_liveWish ? m_liveWish->second : QSize());
+    }
+}
+
+void CanvasBackgroundLayer::viewPainted() {
+    if (m_window) {
+        m_window->viewPainted();
+    }
 }
 
 QImage CanvasBackgroundLayer::liveFrame(const QRectF& canvas) {
@@ -71,8 +112,9 @@ QImage CanvasBackgroundLayer::liveFrame(const QRectF& canvas) {
         // The live frames follow the canvas's look and size, for when a drag starts.
         m_liveWish = {settings, pixelSize};
         m_live.show(canvasPreset(settings), pixelSize);
+        followLiveFrame();
     }
-    if (m_live.frame().isNull())
+    if (!m_live.showsFrame())
         return {};
     if (!m_document.backgroundAdjustmentPreview().isActive()) {
         // After the drag: the canvas's own picture takes over once it is finished.

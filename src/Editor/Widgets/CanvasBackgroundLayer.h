@@ -4,10 +4,12 @@
 #include "Backgrounds/PresetBackgroundView.h"
 #include "Document/Document/CanvasSettings.h"
 #include "Editor/Overlays/SafeAreaOverlay.h"
+#include "Editor/Widgets/LiveCanvasWindow.h"
 
 #include <QObject>
 #include <QRectF>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -18,7 +20,9 @@ class QWidget;
 
 // What the canvas view shows besides the painted canvas itself: the preset background as it
 // arrives from the render pool (a quick stand-in first, never a full render on the GUI thread),
-// the live GPU frames of the look while an adjustment slider is dragged, and the safe-area guides
+// the live GPU frames of the look while an adjustment slider is dragged (drawn straight into a
+// window over the canvas where the platform allows, else read back and painted by the view), and
+// the safe-area guides
 // over the canvas with their tooltip. It also tells the memory-pressure watch at how many device
 // pixels per point the canvas is on screen. One per canvas view.
 class CanvasBackgroundLayer : public QObject {
@@ -37,9 +41,21 @@ public:
     // What the canvas painter draws preset backgrounds through.
     PresetBackgroundView* presetView() { return &m_presetView; }
     const SafeAreaOverlay& safeArea() const { return m_safeArea; }
+    // Whether the live frames may go straight into the window over the canvas: not while elements
+    // are drawn from what lies beneath them, since those change with every frame.
+    void allowLiveWindow(bool allowed);
     // While a drag is live (and until the canvas's own picture of its look arrives) the live frame
-    // the canvas standing at `canvas` shows as its background; null otherwise.
+    // the canvas standing at `canvas` shows as its background; null otherwise, also while the live
+    // window shows the frames.
     QImage liveFrame(const QRectF& canvas);
+    // True while the view paints what the live window shows in front of its frames: the view then
+    // leaves the canvas's background out.
+    bool paintsLiveOverlay() const { return m_window && m_window->paintsOverlay(); }
+    // The view painted a frame.
+    void viewPainted();
+    // Live frames that went straight to the screen.
+    int liveFramesPresented() const { return m_window ? m_window->framesPresented() : 0; }
+    const LiveCanvasWindow* liveWindow() const { return m_window.get(); }
     // Draws `frame` as the background of the canvas standing at `canvas`, clipped to its corners.
     void paintLiveFrame(QPainter& painter, const QRectF& canvas, const QImage& frame) const;
     const LiveCanvasBackground& live() const { return m_live; }
@@ -61,11 +77,16 @@ protected:
 private:
     void follow();
     void makeRendererAside();
+    void useRenderer(GLMeshRenderer* renderer);
+    void followLiveFrame();
 
     CanvasDocument& m_document;
     QWidget& m_view;
     std::function<QRectF()> m_canvasRect;
     PresetBackgroundView m_presetView;
+    // Before the live background, which presents into it until its queue has finished.
+    std::unique_ptr<LiveCanvasWindow> m_window;
+    bool m_liveWindowAllowed = true;
     LiveCanvasBackground m_live;
     SafeAreaOverlay m_safeArea;
     double m_pixelScale = 0;

@@ -258,8 +258,29 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     m_layers.reset();
     // During a live background drag the elements lie over the live frame.
     const QRectF canvas(origin, m_document.settings().size * m_document.zoom());
+    const bool fromBeneath = std::any_of(elements.begin(), elements.end(), drawsFromBeneath);
+    m_background->allowLiveWindow(!fromBeneath);
+    const auto paintElementsOverLive = [&] {
+        if (!m_overLive || !m_overLive->key.matches(m_document, ratio) || m_overLive->elements != elements) {
+            m_overLive = Whole{
+                currentLayerKey(), elements,
+                renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr), ratio)};
+        }
+        painter.drawPixmap(origin, m_overLive->pixmap);
+    };
+    if (m_background->paintsLiveOverlay()) {
+        // The live window draws the frame beneath what is painted here: the background is left clear.
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(
+            continuousRoundedRect(canvas, m_document.settings().cornerRadius * m_document.zoom()),
+            Qt::transparent);
+        painter.restore();
+        paintElementsOverLive();
+        return;
+    }
     if (const QImage frame = m_background->liveFrame(canvas); !frame.isNull()) {
-        if (std::any_of(elements.begin(), elements.end(), drawsFromBeneath)) {
+        if (fromBeneath) {
             // Blurs, glass and highlighters are made from what lies beneath them, which changes
             // with every frame: the canvas is painted whole over each one.
             m_overLive.reset();
@@ -272,15 +293,12 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
             return;
         }
         m_background->paintLiveFrame(painter, canvas, frame);
-        if (!m_overLive || !m_overLive->key.matches(m_document, ratio) || m_overLive->elements != elements) {
-            m_overLive = Whole{
-                currentLayerKey(), elements,
-                renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr), ratio)};
-        }
-        painter.drawPixmap(origin, m_overLive->pixmap);
+        paintElementsOverLive();
         return;
     }
-    m_overLive.reset();
+    if (!m_background->liveWindow() || !m_background->liveWindow()->isShown()) {
+        m_overLive.reset();
+    }
     // Otherwise the whole canvas is kept, so that panning only moves it.
     if (!m_whole || !m_whole->key.matches(m_document, ratio) || m_whole->elements != elements) {
         m_whole = Whole{currentLayerKey(), elements,
@@ -381,6 +399,10 @@ void CanvasView::paintEvent(QPaintEvent*) {
         m_paintedGuides = QRegion();
     }
     m_drop->paintHighlight(painter);
+    if (m_background->paintsLiveOverlay()) {
+        return;
+    }
+    m_background->viewPainted();
     Q_EMIT framePainted();
 }
 
