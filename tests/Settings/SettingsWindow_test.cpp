@@ -185,6 +185,13 @@ TEST_F(SettingsWindowTest, TheWindowHasItsTabsInOrderAndTakesMore) {
     EXPECT_EQ(tabs.tabText(4), QStringLiteral("Shortcuts"));
 }
 
+TEST_F(SettingsWindowTest, CloseAsAPersonPressesItClosesTheWindow) {
+    window().present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window().isVisible());
+}
+
 TEST_F(SettingsWindowTest, EachControlShowsItsDefaultOnAFreshProfileAndWritesExactlyItsKey) {
     const struct {
         const char* key;

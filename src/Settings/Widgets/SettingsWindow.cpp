@@ -1,6 +1,7 @@
 #include "Settings/Widgets/SettingsWindow.h"
 
 #include <QIcon>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +17,10 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent, Qt::Window), m
     // make it bigger still; below this the captions wrap into a scroll area.
     setMinimumSize(520, 420);
     resize(640, 600);
+    // Close (Ctrl+W) closes this window as it does the editor; the editor's own item only reaches
+    // the window it sits in. A key recorder at work claims the key first.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 int SettingsWindow::addTab(QWidget* page, const QString& title, const QString& iconName) {

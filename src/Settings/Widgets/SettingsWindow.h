@@ -8,7 +8,8 @@ class QTabWidget;
 // The settings window ("vistrola.settings"): a tab bar over one page per area. Whoever builds the
 // window adds the pages in the order they show; each page writes its preferences the moment a control
 // changes, so the window has no Apply or Cancel and closing it loses nothing. A page that shows
-// command keys follows the shortcut store itself, so captions change without reopening.
+// command keys follows the shortcut store itself, so captions change without reopening. Close
+// (Ctrl+W) closes it.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 
