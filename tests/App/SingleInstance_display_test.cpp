@@ -3,11 +3,10 @@
 #include "support/TestApplication.h"
 #include "support/portal/FakePortalSession.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -17,16 +16,9 @@ QString recoveryPath() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30000) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents();
-        QThread::msleep(100);
-    }
-    return true;
+// Handles events meanwhile, so the test's own window answers the X server.
+bool waitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 30000);
 }
 
 // The sizes of the pictures in the first program's recovery file: what its canvas holds.
