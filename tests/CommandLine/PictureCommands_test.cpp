@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -264,20 +263,19 @@ TEST_F(PictureCommands, ASavedCanvasRendersToComposesVeryPixels) {
     ASSERT_TRUE(palette.save(path("palette.png")));
     for (const char* layout : {"", "grid", "row", "column", "before-after"}) {
         for (const bool labels : {false, true}) {
-            if (labels && std::string_view(layout) == "before-after") {
-                continue; // The captions still differ by a level or two where the note is drawn.
+            for (const char* scale : {"1", "2"}) {
+                SCOPED_TRACE(std::string(layout) + (labels ? " with labels" : "") + " at scale " + scale);
+                QStringList arguments{"compose", "a.png", "palette.png", "--text",    "Round trip",
+                                      "-s",      scale,   "--save",      "c.vistrola"};
+                if (*layout) {
+                    arguments += QStringList{"--layout", layout};
+                }
+                if (labels) {
+                    arguments += QStringLiteral("--labels");
+                }
+                const QImage composed = written(arguments, QStringLiteral("composed.png"));
+                EXPECT_EQ(written({"render", "c.vistrola", "-s", scale}), composed);
             }
-            SCOPED_TRACE(std::string(layout) + (labels ? " with labels" : ""));
-            QStringList arguments{"compose", "a.png", "palette.png", "--text",    "Round trip",
-                                  "-s",      "1",     "--save",      "c.vistrola"};
-            if (*layout) {
-                arguments += QStringList{"--layout", layout};
-            }
-            if (labels) {
-                arguments += QStringLiteral("--labels");
-            }
-            const QImage composed = written(arguments, QStringLiteral("composed.png"));
-            EXPECT_EQ(written({"render", "c.vistrola", "-s", "1"}), composed);
         }
     }
     // Saved again with nothing changed: the same file, pictures and all.

@@ -76,18 +76,17 @@ NoteTextLayout::NoteTextLayout(const QString& text, const QFont& font, const QCo
     : m_color(color) {
     QTextLayout layout(noteTextWithLineSeparators(text), font, noteLayoutDevice());
     m_size = layOutNoteLines(layout, alignment, availableWidth, wraps);
-    m_glyphRuns = layout.glyphRuns();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        (hasColorGlyphs(run.rawFont()) ? m_pictureRuns : m_outlinedRuns).append(run);
+    }
 }
 
 const QPainterPath& NoteTextLayout::outline() const {
     std::call_once(m_outlineBuilt, [this] {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        for (const QGlyphRun& run : m_glyphRuns) {
+        for (const QGlyphRun& run : m_outlinedRuns) {
             const QRawFont font = run.rawFont();
-            if (hasColorGlyphs(font)) {
-                continue;
-            }
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
@@ -107,8 +106,11 @@ const QPainterPath& NoteTextLayout::outline() const {
 
 void NoteTextLayout::draw(QPainter& painter, const QPointF& origin) const {
     painter.save();
+    // Outlines, not the font engine's glyph pictures: those depend on what the engine measured
+    // before, so the same note could come out a level or two apart from one process to the next.
+    painter.fillPath(outline().translated(origin), m_color);
     painter.setPen(m_color);
-    for (const QGlyphRun& run : m_glyphRuns) {
+    for (const QGlyphRun& run : m_pictureRuns) {
         painter.drawGlyphRun(origin, run);
     }
     painter.restore();

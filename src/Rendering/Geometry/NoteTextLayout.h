@@ -32,11 +32,14 @@ public:
     // Built on first use and kept. Line breaks, spaces and bitmap glyphs (colour emoji) add nothing.
     const QPainterPath& outline() const;
 
-    // Draws the glyphs in the layout's colour with the layout's top-left at `origin`.
+    // Draws the glyphs in the layout's colour (colour emoji as they are) with the layout's top-left
+    // at `origin`.
     void draw(QPainter& painter, const QPointF& origin = {}) const;
 
 private:
-    QList<QGlyphRun> m_glyphRuns;
+    QList<QGlyphRun> m_outlinedRuns;
+    // Runs of colour emoji faces, which hold pictures instead of outlines.
+    QList<QGlyphRun> m_pictureRuns;
     QSizeF m_size;
     QColor m_color;
     mutable std::once_flag m_outlineBuilt;
