@@ -29,6 +29,7 @@
 #include "Editor/Widgets/EditorWindowImageJobs.h"
 #include "Editor/Widgets/EditorWindowRecognition.h"
 #include "Editor/Widgets/WorkspaceView.h"
+#include "Inspector/ToolStyleKeeper.h"
 #include "Inspector/Widgets/StyleBar.h"
 #include "Platform/ApplicationId.h"
 #include "Platform/Preferences.h"
@@ -132,6 +133,8 @@ int runDesktopApplication(int& argc, char** argv) {
     const std::optional<CaptureKind> requestedCapture = launch.capture;
     // The one document of the process: the window shows it, the file controller keeps it safe.
     CanvasDocument document;
+    // Each tool starts with the style it was last used with, also in an earlier run.
+    ToolStyleKeeper toolStyles(document, Preferences::shared());
     startRenderingServices(document);
     // The capture flow's windows: the toast, the picker, the countdown and the permission card.
     ToastPanel toastPanel(ToastHUD::shared());

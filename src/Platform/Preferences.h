@@ -32,6 +32,8 @@ public:
     // A list of texts. The INI file cannot tell a one-item list from a text, so a stored text reads
     // as a list of that one item; values of any other kind count as absent.
     std::optional<QStringList> stringListValue(const QString& key) const;
+    // The value as it is stored, of whatever kind: for keeping aside a value that does not read.
+    QVariant storedValue(const QString& key) const { return m_settings.value(key); }
 
     double doubleValue(const QString& key, double fallback) const {
         return doubleValue(key).value_or(fallback);

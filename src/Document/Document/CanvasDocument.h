@@ -29,7 +29,8 @@ struct CanvasFile;
 //
 // The edit contract, for whoever adds the next caller:
 // - An undo step is a snapshot of the canvas model (elements, selection, settings, arrangement, the
-//   first-pair flag) taken before the change; undo and redo swap it with the current state.
+//   first-pair flag, the step-marker size) taken before the change; undo and redo swap it with the
+//   current state.
 // - A user-level command (delete, align, group, crop, add..., paste, rebalance, ...) records its own
 //   step under the name its menu item shows ("Undo Delete"), and only when it changes something.
 //   Each such member says "records <name>" below.
@@ -40,7 +41,8 @@ struct CanvasFile;
 //   after; each such member says "records none (the caller groups it)". The editor does both
 //   through its `EditScope`, which also folds quick repeats of one edit (key turns, nudges, slider
 //   steps) into one step by a merge key (`UndoMerge`).
-// - Never undone: the selection on its own, the tool and the style new elements take, the view
+// - Never undone: the selection on its own, the tool and the style new elements take (but for the
+//   step-marker size, which the placed markers share and canvas files keep), the view
 //   (zoom, pan, fit requests), editing feedback (snap target, guides, the note being typed, the crop
 //   session, the entered group), job status, the file URL and the clipboard. Undo ends text editing
 //   and asks for a fit when the canvas size changes. Opening a file clears the history.
@@ -61,6 +63,8 @@ public:
         CanvasSettings settings;
         std::optional<CanvasArrangement> arrangement;
         bool hasAutoArrangedFirstPair = false;
+        // Every step marker's side: restored with the markers it sized.
+        double counterSize = 0;
         QString name;
         quint64 serial = 0;
     };

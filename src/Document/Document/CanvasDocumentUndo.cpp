@@ -1,8 +1,14 @@
 #include "Document/Document/CanvasDocument.h"
 
 CanvasDocument::Snapshot CanvasDocument::currentSnapshot(const QString& name) {
-    return Snapshot{m_elements, m_selectedIDs, m_settings, m_arrangement, m_hasAutoArrangedFirstPair,
-                    name,       m_nextSerial++};
+    return Snapshot{m_elements,
+                    m_selectedIDs,
+                    m_settings,
+                    m_arrangement,
+                    m_hasAutoArrangedFirstPair,
+                    m_toolStyle.counterSize,
+                    name,
+                    m_nextSerial++};
 }
 
 void CanvasDocument::recordUndo(const QString& name) {
@@ -96,6 +102,12 @@ void CanvasDocument::restore(const Snapshot& snapshot) {
     setSettings(snapshot.settings);
     setArrangement(snapshot.arrangement);
     m_hasAutoArrangedFirstPair = snapshot.hasAutoArrangedFirstPair;
+    // The markers came back with the elements; only the size for new ones follows them.
+    if (snapshot.counterSize != m_toolStyle.counterSize) {
+        m_toolStyle.counterSize = snapshot.counterSize;
+        Q_EMIT counterSizeChanged();
+        Q_EMIT toolStyleChanged();
+    }
     setEditingTextID(std::nullopt);
     m_mergeable.reset();
     if (!sameSize) {

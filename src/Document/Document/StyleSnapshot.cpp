@@ -3,6 +3,8 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/HexColor.h"
 
+#include <cmath>
+
 namespace {
 
 template <typename E> void applyWord(const QString& word, E& target) {
@@ -113,24 +115,25 @@ void StyleSnapshot::applyToElement(CanvasElement& e) const {
     }
 }
 
-QJsonObject StyleSnapshot::toJson() const {
-    QJsonObject o;
-    o.insert(QStringLiteral("color"), color);
-    o.insert(QStringLiteral("lineWidth"), lineWidth);
-    o.insert(QStringLiteral("arrowStyle"), arrowStyle);
-    o.insert(QStringLiteral("arrowHeadStyle"), arrowHeadStyle);
+OrderedJsonObject StyleSnapshot::toJson() const {
+    OrderedJsonObject o;
+    o.add(QStringLiteral("color"), color);
+    o.add(QStringLiteral("lineWidth"), lineWidth);
+    o.add(QStringLiteral("arrowStyle"), arrowStyle);
+    o.add(QStringLiteral("arrowHeadStyle"), arrowHeadStyle);
     if (material) {
-        o.insert(QStringLiteral("material"), *material);
+        o.add(QStringLiteral("material"), *material);
     }
-    o.insert(QStringLiteral("arrowReversed"), arrowReversed);
-    o.insert(QStringLiteral("arrowBend"), arrowBend);
-    o.insert(QStringLiteral("arrowheadAngle"), arrowheadAngle);
-    o.insert(QStringLiteral("shapeFill"), shapeFill);
-    o.insert(QStringLiteral("fontSize"), fontSize);
-    o.insert(QStringLiteral("textStyle"), textStyle);
-    o.insert(QStringLiteral("textTraits"), textTraits.toJson());
-    o.insert(QStringLiteral("emojiSize"), emojiSize);
-    o.insert(QStringLiteral("counterSize"), counterSize);
+    o.add(QStringLiteral("arrowReversed"), arrowReversed);
+    o.add(QStringLiteral("arrowBend"), arrowBend);
+    o.add(QStringLiteral("arrowheadAngle"), arrowheadAngle);
+    o.add(QStringLiteral("shapeFill"), shapeFill);
+    o.add(QStringLiteral("fontSize"), fontSize);
+    o.add(QStringLiteral("textStyle"), textStyle);
+    o.add(QStringLiteral("textTraits"),
+          OrderedJsonObject::fromObject(textTraits.toJson(), {"bold", "italic", "alignment", "padding"}));
+    o.add(QStringLiteral("emojiSize"), emojiSize);
+    o.add(QStringLiteral("counterSize"), counterSize);
     return o;
 }
 
@@ -143,7 +146,8 @@ std::optional<StyleSnapshot> StyleSnapshot::fromJson(const QJsonObject& o) {
     auto number = [&](const char* key, double& out) {
         const QJsonValue v = o.value(QLatin1String(key));
         out = v.toDouble();
-        return v.isDouble();
+        // A number too large for a double reads as infinite: bad, as any other wrong value.
+        return v.isDouble() && std::isfinite(out);
     };
     StyleSnapshot s;
     const QJsonValue reversed = o.value(QStringLiteral("arrowReversed"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Document/Element/TextTraits.h"
+#include "Document/File/OrderedJson.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -37,6 +38,10 @@ struct StyleSnapshot {
     // The fields the element's kind takes; no re-measuring, no undo.
     void applyToElement(CanvasElement& element) const;
 
-    QJsonObject toJson() const;
+    // The stored form: one object with the fields' names as keys, in declaration order, "material"
+    // left out when absent. A number that is not finite has no stored form.
+    OrderedJsonObject toJson() const;
+    // Every member but "material" is required and of its own JSON type; "material" may be missing
+    // or null; other members are ignored. Words are not checked against their enumerations.
     static std::optional<StyleSnapshot> fromJson(const QJsonObject& object);
 };

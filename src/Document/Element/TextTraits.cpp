@@ -1,5 +1,7 @@
 #include "Document/Element/TextTraits.h"
 
+#include <cmath>
+
 QJsonObject TextTraits::toJson() const {
     QJsonObject object;
     object.insert(QStringLiteral("bold"), bold);
@@ -14,7 +16,8 @@ std::optional<TextTraits> TextTraits::fromJson(const QJsonObject& object) {
     const QJsonValue italic = object.value(QStringLiteral("italic"));
     const QJsonValue alignment = object.value(QStringLiteral("alignment"));
     const QJsonValue padding = object.value(QStringLiteral("padding"));
-    if (!bold.isBool() || !italic.isBool() || !alignment.isString() || !padding.isDouble()) {
+    if (!bold.isBool() || !italic.isBool() || !alignment.isString() || !padding.isDouble() ||
+        !std::isfinite(padding.toDouble())) {
         return std::nullopt;
     }
     const auto option = enumFromRawValue<TextAlignmentOption>(alignment.toString());
