@@ -3,10 +3,11 @@
 #include "Inspector/DocumentStylePresets.h"
 #include "Inspector/StylePresetStore.h"
 #include "Inspector/Widgets/PresetNamingPopover.h"
-#include "Inspector/Widgets/StylePresetIcons.h"
+#include "Inspector/Widgets/SymbolGlyphs.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -35,13 +36,14 @@ StylePresetsMenu::StylePresetsMenu(CanvasDocument& document, StylePresetStore& s
     setAutoRaise(true);
     setFixedSize(presetsButtonSize);
     setIconSize(QSize(14, 14));
-    setIcon(stylePresetIcon(StylePresetSymbol::swatchPalette, palette().color(QPalette::ButtonText)));
-    setPopupMode(QToolButton::InstantPopup);
-    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    setIcon(symbolGlyphIcon(QStringLiteral("swatchpalette")));
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("stylebar.presets.menu"));
-    setMenu(m_menu);
+    m_menu->installEventFilter(this);
+    // Opened without a nested event loop (unlike a tool button's own menu), so the document and
+    // the store keep changing normally while it shows.
+    connect(this, &QToolButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
     m_naming = new PresetNamingPopover(this);
     connect(m_naming, &PresetNamingPopover::saveRequested, this, &StylePresetsMenu::saveNamed);
     connect(&store, &StylePresetStore::presetsChanged, this, &StylePresetsMenu::rebuildMenu);
@@ -50,8 +52,7 @@ StylePresetsMenu::StylePresetsMenu(CanvasDocument& document, StylePresetStore& s
 
 void StylePresetsMenu::rebuildMenu() {
     m_menu->clear();
-    const QColor ink = palette().color(QPalette::ButtonText);
-    QAction* save = m_menu->addAction(stylePresetIcon(StylePresetSymbol::plus, ink),
+    QAction* save = m_menu->addAction(symbolGlyphIcon(QStringLiteral("plus")),
                                       QStringLiteral("Save Current Style\u2026"));
     // After the menu has closed, so that the pop-up takes the keyboard from a settled window.
     connect(save, &QAction::triggered, this,
@@ -74,7 +75,7 @@ void StylePresetsMenu::rebuildMenu() {
         });
     }
     addSectionTitle(*m_menu, QStringLiteral("Delete"));
-    const QIcon trash = stylePresetIcon(StylePresetSymbol::trash, ink);
+    const QIcon trash = symbolGlyphIcon(QStringLiteral("trash"));
     for (const StylePreset& preset : presets) {
         QAction* remove = m_menu->addAction(trash, preset.name);
         remove->setData(preset.id);
@@ -83,6 +84,16 @@ void StylePresetsMenu::rebuildMenu() {
             remove, &QAction::triggered, this, [this, id = preset.id] { m_store.remove(id); },
             Qt::QueuedConnection);
     }
+}
+
+bool StylePresetsMenu::eventFilter(QObject* watched, QEvent* event) {
+    // A click on this button while the menu shows only closes it: it must not open it again.
+    if (watched == m_menu && event->type() == QEvent::MouseButtonPress) {
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const bool onButton = QRect(mapToGlobal(QPoint(0, 0)), size()).contains(global);
+        m_menu->setAttribute(Qt::WA_NoMouseReplay, onButton && !m_menu->geometry().contains(global));
+    }
+    return QToolButton::eventFilter(watched, event);
 }
 
 void StylePresetsMenu::beginNaming() {

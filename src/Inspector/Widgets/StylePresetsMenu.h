@@ -28,6 +28,9 @@ public:
     // True while the naming pop-up is open.
     bool isNaming() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuildMenu();
     void saveNamed(const QString& name);

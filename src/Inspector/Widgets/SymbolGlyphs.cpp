@@ -226,6 +226,23 @@ const QHash<QString, GlyphDrawing>& symbolDrawings() {
             p.drawLine(QPointF(0.9, 0.9), QPointF(0.58, 0.58));
             p.drawPolyline(QPolygonF({QPointF(0.82, 0.58), QPointF(0.58, 0.58), QPointF(0.58, 0.82)}));
         });
+        t.insert(QStringLiteral("plus"), [](QPainter& p, const QColor&) {
+            p.drawLine(QPointF(0.5, 0.14), QPointF(0.5, 0.86));
+            p.drawLine(QPointF(0.14, 0.5), QPointF(0.86, 0.5));
+        });
+        t.insert(QStringLiteral("swatchpalette"), [](QPainter& p, const QColor& c) {
+            // A painter's palette: a round board with a thumb hole and three dabs of paint.
+            QPainterPath board;
+            board.addEllipse(QRectF(0.08, 0.1, 0.84, 0.8));
+            QPainterPath hole;
+            hole.addEllipse(QPointF(0.66, 0.64), 0.11, 0.11);
+            p.drawPath(board.subtracted(hole));
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            for (const QPointF dab : {QPointF(0.32, 0.38), QPointF(0.55, 0.28), QPointF(0.32, 0.62)}) {
+                p.drawEllipse(dab, 0.075, 0.075);
+            }
+        });
         return t;
     }();
     return table;

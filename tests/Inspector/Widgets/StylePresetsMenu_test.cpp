@@ -56,7 +56,10 @@ TEST_F(StylePresetsMenuTest, TheButtonIsNamedForAssistiveToolsAndOpensItsMenuAtO
     EXPECT_EQ(menu->toolTip(), QStringLiteral("Style presets"));
     EXPECT_EQ(menu->accessibleName(), QStringLiteral("Style presets"));
     EXPECT_EQ(menu->size(), QSize(23, 22));
-    EXPECT_EQ(menu->popupMode(), QToolButton::InstantPopup);
+    menu->show();
+    menu->click();
+    ASSERT_EVENTUALLY(menu->presetMenu().isVisible());
+    menu->presetMenu().hide();
 }
 
 TEST_F(StylePresetsMenuTest, TheMenuListsEachPresetToApplyAndToDeleteAndFollowsTheStore) {
