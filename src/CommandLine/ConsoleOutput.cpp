@@ -1,6 +1,7 @@
 #include "CommandLine/ConsoleOutput.h"
 
 #include "CommandLine/CLIError.h"
+#include "Document/File/OrderedJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,23 +31,6 @@ void writeAll(int descriptor, const QByteArray& bytes) {
         data += written;
         remaining -= written;
     }
-}
-
-bool holdsOnlyFiniteNumbers(const QJsonValue& value) {
-    if (value.isDouble()) {
-        return std::isfinite(value.toDouble());
-    }
-    if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        return std::all_of(array.begin(), array.end(),
-                           [](const QJsonValue& item) { return holdsOnlyFiniteNumbers(item); });
-    }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        return std::all_of(object.begin(), object.end(),
-                           [](const QJsonValue& item) { return holdsOnlyFiniteNumbers(item); });
-    }
-    return true;
 }
 
 } // namespace

@@ -9,6 +9,7 @@ CanvasDocument::Snapshot modelStateOf(const CanvasDocument& document) {
             document.settings(),
             document.arrangement(),
             document.hasAutoArrangedFirstPair(),
+            document.counterSize(),
             {},
             0};
 }
@@ -18,6 +19,10 @@ bool sameCanvas(const CanvasDocument::Snapshot& a, const CanvasDocument::Snapsho
 }
 
 void writeModelState(CanvasDocument& document, const CanvasDocument::Snapshot& state) {
+    // First: the markers it resizes are then put back as the state holds them.
+    if (document.counterSize() != state.counterSize) {
+        document.setCounterSize(state.counterSize);
+    }
     document.setElements(state.elements);
     document.setSelectedIDs(state.selection);
     document.setSettings(state.settings);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 bool holdsOnlyFiniteNumbers(const QJsonValue& value) {
     if (value.isDouble()) {
         return std::isfinite(value.toDouble());
@@ -23,8 +21,6 @@ bool holdsOnlyFiniteNumbers(const QJsonValue& value) {
     }
     return true;
 }
-
-} // namespace
 
 std::optional<QByteArray> jsonValueText(const QJsonValue& value) {
     if (!holdsOnlyFiniteNumbers(value)) {

@@ -28,6 +28,9 @@ private:
     bool m_writable = true;
 };
 
+// Whether every number in the value, at any depth, is finite: JSON has no form for the others.
+bool holdsOnlyFiniteNumbers(const QJsonValue& value);
+
 // One value as compact JSON text; none when it holds a number that is not finite.
 std::optional<QByteArray> jsonValueText(const QJsonValue& value);
 
