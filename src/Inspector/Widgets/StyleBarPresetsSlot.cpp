@@ -1,6 +1,7 @@
 #include "Inspector/Widgets/StyleBarPresetsSlot.h"
 
-QWidget* makeStylePresetsMenu(CanvasDocument&, QWidget*) {
-    // The presets menu goes here: a 23 × 22 pill that opens the menu of saved styles.
-    return nullptr;
+#include "Inspector/Widgets/StylePresetsMenu.h"
+
+QWidget* makeStylePresetsMenu(CanvasDocument& document, QWidget* parent) {
+    return new StylePresetsMenu(document, parent);
 }

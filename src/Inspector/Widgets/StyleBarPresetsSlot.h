@@ -4,6 +4,6 @@ class CanvasDocument;
 class QWidget;
 
 // The style presets menu of the bar, shown after a separator in every context but the hidden one
-// and several elements. Returns nullptr while this build has no presets menu; the bar then shows
-// neither it nor its separator.
+// and several elements, on the presets of this process. A null result would leave out it and its
+// separator.
 QWidget* makeStylePresetsMenu(CanvasDocument& document, QWidget* parent);
