@@ -35,13 +35,13 @@ TEST_F(StyleBarWidgetTest, ShowsTheItemsOfTheContextInOrderAndHidesForTheSelectT
     StyleBar& b = makeBar();
     EXPECT_TRUE(b.itemKeys().isEmpty());
     document->setTool(EditorTool::arrow);
-    // The presets menu is not in this build yet: its separator goes with it.
-    EXPECT_EQ(b.itemKeys(),
-              (QStringList{"appearance.colour", "material", "separator", "arrowGroup", "strokeSlider"}));
+    EXPECT_EQ(b.itemKeys(), (QStringList{"appearance.colour", "material", "separator", "arrowGroup",
+                                         "strokeSlider", "separator#2", "presetsMenu"}));
     const QUuid arrow = addKind(Type::arrow);
     selectOnly({arrow});
-    EXPECT_EQ(b.itemKeys(), (QStringList{"appearance.colour.opacity", "material", "separator", "arrowGroup",
-                                         "strokeSlider", "separator#3", "moreActions", "deleteButton"}));
+    EXPECT_EQ(b.itemKeys(),
+              (QStringList{"appearance.colour.opacity", "material", "separator", "arrowGroup", "strokeSlider",
+                           "separator#2", "presetsMenu", "separator#3", "moreActions", "deleteButton"}));
 }
 
 TEST_F(StyleBarWidgetTest, TypingIntoANoteDoesNotWorkTheBarOutAgain) {
