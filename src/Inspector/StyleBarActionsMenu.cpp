@@ -39,16 +39,22 @@ QList<StyleMenuEntry> StyleBarActionsMenu::imageCommands() const {
                                        [actions, id] { actions->run(id); },
                                        {}});
     };
-    add(QStringLiteral("image.removeBackground"));
-    if (m_document.backgroundRemovalStatus()) {
-        add(QStringLiteral("image.cancelBackgroundRemoval"));
-    }
+    const auto divider = [&commands] {
+        commands.append(StyleMenuEntry{StyleMenuEntry::Role::divider, {}, {}, true, {}, {}});
+    };
+    // The same runs as the Edit menu's picture commands: the long jobs, cropping, reading text.
     add(QStringLiteral("image.upscale"));
     if (m_document.upscaleStatus()) {
         add(QStringLiteral("image.cancelUpscale"));
     }
+    add(QStringLiteral("image.removeBackground"));
+    if (m_document.backgroundRemovalStatus()) {
+        add(QStringLiteral("image.cancelBackgroundRemoval"));
+    }
+    divider();
     add(QStringLiteral("image.crop"));
     add(QStringLiteral("image.resetCrop"));
+    divider();
     add(QStringLiteral("image.copyText"));
     add(QStringLiteral("image.autoRedact"));
     return commands;

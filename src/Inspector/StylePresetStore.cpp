@@ -17,24 +17,30 @@ StylePresetStore::StylePresetStore(Preferences& preferences, QObject* parent)
 }
 
 void StylePresetStore::load() {
-    if (!m_preferences.contains(preferenceKey)) {
-        return;
-    }
-    const std::optional<QByteArray> data = m_preferences.dataValue(preferenceKey);
-    const QJsonDocument document = data ? QJsonDocument::fromJson(*data) : QJsonDocument();
-    if (!document.isArray()) {
-        m_unreadableValue = m_preferences.storedValue(preferenceKey);
-        return;
-    }
     QList<Entry> entries;
-    for (const QJsonValue& item : document.array()) {
-        if (std::optional<StylePreset> preset = StylePreset::fromJson(item)) {
-            entries.append(Entry{std::move(preset), {}});
-        } else {
-            entries.append(Entry{std::nullopt, jsonValueText(item).value_or(QByteArray("null"))});
+    if (m_preferences.contains(preferenceKey)) {
+        const std::optional<QByteArray> data = m_preferences.dataValue(preferenceKey);
+        const QJsonDocument document = data ? QJsonDocument::fromJson(*data) : QJsonDocument();
+        if (!document.isArray()) {
+            m_unreadableValue = m_preferences.storedValue(preferenceKey);
+        }
+        for (const QJsonValue& item : document.array()) {
+            if (std::optional<StylePreset> preset = StylePreset::fromJson(item)) {
+                entries.append(Entry{std::move(preset), {}});
+            } else {
+                entries.append(Entry{std::nullopt, jsonValueText(item).value_or(QByteArray("null"))});
+            }
         }
     }
-    setEntries(std::move(entries));
+    if (entries.size() != m_entries.size() ||
+        !std::equal(entries.begin(), entries.end(), m_entries.begin())) {
+        setEntries(std::move(entries));
+    }
+}
+
+void StylePresetStore::reload() {
+    m_preferences.sync();
+    load();
 }
 
 void StylePresetStore::setEntries(QList<Entry> entries) {
@@ -60,6 +66,8 @@ bool StylePresetStore::save(const QString& name, const StyleSnapshot& snapshot) 
     if (trimmed.isEmpty() || !text) {
         return false;
     }
+    // What another copy of the program saved meanwhile stays.
+    reload();
     QList<Entry> entries;
     for (const Entry& entry : std::as_const(m_entries)) {
         if (!entry.preset || entry.preset->name != trimmed) {
@@ -73,6 +81,7 @@ bool StylePresetStore::save(const QString& name, const StyleSnapshot& snapshot) 
 }
 
 void StylePresetStore::remove(const QUuid& id) {
+    reload();
     QList<Entry> entries;
     for (const Entry& entry : std::as_const(m_entries)) {
         if (!entry.preset || entry.preset->id != id) {

@@ -9,9 +9,10 @@
 class Preferences;
 
 // The user's named style presets, kept in the preferences under "vistrola.stylePresets" as one
-// data value: a compact UTF-8 JSON array of presets in menu order. The list is read once, when the
-// store is made, and written whole after every change; a change another process makes later shows
-// at the next start. Main thread only.
+// data value: a compact UTF-8 JSON array of presets in menu order. The list is read when the store
+// is made, again right before every change (so that what another copy of the program saved
+// meanwhile is kept) and whenever `reload` asks; it is written whole after every change. Main
+// thread only.
 //
 // What this build cannot read is kept, never dropped by the next write: a stored preset that does
 // not decode (damaged, or from a newer build) stays in its place in the stored array, unseen in
@@ -44,6 +45,8 @@ public:
     void remove(const QUuid& id);
     // Writes the whole list, the kept unreadable presets in their places.
     void persist();
+    // Reads the stored list again, for what another copy of the program changed; announces a change.
+    void reload();
 
 Q_SIGNALS:
     void presetsChanged();
@@ -53,6 +56,7 @@ private:
     struct Entry {
         std::optional<StylePreset> preset;
         QByteArray keptText;
+        bool operator==(const Entry&) const = default;
     };
     void load();
     void setEntries(QList<Entry> entries);

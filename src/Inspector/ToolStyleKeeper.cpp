@@ -29,17 +29,19 @@ ToolStyleKeeper::~ToolStyleKeeper() {
     write();
 }
 
+QJsonObject ToolStyleKeeper::storedObject() const {
+    return QJsonDocument::fromJson(m_preferences.dataValue(preferenceKey).value_or(QByteArray())).object();
+}
+
 void ToolStyleKeeper::load() {
-    const QJsonObject stored =
-        QJsonDocument::fromJson(m_preferences.dataValue(preferenceKey).value_or(QByteArray())).object();
+    const QJsonObject stored = storedObject();
     QHash<EditorTool, StyleSnapshot>& remembered = m_document.toolStyleMemory().snapshots;
     for (auto member = stored.begin(); member != stored.end(); ++member) {
         const std::optional<EditorTool> tool = enumFromRawValue<EditorTool>(member.key());
         const std::optional<StyleSnapshot> style = StyleSnapshot::fromJson(member.value().toObject());
-        if (!tool || *tool == EditorTool::select || !style) {
-            m_kept.insert(member.key(), member.value());
-        } else if (!remembered.contains(*tool)) {
+        if (tool && *tool != EditorTool::select && style && !remembered.contains(*tool)) {
             remembered.insert(*tool, *style);
+            m_written.insert(*tool, *style);
         }
     }
 }
@@ -50,16 +52,27 @@ void ToolStyleKeeper::write() {
     if (m_document.tool() != EditorTool::select) {
         remembered.insert(m_document.tool(), StyleSnapshot::fromDocument(m_document));
     }
+    // Another copy of the program may have written since: its tools stay as it left them, unless
+    // this copy has used them since it last read or wrote them. What this build cannot read (a tool
+    // word it does not know, a damaged style) stays as it is until its tool has a style here.
+    m_preferences.sync();
+    const QJsonObject stored = storedObject();
     OrderedJsonObject object;
     for (const EditorTool tool : allCases<EditorTool>()) {
+        const QString word = rawValue(tool);
         const auto style = remembered.constFind(tool);
-        if (style != remembered.constEnd() && style->toJson().text()) {
-            object.add(rawValue(tool), style->toJson());
+        const bool ours = style != remembered.constEnd() && style->toJson().text();
+        const auto written = m_written.constFind(tool);
+        const bool changedHere = ours && (written == m_written.constEnd() || !(*written == *style));
+        if (ours && (changedHere || !stored.contains(word))) {
+            object.add(word, style->toJson());
+            m_written.insert(tool, *style);
+        } else if (stored.contains(word)) {
+            object.add(word, stored.value(word));
         }
     }
-    for (auto member = m_kept.begin(); member != m_kept.end(); ++member) {
-        const std::optional<EditorTool> tool = enumFromRawValue<EditorTool>(member.key());
-        if (!tool || !remembered.contains(*tool)) {
+    for (auto member = stored.begin(); member != stored.end(); ++member) {
+        if (!enumFromRawValue<EditorTool>(member.key())) {
             object.add(member.key(), member.value());
         }
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Document/Document/EditorTool.h"
+#include "Document/Document/StyleSnapshot.h"
+
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -13,7 +17,8 @@ class Preferences;
 // "vistrola.toolStyles" as a data value: a compact JSON object from tool words ("arrow") to style
 // snapshots, the tool in hand with its style as it stands. It is written a moment after the tool or
 // the style changes, and at once by `write` and when the keeper goes. What does not read (a tool
-// word this build does not know, a damaged snapshot) is left in the stored value as it is.
+// word this build does not know, a damaged snapshot) is left in the stored value as it is. Several
+// copies of the program share the value: each writes only the tools it used since it read them.
 class ToolStyleKeeper : public QObject {
     Q_OBJECT
 
@@ -28,10 +33,11 @@ public:
 
 private:
     void load();
+    QJsonObject storedObject() const;
 
     CanvasDocument& m_document;
     Preferences& m_preferences;
-    // Stored members this build does not read, written back as they were.
-    QJsonObject m_kept;
+    // Each tool's style as this copy last read or wrote it.
+    QHash<EditorTool, StyleSnapshot> m_written;
     QTimer m_pendingWrite;
 };

@@ -58,7 +58,8 @@ const QList<Entry>& all() {
         // First-use tips.
         reset("vistrola.tips.seen");
         reset("vistrola.tips.enabled");
-        // Not settings: gradients and style presets the user saved, the recent canvases, and which
+        // Not settings: gradients and style presets the user saved (and stored presets this build
+        // could not read), the style each tool was last used with, the recent canvases, and which
         // file an unsaved session belongs to.
         kept("vistrola.savedGradients");
         kept("vistrola.recentDocuments");
@@ -66,6 +67,8 @@ const QList<Entry>& all() {
         // When the update feed was last read, so automatic checks stay once a day across starts.
         kept("vistrola.updates.lastCheck");
         kept("vistrola.stylePresets");
+        kept("vistrola.stylePresets.unreadable");
+        kept("vistrola.toolStyles");
         return list;
     }();
     return entries;

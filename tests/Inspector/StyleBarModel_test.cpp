@@ -1,8 +1,13 @@
+#include "Editor/Commands/EditorActions.h"
+#include "Editor/Commands/EditorCommands.h"
+#include "Editor/View/CanvasChromeState.h"
 #include "Inspector/ContinuousEdit.h"
 #include "Inspector/ImageStyleModel.h"
 #include "Inspector/StyleBarActionsMenu.h"
 #include "Inspector/StyleBarModel.h"
 #include "Inspector/TextControlsModel.h"
+#include "Platform/Preferences.h"
+#include "Settings/ShortcutStore.h"
 #include "StyleBarFixture.h"
 
 namespace {
@@ -346,6 +351,52 @@ TEST_F(StyleBarModelTest, MoreActionsFollowTheSelection) {
     selectOnly({image});
     EXPECT_EQ(titles(),
               (QStringList{"Align", "Arrange", "-", "Image", "Duplicate", "Reset Rotation", "Lock"}));
+}
+
+// The Image section runs the picture commands of the Edit menu, in its order and with its titles
+// and states, refreshed each time the menu is worked out.
+TEST_F(StyleBarModelTest, TheImageSectionHoldsThePictureCommandsOfTheEditMenu) {
+    EditorCommands commands;
+    commands.setHandler(ShortcutAction::cropImage, [this] { document->toggleCrop(); });
+    EditorActions actions(*document, commands, ShortcutStore::shared(), Preferences::shared(),
+                          CanvasChromeState::shared());
+    actions.setHandler(QStringLiteral("image.resetCrop"), [this] { document->resetCrop(); });
+    const QUuid image = addKind(Type::image);
+    selectOnly({image});
+    const auto section = [&] {
+        QStringList lines;
+        for (const StyleMenuEntry& e : StyleBarActionsMenu(*document, &actions).entries()) {
+            if (e.role != StyleMenuEntry::Role::imageSection) {
+                continue;
+            }
+            for (const StyleMenuEntry& item : e.children) {
+                lines << (item.role == StyleMenuEntry::Role::divider
+                              ? QStringLiteral("-")
+                              : item.title + (item.enabled ? QStringLiteral(" on") : QStringLiteral(" off")));
+            }
+        }
+        return lines;
+    };
+    EXPECT_EQ(section(),
+              (QStringList{"Upscale 4\u00D7 off", "Remove Background off", "-", "Crop Image on",
+                           "Reset Crop off", "-", "Copy Text from Image off", "Auto-redact\u2026 off"}));
+    const auto run = [&](const QString& title) {
+        for (const StyleMenuEntry& e : StyleBarActionsMenu(*document, &actions).entries()) {
+            for (const StyleMenuEntry& item : e.children) {
+                if (item.title == title) {
+                    item.run();
+                    return;
+                }
+            }
+        }
+        FAIL() << "no item " << title.toStdString();
+    };
+    run(QStringLiteral("Crop Image"));
+    EXPECT_EQ(section()[3], QStringLiteral("Finish Crop on"));
+    run(QStringLiteral("Finish Crop"));
+    EXPECT_FALSE(document->cropSession());
+    document->updateElement(image, [](CanvasElement& e) { e.cropRect = QRectF(0, 0, 20, 15); });
+    EXPECT_EQ(section()[4], QStringLiteral("Reset Crop on"));
 }
 
 TEST_F(StyleBarModelTest, CropButtonFollowsTheCropSession) {

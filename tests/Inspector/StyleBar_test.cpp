@@ -7,6 +7,8 @@
 #include "StyleBarFixture.h"
 #include "support/WaitingAssertions.h"
 
+#include <QAccessible>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -79,6 +81,79 @@ TEST_F(StyleBarWidgetTest, OneSliderDragIsOneUndoStep) {
     EXPECT_EQ(undoNames(), QStringList{QStringLiteral("Change Stroke width")});
     document->undo();
     EXPECT_EQ(document->element(arrow)->lineWidth, 6);
+}
+
+// Assistive tools read the slider in the units it edits and step a twentieth of its range, held to
+// the bounds; each step that changes something is an undo step of its own.
+TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheValueTextAndStepATwentiethOfTheRange) {
+    const QUuid arrow = addKind(Type::arrow, [](CanvasElement& e) { e.lineWidth = 39; });
+    selectOnly({arrow});
+    makeBar();
+    auto* stroke = find<StyleSlider>(QStringLiteral("stylebar.stroke"));
+    ASSERT_TRUE(stroke);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&stroke->slider());
+    ASSERT_TRUE(spoken && spoken->valueInterface() && spoken->actionInterface());
+    EXPECT_EQ(spoken->role(), QAccessible::Slider);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Stroke width"));
+    EXPECT_EQ(spoken->text(QAccessible::Value), stroke->valueText());
+    EXPECT_EQ(spoken->valueInterface()->currentValue().toDouble(), 39);
+    EXPECT_EQ(spoken->valueInterface()->minimumValue().toDouble(), 1);
+    EXPECT_EQ(spoken->valueInterface()->maximumValue().toDouble(), 40);
+
+    QAccessibleActionInterface* act = spoken->actionInterface();
+    act->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(document->element(arrow)->lineWidth, 40);
+    EXPECT_EQ(spoken->text(QAccessible::Value), stroke->valueText());
+    act->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(document->element(arrow)->lineWidth, 40);
+    spoken->valueInterface()->setCurrentValue(1.5);
+    act->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(document->element(arrow)->lineWidth, 1);
+    // The step to 40 and the two down; the step that changed nothing left none.
+    EXPECT_EQ(undoNames(), QStringList(3, QStringLiteral("Change Stroke width")));
+    document->undo();
+    EXPECT_EQ(document->element(arrow)->lineWidth, 1.5);
+}
+
+// The bar fades in and out in 0.12 s, and the controls a new context brings fade in alike; with
+// less motion asked for, all of it changes at once.
+TEST_F(StyleBarWidgetTest, TheBarAndTheControlsOfANewContextFadeInATwelfthOfASecond) {
+    const auto fade = [](const QWidget* widget) {
+        return widget ? widget->findChild<QPropertyAnimation*>(QStringLiteral("vistrola.fade"),
+                                                               Qt::FindDirectChildrenOnly)
+                      : nullptr;
+    };
+    QWidget window;
+    window.resize(900, 120);
+    auto* shown = new StyleBar(*document, nullptr, nullptr, nullptr, &window);
+    window.show();
+    for (const char* reduceMotion : {"0", "1"}) {
+        SCOPED_TRACE(reduceMotion);
+        qputenv("VISTROLA_REDUCE_MOTION", reduceMotion);
+        const bool animates = QByteArray(reduceMotion) == "0";
+        document->setTool(EditorTool::arrow);
+        ASSERT_TRUE(shown->isVisible());
+        QPropertyAnimation* in = fade(shown);
+        ASSERT_EQ(in != nullptr, animates);
+        if (in) {
+            EXPECT_EQ(in->duration(), 120);
+            EXPECT_EQ(in->easingCurve().type(), QEasingCurve::OutCubic);
+        }
+        ASSERT_EVENTUALLY(!fade(shown));
+        document->setTool(EditorTool::rectangle);
+        QPropertyAnimation* shapeIn = fade(shown->item(QStringLiteral("shapeGroup")));
+        EXPECT_EQ(shapeIn != nullptr, animates);
+        if (shapeIn) {
+            EXPECT_EQ(shapeIn->duration(), 120);
+        }
+        EXPECT_EQ(fade(shown->item(QStringLiteral("strokeSlider"))), nullptr)
+            << "a control that stays, stays";
+        document->setTool(EditorTool::select);
+        QPropertyAnimation* out = fade(shown);
+        EXPECT_EQ(out != nullptr, animates);
+        ASSERT_EVENTUALLY(!shown->isVisible());
+    }
+    qunsetenv("VISTROLA_REDUCE_MOTION");
 }
 
 TEST_F(StyleBarWidgetTest, APopoverStaysOpenWhileItsControlsChangeTheSelection) {

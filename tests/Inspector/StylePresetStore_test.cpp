@@ -196,3 +196,28 @@ TEST_F(StylePresetStoreTest, ANumberThatIsNotFiniteIsRefusedAndNeverStopsTheRest
 }
 
 } // namespace
+
+namespace {
+
+// Two copies of the program at once over one preference file: neither loses what the other saved,
+// and each sees the other's presets when it reads the list again (as its menu does on opening).
+TEST_F(StylePresetStoreTest, TwoCopiesAtOnceKeepEachOthersPresets) {
+    Preferences otherCopysPreferences(preferences->filePath());
+    StylePresetStore otherCopy(otherCopysPreferences);
+    ASSERT_TRUE(store->save(QStringLiteral("Red"), styleOf(QStringLiteral("#FF0000"))));
+    ASSERT_TRUE(otherCopy.save(QStringLiteral("Blue"), styleOf(QStringLiteral("#0000FF"))));
+    EXPECT_EQ(namesOf(otherCopy.presets()), (QStringList{"Red", "Blue"}));
+    QSignalSpy changes(store.get(), &StylePresetStore::presetsChanged);
+    store->reload();
+    EXPECT_EQ(namesOf(store->presets()), (QStringList{"Red", "Blue"}));
+    EXPECT_EQ(changes.count(), 1);
+    store->reload();
+    EXPECT_EQ(changes.count(), 1);
+
+    store->remove(otherCopy.presets().last().id);
+    otherCopy.save(QStringLiteral("Green"), styleOf(QStringLiteral("#00FF00")));
+    reopen();
+    EXPECT_EQ(namesOf(store->presets()), (QStringList{"Red", "Green"}));
+}
+
+} // namespace

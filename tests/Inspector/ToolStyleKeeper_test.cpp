@@ -62,6 +62,29 @@ TEST_F(ToolStyleKeeperTest, AToolSwitchIsWrittenAMomentLaterWithoutWaitingForThe
               QStringLiteral("#00FF00"));
 }
 
+// Two copies of the program at once: each keeps the tools it used, neither undoes the other's.
+TEST_F(ToolStyleKeeperTest, TwoCopiesAtOnceKeepTheToolsEachOfThemUsed) {
+    Preferences otherCopysPreferences(preferences.filePath());
+    {
+        ProgramRun first(preferences);
+        ProgramRun second(otherCopysPreferences);
+        first.document.setTool(EditorTool::arrow);
+        first.document.setAnnotationColor(QColor(255, 0, 0));
+        first.document.setTool(EditorTool::select);
+        first.keeper.write();
+        second.document.setTool(EditorTool::text);
+        second.document.setAnnotationColor(QColor(0, 0, 255));
+        second.document.setTool(EditorTool::select);
+        second.keeper.write();
+        // The first copy ends later; the text tool's style it never used stays the second's.
+    }
+    ProgramRun next(preferences);
+    next.document.setTool(EditorTool::arrow);
+    EXPECT_EQ(colorOf(next.document), QStringLiteral("#FF0000"));
+    next.document.setTool(EditorTool::text);
+    EXPECT_EQ(colorOf(next.document), QStringLiteral("#0000FF"));
+}
+
 TEST_F(ToolStyleKeeperTest, StoredMembersThisBuildCannotReadAreKeptUntilTheirToolHasAStyle) {
     StyleSnapshot drawn = StyleSnapshot::fromDocument(CanvasDocument());
     drawn.color = QStringLiteral("#ABCDEF");

@@ -36,6 +36,12 @@ std::optional<Animation> hoverAnimation() {
     return Animation{QEasingCurve(QEasingCurve::OutCubic), 140};
 }
 
+std::optional<Animation> styleBarAnimation() {
+    if (reduceMotion())
+        return std::nullopt;
+    return Animation{QEasingCurve(QEasingCurve::OutCubic), 120};
+}
+
 std::optional<Animation> fitAnimation() {
     if (reduceMotion())
         return std::nullopt;

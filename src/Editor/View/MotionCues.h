@@ -18,6 +18,9 @@ bool reduceMotion();
 // The hover and appear animation: a 0.14 s ease-out, or none (change at once) with reduced motion.
 std::optional<Animation> hoverAnimation();
 
+// The style bar's change of context: a 0.12 s ease-out, or none with reduced motion.
+std::optional<Animation> styleBarAnimation();
+
 // The zoom to fit: a 0.18 s ease-out, or none (the fit lands at once) with reduced motion.
 std::optional<Animation> fitAnimation();
 

@@ -44,9 +44,8 @@ void settle(QWidget& widget) {
     }
 }
 
-void fade(QWidget& widget, bool showing) {
+void fade(QWidget& widget, bool showing, const std::optional<MotionCues::Animation>& motion) {
     stopFade(widget);
-    const std::optional<MotionCues::Animation> motion = MotionCues::hoverAnimation();
     if (!motion || (showing && widget.isVisible() && widget.graphicsEffect() == nullptr &&
                     widget.windowOpacity() == 1)) {
         settle(widget);
@@ -85,11 +84,19 @@ void fade(QWidget& widget, bool showing) {
 namespace ChromeFade {
 
 void show(QWidget& widget) {
-    fade(widget, true);
+    fade(widget, true, MotionCues::hoverAnimation());
 }
 
 void hide(QWidget& widget) {
-    fade(widget, false);
+    fade(widget, false, MotionCues::hoverAnimation());
+}
+
+void show(QWidget& widget, const std::optional<MotionCues::Animation>& motion) {
+    fade(widget, true, motion);
+}
+
+void hide(QWidget& widget, const std::optional<MotionCues::Animation>& motion) {
+    fade(widget, false, motion);
 }
 
 } // namespace ChromeFade

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Editor/View/MotionCues.h"
+
 class QWidget;
 
 // Fades of the editor's floating chrome (the size badge, the fit button, the background popover)
@@ -11,5 +13,8 @@ namespace ChromeFade {
 void show(QWidget& widget);
 // Fades the widget out and then hides it.
 void hide(QWidget& widget);
+// The same with a motion of the caller's; none shows or hides at once.
+void show(QWidget& widget, const std::optional<MotionCues::Animation>& motion);
+void hide(QWidget& widget, const std::optional<MotionCues::Animation>& motion);
 
 } // namespace ChromeFade

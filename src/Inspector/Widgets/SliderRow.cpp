@@ -1,5 +1,6 @@
 #include "Inspector/Widgets/SliderRow.h"
 
+#include "Inspector/Widgets/AssistiveSlider.h"
 #include "Inspector/Widgets/InspectorStyle.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,15 @@ SliderRow::SliderRow(CanvasDocument& document, const SliderRowSpec& spec, Slider
     m_value->setFont(inspectorFont(10, QFont::Normal, true));
     column->addLayout(inspectorValueHeader(spec.title, m_value));
 
-    m_slider = new QSlider(Qt::Horizontal);
+    m_slider = new AssistiveSlider(
+        [this] {
+            const SliderRowSpec& shape = m_edit->spec();
+            return AssistiveSlider::Reading{m_edit->value(), shape.lower, shape.upper, m_edit->valueText()};
+        },
+        [this](double value) {
+            m_edit->setValue(value);
+            refresh();
+        });
     m_slider->setObjectName(spec.identifier());
     m_slider->setAccessibleName(spec.title);
     m_slider->setRange(0, sliderRowResolution);
@@ -60,7 +69,7 @@ SliderRow::SliderRow(CanvasDocument& document, const SliderRowSpec& spec, Slider
         if (m_slider->isSliderDown()) {
             m_edit->setValue(valueAt(position));
             m_value->setText(m_edit->valueText());
-            m_slider->setAccessibleDescription(m_value->text());
+            m_slider->announceValue();
         }
     });
     refresh();
@@ -86,7 +95,7 @@ double SliderRow::valueAt(int position) const {
 void SliderRow::refresh() {
     const double value = m_edit->value();
     m_value->setText(m_edit->valueText());
-    m_slider->setAccessibleDescription(m_value->text());
+    m_slider->announceValue();
     if (!m_slider->isSliderDown()) {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(position(value));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Inspector/SliderRowEdit.h"
+#include "Inspector/Widgets/AssistiveSlider.h"
 
 #include <QWidget>
 #include <memory>
 
 class QLabel;
-class QSlider;
 
 // A titled slider of the inspector: the title and the value text ("56px") over a small slider.
 // A drag, a click or a key step is one "Change <title>" undo step (see SliderRowEdit); the row
@@ -20,7 +20,7 @@ public:
               QWidget* parent = nullptr);
     ~SliderRow() override;
 
-    QSlider* slider() const { return m_slider; }
+    AssistiveSlider* slider() const { return m_slider; }
     QLabel* valueLabel() const { return m_value; }
     SliderRowEdit& edit() const { return *m_edit; }
     // Shows the document's value; a drag in progress keeps its own position.
@@ -32,5 +32,5 @@ private:
 
     std::unique_ptr<SliderRowEdit> m_edit;
     QLabel* m_value = nullptr;
-    QSlider* m_slider = nullptr;
+    AssistiveSlider* m_slider = nullptr;
 };

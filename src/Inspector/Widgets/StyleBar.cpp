@@ -88,6 +88,10 @@ void StyleBar::follow() {
 
 void StyleBar::rebuild() {
     const QList<StyleBarItem> items = styleBarItems(m_document);
+    const StyleBarContext context = styleBarContext(m_document);
+    // Items that come with another context fade in, as the bar itself does.
+    const bool fadeNewItems = isVisible() && m_context && *m_context != context;
+    m_context = context;
     QStringList keys;
     QHash<QString, int> seen;
     for (StyleBarItem item : items) {
@@ -117,7 +121,8 @@ void StyleBar::rebuild() {
     QStringList shown;
     for (int i = 0; i < items.size(); ++i) {
         const QString& key = keys[i];
-        if (!m_items.contains(key)) {
+        const bool isNew = !m_items.contains(key);
+        if (isNew) {
             m_items.insert(key, makeStyleBarItem(items[i], *m_services, m_capsule));
         }
         QWidget* widget = m_items.value(key);
@@ -131,7 +136,11 @@ void StyleBar::rebuild() {
             continue;
         }
         row->addWidget(widget, 0, Qt::AlignVCenter);
-        widget->show();
+        if (isNew && fadeNewItems) {
+            ChromeFade::show(*widget, MotionCues::styleBarAnimation());
+        } else {
+            widget->show();
+        }
         shown.append(key);
     }
     m_keys = shown;
@@ -140,9 +149,9 @@ void StyleBar::rebuild() {
     updateGeometry();
     const bool hidden = items.isEmpty();
     if (hidden && isVisible()) {
-        ChromeFade::hide(*this);
+        ChromeFade::hide(*this, MotionCues::styleBarAnimation());
     } else if (!hidden && !isVisible() && parentWidget()) {
-        ChromeFade::show(*this);
+        ChromeFade::show(*this, MotionCues::styleBarAnimation());
     }
     update();
 }

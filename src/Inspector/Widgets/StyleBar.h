@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Inspector/StyleBarContext.h"
 #include "Inspector/StyleBarInputs.h"
 
 #include <QHash>
@@ -18,7 +19,8 @@ struct StyleBarServices;
 // works that out again only when `StyleBarInputs` change (typing into a note does not), keeping
 // the widgets of items that stay (an open popover stays open). Every document change refreshes
 // the values its controls show. With nothing to show (the select tool, nothing selected) it fades
-// out. Given less width than it needs, it scrolls sideways instead of dropping items.
+// out, and in again, in 0.12 s; the items a new context brings fade in alike. Given less width than it needs,
+// it scrolls sideways instead of dropping items.
 class StyleBar : public QWidget {
     Q_OBJECT
 
@@ -54,6 +56,7 @@ private:
     CanvasDocument& m_document;
     std::unique_ptr<StyleBarServices> m_services;
     std::optional<StyleBarInputs> m_inputs;
+    std::optional<StyleBarContext> m_context;
     int m_evaluations = 0;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_capsule = nullptr;

@@ -43,7 +43,11 @@ StylePresetsMenu::StylePresetsMenu(CanvasDocument& document, StylePresetStore& s
     m_menu->installEventFilter(this);
     // Opened without a nested event loop (unlike a tool button's own menu), so the document and
     // the store keep changing normally while it shows.
-    connect(this, &QToolButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+    connect(this, &QToolButton::clicked, this, [this] {
+        // Another copy of the program may have saved or deleted presets meanwhile.
+        m_store.reload();
+        m_menu->popup(mapToGlobal(QPoint(0, height())));
+    });
     m_naming = new PresetNamingPopover(this);
     connect(m_naming, &PresetNamingPopover::saveRequested, this, &StylePresetsMenu::saveNamed);
     connect(&store, &StylePresetStore::presetsChanged, this, &StylePresetsMenu::rebuildMenu);

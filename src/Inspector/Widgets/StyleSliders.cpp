@@ -1,5 +1,6 @@
 #include "Inspector/Widgets/StyleSliders.h"
 
+#include "Inspector/Widgets/AssistiveSlider.h"
 #include "Inspector/Widgets/StyleSymbol.h"
 
 #include <QHBoxLayout>
@@ -50,9 +51,9 @@ private:
 
 // The slider itself leaves the wheel to the bar, which scrolls with it: a turn of the wheel over
 // the bar never changes a value by accident.
-class StyleSliderTrack : public QSlider {
+class StyleSliderTrack : public AssistiveSlider {
 public:
-    using QSlider::QSlider;
+    using AssistiveSlider::AssistiveSlider;
 
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
@@ -62,7 +63,18 @@ protected:
 
 StyleSlider::StyleSlider(CanvasDocument& document, Spec spec, Look look, QWidget* parent)
     : QWidget(parent), m_specSource(std::move(spec)), m_look(look), m_edit(document, QString()) {
-    m_slider = new StyleSliderTrack(Qt::Horizontal, this);
+    m_slider = new StyleSliderTrack(
+        [this] {
+            const double value = m_spec.value();
+            return AssistiveSlider::Reading{value, m_spec.minimum, m_spec.maximum, m_spec.display(value)};
+        },
+        [this](double value) {
+            // An assistive change is a gesture of its own: one step.
+            const std::function<void(double)> write = m_spec.write;
+            m_edit.apply([&] { write(value); });
+            refresh();
+        },
+        this);
     m_slider->setRange(0, steps);
     m_slider->setPageStep(steps / 20);
     m_slider->setSingleStep(steps / 20);
@@ -142,7 +154,6 @@ void StyleSlider::refresh() {
     }
     setToolTip(m_look == Look::mini ? m_spec.title : QString());
     m_slider->setAccessibleName(m_spec.title);
-    m_slider->setAccessibleDescription(shown);
     m_value->setText(shown);
     if (m_title) {
         m_title->setText(m_spec.title);
@@ -159,4 +170,5 @@ void StyleSlider::refresh() {
         m_slider->setValue(position(value));
         m_refreshing = false;
     }
+    m_slider->announceValue();
 }

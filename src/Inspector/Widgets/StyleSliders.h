@@ -2,18 +2,19 @@
 
 #include "Inspector/ContinuousEdit.h"
 #include "Inspector/StyleBarControls.h"
+#include "Inspector/Widgets/AssistiveSlider.h"
 #include "Inspector/Widgets/StyleRefresh.h"
 
 #include <QWidget>
 
 class CanvasDocument;
 class QLabel;
-class QSlider;
 
 // A slider over a `StyleSliderSpec`: one drag is one undo step, recorded before the first change
 // of the canvas and named "Change " and the title; a click on the track or a key press is a step
 // of its own. Two looks: `mini`, the compact row that sits in the bar (symbol, slider, value), and
-// `titled`, the popover slider under its title and value.
+// `titled`, the popover slider under its title and value. Assistive tools read the value text and
+// step a twentieth of the range, each step an undo step of its own.
 class StyleSlider : public QWidget, public StyleRefreshable {
     Q_OBJECT
 
@@ -23,7 +24,7 @@ public:
 
     StyleSlider(CanvasDocument& document, Spec spec, Look look, QWidget* parent = nullptr);
 
-    QSlider& slider() const { return *m_slider; }
+    AssistiveSlider& slider() const { return *m_slider; }
     QString valueText() const;
     void refresh() override;
 
@@ -36,7 +37,7 @@ private:
     StyleSliderSpec m_spec;
     Look m_look;
     ContinuousEdit m_edit;
-    QSlider* m_slider = nullptr;
+    AssistiveSlider* m_slider = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_value = nullptr;
     QWidget* m_symbolView = nullptr;
