@@ -44,6 +44,12 @@ TEST_F(StyleBarWidgetTest, ShowsTheItemsOfTheContextInOrderAndHidesForTheSelectT
     EXPECT_EQ(b.itemKeys(),
               (QStringList{"appearance.colour.opacity", "material", "separator", "arrowGroup", "strokeSlider",
                            "separator#2", "presetsMenu", "separator#3", "moreActions", "deleteButton"}));
+    // A value that changes its text makes the row lay itself out again: it stays as high as the bar.
+    document->updateElement(arrow, [](CanvasElement& e) { e.lineWidth = 36; });
+    QCoreApplication::sendPostedEvents();
+    auto* capsule = find<QWidget>(QStringLiteral("stylebar.capsule"));
+    ASSERT_TRUE(capsule);
+    EXPECT_EQ(capsule->height(), StyleBar::capsuleHeight);
 }
 
 TEST_F(StyleBarWidgetTest, TypingIntoANoteDoesNotWorkTheBarOutAgain) {

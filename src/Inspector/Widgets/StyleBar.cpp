@@ -55,6 +55,9 @@ StyleBar::StyleBar(CanvasDocument& document, EditorActions* actions, ShortcutSto
     row->setContentsMargins(9, 0, 9, 0);
     row->setSpacing(6);
     row->setSizeConstraint(QLayout::SetFixedSize);
+    // The row's own size sets the capsule's: at least the capsule's height, or its items would sit
+    // at the top whenever the row lays itself out again.
+    row->addStrut(capsuleHeight);
     m_scroll->setWidget(m_capsule);
     // The capsule is painted behind the row, round ends and all; the row itself is clear.
     m_capsule->setAutoFillBackground(false);
