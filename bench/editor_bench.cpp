@@ -8,7 +8,8 @@
 // each frame); pointer drag: the same drag made by mouse events through the view's pointer
 // handling, selection handles and all, as a person drags. Background slider: the frames the
 // canvas shows per second while an adjustment slider is dragged (repaints of the view and frames
-// drawn straight into the live window over it; "direct" counts the latter).
+// drawn straight into the live window over it; "direct" counts the latter), and the time from
+// opening the background picker until live frames are ready (OpenGL starts then).
 // Needs a display (an Xvfb will do).
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
@@ -132,7 +133,7 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
     startRenderingServices(document);
     mark("document");
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
-    warmUpRenderingAfterFirstFrame(*window, window->pictureIntake());
+    holdGpuRendersUntilFirstFrame(*window, window->pictureIntake());
     mark("window");
     window->pictureIntake().takeFiles({picture});
     QObject::connect(&window->pictureIntake(), &PictureIntake::added, [&] { mark("picture"); });
@@ -146,7 +147,9 @@ int runFirstFrameChild(int argc, char** argv, const QString& picture) {
         if (painted) {
             const std::vector<BackgroundRenderCache::Key> cached =
                 BackgroundRenderCache::shared().cachedKeys();
-            if (std::any_of(cached.begin(), cached.end(), [](const auto& key) { return key.isLarge(); })) {
+            // Otherwise the child waits for the settled figure.
+            if (untilBackground &&
+                std::any_of(cached.begin(), cached.end(), [](const auto& key) { return key.isLarge(); })) {
                 mark("background");
                 QApplication::exit(0);
             }
@@ -393,11 +396,16 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     document.setZoom(1);
     CanvasView& canvas = window->workspace().canvasView();
     const BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
+    // OpenGL starts as the picker with the sliders opens: the time until the live frames are ready
+    // is time a person's first drag does without them.
+    QElapsedTimer sincePickerOpened;
+    sincePickerOpened.start();
+    CanvasChromeState::shared().setShowBackground(true);
     if (!runFor(20000, [&] { return preview.surfaceCount > 0; }) || GLMeshRenderer::shared() == nullptr) {
         state.SkipWithError("no live frames: the canvas needs OpenGL");
         return;
     }
-    CanvasChromeState::shared().setShowBackground(true);
+    const double pickerToLiveMs = sincePickerOpened.nsecsElapsed() / 1e6;
     auto* gallery = qobject_cast<BackgroundGallery*>(window->backgroundPopover().content());
     if (!gallery) {
         state.SkipWithError("no background gallery in the popover");
@@ -452,6 +460,7 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
             state.counters["frame_width"] = timings.lastFrameSize.width();
         }
         state.counters["document_writes"] = writes - writesBefore;
+        state.counters["picker_to_live_ms"] = pickerToLiveMs;
     }
     CanvasChromeState::shared().setShowBackground(false);
 }

@@ -155,7 +155,7 @@ int runDesktopApplication(int& argc, char** argv) {
         launchPictures.takeFiles(paths);
     }
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
-    warmUpRenderingAfterFirstFrame(*window, launchPictures);
+    holdGpuRendersUntilFirstFrame(*window, launchPictures);
     QObject::connect(&launchPictures, &PictureIntake::refused, window.get(), &EditorWindow::showNotice);
     connectCapture(captureFlow, *window);
     installSettingsWindow(*window);

@@ -1,6 +1,5 @@
 #include "App/RenderingServices.h"
 
-#include "Backgrounds/BackgroundRenderCache.h"
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Editor/Files/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
@@ -84,8 +83,10 @@ private:
     std::atomic<GpuMeshRendererProvider> m_provider{nullptr};
 };
 
-// Opens the gate and starts the warm-up in the turn after the window's first paint once no launch
-// picture is being read any more, then leaves. A picture that arrives repaints the window: the
+// Opens the gate in the turn after the window's first paint once no launch picture is being read
+// any more, then leaves. OpenGL itself starts only when something asks for it (the background
+// picker with its live sliders, a render the GPU does faster): an editor that only shows a picture
+// stays some 70 MiB smaller. A picture that arrives repaints the window: the
 // canvas's first frame. A window that goes before it paints opens the gate too.
 class FirstFrameWatch : public QObject {
 public:
@@ -104,10 +105,7 @@ protected:
         const bool paints = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
         if (paints && m_launchPictures.pending() == 0) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, [] {
-                GpuStartGate::shared().open();
-                BackgroundRenderCache::warmUp();
-            });
+            QTimer::singleShot(0, [] { GpuStartGate::shared().open(); });
             deleteLater();
         }
         return false;
@@ -127,6 +125,6 @@ int gpuRendersAwaitingFirstFrame() {
     return GpuStartGate::shared().waiting();
 }
 
-void warmUpRenderingAfterFirstFrame(QWidget& window, const PictureIntake& launchPictures) {
+void holdGpuRendersUntilFirstFrame(QWidget& window, const PictureIntake& launchPictures) {
     new FirstFrameWatch(window, launchPictures);
 }

@@ -9,12 +9,12 @@ class QWidget;
 // the application object exists.
 void startRenderingServices(CanvasDocument& document);
 
-// Makes the GPU gradient renderer off the GUI thread before the first full background needs it,
-// but only once `window` has painted its first frame with the pictures it was started with
-// (`launchPictures` read them): starting OpenGL costs a core and tens of megabytes that the first
-// frame, drawn on the CPU, has no use for. Background renders asked for before then wait for that
-// frame (or for the window to go) and render on the CPU.
-void warmUpRenderingAfterFirstFrame(QWidget& window, const PictureIntake& launchPictures);
+// Keeps OpenGL from starting before `window` has painted its first frame with the pictures it was
+// started with (`launchPictures` read them): starting it costs a core and some 70 MiB that the
+// first frame, drawn on the CPU, has no use for. Background renders asked for before then wait for
+// that frame (or for the window to go) and render on the CPU; later ones start OpenGL when they
+// ask for it.
+void holdGpuRendersUntilFirstFrame(QWidget& window, const PictureIntake& launchPictures);
 
 // How many background renders are waiting for the first frame now.
 int gpuRendersAwaitingFirstFrame();

@@ -29,13 +29,13 @@ QObject* firstFrameWatch(const QWidget& window) {
     return window.findChild<QObject*>(QStringLiteral("vistrola.firstFrameWatch"), Qt::FindDirectChildrenOnly);
 }
 
-// The GPU warm-up waits for the window's first paint and then starts once.
-TEST(RenderingServices, TheGpuWarmUpWaitsForTheFirstFrame) {
+// The hold on GPU renders lasts until the window's first paint.
+TEST(RenderingServices, GpuRendersAreHeldUntilTheFirstFrame) {
     CanvasDocument document;
     PictureIntake launchPictures(document);
     QWidget window;
     window.resize(200, 100);
-    warmUpRenderingAfterFirstFrame(window, launchPictures);
+    holdGpuRendersUntilFirstFrame(window, launchPictures);
     ASSERT_NE(firstFrameWatch(window), nullptr);
     QCoreApplication::processEvents();
     EXPECT_NE(firstFrameWatch(window), nullptr) << "nothing painted yet";
@@ -44,8 +44,8 @@ TEST(RenderingServices, TheGpuWarmUpWaitsForTheFirstFrame) {
 }
 
 // Started with a picture, the first frame that counts is the one that shows it: frames painted
-// while it is still being read leave the warm-up waiting.
-TEST(RenderingServices, TheGpuWarmUpWaitsForTheLaunchPictures) {
+// while it is still being read keep the hold.
+TEST(RenderingServices, GpuRendersAreHeldUntilTheLaunchPicturesShow) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("shot.png"));
     QImage shot(64, 40, QImage::Format_RGB32);
@@ -64,7 +64,7 @@ TEST(RenderingServices, TheGpuWarmUpWaitsForTheLaunchPictures) {
     launchPictures.takeFiles({path});
     QWidget window;
     window.resize(200, 100);
-    warmUpRenderingAfterFirstFrame(window, launchPictures);
+    holdGpuRendersUntilFirstFrame(window, launchPictures);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.repaint();
@@ -103,7 +103,7 @@ TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForItOnTheCpu) {
         PictureIntake launchPictures(document);
         QWidget window;
         window.resize(200, 100);
-        warmUpRenderingAfterFirstFrame(window, launchPictures);
+        holdGpuRendersUntilFirstFrame(window, launchPictures);
         EXPECT_NE(sharedGpuMeshRenderer(), nullptr) << "the GUI thread goes straight through";
         EXPECT_EQ(gpuAsks, 1);
         std::atomic<bool> answered{false};
@@ -125,7 +125,7 @@ TEST(RenderingServices, GpuRendersAskedBeforeTheFirstFrameWaitForItOnTheCpu) {
 
         // A window that goes before it paints lets the renders through too.
         auto* unpainted = new QWidget;
-        warmUpRenderingAfterFirstFrame(*unpainted, launchPictures);
+        holdGpuRendersUntilFirstFrame(*unpainted, launchPictures);
         EXPECT_NE(gpuMeshRendererProvider(), &countingGpuProvider);
         delete unpainted;
         EXPECT_EQ(gpuMeshRendererProvider(), &countingGpuProvider);

@@ -4,6 +4,7 @@
 #include "Backgrounds/PictureFill.h"
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/View/CanvasChromeState.h"
 #include "Platform/Preferences.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
@@ -26,6 +27,10 @@ CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& 
     if (!m_awaitsRenderer) {
         useRenderer(GLMeshRenderer::shared());
     }
+    // The adjustment sliders live in the background picker: OpenGL starts as it opens, well before
+    // a person's first drag.
+    connect(&CanvasChromeState::shared(), &CanvasChromeState::showBackgroundChanged, this,
+            &CanvasBackgroundLayer::startRendererWhenWanted);
     connect(&m_live, &LiveCanvasBackground::frameChanged, this, [this] {
         followLiveFrame();
         Q_EMIT backgroundChanged();
@@ -46,6 +51,13 @@ void CanvasBackgroundLayer::follow() {
     if (scale != m_pixelScale) {
         m_pixelScale = scale;
         MemoryPressureWatch::shared().setScreenPixelScale(scale);
+    }
+}
+
+void CanvasBackgroundLayer::startRendererWhenWanted() {
+    if (m_awaitsRenderer && m_painted && CanvasChromeState::shared().showBackground()) {
+        m_awaitsRenderer = false;
+        makeRendererAside();
     }
 }
 
@@ -74,6 +86,8 @@ void CanvasBackgroundLayer::useRenderer(GLMeshRenderer* renderer) {
         m_live.setPresenter(m_window->presenter());
     }
     m_live.setRenderer(renderer);
+    // The next paint tells the live background the canvas's look and size, for the first drag.
+    m_view.update();
 }
 
 void CanvasBackgroundLayer::allowLiveWindow(bool allowed) {
@@ -151,10 +165,10 @@ bool CanvasBackgroundLayer::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::Paint:
-        if (m_awaitsRenderer) {
-            // In the turn after this first frame.
-            m_awaitsRenderer = false;
-            QTimer::singleShot(0, this, &CanvasBackgroundLayer::makeRendererAside);
+        if (!m_painted) {
+            // In the turn after this first frame, for a picker open already.
+            m_painted = true;
+            QTimer::singleShot(0, this, &CanvasBackgroundLayer::startRendererWhenWanted);
         }
         break;
     case QEvent::ScreenChangeInternal:

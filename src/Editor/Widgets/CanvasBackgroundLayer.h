@@ -31,10 +31,11 @@ class CanvasBackgroundLayer : public QObject {
 public:
     // Follows `view` (its screen's pixel ratio, tooltips over it, where it shows the canvas) and the
     // document's zoom and size; the guides follow `preferences` (none: the program's own).
-    // The shared GPU renderer draws the live frames: at once when it is made already, else once
-    // the view has painted its first frame, made off the GUI thread, since starting OpenGL costs a
-    // core and tens of megabytes that the first frame has no use for. Until then, and without
-    // OpenGL, a drag writes the document and the canvas repaints.
+    // The shared GPU renderer draws the live frames: at once when it is made already, else made off
+    // the GUI thread when the background picker, which holds the adjustment sliders, opens (after
+    // the view's first frame), since starting OpenGL costs a core and some 70 MiB that an editor
+    // nobody drags a slider in has no use for. Until then, and without OpenGL, a drag writes the
+    // document and the canvas repaints.
     CanvasBackgroundLayer(CanvasDocument& document, QWidget& view, std::function<QRectF()> canvasRect,
                           Preferences* preferences = nullptr);
 
@@ -76,6 +77,7 @@ protected:
 
 private:
     void follow();
+    void startRendererWhenWanted();
     void makeRendererAside();
     void useRenderer(GLMeshRenderer* renderer);
     void followLiveFrame();
@@ -92,4 +94,5 @@ private:
     double m_pixelScale = 0;
     std::optional<std::pair<CanvasSettings, QSize>> m_liveWish;
     bool m_awaitsRenderer = false;
+    bool m_painted = false;
 };

@@ -5,6 +5,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Background/BackgroundAdjustmentDrag.h"
 #include "Editor/Files/PictureIntake.h"
+#include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Platform/Preferences.h"
@@ -238,8 +239,9 @@ QVector3D meanColor(const QImage& image, const QRect& area) {
 
 } // namespace
 
-// Starting OpenGL waits for the canvas's first frame; then the view takes live frames of a drag.
-TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrame) {
+// Starting OpenGL waits for the canvas's first frame and for the background picker, which holds
+// the adjustment sliders, to open; then the view takes live frames of a drag.
+TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrameAndThePicker) {
     if (GLMeshRenderer::isSharedMade()) {
         GTEST_SKIP() << "OpenGL was started by an earlier test of this process";
     }
@@ -251,7 +253,11 @@ TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrame) {
     EXPECT_EQ(preview.surfaceCount, 0) << "nothing painted yet";
     shown.view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view));
+    QTest::qWait(300);
+    EXPECT_FALSE(GLMeshRenderer::isSharedMade()) << "painted, but the picker is closed";
+    CanvasChromeState::shared().setShowBackground(true);
     ASSERT_EVENTUALLY_WITHIN(GLMeshRenderer::isSharedMade(), 20000);
+    CanvasChromeState::shared().setShowBackground(false);
     if (GLMeshRenderer::shared() == nullptr) {
         GTEST_SKIP() << "no OpenGL context for live frames";
     }
