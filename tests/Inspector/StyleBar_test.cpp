@@ -8,10 +8,12 @@
 #include "support/WaitingAssertions.h"
 
 #include <QAccessible>
+#include <QLayout>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 class StyleBarWidgetTest : public StyleBarTest {
@@ -50,6 +52,69 @@ TEST_F(StyleBarWidgetTest, ShowsTheItemsOfTheContextInOrderAndHidesForTheSelectT
     auto* capsule = find<QWidget>(QStringLiteral("stylebar.capsule"));
     ASSERT_TRUE(capsule);
     EXPECT_EQ(capsule->height(), StyleBar::capsuleHeight);
+}
+
+// The capsule keeps its height, and its items their place in its middle, however often the row
+// lays itself out again: after a change of context, after a value that changes its text.
+TEST_F(StyleBarWidgetTest, TheRowStaysInTheMiddleOfTheCapsuleWhenItLaysItselfOutAgain) {
+    const QUuid arrow = addKind(Type::arrow, [](CanvasElement& e) { e.lineWidth = 6; });
+    StyleBar& b = makeBar();
+    document->setTool(EditorTool::text);
+    selectOnly({arrow});
+    auto* capsule = find<QWidget>(QStringLiteral("stylebar.capsule"));
+    ASSERT_TRUE(capsule);
+    const auto expectCentred = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(capsule->height(), StyleBar::capsuleHeight);
+        EXPECT_EQ(capsule->y(), 0);
+        for (const QString& key : b.itemKeys()) {
+            const QRect place = b.item(key)->geometry();
+            EXPECT_LE(std::abs(place.center().y() - StyleBar::capsuleHeight / 2), 1)
+                << key.toStdString() << " stands at " << place.y() << ", " << place.height() << " high";
+        }
+    };
+    expectCentred("as built");
+    document->updateElement(arrow, [](CanvasElement& e) { e.lineWidth = 36; });
+    QCoreApplication::sendPostedEvents();
+    expectCentred("after a new value");
+    capsule->layout()->invalidate();
+    QCoreApplication::sendPostedEvents();
+    expectCentred("after laying itself out again");
+}
+
+// After a change of context the capsule grows or shrinks to its new width in 0.12 s (the bar that
+// appears takes its width at once); with less motion asked for, it changes at once.
+TEST_F(StyleBarWidgetTest, TheCapsuleTakesTheWidthOfANewContextInATwelfthOfASecond) {
+    QWidget window;
+    window.resize(1400, 120);
+    auto* shown = new StyleBar(*document, nullptr, nullptr, nullptr, &window);
+    window.show();
+    auto* width = shown->findChild<QVariantAnimation*>(QStringLiteral("stylebar.width"));
+    ASSERT_TRUE(width);
+    qputenv("VISTROLA_REDUCE_MOTION", "0");
+    document->setTool(EditorTool::line);
+    EXPECT_NE(width->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(shown->shownWidth(), shown->naturalWidth());
+    const int lineWidth = shown->naturalWidth();
+    document->setTool(EditorTool::text);
+    const int textWidth = shown->naturalWidth();
+    ASSERT_GT(textWidth, lineWidth);
+    ASSERT_EQ(width->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(width->duration(), 120);
+    EXPECT_EQ(width->easingCurve().type(), QEasingCurve::OutCubic);
+    EXPECT_EQ(width->startValue().toInt(), lineWidth);
+    EXPECT_EQ(width->endValue().toInt(), textWidth);
+    EXPECT_LT(shown->sizeHint().width(),
+              textWidth + StyleBar::shadowMargins.left() + StyleBar::shadowMargins.right());
+    ASSERT_EVENTUALLY(shown->shownWidth() == textWidth);
+    EXPECT_EQ(shown->sizeHint().width(),
+              textWidth + StyleBar::shadowMargins.left() + StyleBar::shadowMargins.right());
+
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    document->setTool(EditorTool::line);
+    EXPECT_NE(width->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(shown->shownWidth(), lineWidth);
+    qunsetenv("VISTROLA_REDUCE_MOTION");
 }
 
 TEST_F(StyleBarWidgetTest, TypingIntoANoteDoesNotWorkTheBarOutAgain) {

@@ -5,9 +5,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -25,7 +22,7 @@ constexpr int padding = 15;
 } // namespace
 
 BackgroundPopover::BackgroundPopover(CanvasChromeState& chrome, QWidget* parent)
-    : QFrame(parent, Qt::Popup), m_chrome(chrome) {
+    : AnchoredPopup(parent), m_chrome(chrome) {
     setObjectName(QStringLiteral("vistrola.backgroundPopover"));
     setAccessibleName(QStringLiteral("Background"));
     auto* layout = new QVBoxLayout(this);
@@ -68,7 +65,7 @@ QWidget* BackgroundPopover::content() const {
 
 void BackgroundPopover::follow() {
     if (m_chrome.showBackground() && !isVisible()) {
-        setAttribute(Qt::WA_NoMouseReplay, false);
+        aboutToOpen();
         place();
         ChromeFade::show(*this);
         if (QWidget* inner = content()) {
@@ -83,17 +80,15 @@ void BackgroundPopover::place() {
     const int contentHeight = m_scroll->widget() ? m_scroll->widget()->sizeHint().height() : 0;
     int height = std::min(tallest, contentHeight) + 2;
     const int width = m_scroll->width() + 2;
-    if (!m_anchor) {
+    if (!anchor()) {
         resize(width, height);
         return;
     }
     // Within the editor window and the screen: below the button when it fits there, else on the
     // side with more room, as tall as that room allows (the content scrolls); its right edge on
     // the button's.
-    const QRect button(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
-    const QScreen* screen = m_anchor->screen();
-    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
-    available &= m_anchor->window()->geometry();
+    const QRect button = anchorOnScreen();
+    const QRect available = anchorScreenArea() & anchor()->window()->geometry();
     const int below = available.bottom() - (button.bottom() + gap);
     const int above = button.top() - gap - available.top();
     const bool downwards = height <= below || below >= above;
@@ -113,23 +108,4 @@ void BackgroundPopover::hideEvent(QHideEvent* event) {
     if (m_chrome.showBackground()) {
         m_chrome.setShowBackground(false);
     }
-}
-
-void BackgroundPopover::mousePressEvent(QMouseEvent* event) {
-    // A click on the Background button closes the popover and must not open it again.
-    if (!rect().contains(event->position().toPoint()) && m_anchor &&
-        QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size())
-            .contains(event->globalPosition().toPoint())) {
-        setAttribute(Qt::WA_NoMouseReplay);
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void BackgroundPopover::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    QColor rim = palette().color(QPalette::WindowText);
-    rim.setAlphaF(0.2f);
-    painter.setPen(rim);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -6,9 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,10 +14,12 @@ namespace {
 constexpr int namingInset = 14;
 constexpr int namingSpacing = 10;
 constexpr int nameFieldWidth = 180;
+// Between the button and the pop-up.
+constexpr int namingGap = 6;
 
 } // namespace
 
-PresetNamingPopover::PresetNamingPopover(QWidget* parent) : QFrame(parent, Qt::Popup) {
+PresetNamingPopover::PresetNamingPopover(QWidget* parent) : AnchoredPopup(parent) {
     setObjectName(QStringLiteral("stylebar.presets.naming"));
     setAccessibleName(QStringLiteral("Preset name"));
     auto* column = new QVBoxLayout(this);
@@ -60,19 +60,16 @@ PresetNamingPopover::PresetNamingPopover(QWidget* parent) : QFrame(parent, Qt::P
 }
 
 void PresetNamingPopover::openBelow(QWidget* anchor) {
-    m_anchor = anchor;
-    setAttribute(Qt::WA_NoMouseReplay, false);
+    setAnchor(anchor);
+    aboutToOpen();
     adjustSize();
     if (anchor) {
-        const QRect button(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-        const QScreen* screen = anchor->screen();
-        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
-        QPoint topLeft(button.center().x() - width() / 2, button.bottom() + 6);
+        // Above the button when there is no room below it.
+        QPoint topLeft = centredBelowAnchor(size(), namingGap);
+        const QRect available = anchorScreenArea();
         if (topLeft.y() + height() > available.bottom()) {
-            topLeft.setY(button.top() - 6 - height());
+            topLeft.setY(anchorOnScreen().top() - namingGap - height());
         }
-        topLeft.setX(std::clamp(topLeft.x(), available.left(),
-                                std::max(available.left(), available.right() - width())));
         topLeft.setY(std::max(topLeft.y(), available.top()));
         move(topLeft);
     }
@@ -98,23 +95,4 @@ void PresetNamingPopover::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
-}
-
-void PresetNamingPopover::mousePressEvent(QMouseEvent* event) {
-    // A click on the presets button closes the pop-up; it must not open the menu at once again.
-    if (m_anchor && !rect().contains(event->position().toPoint()) &&
-        QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size())
-            .contains(event->globalPosition().toPoint())) {
-        setAttribute(Qt::WA_NoMouseReplay);
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void PresetNamingPopover::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    QColor rim = palette().color(QPalette::WindowText);
-    rim.setAlphaF(0.2f);
-    painter.setPen(rim);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

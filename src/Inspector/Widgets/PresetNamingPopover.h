@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QFrame>
-#include <QPointer>
+#include "Editor/Widgets/AnchoredPopup.h"
 
 class QLineEdit;
 class QPushButton;
@@ -10,7 +9,7 @@ class QPushButton;
 // "Red arrow", and Cancel and Save. Return in the field and Save ask for the save (a blank name
 // included: the store ignores it) and close the pop-up; Save is disabled while the trimmed name is
 // blank. Cancel, Escape and a click outside close it. Closing keeps the text.
-class PresetNamingPopover : public QFrame {
+class PresetNamingPopover : public AnchoredPopup {
     Q_OBJECT
 
 public:
@@ -30,8 +29,6 @@ Q_SIGNALS:
 protected:
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void requestSave();
@@ -39,5 +36,4 @@ private:
     QLineEdit* m_name = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
-    QPointer<QWidget> m_anchor;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 namespace {
@@ -54,14 +55,19 @@ StyleBar::StyleBar(CanvasDocument& document, EditorActions* actions, ShortcutSto
     auto* row = new QHBoxLayout(m_capsule);
     row->setContentsMargins(9, 0, 9, 0);
     row->setSpacing(6);
+    // The row's own size sets the capsule's whenever it lays itself out again; `rebuild` gives it
+    // the capsule's height.
     row->setSizeConstraint(QLayout::SetFixedSize);
-    // The row's own size sets the capsule's: at least the capsule's height, or its items would sit
-    // at the top whenever the row lays itself out again.
-    row->addStrut(capsuleHeight);
     m_scroll->setWidget(m_capsule);
+    // While the capsule changes its width, the row stays in its middle.
+    m_scroll->setAlignment(Qt::AlignCenter);
     // The capsule is painted behind the row, round ends and all; the row itself is clear.
     m_capsule->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
+    m_widthAnimation = new QVariantAnimation(this);
+    m_widthAnimation->setObjectName(QStringLiteral("stylebar.width"));
+    connect(m_widthAnimation, &QVariantAnimation::valueChanged, this, [this] { updateGeometry(); });
+    connect(m_widthAnimation, &QVariantAnimation::finished, this, [this] { updateGeometry(); });
 
     const auto changed = [this] { follow(); };
     for (auto signal :
@@ -105,10 +111,14 @@ void StyleBar::rebuild() {
         }
         keys.append(key);
     }
+    const int widthBefore = shownWidth();
     auto* row = static_cast<QHBoxLayout*>(m_capsule->layout());
     while (QLayoutItem* old = row->takeAt(0)) {
         delete old;
     }
+    // The strut went with the items: without it the row would shrink the capsule to the height of
+    // its tallest item the next time it lays itself out, and the items would sit at the top.
+    row->addStrut(capsuleHeight);
     // Widgets of items that went: later, since one of them may be sending the click that did it.
     for (auto it = m_items.begin(); it != m_items.end();) {
         if (!keys.contains(it.key())) {
@@ -148,7 +158,15 @@ void StyleBar::rebuild() {
     }
     m_keys = shown;
     m_capsule->adjustSize();
-    m_capsule->setFixedHeight(capsuleHeight);
+    const std::optional<MotionCues::Animation> motion = MotionCues::styleBarAnimation();
+    m_widthAnimation->stop();
+    if (fadeNewItems && !items.isEmpty() && motion && widthBefore != naturalWidth()) {
+        m_widthAnimation->setStartValue(widthBefore);
+        m_widthAnimation->setEndValue(naturalWidth());
+        m_widthAnimation->setDuration(motion->milliseconds);
+        m_widthAnimation->setEasingCurve(motion->curve);
+        m_widthAnimation->start();
+    }
     updateGeometry();
     const bool hidden = items.isEmpty();
     if (hidden && isVisible()) {
@@ -163,17 +181,29 @@ int StyleBar::naturalWidth() const {
     return m_capsule->sizeHint().width();
 }
 
+int StyleBar::shownWidth() const {
+    if (m_widthAnimation->state() == QAbstractAnimation::Running) {
+        return m_widthAnimation->currentValue().toInt();
+    }
+    return naturalWidth();
+}
+
 bool StyleBar::isScrolling() const {
     return m_scroll->viewport()->width() < naturalWidth();
 }
 
 QSize StyleBar::sizeHint() const {
-    return QSize(naturalWidth() + shadowMargins.left() + shadowMargins.right(),
+    return QSize(shownWidth() + shadowMargins.left() + shadowMargins.right(),
                  capsuleHeight + shadowMargins.top() + shadowMargins.bottom());
 }
 
 void StyleBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (m_widthAnimation->state() == QAbstractAnimation::Running) {
+        // A capsule on its way to a greater width shows the middle of its new row.
+        QScrollBar* sideways = m_scroll->horizontalScrollBar();
+        sideways->setValue(sideways->maximum() / 2);
+    }
     update();
 }
 

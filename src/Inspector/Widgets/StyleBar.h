@@ -10,6 +10,7 @@
 class CanvasDocument;
 class EditorActions;
 class QScrollArea;
+class QVariantAnimation;
 class ScreenshotTool;
 class ShortcutStore;
 struct StyleBarServices;
@@ -19,8 +20,9 @@ struct StyleBarServices;
 // works that out again only when `StyleBarInputs` change (typing into a note does not), keeping
 // the widgets of items that stay (an open popover stays open). Every document change refreshes
 // the values its controls show. With nothing to show (the select tool, nothing selected) it fades
-// out, and in again, in 0.12 s; the items a new context brings fade in alike. Given less width than it needs,
-// it scrolls sideways instead of dropping items.
+// out, and in again, in 0.12 s; the items a new context brings fade in alike while the capsule
+// grows or shrinks to its new width in the same time. Given less width than it needs, it scrolls
+// sideways instead of dropping items.
 class StyleBar : public QWidget {
     Q_OBJECT
 
@@ -40,6 +42,8 @@ public:
     QWidget* item(const QString& key) const { return m_items.value(key); }
     // The width the capsule takes when it has room.
     int naturalWidth() const;
+    // The capsule's width as shown: its natural width, or on the way there after a change of context.
+    int shownWidth() const;
     bool isScrolling() const;
     QScrollArea& scrollArea() const { return *m_scroll; }
 
@@ -60,6 +64,7 @@ private:
     int m_evaluations = 0;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_capsule = nullptr;
+    QVariantAnimation* m_widthAnimation = nullptr;
     QStringList m_keys;
     QHash<QString, QWidget*> m_items;
 };

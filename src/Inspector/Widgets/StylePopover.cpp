@@ -1,9 +1,7 @@
 #include "Inspector/Widgets/StylePopover.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -13,7 +11,7 @@ constexpr int arrowHeight = 7;
 
 } // namespace
 
-StylePopover::StylePopover(QWidget* anchor, int width) : QFrame(anchor, Qt::Popup), m_anchor(anchor) {
+StylePopover::StylePopover(QWidget* anchor, int width) : AnchoredPopup(anchor, anchor) {
     setFixedWidth(width);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(14, 14 + arrowHeight, 14, 14);
@@ -22,16 +20,10 @@ StylePopover::StylePopover(QWidget* anchor, int width) : QFrame(anchor, Qt::Popu
 }
 
 void StylePopover::open() {
-    setAttribute(Qt::WA_NoMouseReplay, false);
+    aboutToOpen();
     adjustSize();
-    if (m_anchor) {
-        const QRect button(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
-        const QScreen* screen = m_anchor->screen();
-        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
-        QPoint topLeft(button.center().x() - width() / 2, button.bottom() + 2);
-        topLeft.setX(std::clamp(topLeft.x(), available.left(),
-                                std::max(available.left(), available.right() - width())));
-        move(topLeft);
+    if (anchor()) {
+        move(centredBelowAnchor(size(), 2));
     }
     setMask(QRegion(outline().toFillPolygon().toPolygon()));
     show();
@@ -43,25 +35,14 @@ void StylePopover::hideEvent(QHideEvent* event) {
     Q_EMIT closed();
 }
 
-void StylePopover::mousePressEvent(QMouseEvent* event) {
-    // A click on the button that opened it closes it and must not open it again.
-    if (!rect().contains(event->position().toPoint()) && m_anchor &&
-        QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size())
-            .contains(event->globalPosition().toPoint())) {
-        setAttribute(Qt::WA_NoMouseReplay);
-    }
-    QFrame::mousePressEvent(event);
-}
-
 QPainterPath StylePopover::outline() const {
     const QRectF panel = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(panel, 10, 10);
     // The arrow points at the middle of the button.
     double tip = width() / 2.0;
-    if (m_anchor) {
-        tip = std::clamp(double(mapFromGlobal(m_anchor->mapToGlobal(m_anchor->rect().center())).x()), 18.0,
-                         width() - 18.0);
+    if (anchor()) {
+        tip = std::clamp(double(mapFromGlobal(anchorOnScreen().center()).x()), 18.0, width() - 18.0);
     }
     QPainterPath arrow;
     arrow.moveTo(tip - arrowHeight - 2, panel.top() + 1);

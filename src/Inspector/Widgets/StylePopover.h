@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QFrame>
+#include "Editor/Widgets/AnchoredPopup.h"
+
 #include <QPainterPath>
-#include <QPointer>
 
 class QVBoxLayout;
 
 // A pop-up panel that hangs below a button of the style bar: 236 points wide, its content stacked
 // 11 points apart inside 14 points of padding. A click outside closes it (a click on its own
 // button too, without opening it again); Escape closes it.
-class StylePopover : public QFrame {
+class StylePopover : public AnchoredPopup {
     Q_OBJECT
 
 public:
@@ -23,13 +23,11 @@ Q_SIGNALS:
 
 protected:
     void hideEvent(QHideEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPainterPath outline() const;
 
-    QPointer<QWidget> m_anchor;
     QVBoxLayout* m_layout = nullptr;
 };
