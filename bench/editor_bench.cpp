@@ -15,6 +15,7 @@
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
+#include "Backgrounds/BackgroundPreset.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
@@ -376,9 +377,27 @@ void BM_PointerDragRepaint(benchmark::State& state) {
 // Frames the editor canvas shows per second while a background adjustment slider is dragged for
 // 2 s (a move every 4 ms) over a 1280×800 canvas holding a picture, at 1:1 in the editor window;
 // the slider is the background popover's, moved as a person drags it. The live frames need OpenGL.
+// look:0 drags the first slider of the canvas's first look (its grain); look:1 the first slider of
+// the first featured look with effects, which changes its first effect, so that every frame runs
+// every effect again.
 void BM_BackgroundSliderDrag(benchmark::State& state) {
     CanvasDocument document;
     document.setCanvasSize(1280, 800);
+    if (state.range(0) == 1) {
+        const std::vector<BackgroundPreset>& featured = BackgroundPreset::featured();
+        const auto withEffects =
+            std::find_if(featured.begin(), featured.end(),
+                         [](const BackgroundPreset& p) { return p.document.effects.size() >= 2; });
+        if (withEffects == featured.end()) {
+            state.SkipWithError("no featured look with effects");
+            return;
+        }
+        CanvasSettings settings = document.settings();
+        settings.setPresetID(withEffects->id);
+        document.setSettings(settings);
+        state.SetLabel(withEffects->id.toStdString() + ", " +
+                       std::to_string(withEffects->document.effects.size()) + " effects");
+    }
     document.addImage(screenshot(QSize(800, 500)), QPointF(640, 400));
     document.setSelectedIDs({});
     const std::unique_ptr<EditorWindow> window = shownEditor(document, state);
@@ -472,7 +491,13 @@ BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PointerDragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWholeView)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BackgroundSliderDrag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BackgroundSliderDrag)
+    ->ArgName("look")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], childFlag) == 0) {

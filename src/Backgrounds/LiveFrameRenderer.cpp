@@ -9,7 +9,10 @@
 #include <mutex>
 
 struct LiveFrameRenderer::Shared {
-    explicit Shared(GLMeshRenderer& r) : renderer(r), session(r) {}
+    explicit Shared(GLMeshRenderer& r) : renderer(r), session(r) {
+        // One full-frame pass less per frame.
+        session.setLastPassIntoTarget(true);
+    }
     GLMeshRenderer& renderer;
     GLMeshRenderer::LiveSession session;
     MeshTextureRef targets[2];

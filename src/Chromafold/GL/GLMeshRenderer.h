@@ -153,6 +153,10 @@ public:
                 const std::function<void()>& presenting = {});
     // Drops every cached texture and document; the next frame renders everything again.
     void releaseResources();
+    // With true, the last effect pass of a frame writes straight into the target instead of into a
+    // working texture that the pack pass then copies: the same picture, one full-frame pass less.
+    // The pack pass then runs only for a frame whose effects are all cached.
+    void setLastPassIntoTarget(bool value) { m_lastPassIntoTarget = value; }
 
     // The fragment entries the last frame encoded, in order (the surface pass as "surface").
     std::vector<std::string> lastFramePasses() const;
@@ -170,4 +174,5 @@ private:
     std::optional<MeshDocument> m_prefix;
     MeshTextureRef m_prefixTexture;
     std::vector<std::string> m_lastFramePasses;
+    bool m_lastPassIntoTarget = false;
 };

@@ -83,19 +83,22 @@ bool GLMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& document,
     // The effects after that run, from the cached result.
     const MeshDocument restDocument = withEffects(document, k, document.effects.size());
     std::vector<MeshTextureRef> taken;
-    const MeshTextureRef result =
-        m_renderer.encodeEffectChain(restDocument, width, height, taken, m_textures, m_prefixTexture, {});
-    if (!result) {
-        return false;
+    ChainOutput output;
+    if (m_lastPassIntoTarget) {
+        output.target = target;
     }
-    const GLuint pack = m_renderer.pipeline("packFragment", target->format);
-    if (pack == 0) {
+    const MeshTextureRef result =
+        m_renderer.encodeEffectChain(restDocument, width, height, taken, m_textures, m_prefixTexture, output);
+    if (!result) {
         return false;
     }
     m_previous = document;
     m_textures = std::move(taken);
-    if (!m_renderer.drawPass(pack, "packFragment", {}, result.get(), *target)) {
-        return false;
+    if (result != target) {
+        const GLuint pack = m_renderer.pipeline("packFragment", target->format);
+        if (pack == 0 || !m_renderer.drawPass(pack, "packFragment", {}, result.get(), *target)) {
+            return false;
+        }
     }
     // The frame is complete before anyone shows the target, from this context or a shared one.
     glFinish();

@@ -105,15 +105,26 @@ bool LiveCanvasWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    // Windows of their own (pop-ups) lie over the live window anyway.
+    if (!m_active || m_paintingOverlay || static_cast<QWidget*>(watched)->isWindow()) {
+        return false;
+    }
     switch (event->type()) {
-    case QEvent::Paint:
+    case QEvent::Paint: {
+        // Only a panel over the canvas is in the picture.
+        auto* panel = static_cast<QWidget*>(watched);
+        const QPoint offset =
+            panel->mapTo(m_view.window(), QPoint()) - m_view.mapTo(m_view.window(), QPoint());
+        if (QRect(offset, panel->size()).intersects(m_canvasRect().toAlignedRect())) {
+            scheduleOverlay();
+        }
+        break;
+    }
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (m_active && !m_paintingOverlay) {
-            scheduleOverlay();
-        }
+        scheduleOverlay();
         break;
     default:
         break;

@@ -147,6 +147,24 @@ TEST_F(LiveSessionTest, PresentsOnlyFinishedFrames) {
     EXPECT_EQ(presented, 1);
 }
 
+// Written straight into the target, the last pass gives the same picture without a pack pass;
+// a frame whose effects are all cached still packs.
+TEST_F(LiveSessionTest, TheLastPassCanWriteStraightIntoTheTarget) {
+    session->setLastPassIntoTarget(true);
+    const MeshDocument d = document({e1, e2});
+    EXPECT_EQ(frame(d), (Passes{"surface", "exposureContrastFragment", "colorBalanceFragment"}));
+    expectSameAsRenderImage(d);
+    const MeshDocument changed = document({e1, e2Changed});
+    EXPECT_EQ(frame(changed), (Passes{"exposureContrastFragment", "colorBalanceFragment"}));
+    expectSameAsRenderImage(changed);
+    const MeshDocument again = document({e1, ColorBalance{0.3, -0.1, 0.05}});
+    EXPECT_EQ(frame(again), (Passes{"colorBalanceFragment"}));
+    expectSameAsRenderImage(again);
+    frame(again);
+    EXPECT_EQ(frame(again), (Passes{"packFragment"}));
+    expectSameAsRenderImage(again);
+}
+
 TEST_F(LiveSessionTest, SessionTexturesStayOutOfThePool) {
     renderer->purgeTexturePool();
     const MeshDocument d = document({e1, e2});
