@@ -70,7 +70,7 @@ const std::array<ShortcutAction, shortcutActionCount>& allShortcutActions();
 QString rawValue(ShortcutGroup group);
 std::optional<ShortcutGroup> shortcutGroupFromRawValue(const QString& text);
 QString title(ShortcutGroup group);
-// A freedesktop-style symbol name for the group's icon.
+// The name of the group's symbol, which the shortcut views draw beside its title.
 QString symbol(ShortcutGroup group);
 // The group's commands in declaration order; empty for "moving" and "pointer".
 QList<ShortcutAction> actions(ShortcutGroup group);

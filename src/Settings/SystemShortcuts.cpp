@@ -205,6 +205,53 @@ QStringList splitKdeFields(const QString& value) {
     return fields;
 }
 
+const QString customBindingsKey = QStringLiteral("custom-keybindings");
+const QString mediaKeysSchema = QStringLiteral("org.gnome.settings-daemon.plugins.media-keys");
+
+// One line of `gsettings list-recursively`: "<schema> <key> <value>".
+struct GsettingsEntry {
+    QString key;
+    QString value;
+};
+
+QList<GsettingsEntry> gsettingsEntries(const QString& listing) {
+    QList<GsettingsEntry> entries;
+    for (const QString& line : listing.split(QLatin1Char('\n'))) {
+        const qsizetype schemaEnd = line.indexOf(QLatin1Char(' '));
+        const qsizetype keyEnd = schemaEnd < 0 ? -1 : line.indexOf(QLatin1Char(' '), schemaEnd + 1);
+        if (keyEnd < 0) {
+            continue;
+        }
+        entries.append({line.mid(schemaEnd + 1, keyEnd - schemaEnd - 1), line.mid(keyEnd + 1).trimmed()});
+    }
+    return entries;
+}
+
+// The texts of a printed settings value, a text or a list of texts, in order and unescaped. Texts
+// are printed in single quotes, or in double quotes when they hold a single quote.
+QStringList quotedTexts(const QString& value) {
+    QStringList texts;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar quote = value.at(i);
+        if (quote != QLatin1Char('\'') && quote != QLatin1Char('"')) {
+            continue;
+        }
+        QString text;
+        for (++i; i < value.size() && value.at(i) != quote; ++i) {
+            if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size()) {
+                const QChar escaped = value.at(++i);
+                text += escaped == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
+                        : escaped == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
+                                                      : escaped;
+            } else {
+                text += value.at(i);
+            }
+        }
+        texts.append(text);
+    }
+    return texts;
+}
+
 std::optional<QString> runGsettings(const QString& schema) {
     QProcess process;
     process.start(QStringLiteral("gsettings"), {QStringLiteral("list-recursively"), schema});
@@ -224,9 +271,23 @@ std::optional<SystemShortcutList> readGnome(const SystemShortcutSources& sources
     bool readAny = false;
     SystemShortcutList list{QStringLiteral("GNOME"), {}};
     for (const QString& schema : SystemShortcuts::gnomeSchemas()) {
-        if (const std::optional<QString> listing = sources.gsettings(schema)) {
-            readAny = true;
-            list.owners += SystemShortcuts::gnomeOwners(*listing);
+        const std::optional<QString> listing = sources.gsettings(schema);
+        if (!listing) {
+            continue;
+        }
+        readAny = true;
+        list.owners += SystemShortcuts::gnomeOwners(*listing);
+        if (schema != mediaKeysSchema) {
+            continue;
+        }
+        // The user's own shortcuts, each at a settings path of its own.
+        for (const QString& path : SystemShortcuts::gnomeCustomBindingPaths(*listing)) {
+            const std::optional<QString> custom =
+                sources.gsettings(SystemShortcuts::gnomeCustomBindingSchema(path));
+            if (const std::optional<SystemShortcutOwner> owner =
+                    custom ? SystemShortcuts::gnomeCustomOwner(*custom) : std::nullopt) {
+                list.owners.append(*owner);
+            }
         }
     }
     return readAny ? std::optional(list) : std::nullopt;
@@ -268,8 +329,7 @@ const QStringList& gnomeSchemas() {
     static const QStringList schemas{QStringLiteral("org.gnome.shell.keybindings"),
                                      QStringLiteral("org.gnome.desktop.wm.keybindings"),
                                      QStringLiteral("org.gnome.mutter.keybindings"),
-                                     QStringLiteral("org.gnome.mutter.wayland.keybindings"),
-                                     QStringLiteral("org.gnome.settings-daemon.plugins.media-keys")};
+                                     QStringLiteral("org.gnome.mutter.wayland.keybindings"), mediaKeysSchema};
     return schemas;
 }
 
@@ -337,27 +397,70 @@ std::optional<KeyShortcut> keyFromKdeSequence(const QString& sequence) {
 }
 
 QList<SystemShortcutOwner> gnomeOwners(const QString& listing) {
-    static const QRegularExpression quoted(QStringLiteral("'((?:[^'\\\\]|\\\\.)*)'"));
     QList<SystemShortcutOwner> owners;
-    for (const QString& line : listing.split(QLatin1Char('\n'))) {
-        const qsizetype schemaEnd = line.indexOf(QLatin1Char(' '));
-        const qsizetype keyEnd = schemaEnd < 0 ? -1 : line.indexOf(QLatin1Char(' '), schemaEnd + 1);
-        if (keyEnd < 0) {
+    for (const GsettingsEntry& entry : gsettingsEntries(listing)) {
+        // Only text and lists of text hold accelerators; numbers, switches and the like do not. The
+        // custom bindings' list holds settings paths, read on their own.
+        const QChar first = entry.value.isEmpty() ? QChar() : entry.value.front();
+        if (entry.key == customBindingsKey ||
+            (first != QLatin1Char('[') && first != QLatin1Char('\'') && first != QLatin1Char('"'))) {
             continue;
         }
-        const QString keyName = line.mid(schemaEnd + 1, keyEnd - schemaEnd - 1);
-        const QString value = line.mid(keyEnd + 1).trimmed();
-        // Only text and lists of text hold accelerators; numbers, switches and the like do not.
-        if (!value.startsWith(QLatin1Char('[')) && !value.startsWith(QLatin1Char('\''))) {
-            continue;
-        }
-        for (QRegularExpressionMatchIterator it = quoted.globalMatch(value); it.hasNext();) {
-            if (const std::optional<KeyShortcut> key = keyFromGnomeAccelerator(it.next().captured(1))) {
-                owners.append({*key, gnomeTitle(keyName)});
+        for (const QString& text : quotedTexts(entry.value)) {
+            if (const std::optional<KeyShortcut> key = keyFromGnomeAccelerator(text)) {
+                owners.append({*key, gnomeTitle(entry.key)});
             }
         }
     }
     return owners;
+}
+
+QStringList gnomeCustomBindingPaths(const QString& mediaKeysListing) {
+    // Names of letters, digits, "-", "_" and "." between slashes, as GNOME's settings make them.
+    static const QRegularExpression plainPath(QStringLiteral("^(/[A-Za-z0-9_.-]+)+/$"));
+    constexpr qsizetype mostPaths = 100;
+    QStringList paths;
+    for (const GsettingsEntry& entry : gsettingsEntries(mediaKeysListing)) {
+        if (entry.key != customBindingsKey) {
+            continue;
+        }
+        for (const QString& path : quotedTexts(entry.value)) {
+            if (plainPath.match(path).hasMatch() && !path.contains(QLatin1String("/../")) &&
+                !path.contains(QLatin1String("/./")) && !paths.contains(path) && paths.size() < mostPaths) {
+                paths.append(path);
+            }
+        }
+    }
+    return paths;
+}
+
+QString gnomeCustomBindingSchema(const QString& path) {
+    return QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:") + path;
+}
+
+std::optional<SystemShortcutOwner> gnomeCustomOwner(const QString& listing) {
+    QString binding;
+    QString name;
+    QString command;
+    for (const GsettingsEntry& entry : gsettingsEntries(listing)) {
+        const QStringList texts = quotedTexts(entry.value);
+        const QString text = texts.value(0);
+        if (entry.key == QLatin1String("binding")) {
+            binding = text;
+        } else if (entry.key == QLatin1String("name")) {
+            name = text.trimmed();
+        } else if (entry.key == QLatin1String("command")) {
+            command = text.trimmed();
+        }
+    }
+    const std::optional<KeyShortcut> key = keyFromGnomeAccelerator(binding);
+    if (!key) {
+        return std::nullopt;
+    }
+    const QString title = !name.isEmpty()      ? name
+                          : !command.isEmpty() ? command
+                                               : QStringLiteral("Custom shortcut");
+    return SystemShortcutOwner{*key, title};
 }
 
 QList<SystemShortcutOwner> kdeOwners(const QString& fileText) {

@@ -29,7 +29,8 @@ struct SystemShortcutSources {
     QString currentDesktop;
     // The path of KDE's kglobalshortcutsrc.
     QString kdeFile;
-    // The text `gsettings list-recursively <schema>` prints, or none when the schema cannot be read.
+    // The text `gsettings list-recursively <schema>` prints (a schema, or a schema and a settings path
+    // as "<schema>:<path>"), or none when it cannot be read.
     std::function<std::optional<QString>(const QString& schema)> gsettings;
 
     // This session's desktop, the user's KDE file and the gsettings tool.
@@ -50,6 +51,15 @@ std::optional<KeyShortcut> keyFromKdeSequence(const QString& sequence);
 // The enabled bindings in `gsettings list-recursively` output, in the order listed; disabled
 // ones ("[]", "''", "disabled") are left out.
 QList<SystemShortcutOwner> gnomeOwners(const QString& listing);
+// The settings paths of the user's own GNOME shortcuts, from the media-keys listing's
+// "custom-keybindings", in order (at most 100). A path that is no plain settings path is left out:
+// it is read from the user's settings and handed to gsettings.
+QStringList gnomeCustomBindingPaths(const QString& mediaKeysListing);
+// What gsettings is asked to list for the user's own shortcut at `path` (schema and path).
+QString gnomeCustomBindingSchema(const QString& path);
+// The user's own shortcut in its listing, titled by the name it was given (else its command);
+// none when it has no key this keyboard has.
+std::optional<SystemShortcutOwner> gnomeCustomOwner(const QString& listing);
 // The bound keys of a kglobalshortcutsrc file, titled by their friendly names; "none" entries and
 // the "_k_friendly_name" lines are left out.
 QList<SystemShortcutOwner> kdeOwners(const QString& fileText);

@@ -2,6 +2,7 @@
 #include "Platform/Preferences.h"
 #include "Settings/MacKey.h"
 #include "Settings/Widgets/KeyRecorderButton.h"
+#include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutRecorderRow.h"
 #include "Settings/Widgets/ShortcutSearchField.h"
 #include "Settings/Widgets/ShortcutSettingsView.h"
@@ -10,9 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -193,4 +196,65 @@ TEST_F(ShortcutViewsTest, TheReferenceSheetFillsItsGridRowByRowAndSaysWhenNothin
     store.setKey(ShortcutAction::zoomIn, metaF9);
     EXPECT_EQ(two.query(), displayText(metaF9));
     EXPECT_EQ(two.sectionTitles(), QStringList{QStringLiteral("View")});
+}
+
+TEST_F(ShortcutViewsTest, TheDesktopsWarningFadesInAndOutWithTheKeyUnlessMotionIsReduced) {
+    const auto opacity = [](const QWidget* line) {
+        const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(line->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        qputenv("VISTROLA_REDUCE_MOTION", reduced ? "1" : "0");
+        store.setKey(ShortcutAction::duplicate, metaL);
+        ShortcutSettingsView view(store, lockScreenOnMetaL);
+        view.resize(560, 700);
+        view.show();
+        view.refreshNow();
+        // What the tab shows when it opens is there at once.
+        const QLabel* standing = view.row(ShortcutAction::duplicate)->clashLabel();
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(opacity(standing->parentWidget()), 1.0);
+
+        store.setKey(ShortcutAction::toggleLock, metaL);
+        view.refreshNow();
+        const QLabel* label = view.row(ShortcutAction::toggleLock)->clashLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->parentWidget()->isVisible());
+        EXPECT_EQ(opacity(label->parentWidget()) < 0.5, !reduced) << "a new warning fades in";
+        EXPECT_EQ(opacity(view.row(ShortcutAction::duplicate)->clashLabel()->parentWidget()), 1.0)
+            << "an unchanged warning stands";
+        QTest::qWait(300);
+        EXPECT_EQ(opacity(label->parentWidget()), 1.0);
+
+        store.setKey(ShortcutAction::toggleLock, std::nullopt);
+        view.refreshNow();
+        const ShortcutRecorderRow* row = view.row(ShortcutAction::toggleLock);
+        EXPECT_EQ(row->clashLabel(), nullptr);
+        const QWidget* fading = row->fadingClashLine();
+        EXPECT_EQ(fading != nullptr && fading->isVisible(), !reduced) << "a gone warning fades out";
+        QTest::qWait(300);
+        EXPECT_TRUE(fading == nullptr || !fading->isVisible());
+        store.resetAllShortcuts();
+    }
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
+TEST_F(ShortcutViewsTest, EverySectionHeadingShowsASymbolOfItsOwn) {
+    QSet<int> glyphs;
+    for (const ShortcutGroup group : allShortcutGroups()) {
+        const std::optional<ShortcutGlyph> glyph = shortcutGlyphForSymbol(symbol(group));
+        ASSERT_TRUE(glyph.has_value()) << symbol(group).toStdString();
+        glyphs.insert(int(*glyph));
+    }
+    EXPECT_EQ(glyphs.size(), shortcutGroupCount);
+
+    ShortcutSettingsView tab(store, [] { return SystemShortcutList{}; });
+    const QWidget* capture = tab.findChild<QWidget*>(QStringLiteral("header.capture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_NE(capture->findChild<QLabel*>(QStringLiteral("sectionSymbol")), nullptr);
+    ShortcutsView sheet(2, store, ShortcutBindings(preferences));
+    const QWidget* card = sheet.findChild<QWidget*>(QStringLiteral("card.Capture"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(card->findChild<QLabel*>(QStringLiteral("sectionSymbol")), nullptr);
 }

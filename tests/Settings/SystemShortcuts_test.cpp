@@ -23,10 +23,30 @@ QString fixture(const char* name) {
     return QString::fromUtf8(file.readAll());
 }
 
-// gsettings as on a GNOME session holding the fixture's bindings; one schema is not installed.
+// What the GNOME fixtures were asked for, in order.
+QStringList askedGsettings;
+
+// gsettings as on a GNOME session holding the fixtures' bindings; one schema is not installed, and
+// one of the user's own shortcuts is listed but gone.
 std::optional<QString> fixtureGsettings(const QString& schema) {
+    askedGsettings.append(schema);
     if (schema == QLatin1String("org.gnome.mutter.wayland.keybindings")) {
         return std::nullopt;
+    }
+    const qsizetype pathStart = schema.indexOf(QLatin1Char(':'));
+    if (pathStart >= 0) {
+        // A user's own shortcut: the block under its path.
+        const QString path = schema.mid(pathStart + 1);
+        QStringList block;
+        bool inBlock = false;
+        for (const QString& line : fixture("gnome-custom-keybindings.txt").split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('/'))) {
+                inBlock = line == path;
+            } else if (inBlock) {
+                block.append(line);
+            }
+        }
+        return block.isEmpty() ? std::nullopt : std::optional(block.join(QLatin1Char('\n')));
     }
     QStringList lines;
     for (const QString& line : fixture("gnome-keybindings.txt").split(QLatin1Char('\n'))) {
@@ -91,11 +111,20 @@ TEST(SystemShortcuts, AcceleratorsOfBothDesktopsReadAsKeys) {
 }
 
 TEST(SystemShortcuts, GnomeSettingsGiveTheirEnabledKeysInOrder) {
+    askedGsettings.clear();
     const SystemShortcutList list =
         SystemShortcuts::owners({QStringLiteral("ubuntu:GNOME"), missingFile, fixtureGsettings});
     EXPECT_EQ(list.desktop, QStringLiteral("GNOME"));
-    // Disabled entries, the custom-binding paths, numbers and media keys give no owner.
-    EXPECT_EQ(list.owners.size(), 14);
+    // Disabled entries, numbers and media keys give no owner; of the user's own shortcuts the two
+    // with a key do.
+    EXPECT_EQ(list.owners.size(), 16);
+    // Each of the user's own shortcuts is read once; a path that is no plain settings path never is.
+    const QString custom =
+        QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:"
+                       "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/");
+    EXPECT_EQ(askedGsettings.mid(SystemShortcuts::gnomeSchemas().size()),
+              (QStringList{custom + QStringLiteral("custom0/"), custom + QStringLiteral("custom1/"),
+                           custom + QStringLiteral("custom2/"), custom + QStringLiteral("custom3/")}));
 
     const struct {
         KeyShortcut key;
@@ -108,6 +137,8 @@ TEST(SystemShortcuts, GnomeSettingsGiveTheirEnabledKeysInOrder) {
         {key("E", meta), u"Open the home folder"},              // the older single-text form
         {key("Tab", alt), u"Switch applications"},              // two entries: the first wins
         {key("\u2190", meta | shift), u"Move to monitor left"}, // titled by its own name
+        {key("Return", meta), u"Open Ana's terminal"},          // the user's own, by its name
+        {key("Print", ctrl | shift), u"flameshot gui"},         // unnamed: by its command
         {key("4", ctrl | alt | shift), nullptr},                // the area capture's default
         {key("H", meta | shift), nullptr},                      // modifiers must match exactly
     };

@@ -5,8 +5,8 @@
 class QWidget;
 
 // Fades of the editor's floating chrome (the size badge, the fit button, the background popover)
-// with the editor's appear animation (MotionCues::hoverAnimation); when the desktop asks for less
-// motion they show and hide at once.
+// and of the warnings in the shortcut settings, with the editor's appear animation
+// (MotionCues::hoverAnimation); when the desktop asks for less motion they show and hide at once.
 namespace ChromeFade {
 
 // Shows the widget, fading it in from clear; one already shown stays as it is.

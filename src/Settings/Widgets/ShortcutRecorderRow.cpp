@@ -1,10 +1,10 @@
 #include "Settings/Widgets/ShortcutRecorderRow.h"
 
+#include "Editor/Widgets/ChromeFade.h"
 #include "Platform/Widgets/TextTint.h"
 #include "Settings/ShortcutSettingsModel.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/KeyRecorderButton.h"
-#include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutViewText.h"
 
 #include <QHBoxLayout>
@@ -55,33 +55,63 @@ ShortcutRecorderRow::ShortcutRecorderRow(ShortcutStore& store, ShortcutAction ac
     line->addWidget(m_recorder);
     column->addLayout(line);
 
-    m_refusalLabel = addNoteLine(QString(), true);
+    m_refusalLabel = addNoteLine(QString(), ShortcutGlyph::warning);
     m_refusalLine = m_refusalLabel->parentWidget();
     m_refusalLine->hide();
     if (const std::optional<QString> status =
             ShortcutSettingsModel::hotKeyStatusText(m_store.hotKeyStatus(action), action)) {
-        m_hotKeyLabel = addNoteLine(*status, true);
+        m_hotKeyLabel = addNoteLine(*status, ShortcutGlyph::warning);
     }
     if (const std::optional<KeyShortcut> key = m_store.currentKey(action)) {
-        if (const std::optional<QString> clash = SystemShortcuts::conflictMessage(*key, systemShortcuts)) {
-            m_clashLabel = addNoteLine(*clash, true);
+        m_clashMessage = SystemShortcuts::conflictMessage(*key, systemShortcuts);
+        if (m_clashMessage) {
+            m_clashLabel = addNoteLine(*m_clashMessage, ShortcutGlyph::windowAlert);
         }
     }
     connect(&m_recorder->recording(), &KeyRecording::changed, this, &ShortcutRecorderRow::recordingChanged);
 }
 
-QLabel* ShortcutRecorderRow::addNoteLine(const QString& text, bool warning) {
+QLabel* ShortcutRecorderRow::addNoteLine(const QString& text, ShortcutGlyph glyph) {
     auto* holder = new QWidget(this);
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(5);
-    QLabel* mark = shortcutGlyphLabel(warning ? ShortcutGlyph::warning : ShortcutGlyph::info, 10,
-                                      warning ? warningOrange() : tertiaryTextColor(*this), holder);
+    QLabel* mark = shortcutGlyphLabel(glyph, 10, warningOrange(), holder);
     line->addWidget(mark, 0, Qt::AlignTop);
     QLabel* label = shortcutViewLabel(text, 10, QFont::Normal, secondaryTextColor(*this), holder, true);
     line->addWidget(label, 1);
     static_cast<QVBoxLayout*>(layout())->addWidget(holder);
     return label;
+}
+
+void ShortcutRecorderRow::fadeClashFrom(const std::optional<QString>& before) {
+    if (before == m_clashMessage || m_fadingIn || m_fadingClashLine) {
+        return;
+    }
+    if (m_clashLabel) {
+        m_fadingIn = m_clashLabel->parentWidget();
+        m_fadingIn->hide();
+    } else if (before) {
+        m_fadingClashLine = addNoteLine(*before, ShortcutGlyph::windowAlert)->parentWidget();
+    }
+    if (isVisible()) {
+        runClashFade();
+    }
+}
+
+void ShortcutRecorderRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    runClashFade();
+}
+
+void ShortcutRecorderRow::runClashFade() {
+    if (m_fadingIn) {
+        ChromeFade::show(*std::exchange(m_fadingIn, nullptr));
+    }
+    if (m_fadingClashLine && !m_fadeOutStarted) {
+        m_fadeOutStarted = true;
+        ChromeFade::hide(*m_fadingClashLine);
+    }
 }
 
 void ShortcutRecorderRow::recordingChanged() {

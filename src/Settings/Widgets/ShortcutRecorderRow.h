@@ -2,6 +2,7 @@
 
 #include "Settings/ShortcutCatalogue.h"
 #include "Settings/SystemShortcuts.h"
+#include "Settings/Widgets/ShortcutGlyphs.h"
 
 #include <QWidget>
 
@@ -29,6 +30,14 @@ public:
     QToolButton* resetButton() const { return m_resetButton; }
     // The line that says the desktop owns the key; none when it does not.
     QLabel* clashLabel() const { return m_clashLabel; }
+    // What that line says, or none.
+    std::optional<QString> clashMessage() const { return m_clashMessage; }
+    // Tells the row what its command's row said before this one was made: a new warning then fades
+    // in and a gone one fades out once the row is on screen, with the hover animation (at once when
+    // the desktop asks for less motion).
+    void fadeClashFrom(const std::optional<QString>& before);
+    // The earlier warning fading out, hidden when it has; none when nothing fades out.
+    QWidget* fadingClashLine() const { return m_fadingClashLine; }
     QLabel* refusalLabel() const { return m_refusalLabel; }
     QLabel* hotKeyLabel() const { return m_hotKeyLabel; }
 
@@ -39,18 +48,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    QLabel* addNoteLine(const QString& text, bool warning);
+    QLabel* addNoteLine(const QString& text, ShortcutGlyph glyph);
     void recordingChanged();
+    void runClashFade();
 
     ShortcutStore& m_store;
     ShortcutAction m_action;
     KeyRecorderButton* m_recorder;
     QToolButton* m_resetButton = nullptr;
     QLabel* m_clashLabel = nullptr;
+    std::optional<QString> m_clashMessage;
+    QWidget* m_fadingIn = nullptr;
+    QWidget* m_fadingClashLine = nullptr;
+    bool m_fadeOutStarted = false;
     QLabel* m_hotKeyLabel = nullptr;
     QLabel* m_refusalLabel = nullptr;
     QWidget* m_refusalLine = nullptr;

@@ -6,6 +6,7 @@
 #include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutRecorderRow.h"
 #include "Settings/Widgets/ShortcutSearchField.h"
+#include "Settings/Widgets/ShortcutSectionTitle.h"
 #include "Settings/Widgets/ShortcutViewText.h"
 
 #include <QContextMenuEvent>
@@ -116,6 +117,7 @@ bool ShortcutSettingsView::event(QEvent* event) {
 
 void ShortcutSettingsView::readSystemShortcuts() {
     m_systemShortcuts = m_readSystemShortcuts ? m_readSystemShortcuts() : SystemShortcutList{};
+    m_systemShortcutsRead = true;
     scheduleRefresh();
 }
 
@@ -183,6 +185,8 @@ void ShortcutSettingsView::refreshNow() {
         column->addWidget(makeNotOnListNote());
     }
     column->addStretch(1);
+    // Warnings fade in and out from the first list built with the desktop's bindings on.
+    m_clashesShown = m_systemShortcutsRead;
 
     // The old list goes after this event: one of its recorders may be handling the key that
     // brought this change.
@@ -232,8 +236,7 @@ QWidget* ShortcutSettingsView::makeSectionHeader(const ShortcutSettingsSection& 
     const bool open = m_model.isOpen(group);
     row->addWidget(shortcutGlyphLabel(open ? ShortcutGlyph::chevronDown : ShortcutGlyph::chevron, 9,
                                       tertiaryTextColor(*this), header));
-    row->addWidget(
-        shortcutViewLabel(title(group).toUpper(), 11, QFont::DemiBold, secondaryTextColor(*this), header));
+    row->addWidget(shortcutSectionTitle(title(group), symbol(group), header));
     row->addWidget(shortcutViewLabel(QString::number(section.actions.size()), 10, QFont::Medium,
                                      tertiaryTextColor(*this), header));
     if (isGlobal(group)) {
@@ -284,8 +287,13 @@ QWidget* ShortcutSettingsView::makeSection(const ShortcutSettingsSection& sectio
             rows->addWidget(hairline(0.07, box));
         }
         const ShortcutAction action = section.actions.at(i);
-        rows->addWidget(new ShortcutRecorderRow(m_model.store(), action, conflicted.contains(action),
-                                                m_systemShortcuts, box));
+        auto* row = new ShortcutRecorderRow(m_model.store(), action, conflicted.contains(action),
+                                            m_systemShortcuts, box);
+        if (m_clashesShown) {
+            row->fadeClashFrom(m_shownClashes.value(action));
+        }
+        m_shownClashes.insert(action, row->clashMessage());
+        rows->addWidget(row);
     }
     column->addWidget(box);
     if (section.group == ShortcutGroup::capture) {

@@ -3,6 +3,7 @@
 #include "Settings/ShortcutSettingsModel.h"
 #include "Settings/SystemShortcuts.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -58,6 +59,11 @@ private:
     ShortcutSettingsModel m_model;
     SystemShortcutReader m_readSystemShortcuts;
     SystemShortcutList m_systemShortcuts;
+    bool m_systemShortcutsRead = false;
+    // The desktop's warning each command's row showed last, so a change fades; from the first list
+    // built after the desktop's bindings were read.
+    QHash<ShortcutAction, std::optional<QString>> m_shownClashes;
+    bool m_clashesShown = false;
     ShortcutSearchField* m_search;
     QPushButton* m_foldAll;
     QPushButton* m_restoreDefaults;

@@ -7,6 +7,7 @@
 #include "Settings/Widgets/KeyCombo.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutSearchField.h"
+#include "Settings/Widgets/ShortcutSectionTitle.h"
 #include "Settings/Widgets/ShortcutViewText.h"
 
 #include <QGridLayout>
@@ -127,8 +128,7 @@ QWidget* ShortcutsView::makeCard(const ShortcutSection& section) {
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(
-        shortcutViewLabel(section.title.toUpper(), 11, QFont::DemiBold, secondaryTextColor(*this), block));
+    column->addWidget(shortcutSectionTitle(section.title, section.symbol, block));
     auto* card = new RoundedPlate(9, 0.04, block);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 2, 0, 2);
