@@ -101,7 +101,7 @@ void installCaptureKeys(CaptureFlow& flow) {
 }
 
 // The capture commands (keys, the top Capture items) start a new canvas; "Add to This Canvas" and
-// the toolbar's captures add to the open one.
+// the toolbar's and the start screen's captures add to the open one.
 void connectCapture(CaptureFlow& flow, EditorWindow& window) {
     const std::pair<ShortcutAction, const char*> commands[] = {
         {ShortcutAction::captureArea, "capture.addArea"},

@@ -14,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -210,6 +211,9 @@ TEST_F(ShortcutViewsTest, TheDesktopsWarningFadesInAndOutWithTheKeyUnlessMotionI
         ShortcutSettingsView view(store, lockScreenOnMetaL);
         view.resize(560, 700);
         view.show();
+        // Coming to the front reads the desktop's keys again and rebuilds the list: let it first.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        QCoreApplication::processEvents();
         view.refreshNow();
         // What the tab shows when it opens is there at once.
         const QLabel* standing = view.row(ShortcutAction::duplicate)->clashLabel();
@@ -220,21 +224,23 @@ TEST_F(ShortcutViewsTest, TheDesktopsWarningFadesInAndOutWithTheKeyUnlessMotionI
         view.refreshNow();
         const QLabel* label = view.row(ShortcutAction::toggleLock)->clashLabel();
         ASSERT_NE(label, nullptr);
-        EXPECT_TRUE(label->parentWidget()->isVisible());
-        EXPECT_EQ(opacity(label->parentWidget()) < 0.5, !reduced) << "a new warning fades in";
+        const QPointer<QWidget> line = label->parentWidget();
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(opacity(line) < 0.5, !reduced) << "a new warning fades in";
         EXPECT_EQ(opacity(view.row(ShortcutAction::duplicate)->clashLabel()->parentWidget()), 1.0)
             << "an unchanged warning stands";
         QTest::qWait(300);
-        EXPECT_EQ(opacity(label->parentWidget()), 1.0);
+        ASSERT_FALSE(line.isNull()) << "the list was rebuilt meanwhile";
+        EXPECT_EQ(opacity(line), 1.0);
 
         store.setKey(ShortcutAction::toggleLock, std::nullopt);
         view.refreshNow();
         const ShortcutRecorderRow* row = view.row(ShortcutAction::toggleLock);
         EXPECT_EQ(row->clashLabel(), nullptr);
-        const QWidget* fading = row->fadingClashLine();
-        EXPECT_EQ(fading != nullptr && fading->isVisible(), !reduced) << "a gone warning fades out";
+        const QPointer<QWidget> fading = row->fadingClashLine();
+        EXPECT_EQ(fading && fading->isVisible(), !reduced) << "a gone warning fades out";
         QTest::qWait(300);
-        EXPECT_TRUE(fading == nullptr || !fading->isVisible());
+        EXPECT_TRUE(!fading || !fading->isVisible());
         store.resetAllShortcuts();
     }
     qunsetenv("VISTROLA_REDUCE_MOTION");

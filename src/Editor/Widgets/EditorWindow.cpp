@@ -105,6 +105,7 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
             [this] { m_preferences.setValue(showInspectorKey, true); });
     followEmptiness();
     m_actions = new EditorActions(document, *m_commands, shortcuts, preferences, chrome, this);
+    connect(m_startScreen, &StartScreen::commandRequested, m_actions, &EditorActions::run);
     m_binder = new EditorActionBinder(*m_actions, *this);
     buildMenuBar();
     addToolBar(Qt::TopToolBarArea, new EditorToolbar(document, *m_binder, shortcuts, this));

@@ -134,18 +134,26 @@ struct TileSpec {
     EditorGlyph glyph;
     const char* title;
     const char* hint;
+    // The command whose key the tile shows.
     std::optional<ShortcutAction> action;
+    // The editor command a click runs instead of `action`'s: the captures go into this canvas
+    // whatever the capture destinations say.
+    const char* commandID = nullptr;
 };
 
 const TileSpec captureTiles[] = {
-    {EditorGlyph::captureArea, "Capture Area", "Drag out the region to grab.", ShortcutAction::captureArea},
-    {EditorGlyph::captureWindow, "Capture Window", "Click the window to grab.",
-     ShortcutAction::captureWindow},
-    {EditorGlyph::captureScreen, "Capture Screen", "Grabs the whole display.", ShortcutAction::captureScreen},
+    {EditorGlyph::captureArea, "Capture Area", "Drag out the region to grab.", ShortcutAction::captureArea,
+     "capture.addArea"},
+    {EditorGlyph::captureWindow, "Capture Window", "Click the window to grab.", ShortcutAction::captureWindow,
+     "capture.addWindow"},
+    {EditorGlyph::captureScreen, "Capture Screen", "Grabs the whole display.", ShortcutAction::captureScreen,
+     "capture.addScreen"},
 };
 const TileSpec importTiles[] = {
-    {EditorGlyph::importPicture, "Import", "Pick one or more image files.", ShortcutAction::importImages},
-    {EditorGlyph::paste, "Paste", "An image or text from the clipboard lands on the canvas.", std::nullopt},
+    {EditorGlyph::importPicture, "Import", "Pick one or more image files.", ShortcutAction::importImages,
+     nullptr},
+    {EditorGlyph::paste, "Paste", "An image or text from the clipboard lands on the canvas.", std::nullopt,
+     nullptr},
 };
 
 } // namespace
@@ -187,7 +195,11 @@ StartScreen::StartScreen(CanvasDocument& document, EditorCommands& commands, Pic
             auto* tile = new StartTile(spec.glyph, QString::fromUtf8(spec.title),
                                        QString::fromUtf8(spec.hint), compact, row);
             layout->addWidget(tile);
-            if (spec.action) {
+            if (spec.commandID) {
+                tile->setProperty("vistrolaAction", int(*spec.action));
+                connect(tile, &QAbstractButton::clicked, this,
+                        [this, id = QString::fromLatin1(spec.commandID)] { Q_EMIT commandRequested(id); });
+            } else if (spec.action) {
                 const ShortcutAction action = *spec.action;
                 tile->setProperty("vistrolaAction", int(action));
                 connect(tile, &QAbstractButton::clicked, this, [&commands, action] { commands.run(action); });

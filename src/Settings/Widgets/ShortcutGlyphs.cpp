@@ -146,7 +146,7 @@ void paintShortcutGlyph(QPainter& painter, ShortcutGlyph glyph, qreal s, const Q
     case ShortcutGlyph::layers:
         for (int layer = 2; layer >= 0; --layer) {
             const QRectF square(s * (0.08 + 0.14 * layer), s * (0.36 - 0.14 * layer), s * 0.52, s * 0.52);
-            if (layer > 0) {
+            if (layer < 2) {
                 painter.setCompositionMode(QPainter::CompositionMode_Clear);
                 painter.fillRect(square, Qt::black);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 ShortcutRecorderRow::ShortcutRecorderRow(ShortcutStore& store, ShortcutAction action, bool isConflicted,
                                          const SystemShortcutList& systemShortcuts, QWidget* parent)

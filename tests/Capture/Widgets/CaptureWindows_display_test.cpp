@@ -1,5 +1,6 @@
 #include "Capture/Widgets/CapturePicker.h"
 #include "Capture/Widgets/CountdownPanel.h"
+#include "Capture/Widgets/PermissionCard.h"
 #include "Capture/Widgets/ToastPanel.h"
 #include "Capture/Widgets/WidgetCaptureDesktop.h"
 #include "support/ProgramUnderTest.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +129,23 @@ TEST(CaptureWindows, HidingAndRestoringTheApplicationsTitledWindowsOnly) {
     desktop.restoreWindows(true);
     EXPECT_TRUE(titled.isVisible());
     EXPECT_EQ(WidgetCaptureDesktop::findEditorWindow(), &titled);
+}
+
+// Asked again while it is open, the card comes to the front instead of a second one; Escape
+// ("Not now") closes it.
+TEST(CaptureWindows, ThePermissionCardIsOneAndEscapeClosesIt) {
+    PermissionCard& card = PermissionCard::shared();
+    card.show();
+    QWidget* first = card.window();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    card.show();
+    EXPECT_EQ(card.window(), first);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);
+    runXTool(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(first->winId())});
+    ASSERT_EVENTUALLY(first->isActiveWindow());
+    runXTool(QStringLiteral("xdotool"), {"key", "Escape"});
+    ASSERT_EVENTUALLY(card.window() == nullptr || !card.window()->isVisible());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
+#include "Editor/Commands/EditorActions.h"
+#include "Editor/Commands/EditorCommands.h"
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/EditorViewport.h"
@@ -15,6 +17,7 @@
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -117,6 +120,27 @@ TEST_F(EditorWindowTest, StartScreenGivesWayToTheFittedCanvas) {
     ASSERT_EVENTUALLY(window.viewport().fitZoom().has_value());
     EXPECT_DOUBLE_EQ(document.zoom(), *window.viewport().fitZoom());
     EXPECT_FALSE(window.workspace().floatingControls().fitButton()->isVisible());
+}
+
+// A capture started from the start screen lands in this canvas ("Add to This Canvas"), not where
+// the capture keys send it; while a capture runs the tiles take no clicks.
+TEST_F(EditorWindowTest, TheStartScreensCaptureTilesAddToThisCanvasAndRestDuringACapture) {
+    QStringList ran;
+    window.commands().setHandler(ShortcutAction::captureArea, [&ran] { ran.append(QStringLiteral("key")); });
+    window.editorActions().setHandler(QStringLiteral("capture.addArea"),
+                                      [&ran] { ran.append(QStringLiteral("capture.addArea")); });
+    auto* tile =
+        window.startScreen().findChild<QAbstractButton*>(QStringLiteral("vistrola.start.capturearea"));
+    ASSERT_NE(tile, nullptr);
+    click(tile);
+    ASSERT_EVENTUALLY(!ran.isEmpty());
+    EXPECT_EQ(ran, QStringList{QStringLiteral("capture.addArea")});
+
+    document.setIsCapturing(true);
+    click(tile);
+    QTest::qWait(200);
+    EXPECT_EQ(ran.size(), 1);
+    document.setIsCapturing(false);
 }
 
 TEST_F(EditorWindowTest, PasteKeyPlacesPictureFilesAndRefusesOthers) {
