@@ -1,5 +1,7 @@
 #include "Capture/Widgets/CountdownPanel.h"
 
+#include "Capture/Widgets/WindowShape.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
@@ -23,6 +25,12 @@ CountdownPanel::CountdownPanel()
     connect(m_change, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+QPainterPath CountdownPanel::roundedSquare() const {
+    QPainterPath square;
+    square.addRoundedRect(QRectF(rect()), 32, 32);
+    return square;
+}
+
 double CountdownPanel::changeProgress() const {
     return m_change->state() == QAbstractAnimation::Running ? m_change->currentValue().toDouble() : 1.0;
 }
@@ -43,6 +51,7 @@ void CountdownPanel::showRemaining(int remaining) {
             const QPoint centre = screen->availableGeometry().center();
             move(centre.x() - side / 2, centre.y() - side / 2);
         }
+        cutToShapeUnlessComposited(*this, roundedSquare());
         show();
         raise();
     }
@@ -52,9 +61,7 @@ void CountdownPanel::showRemaining(int remaining) {
 void CountdownPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath square;
-    square.addRoundedRect(QRectF(rect()), 32, 32);
-    painter.fillPath(square, QColor(0, 0, 0, 140));
+    painter.fillPath(roundedSquare(), QColor(0, 0, 0, 140));
     QFont font = painter.font();
     font.setPixelSize(84);
     font.setBold(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -26,6 +27,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPainterPath roundedSquare() const;
+
     int m_remaining = 0;
     int m_previous = 0;
     QVariantAnimation* m_change = nullptr;

@@ -1,5 +1,7 @@
 #include "Capture/Widgets/ToastPanel.h"
 
+#include "Capture/Widgets/WindowShape.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -80,6 +82,7 @@ void ToastPanel::present(const ToastMessage& message) {
     m_button->setVisible(message.actionTitle.has_value());
     m_button->setText(message.actionTitle.value_or(QString()));
     adjustSize();
+    cutToShapeUnlessComposited(*this, capsule());
     place();
     setWindowOpacity(0);
     QWidget::show();
@@ -116,13 +119,18 @@ void ToastPanel::place() {
     move(free.center().x() - width() / 2, free.bottom() + 1 - toastBottomGap - height());
 }
 
+QPainterPath ToastPanel::capsule() const {
+    const QRectF bounds =
+        QRectF(rect()).adjusted(toastOuterMargin, toastOuterMargin, -toastOuterMargin, -toastOuterMargin);
+    QPainterPath path;
+    path.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+    return path;
+}
+
 void ToastPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF capsule =
-        QRectF(rect()).adjusted(toastOuterMargin, toastOuterMargin, -toastOuterMargin, -toastOuterMargin);
-    QPainterPath path;
-    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    const QPainterPath path = capsule();
     QColor fill = palette().color(QPalette::Window);
     fill.setAlphaF(0.96);
     painter.fillPath(path, fill);

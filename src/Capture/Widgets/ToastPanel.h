@@ -2,6 +2,7 @@
 
 #include "Capture/ToastHUD.h"
 
+#include <QPainterPath>
 #include <QWidget>
 
 class QLabel;
@@ -31,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The capsule the toast is drawn in, inside the window's margin.
+    QPainterPath capsule() const;
     void place();
     void fadeTo(double opacity, int milliseconds);
 

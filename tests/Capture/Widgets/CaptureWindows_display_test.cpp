@@ -3,6 +3,7 @@
 #include "Capture/Widgets/PermissionCard.h"
 #include "Capture/Widgets/ToastPanel.h"
 #include "Capture/Widgets/WidgetCaptureDesktop.h"
+#include "Platform/DesktopCompositing.h"
 #include "support/ProgramUnderTest.h"
 #include "support/WaitingAssertions.h"
 
@@ -129,6 +130,39 @@ TEST(CaptureWindows, HidingAndRestoringTheApplicationsTitledWindowsOnly) {
     desktop.restoreWindows(true);
     EXPECT_TRUE(titled.isVisible());
     EXPECT_EQ(WidgetCaptureDesktop::findEditorWindow(), &titled);
+}
+
+// Xvfb runs no compositing manager, so a translucent window's clear parts would show black: the
+// toast and the countdown are cut to what they draw, and what lies under their corners shows.
+TEST(CaptureWindows, WithoutACompositorTheToastAndTheCountdownShowNoBlackCorners) {
+    ASSERT_FALSE(desktopComposites());
+    QWidget backdrop(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    QPalette white = backdrop.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    backdrop.setPalette(white);
+    backdrop.setAutoFillBackground(true);
+    backdrop.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    backdrop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+
+    ToastHUD toast;
+    ToastPanel panel(toast);
+    toast.setSurface(&panel);
+    toast.show({QStringLiteral("Saved"), QStringLiteral("checkmark.circle.fill"), std::nullopt});
+    CountdownPanel countdown;
+    countdown.showRemaining(3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&countdown));
+    QTest::qWait(300);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    for (const QWidget* window : {static_cast<QWidget*>(&panel), static_cast<QWidget*>(&countdown)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(screen.pixelColor(window->geometry().topLeft() + QPoint(2, 2)), QColor(Qt::white));
+        // Just inside the shape's left edge, clear of any text.
+        EXPECT_NE(screen.pixelColor(window->geometry().topLeft() + QPoint(16, window->height() / 2)),
+                  QColor(Qt::white));
+    }
+    toast.setSurface(nullptr);
 }
 
 // Asked again while it is open, the card comes to the front instead of a second one; Escape

@@ -1,0 +1,9 @@
+#pragma once
+
+class QPainterPath;
+class QWidget;
+
+// Cuts a translucent window to the shape it draws where the desktop does not composite (its clear
+// parts would show black there); where it does, the window keeps its whole rectangle, so edges
+// and shadows stay smooth.
+void cutToShapeUnlessComposited(QWidget& window, const QPainterPath& shape);
