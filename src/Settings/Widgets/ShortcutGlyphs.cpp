@@ -4,8 +4,21 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <initializer_list>
 
 namespace {
+
+// A closed outline through points given as fractions of the glyph's side `s`.
+QPainterPath glyphOutline(qreal s, std::initializer_list<QPointF> fractions) {
+    QPolygonF polygon;
+    for (const QPointF& point : fractions) {
+        polygon << point * s;
+    }
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+}
 
 void paintShortcutGlyph(QPainter& painter, ShortcutGlyph glyph, qreal s, const QColor& color) {
     QPen pen(color, qMax(1.0, s / 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -39,12 +52,7 @@ void paintShortcutGlyph(QPainter& painter, ShortcutGlyph glyph, qreal s, const Q
             QPolygonF{QPointF(s * 0.15, s * 0.35), QPointF(s * 0.5, s * 0.7), QPointF(s * 0.85, s * 0.35)});
         break;
     case ShortcutGlyph::warning: {
-        QPainterPath triangle;
-        triangle.moveTo(s * 0.5, s * 0.06);
-        triangle.lineTo(s * 0.96, s * 0.9);
-        triangle.lineTo(s * 0.04, s * 0.9);
-        triangle.closeSubpath();
-        painter.fillPath(triangle, color);
+        painter.fillPath(glyphOutline(s, {{0.5, 0.06}, {0.96, 0.9}, {0.04, 0.9}}), color);
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         painter.setPen(QPen(Qt::black, s / 9.0, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(s * 0.5, s * 0.36), QPointF(s * 0.5, s * 0.6));
@@ -123,14 +131,7 @@ void paintShortcutGlyph(QPainter& painter, ShortcutGlyph glyph, qreal s, const Q
         painter.drawArc(QRectF(s * 0.56, s * 0.1, s * 0.34, s * 0.34), -45 * 16, 270 * 16);
         break;
     case ShortcutGlyph::document: {
-        QPainterPath page;
-        page.moveTo(s * 0.2, s * 0.08);
-        page.lineTo(s * 0.58, s * 0.08);
-        page.lineTo(s * 0.8, s * 0.3);
-        page.lineTo(s * 0.8, s * 0.92);
-        page.lineTo(s * 0.2, s * 0.92);
-        page.closeSubpath();
-        painter.drawPath(page);
+        painter.drawPath(glyphOutline(s, {{0.2, 0.08}, {0.58, 0.08}, {0.8, 0.3}, {0.8, 0.92}, {0.2, 0.92}}));
         painter.drawPolyline(
             QPolygonF{QPointF(s * 0.58, s * 0.08), QPointF(s * 0.58, s * 0.3), QPointF(s * 0.8, s * 0.3)});
         break;
@@ -168,14 +169,15 @@ void paintShortcutGlyph(QPainter& painter, ShortcutGlyph glyph, qreal s, const Q
                                        QPointF(s * 0.92 - head, s * 0.5 + head)});
         break;
     }
-    case ShortcutGlyph::pointer: {
-        const QPolygonF arrow{QPointF(s * 0.22, s * 0.06), QPointF(s * 0.22, s * 0.8),
-                              QPointF(s * 0.4, s * 0.63),  QPointF(s * 0.54, s * 0.94),
-                              QPointF(s * 0.66, s * 0.88), QPointF(s * 0.53, s * 0.58),
-                              QPointF(s * 0.78, s * 0.58)};
-        painter.drawPolygon(arrow);
+    case ShortcutGlyph::pointer:
+        painter.drawPath(glyphOutline(s, {{0.22, 0.06},
+                                          {0.22, 0.8},
+                                          {0.4, 0.63},
+                                          {0.54, 0.94},
+                                          {0.66, 0.88},
+                                          {0.53, 0.58},
+                                          {0.78, 0.58}}));
         break;
-    }
     }
 }
 
