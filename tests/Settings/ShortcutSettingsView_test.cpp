@@ -8,13 +8,13 @@
 #include "Settings/Widgets/ShortcutSettingsView.h"
 #include "Settings/Widgets/ShortcutsView.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -211,9 +211,6 @@ TEST_F(ShortcutViewsTest, TheDesktopsWarningFadesInAndOutWithTheKeyUnlessMotionI
         ShortcutSettingsView view(store, lockScreenOnMetaL);
         view.resize(560, 700);
         view.show();
-        // Coming to the front reads the desktop's keys again and rebuilds the list: let it first.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-        QCoreApplication::processEvents();
         view.refreshNow();
         // What the tab shows when it opens is there at once.
         const QLabel* standing = view.row(ShortcutAction::duplicate)->clashLabel();
@@ -224,23 +221,25 @@ TEST_F(ShortcutViewsTest, TheDesktopsWarningFadesInAndOutWithTheKeyUnlessMotionI
         view.refreshNow();
         const QLabel* label = view.row(ShortcutAction::toggleLock)->clashLabel();
         ASSERT_NE(label, nullptr);
-        const QPointer<QWidget> line = label->parentWidget();
+        const QWidget* line = label->parentWidget();
         EXPECT_TRUE(line->isVisible());
         EXPECT_EQ(opacity(line) < 0.5, !reduced) << "a new warning fades in";
         EXPECT_EQ(opacity(view.row(ShortcutAction::duplicate)->clashLabel()->parentWidget()), 1.0)
             << "an unchanged warning stands";
-        QTest::qWait(300);
-        ASSERT_FALSE(line.isNull()) << "the list was rebuilt meanwhile";
-        EXPECT_EQ(opacity(line), 1.0);
+        // Coming to the front may rebuild the list meanwhile (the desktop's keys are read again): the
+        // row is looked up anew.
+        ASSERT_EVENTUALLY(opacity(view.row(ShortcutAction::toggleLock)->clashLabel()->parentWidget()) == 1.0);
 
         store.setKey(ShortcutAction::toggleLock, std::nullopt);
         view.refreshNow();
         const ShortcutRecorderRow* row = view.row(ShortcutAction::toggleLock);
         EXPECT_EQ(row->clashLabel(), nullptr);
-        const QPointer<QWidget> fading = row->fadingClashLine();
-        EXPECT_EQ(fading && fading->isVisible(), !reduced) << "a gone warning fades out";
-        QTest::qWait(300);
-        EXPECT_TRUE(!fading || !fading->isVisible());
+        const auto fadingOut = [&view] {
+            const QWidget* fading = view.row(ShortcutAction::toggleLock)->fadingClashLine();
+            return fading != nullptr && fading->isVisible();
+        };
+        EXPECT_EQ(fadingOut(), !reduced) << "a gone warning fades out";
+        ASSERT_EVENTUALLY(!fadingOut());
         store.resetAllShortcuts();
     }
     qunsetenv("VISTROLA_REDUCE_MOTION");
