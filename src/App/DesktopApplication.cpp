@@ -2,6 +2,7 @@
 
 #include "Analysis/Text/TextRecognizer.h"
 #include "App/DeferredIconStyle.h"
+#include "App/ExportServices.h"
 #include "App/InspectorInstall.h"
 #include "App/OnboardingInstall.h"
 #include "App/ProgramBus.h"
@@ -166,6 +167,7 @@ int runDesktopApplication(int& argc, char** argv) {
     EditorWindowFiles windowFiles(*window, files);
     const EditorWindowRecognition recognition(*window, prompts, recognizeText);
     const EditorWindowImageJobs imageJobs(*window, prompts);
+    ExportServices exports(document, files, *window);
     files.setLaunchedToOpenFiles(!paths.isEmpty());
     serveLaterStarts(programBus, document, files, captureFlow, *window);
     if (namesCanvas) {

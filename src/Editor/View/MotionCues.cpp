@@ -1,7 +1,6 @@
 #include "Editor/View/MotionCues.h"
 
-#include <QSettings>
-#include <QStandardPaths>
+#include "Platform/ReduceMotion.h"
 
 namespace MotionCues {
 
@@ -10,24 +9,10 @@ namespace {
 int levelChanges = 0;
 int alignments = 0;
 
-bool kdeAnimationsOff() {
-    const QString path =
-        QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
-    if (path.isEmpty())
-        return false;
-    const QSettings kde(path, QSettings::IniFormat);
-    bool ok = false;
-    const double factor = kde.value(QStringLiteral("KDE/AnimationDurationFactor")).toDouble(&ok);
-    return ok && factor == 0;
-}
-
 } // namespace
 
 bool reduceMotion() {
-    const QByteArray wanted = qgetenv("VISTROLA_REDUCE_MOTION");
-    if (!wanted.isEmpty())
-        return wanted != "0";
-    return kdeAnimationsOff();
+    return ::reduceMotion();
 }
 
 std::optional<Animation> hoverAnimation() {

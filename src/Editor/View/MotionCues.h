@@ -11,8 +11,7 @@ struct Animation {
     int milliseconds = 0;
 };
 
-// Read anew at every call: VISTROLA_REDUCE_MOTION ("1" on, "0" off) wins; otherwise KDE's
-// animation speed of 0 counts as a request.
+// The desktop's wish for less motion (Platform/ReduceMotion.h).
 bool reduceMotion();
 
 // The hover and appear animation: a 0.14 s ease-out, or none (change at once) with reduced motion.

@@ -8,6 +8,7 @@
 #include "Editor/View/MotionCues.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorCursors.h"
+#include "Rendering/CanvasAccessibilityLayer.h"
 #include "Rendering/Painters/SnapTargetHighlight.h"
 
 #include <QEvent>
@@ -18,7 +19,8 @@
 using namespace CanvasInteraction;
 
 CanvasPointer::CanvasPointer(CanvasDocument& document, CanvasReadout& readout, CanvasView& view)
-    : QObject(&view), m_document(document), m_view(view), m_gesture(document, readout), m_stroke(document) {
+    : QObject(&view), m_document(document), m_readout(readout), m_view(view), m_gesture(document, readout),
+      m_stroke(document) {
     m_dropToken = readout.dropToken();
     m_settle = new QVariantAnimation(this);
     connect(m_settle, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -26,6 +28,11 @@ CanvasPointer::CanvasPointer(CanvasDocument& document, CanvasReadout& readout, C
         Q_EMIT overlaysChanged();
     });
     connect(&readout, &CanvasReadout::changed, this, [this, &readout] {
+        // The keyboard focus ring comes and goes with the readout's keyboard flag.
+        if (readout.keyboardFocus() != m_keyboardFocus) {
+            m_keyboardFocus = readout.keyboardFocus();
+            Q_EMIT overlaysChanged();
+        }
         if (readout.dropToken() != m_dropToken) {
             m_dropToken = readout.dropToken();
             settle();
@@ -205,6 +212,13 @@ void CanvasPointer::paintOverlays(QPainter& painter) const {
     if (const std::optional<CanvasGesture::MagnifierTarget> target = m_gesture.selectedMagnifierSource())
         CanvasOverlays::paintMagnifierSourceHandle(painter, CanvasGesture::magnifierSourcePoint(*target),
                                                    zoom, selection.accent);
+    if (const auto ring = CanvasAccessibilityLayer::focusRing(m_document, m_readout.keyboardFocus())) {
+        const double inset = ring->lineWidth / 2;
+        painter.setPen(QPen(selection.accent, ring->lineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(ring->frame.adjusted(inset, inset, -inset, -inset), ring->cornerRadius,
+                                ring->cornerRadius);
+    }
     if (m_stroke.isActive()) {
         // The stroke stays within the canvas's rounded corners.
         painter.save();
@@ -269,6 +283,8 @@ QList<QRectF> CanvasPointer::overlayAreas() const {
             CanvasOverlays::magnifierSourceHandleArea(CanvasGesture::magnifierSourcePoint(*target), zoom));
     if (m_stroke.isActive())
         areas.append(CanvasOverlays::strokeArea(m_stroke));
+    if (const auto ring = CanvasAccessibilityLayer::focusRing(m_document, m_readout.keyboardFocus()))
+        areas.append(ring->frame);
     return areas;
 }
 

@@ -72,6 +72,8 @@ private:
     QTransform settleTransform(const SelectionOverlay::Input& selection) const;
 
     CanvasDocument& m_document;
+    CanvasReadout& m_readout;
+    bool m_keyboardFocus = false;
     CanvasView& m_view;
     CanvasGesture m_gesture;
     DrawingStroke m_stroke;

@@ -32,6 +32,7 @@ public:
     QRectF canvasRect() const;
     // Presses, drags, hovering and the editing overlays.
     CanvasPointer& pointer() const { return *m_pointer; }
+    CanvasDocument& document() const { return m_document; }
 
 Q_SIGNALS:
     // A frame of the canvas was painted.

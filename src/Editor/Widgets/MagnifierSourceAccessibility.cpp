@@ -1,5 +1,6 @@
 #include "Editor/Widgets/MagnifierSourceAccessibility.h"
 
+#include "Editor/Widgets/CanvasElementAccessibility.h"
 #include "Editor/Widgets/CanvasPointer.h"
 #include "Editor/Widgets/CanvasView.h"
 
@@ -89,32 +90,45 @@ private:
     QPointer<CanvasView> m_view;
 };
 
-// The canvas view as the toolkit describes it, with the handle after its child widgets.
+// The canvas view as the toolkit describes it: its child widgets, then the canvas's elements, then
+// the handle.
 class CanvasViewInterface : public QAccessibleWidget {
 public:
     explicit CanvasViewInterface(CanvasView& view)
-        : QAccessibleWidget(&view, QAccessible::Client), m_view(view) {}
+        : QAccessibleWidget(&view, QAccessible::Client), m_view(view), m_elements(view) {}
     ~CanvasViewInterface() override {
         if (m_handleID)
             QAccessible::deleteAccessibleInterface(m_handleID);
     }
 
-    int childCount() const override { return QAccessibleWidget::childCount() + (handleShown() ? 1 : 0); }
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + m_elements.count() + (handleShown() ? 1 : 0);
+    }
     QAccessibleInterface* child(int index) const override {
         const int widgets = QAccessibleWidget::childCount();
-        if (index == widgets && handleShown())
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const int elements = m_elements.count();
+        if (index < widgets + elements)
+            return m_elements.child(index - widgets);
+        if (index == widgets + elements && handleShown())
             return handle();
-        return QAccessibleWidget::child(index);
+        return nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
+        const int widgets = QAccessibleWidget::childCount();
         if (m_handleID && child == QAccessible::accessibleInterface(m_handleID))
-            return handleShown() ? QAccessibleWidget::childCount() : -1;
+            return handleShown() ? widgets + m_elements.count() : -1;
+        if (const int element = m_elements.indexOf(child); element >= 0)
+            return widgets + element;
         return QAccessibleWidget::indexOfChild(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         if (handleShown() && handle()->rect().contains(x, y))
             return handle();
-        return QAccessibleWidget::childAt(x, y);
+        if (QAccessibleInterface* widget = QAccessibleWidget::childAt(x, y))
+            return widget;
+        return m_elements.childAt(x, y);
     }
 
 private:
@@ -126,6 +140,7 @@ private:
     }
 
     CanvasView& m_view;
+    CanvasElementAccessibility m_elements;
     mutable QAccessible::Id m_handleID = 0;
 };
 

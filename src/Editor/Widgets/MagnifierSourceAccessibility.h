@@ -2,7 +2,8 @@
 
 class CanvasView;
 
-// Screen readers and keyboard users reach the magnifier source handle, which the canvas paints
+// Screen readers reach the canvas's elements (CanvasElementAccessibility) and, with the keyboard,
+// the magnifier source handle, which the canvas paints
 // rather than shows as a widget: while a selected magnifier's source can be moved, the canvas view
 // has one more accessible child, "Magnifier source", whose four actions move the source a canvas
 // point at a time.

@@ -1,5 +1,7 @@
 #include "Editor/Widgets/WorkspaceView.h"
 
+#include "Capture/DragFolder.h"
+#include "Capture/Widgets/ToolbarDragHandle.h"
 #include "Editor/View/CanvasExpansionSuggestion.h"
 #include "Editor/View/CanvasReadout.h"
 #include "Editor/View/EditorViewport.h"
@@ -8,6 +10,7 @@
 #include "Editor/Widgets/FloatingControls.h"
 #include "Editor/Widgets/SizeBadge.h"
 
+#include <QDateTime>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -29,6 +32,8 @@ WorkspaceView::WorkspaceView(CanvasDocument& document, EditorViewport& viewport,
     m_expansion = new CanvasExpansionSuggestion(document, CanvasExpansionSuggestion::defaultTimeout, this);
     m_expansionBanner = new CanvasExpansionBanner(*m_expansion, this);
     connect(m_expansion, &CanvasExpansionSuggestion::shownChanged, this, [this] { placeOverlays(); });
+    m_dragHandle = new ToolbarDragHandle(
+        [&document] { return canvasDragFile(document, QDateTime::currentDateTime()); }, this);
     const auto place = [this] { placeOverlays(); };
     connect(&viewport, &EditorViewport::viewportSizeChanged, this, place);
     connect(&readout, &CanvasReadout::changed, this, place);
@@ -80,6 +85,7 @@ void WorkspaceView::placeOverlays() {
         (*bar)->raise();
         stackBottom -= barHeight - 2 * overlayShadowMargin + 8;
     }
+    m_dragHandle->move((width() - m_dragHandle->width()) / 2, height() - 14 - m_dragHandle->height());
     const QSize badge = m_badge->sizeHint();
     const int badgeTop = stackBottom - badge.height();
     m_badge->setGeometry((width() - badge.width()) / 2, badgeTop, badge.width(), badge.height());

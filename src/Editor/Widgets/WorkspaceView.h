@@ -14,10 +14,11 @@ class FloatingControls;
 class PictureIntake;
 class ShortcutStore;
 class SizeBadge;
+class ToolbarDragHandle;
 
 // The canvas area of the editor: the canvas view filling it, the floating controls in the
-// bottom-right corner, and the size badge and the canvas expansion banner along the bottom. It
-// tells the viewport its size.
+// bottom-right corner, the size badge and the canvas expansion banner along the bottom, and the
+// drag-out handle at the bottom centre. It tells the viewport its size.
 class WorkspaceView : public QWidget {
     Q_OBJECT
 
@@ -58,4 +59,5 @@ private:
     CanvasExpansionBanner* m_expansionBanner = nullptr;
     QWidget* m_styleBar = nullptr;
     QList<QWidget*> m_bottomBars;
+    ToolbarDragHandle* m_dragHandle = nullptr;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-void expectNear(const QPointF& actual, const QPointF& expected) {
+void expectPointNear(const QPointF& actual, const QPointF& expected) {
     EXPECT_NEAR(actual.x(), expected.x(), 1e-6);
     EXPECT_NEAR(actual.y(), expected.y(), 1e-6);
 }
@@ -18,12 +18,12 @@ const CalloutNoteBox note{{200, 100}, {100, 40}, 0, 20};
 } // namespace
 
 TEST(CalloutAnchor, LeavesTheBoxWhereTheRayToTheTargetCrossesItsEdge) {
-    EXPECT_FALSE(calloutAnchor(note, {220, 110}).has_value());     // inside
-    EXPECT_FALSE(calloutAnchor(note, {250, 100}).has_value());     // on the edge
-    expectNear(*calloutAnchor(note, {250.5, 100}), {250, 100});    // just outside the right edge
-    expectNear(*calloutAnchor(note, {200, 0}), {200, 80});         // straight above: top middle
-    expectNear(*calloutAnchor(note, {200.0005, 100}), {200, 100}); // at the centre
-    expectNear(*calloutAnchor(note, {400, 300}), {220, 120});      // toward bottom right hits the bottom
+    EXPECT_FALSE(calloutAnchor(note, {220, 110}).has_value());          // inside
+    EXPECT_FALSE(calloutAnchor(note, {250, 100}).has_value());          // on the edge
+    expectPointNear(*calloutAnchor(note, {250.5, 100}), {250, 100});    // just outside the right edge
+    expectPointNear(*calloutAnchor(note, {200, 0}), {200, 80});         // straight above: top middle
+    expectPointNear(*calloutAnchor(note, {200.0005, 100}), {200, 100}); // at the centre
+    expectPointNear(*calloutAnchor(note, {400, 300}), {220, 120});      // toward bottom right hits the bottom
 }
 
 TEST(CalloutAnchor, FollowsTheRotatedBox) {
@@ -31,8 +31,8 @@ TEST(CalloutAnchor, FollowsTheRotatedBox) {
     turned.rotation = std::numbers::pi / 2;
     // Rotated a quarter turn, the box's local top edge faces right on the canvas: the long sides
     // are now vertical, 20 points either side of the centre.
-    expectNear(*calloutAnchor(turned, {400, 100}), {220, 100});
-    expectNear(*calloutAnchor(turned, {200, 300}), {200, 150});
+    expectPointNear(*calloutAnchor(turned, {400, 100}), {220, 100});
+    expectPointNear(*calloutAnchor(turned, {200, 300}), {200, 150});
 }
 
 TEST(CalloutLeader, WidthScalesWithTheFontAboveTwoPoints) {
