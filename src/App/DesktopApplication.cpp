@@ -6,6 +6,7 @@
 #include "App/InspectorInstall.h"
 #include "App/OnboardingInstall.h"
 #include "App/ProgramBus.h"
+#include "App/QuickShareDelivery.h"
 #include "App/RenderingServices.h"
 #include "App/SettingsInstall.h"
 #include "App/ShortcutWindowsInstall.h"
@@ -16,6 +17,7 @@
 #include "Capture/CaptureFlow.h"
 #include "Capture/RecentCaptures.h"
 #include "Capture/ToastHUD.h"
+#include "Capture/Widgets/QuickSharePanel.h"
 #include "Capture/Widgets/ToastPanel.h"
 #include "Capture/Widgets/WidgetCaptureDesktop.h"
 #include "Document/Document/CanvasDocument.h"
@@ -167,7 +169,8 @@ int runDesktopApplication(int& argc, char** argv) {
     EditorWindowFiles windowFiles(*window, files);
     const EditorWindowRecognition recognition(*window, prompts, recognizeText);
     const EditorWindowImageJobs imageJobs(*window, prompts);
-    ExportServices exports(document, files, *window);
+    ExportServices exports(document, *window);
+    const QuickShareDelivery quickShare(captureFlow, QuickSharePanel::shared(), ToastHUD::shared());
     files.setLaunchedToOpenFiles(!paths.isEmpty());
     serveLaterStarts(programBus, document, files, captureFlow, *window);
     if (namesCanvas) {

@@ -15,14 +15,6 @@ QString extensionOf(const QString& path) {
 
 } // namespace
 
-QString exportFileNameForFormat(ExportFormat format, const QDateTime& date) {
-    QString name = exportFileName(date);
-    if (name.endsWith(QLatin1String(".png"))) {
-        name.chop(4);
-    }
-    return name + QLatin1Char('.') + exportFormatFileExtension(format);
-}
-
 QString exportNameForFormat(const QString& typedName, ExportFormat format) {
     QString base = typedName;
     const QString extension = extensionOf(typedName);

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "Capture/CapturePreferences.h"
 #include "Capture/ExportFormat.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-// The names export files get, and what a name typed in the export panel means.
-
-// The export file name of `date` with the extension of `format`: "Shot 2025-01-31 at 09.05.07.pdf",
-// or "Shot.jpg" with the timestamp off.
-QString exportFileNameForFormat(ExportFormat format, const QDateTime& date);
+// What a name typed in the export panel means (the names export files get are
+// `exportFileNameForFormat`'s).
 
 // The panel's name field after the user picks `format`: the typed name without its extension (the
 // export base name when nothing is left) and the format's extension.

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -36,8 +37,10 @@ QuickSharePanel& QuickSharePanel::shared() {
 }
 
 QuickSharePanel::QuickSharePanel(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_dismissTimer(m_services.timers(false)) {
+    : QObject(parent), m_services(std::move(services)), m_dismissTimer(m_services.timers(false)),
+      m_fadeTimer(m_services.timers(true)) {
     m_dismissTimer->timeout = [this] { dismiss(); };
+    m_fadeTimer->timeout = [this] { fadeIn(); };
 }
 
 QuickSharePanel::~QuickSharePanel() {
@@ -71,7 +74,11 @@ void QuickSharePanel::show(const QImage& picture, const QString& file) {
         ThumbnailMotion::Window{[window] { return window->pos(); },
                                 [window](QPoint origin) { window->move(origin); },
                                 [window] { return window->width(); },
-                                [window](double opacity) { window->setWindowOpacity(opacity); }},
+                                [this, window](double opacity) {
+                                    // A slide out fades the card from here on.
+                                    m_fadeTimer->stop();
+                                    window->setWindowOpacity(opacity);
+                                }},
         m_services.clock, m_services.timers, m_services.reduceMotion);
     // The motion calls back from its own timer: the card goes once that call has returned.
     m_motion->dismiss = [this, motion = m_motion.get()] {
@@ -90,9 +97,11 @@ void QuickSharePanel::show(const QImage& picture, const QString& file) {
     };
     m_card->present(picture, m_motion.get());
     place();
-    window->setWindowOpacity(1);
+    window->setWindowOpacity(0);
     window->show();
     window->raise();
+    m_fadeStart = m_services.clock();
+    m_fadeTimer->start(static_cast<int>(1000 / ThumbnailMotion::framesPerSecond));
     scheduleDismiss();
     Q_EMIT shownChanged(true);
 }
@@ -125,6 +134,16 @@ void QuickSharePanel::scheduleDismiss() {
     m_dismissTimer->start(autoDismissMilliseconds);
 }
 
+void QuickSharePanel::fadeIn() {
+    const double t = std::min((m_services.clock() - m_fadeStart) / fadeInSeconds, 1.0);
+    if (m_window) {
+        m_window->setWindowOpacity(t);
+    }
+    if (t >= 1) {
+        m_fadeTimer->stop();
+    }
+}
+
 bool QuickSharePanel::isCountingDown() const {
     return m_dismissTimer->isActive();
 }
@@ -135,6 +154,7 @@ void QuickSharePanel::dismiss() {
         m_motion.reset();
     }
     m_dismissTimer->stop();
+    m_fadeTimer->stop();
     if (m_window) {
         m_window->hide();
         m_card->setMotion(nullptr);

@@ -47,6 +47,8 @@ public:
         std::function<std::optional<QString>(const QImage&)> dragFile;
     };
     static constexpr int autoDismissMilliseconds = 8000;
+    // A new card fades in over this time, with reduced motion too; it does not move.
+    static constexpr double fadeInSeconds = 0.18;
     static constexpr int screenMargin = 8;
 
     // The panel of the process, made on first use with the real timers, clock and drag folder.
@@ -88,6 +90,7 @@ private:
     void makeWindow();
     void place();
     void scheduleDismiss();
+    void fadeIn();
     std::optional<QString> fileToDrag();
 
     Services m_services;
@@ -95,6 +98,8 @@ private:
     QPointer<QWidget> m_window;
     QuickShareCard* m_card = nullptr;
     std::unique_ptr<ViewTimer> m_dismissTimer;
+    std::unique_ptr<ViewTimer> m_fadeTimer;
+    double m_fadeStart = 0;
     std::unique_ptr<ThumbnailMotion> m_motion;
     QImage m_image;
     QString m_file;

@@ -1,39 +1,16 @@
 #include "Backgrounds/ViewTimer.h"
 #include "Capture/DragFolder.h"
 #include "Capture/Widgets/QuickSharePanel.h"
+#include "support/DropTarget.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A window of another program, as far as the drag is concerned: it takes files and keeps their URLs.
-class DropTarget : public QWidget {
-public:
-    DropTarget() {
-        setAcceptDrops(true);
-        setWindowTitle(QStringLiteral("drop target"));
-    }
-    QList<QUrl> dropped;
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->hasUrls())
-            event->acceptProposedAction();
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
-    void dropEvent(QDropEvent* event) override {
-        dropped = event->mimeData()->urls();
-        event->acceptProposedAction();
-    }
-};
 
 TEST(QuickShareDrag, DraggingThePictureUpDropsTheCaptureAsAFile) {
     setDragFolderParentForTesting(testScratchFolder());
@@ -54,32 +31,7 @@ TEST(QuickShareDrag, DraggingThePictureUpDropsTheCaptureAsAFile) {
     const QPoint start = panel.window()->geometry().center();
     const QPoint into = target.geometry().center();
     QProcess person;
-    person.start(QStringLiteral("xdotool"), {"mousemove",
-                                             QString::number(start.x()),
-                                             QString::number(start.y()),
-                                             "sleep",
-                                             "0.3",
-                                             "mousedown",
-                                             "1",
-                                             "sleep",
-                                             "0.2",
-                                             "mousemove",
-                                             QString::number(start.x()),
-                                             QString::number(start.y() - 20),
-                                             "sleep",
-                                             "0.3",
-                                             "mousemove",
-                                             QString::number(into.x()),
-                                             QString::number(into.y() + 10),
-                                             "sleep",
-                                             "0.3",
-                                             "mousemove",
-                                             QString::number(into.x()),
-                                             QString::number(into.y()),
-                                             "sleep",
-                                             "0.3",
-                                             "mouseup",
-                                             "1"});
+    person.start(QStringLiteral("xdotool"), personDragArguments(start, into));
     ASSERT_EVENTUALLY_WITHIN(!target.dropped.isEmpty(), 15000);
     person.waitForFinished(5000);
 

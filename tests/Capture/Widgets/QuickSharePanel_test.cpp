@@ -38,7 +38,14 @@ TEST_F(QuickSharePanelTest, TheCardSitsInTheBottomRightCornerAndGoesAfterEightSe
     EXPECT_EQ(panel.window()->size(), QSize(260, 176));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(panel.window()->frameGeometry().bottomRight(), area.bottomRight() - QPoint(8, 8));
-    clock.advance(7999);
+    // It fades in where it stands over 0.18 s.
+    EXPECT_EQ(panel.window()->windowOpacity(), 0);
+    clock.advance(90);
+    EXPECT_NEAR(panel.window()->windowOpacity(), 0.5, 0.03);
+    clock.advance(100);
+    EXPECT_EQ(panel.window()->windowOpacity(), 1);
+    EXPECT_EQ(panel.window()->frameGeometry().bottomRight(), area.bottomRight() - QPoint(8, 8));
+    clock.advance(7999 - 190);
     EXPECT_TRUE(panel.isShown());
     clock.advance(1);
     EXPECT_FALSE(panel.isShown());
