@@ -1,30 +1,19 @@
 #include "Editor/Widgets/CanvasElementAccessibility.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/Widgets/CanvasPartInterface.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Rendering/CanvasAccessibilityLayer.h"
 
 #include <QAccessibleInterface>
-#include <QPointer>
-#include <QWindow>
 
 namespace {
 
-class ElementInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+class ElementInterface : public CanvasPartInterface {
 public:
-    ElementInterface(CanvasView& view, const QUuid& id) : m_view(&view), m_id(id) {}
+    ElementInterface(CanvasView& view, const QUuid& id) : CanvasPartInterface(view), m_id(id) {}
 
     bool isValid() const override { return current().has_value(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text kind) const override {
         const std::optional<ElementAccessibilityElement> element = current();
@@ -42,18 +31,14 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const std::optional<ElementAccessibilityElement> element = current();
         if (!element || !m_view)
             return {};
         const double zoom = m_view->document().zoom();
         const QRectF canvas = m_view->canvasRect();
-        const QRectF local(canvas.topLeft() + element->box.topLeft() * zoom, element->box.size() * zoom);
-        const QRect pixels = local.toAlignedRect();
-        return QRect(m_view->mapToGlobal(pixels.topLeft()), pixels.size());
+        return onScreen(QRectF(canvas.topLeft() + element->box.topLeft() * zoom, element->box.size() * zoom));
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override {
         QAccessible::State state;
         const std::optional<ElementAccessibilityElement> element = current();
@@ -62,17 +47,11 @@ public:
         state.selected = element && element->selected;
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
         if (name == pressAction() && m_view && isValid())
             CanvasAccessibilityLayer::activate(m_view->document(), m_id);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     std::optional<ElementAccessibilityElement> current() const {
@@ -85,7 +64,6 @@ private:
         return std::nullopt;
     }
 
-    QPointer<CanvasView> m_view;
     QUuid m_id;
 };
 

@@ -1,12 +1,11 @@
 #include "Editor/Widgets/MagnifierSourceAccessibility.h"
 
 #include "Editor/Widgets/CanvasElementAccessibility.h"
+#include "Editor/Widgets/CanvasPartInterface.h"
 #include "Editor/Widgets/CanvasPointer.h"
 #include "Editor/Widgets/CanvasView.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 #include <array>
 
 namespace {
@@ -23,21 +22,11 @@ constexpr std::array<SourceAction, 4> sourceActions{{{"Move source left", -1, 0}
                                                      {"Move source up", 0, -1},
                                                      {"Move source down", 0, 1}}};
 
-class SourceHandleInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+class SourceHandleInterface : public CanvasPartInterface {
 public:
-    explicit SourceHandleInterface(CanvasView& view) : m_view(&view) {}
+    explicit SourceHandleInterface(CanvasView& view) : CanvasPartInterface(view) {}
 
     bool isValid() const override { return m_view && m_view->pointer().magnifierSourceHandleRect(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
@@ -50,27 +39,17 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const std::optional<QRectF> handle =
             m_view ? m_view->pointer().magnifierSourceHandleRect() : std::nullopt;
-        if (!handle)
-            return {};
-        const QRect local = handle->toAlignedRect();
-        return QRect(m_view->mapToGlobal(local.topLeft()), local.size());
+        return handle ? onScreen(*handle) : QRect();
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.movable = true;
         state.invisible = !isValid();
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-
     QStringList actionNames() const override {
         QStringList names;
         for (const SourceAction& action : sourceActions)
@@ -84,10 +63,6 @@ public:
             if (name == QLatin1String(action.name))
                 m_view->pointer().nudgeMagnifierSource(action.dx, action.dy);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<CanvasView> m_view;
 };
 
 // The canvas view as the toolkit describes it: its child widgets, then the canvas's elements, then
