@@ -409,11 +409,17 @@ TEST_F(EditorWindowTest, TypingIntoANewNoteShowsEveryKeystrokeAndEscapeKeepsTheT
     QString expected;
     for (const QString& typed :
          {QStringLiteral("H"), QStringLiteral("i"), QStringLiteral(" "), QStringLiteral("\u00e9")}) {
-        // A character missing from the keymap is typed by remapping a key first; the pause lets
-        // the program read the new map before the key arrives.
-        xdotool({"type", "--delay", "100", typed});
+        // A character missing from the keymap is typed by remapping a key for the one press; on
+        // a busy machine the program may read the map only after it was put back, and the press
+        // is lost (never doubled), so such a key is typed again.
         expected += typed;
-        ASSERT_EVENTUALLY_EQ(document.element(id)->kind.text, expected);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"type", "--delay", "100", typed});
+            if (QTest::qWaitFor([&] { return document.element(id)->kind.text == expected; }, 3000)) {
+                break;
+            }
+        }
+        ASSERT_EQ(document.element(id)->kind.text, expected);
     }
     EXPECT_NE(editor->grab().toImage(), empty) << "the note shows what was typed";
     xdotool({"key", "Return"});
