@@ -186,7 +186,7 @@ int runDesktopApplication(int& argc, char** argv) {
                          Preferences::shared(), RecentCaptures::shared(), ShortcutStore::shared(),
                          &QSystemTrayIcon::isSystemTrayAvailable});
     installUpdateCommands(*window, UpdateChecker::shared(), Preferences::shared());
-    tray.launch(!paths.isEmpty(), [&files] { files.offerSessionRestore(); });
+    tray.launch(!paths.isEmpty(), [&files] { files.offerSessionRestoreAfterReading(); });
     if (requestedCapture) {
         QTimer::singleShot(0, &captureFlow, [&captureFlow, kind = *requestedCapture] {
             captureFlow.capture(kind, CaptureOrigin::newProject);

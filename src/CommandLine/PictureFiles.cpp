@@ -19,8 +19,10 @@ namespace {
 } // namespace
 
 QByteArray readInputFile(const QString& path) {
-    std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
-    if (!bytes && QFileInfo(path).size() > InputLimits::maxCanvasFileBytes) {
+    // A pipe or device is read too (a shell's `<(...)`), within the same limit.
+    FileReadRefusal refusal = FileReadRefusal::unreadable;
+    std::optional<QByteArray> bytes = readFileOrStreamWithin(path, InputLimits::maxCanvasFileBytes, &refusal);
+    if (!bytes && refusal == FileReadRefusal::tooLarge) {
         throw CLIError::failure(printableText(QFileInfo(path).absoluteFilePath()) +
                                 QStringLiteral(" is not read: an input file may hold at most ") +
                                 mebibytesText(InputLimits::maxCanvasFileBytes) + QLatin1Char('.'));

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,8 +18,8 @@ QString systemReason(int error) {
 
 // Qt reports a write that stopped part way (a full disk, a size limit) with no reason; the write
 // of the rest then fails with the system's own.
-template <typename File> std::optional<QString> writeAll(File& file, const QByteArray& bytes) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+std::optional<QString> writeAll(QFileDevice& file, const QByteArray& bytes) {
+    if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return file.errorString();
     }
     const char* data = bytes.constData();
@@ -60,11 +61,41 @@ void syncFolder(const QString& path) {
     }
 }
 
+// Writes a new file beside the path and renames it over the entry: rename() replaces a link, a pipe
+// or a file alike and never follows a link.
+std::optional<QString> replaceEntry(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        return file.errorString();
+    }
+    std::optional<QString> error = writeAll(file, bytes);
+    if (!error) {
+        error = syncToDisk(file.handle());
+    }
+    if (error) {
+        return error;
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        return systemReason(errno);
+    }
+    file.setAutoRemove(false);
+    syncFolder(path);
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                           AtomicWriteTarget target) {
+    if (target == AtomicWriteTarget::replaceEntry) {
+        return replaceEntry(path, bytes);
+    }
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir()) {
+        if (target == AtomicWriteTarget::followLinksRefuseStreams) {
+            return QStringLiteral("Not a regular file");
+        }
         QFile special(path);
         if (std::optional<QString> error = writeAll(special, bytes)) {
             return error;

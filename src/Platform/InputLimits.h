@@ -17,6 +17,9 @@ inline constexpr std::int64_t maxDecodedPixelsTogether = std::int64_t(160) * 100
 // Bytes of one picture file read from disk (background pictures).
 inline constexpr std::int64_t maxPictureFileBytes = std::int64_t(256) * 1024 * 1024;
 
+// Bytes of the preferences file: far more than any set of preferences takes.
+inline constexpr std::int64_t maxPreferencesFileBytes = std::int64_t(16) * 1024 * 1024;
+
 // A canvas size set explicitly (size fields, aspect lock, defaults) and the growth around content.
 inline constexpr double minCanvasSide = 200;
 inline constexpr double maxCanvasSide = 8000;

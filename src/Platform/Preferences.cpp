@@ -1,13 +1,35 @@
 #include "Platform/Preferences.h"
 
+#include "Platform/BoundedFileRead.h"
+#include "Platform/InputLimits.h"
+
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 QString defaultFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Vistrola/Vistrola.conf");
+}
+
+// QSettings opens and reads the whole file on the calling thread, the GUI thread at start: a pipe or
+// device left at the path would hang it, and a huge file would stall it. Such a store is left alone
+// and this run keeps its preferences in a private folder instead.
+QString readableStorePath(const QString& filePath) {
+    const QFileInfo entry(filePath);
+    if (!entry.exists() || isRegularFileWithin(filePath, InputLimits::maxPreferencesFileBytes)) {
+        return filePath;
+    }
+    static QTemporaryDir standIn;
+    std::fprintf(
+        stderr,
+        "vistrola: %s is not a regular file of at most %lld bytes; preferences changed now are not kept\n",
+        qPrintable(filePath), static_cast<long long>(InputLimits::maxPreferencesFileBytes));
+    return standIn.filePath(entry.fileName());
 }
 
 std::optional<double> finiteOrAbsent(double value) {
@@ -25,7 +47,7 @@ Preferences& Preferences::shared() {
 }
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), m_settings(filePath, QSettings::IniFormat) {}
+    : QObject(parent), m_settings(readableStorePath(filePath), QSettings::IniFormat) {}
 
 bool Preferences::contains(const QString& key) const {
     return m_settings.contains(key);

@@ -1,5 +1,8 @@
 #include "Platform/ReduceMotion.h"
 
+#include "Platform/BoundedFileRead.h"
+#include "Platform/InputLimits.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -8,7 +11,8 @@ namespace {
 bool kdeAnimationsOff() {
     const QString path =
         QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
-    if (path.isEmpty())
+    // Another program's file: a pipe or a huge file there must not hold up the GUI thread.
+    if (path.isEmpty() || !isRegularFileWithin(path, InputLimits::maxPreferencesFileBytes))
         return false;
     const QSettings kde(path, QSettings::IniFormat);
     bool ok = false;

@@ -18,10 +18,13 @@ ProgramUnderTest::~ProgramUnderTest() {
     }
 }
 
+void ProgramUnderTest::setEnvironmentValue(const QString& name, const QString& value) {
+    m_environment.insert(name, value);
+}
+
 bool ProgramUnderTest::start(const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_process.setProcessEnvironment(environment);
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_process.setProcessEnvironment(m_environment);
     m_process.start(QStringLiteral(VISTROLA_BINARY), arguments);
     return m_process.waitForStarted(10000);
 }
@@ -31,9 +34,9 @@ QString ProgramUnderTest::waitForWindow(const QString& objectName, int timeoutMs
     const QString role = QStringLiteral("WM_WINDOW_ROLE(STRING) = \"%1\"").arg(objectName);
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        const QStringList windows =
-            runXTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", pid, "--name", "."})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList windows = runXTool(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible",
+                                                                         "--pid", pid, "--name", "."})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& window : windows) {
             if (runXTool(QStringLiteral("xprop"), {"-id", window, "WM_WINDOW_ROLE"}) == role) {
                 return window;

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The vistrola program started on the test's own X server, driven from outside as a person would:
@@ -16,6 +17,10 @@ public:
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
     bool start(const QStringList& arguments = {});
+    // Before start: a variable of the program's environment, and what runs in the new process just
+    // before the program (a resource limit, a change of user).
+    void setEnvironmentValue(const QString& name, const QString& value);
+    void setChildSetup(const std::function<void()>& setup) { m_process.setChildProcessModifier(setup); }
     // The X id of the program's visible window with this object name, waiting up to `timeoutMs`;
     // empty when it did not show up.
     QString waitForWindow(const QString& objectName, int timeoutMs = 30000);
@@ -30,6 +35,7 @@ public:
 
 private:
     QProcess m_process;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };
 
 // Runs xdotool (or another X tool) with the arguments; its trimmed standard output.

@@ -5,37 +5,157 @@
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
+#include "Platform/ProcessFileLock.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
 
-const QString sourceKey = QStringLiteral("vistrola.autosave.source");
-const QString fileName = QStringLiteral("Recovered Session.vistrola");
+// Beyond this many copies running at once, the next one keeps no recovery file.
+constexpr int maxSessionSlots = 64;
+
+QString slotFileName(int slot) {
+    return slot == 1 ? QStringLiteral("Recovered Session.vistrola")
+                     : QStringLiteral("Recovered Session %1.vistrola").arg(slot);
+}
+
+QString slotPath(const QString& folder, int slot) {
+    return folder + QLatin1Char('/') + slotFileName(slot);
+}
+
+QString slotLockPath(const QString& folder, int slot) {
+    return slotPath(folder, slot) + QStringLiteral(".lock");
+}
+
+QString slotSourceKey(int slot) {
+    const QString key = QStringLiteral("vistrola.autosave.source");
+    return slot == 1 ? key : key + QLatin1Char('.') + QString::number(slot);
+}
+
+bool makePrivateFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+// The slot this process writes, held for its whole life.
+struct OwnSlot {
+    QString folder;
+    int number = 0;
+    std::unique_ptr<ProcessFileLock> lock;
+};
+
+OwnSlot& ownSlot() {
+    static OwnSlot slot;
+    return slot;
+}
+
+// Claims the first slot no running process holds; keeps the one it has while its lock stands.
+int claimedSlot() {
+    const QString folder = recoveredSessionFolder();
+    if (folder.isEmpty()) {
+        return 0;
+    }
+    OwnSlot& own = ownSlot();
+    if (own.folder == folder && own.lock && own.lock->isHeld()) {
+        return own.number;
+    }
+    if (!makePrivateFolder(folder)) {
+        return 0;
+    }
+    // The lock file went from under us (the folder was emptied): the same slot is taken back first.
+    QList<int> candidates;
+    if (own.folder == folder && own.number > 0) {
+        candidates.append(own.number);
+    }
+    for (int slot = 1; slot <= maxSessionSlots; ++slot) {
+        candidates.append(slot);
+    }
+    own = OwnSlot{folder, 0, nullptr};
+    for (const int slot : candidates) {
+        auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
+        if (lock->tryLock()) {
+            own = OwnSlot{folder, slot, std::move(lock)};
+            return slot;
+        }
+    }
+    return 0;
+}
 
 // A free name beside the recovery file for a copy kept aside, e.g. "unreadable" or "kept".
 QString asideName(const QString& folder, const QString& why) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
     QString path = folder + QStringLiteral("/Recovered Session (%1 %2).vistrola").arg(why, stamp);
-    for (int n = 2; QFileInfo::exists(path); ++n) {
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
         path = folder + QStringLiteral("/Recovered Session (%1 %2, %3).vistrola").arg(why, stamp).arg(n);
     }
     return path;
 }
 
+bool entryExists(const QString& path) {
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
+std::optional<RecoveredSession> takeUpSlot(const QString& folder, int slot, const RecoveryFileRead& read,
+                                           QString* keptAside) {
+    if (!read.exists) {
+        return std::nullopt;
+    }
+    if (!read.file) {
+        // Keep the user's data: the next autosave would otherwise replace it.
+        const QString aside = asideName(folder, QStringLiteral("unreadable"));
+        if (QFile::rename(slotPath(folder, slot), aside) && keptAside != nullptr) {
+            *keptAside = aside;
+        }
+        Preferences::shared().remove(slotSourceKey(slot));
+        return std::nullopt;
+    }
+    RecoveredSession session{*read.file, std::nullopt, read.written};
+    if (const auto stored = Preferences::shared().stringValue(slotSourceKey(slot))) {
+        session.source = QUrl::fromLocalFile(*stored);
+    }
+    return session;
+}
+
+void clearSlot(const QString& folder, int slot) {
+    QFile::remove(slotPath(folder, slot));
+    Preferences::shared().remove(slotSourceKey(slot));
+}
+
 } // namespace
+
+RecoveryFileRead readRecoveryFile(const QString& path) {
+    RecoveryFileRead read;
+    read.exists = !path.isEmpty() && entryExists(path);
+    if (!read.exists) {
+        return read;
+    }
+    read.written = QFileInfo(path).lastModified();
+    if (const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes)) {
+        try {
+            read.file = CanvasFile::fromJsonData(*bytes);
+        } catch (const CanvasFileError&) {
+            read.file.reset();
+        }
+    }
+    return read;
+}
 
 QString recoveredSessionFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString recoveredSessionPath() {
-    const QString folder = recoveredSessionFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
+    const int slot = claimedSlot();
+    return slot == 0 ? QString() : slotPath(ownSlot().folder, slot);
 }
 
 void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& source) {
@@ -43,73 +163,107 @@ void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& so
     if (folder.isEmpty()) {
         throw CanvasFileError::unwritable(QStringLiteral("there is no folder for program data"));
     }
-    if (!QDir().mkpath(folder)) {
+    if (!makePrivateFolder(folder)) {
         throw CanvasFileError::unwritable(QStringLiteral("the folder %1 could not be created").arg(folder));
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+    const int slot = claimedSlot();
+    if (slot == 0) {
+        throw CanvasFileError::unwritable(
+            QStringLiteral("too many copies of Vistrola are running to keep another recovery file"));
+    }
     const QByteArray bytes = file.jsonData();
-    const QString path = folder + QLatin1Char('/') + fileName;
-    if (const std::optional<QString> error = writeFileAtomically(path, bytes)) {
+    const QString path = slotPath(folder, slot);
+    if (const std::optional<QString> error =
+            writeFileAtomically(path, bytes, AtomicWriteTarget::replaceEntry)) {
         throw CanvasFileError::unwritable(QStringLiteral("%1 could not be written (%2)").arg(path, *error));
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-
     if (source) {
-        Preferences::shared().setValue(sourceKey, source->toLocalFile());
+        Preferences::shared().setValue(slotSourceKey(slot), source->toLocalFile());
     } else {
-        Preferences::shared().remove(sourceKey);
+        Preferences::shared().remove(slotSourceKey(slot));
     }
 }
 
 std::optional<RecoveredSession> loadRecoveredSession(QString* keptAside) {
-    const QString path = recoveredSessionPath();
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    if (!QFile::exists(path)) {
-        return std::nullopt;
-    }
-    std::optional<CanvasFile> file;
-    if (const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes)) {
-        try {
-            file = CanvasFile::fromJsonData(*bytes);
-        } catch (const CanvasFileError&) {
-            file.reset();
-        }
-    }
-    if (!file) {
-        // Keep the user's data: the next autosave would otherwise replace it.
-        const QString aside = asideName(recoveredSessionFolder(), QStringLiteral("unreadable"));
-        if (QFile::rename(path, aside) && keptAside != nullptr) {
-            *keptAside = aside;
-        }
-        return std::nullopt;
-    }
-    RecoveredSession session{*file, std::nullopt};
-    if (const auto stored = Preferences::shared().stringValue(sourceKey)) {
-        session.source = QUrl::fromLocalFile(*stored);
-    }
-    return session;
+    return takeUpRecoveredSession(readRecoveryFile(recoveredSessionPath()), keptAside);
+}
+
+std::optional<RecoveredSession> takeUpRecoveredSession(const RecoveryFileRead& read, QString* keptAside) {
+    const int slot = claimedSlot();
+    return slot == 0 ? std::nullopt : takeUpSlot(ownSlot().folder, slot, read, keptAside);
 }
 
 void clearRecoveredSession() {
-    const QString path = recoveredSessionPath();
-    if (!path.isEmpty()) {
-        QFile::remove(path);
+    if (const int slot = claimedSlot()) {
+        clearSlot(ownSlot().folder, slot);
     }
-    Preferences::shared().remove(sourceKey);
 }
 
 QString keepRecoveredSessionAside() {
-    const QString path = recoveredSessionPath();
-    if (path.isEmpty() || !QFile::exists(path)) {
+    const int slot = claimedSlot();
+    if (slot == 0) {
         return {};
     }
-    const QString aside = asideName(recoveredSessionFolder(), QStringLiteral("kept"));
+    const QString& folder = ownSlot().folder;
+    const QString path = slotPath(folder, slot);
+    if (!entryExists(path)) {
+        return {};
+    }
+    const QString aside = asideName(folder, QStringLiteral("kept"));
     if (!QFile::rename(path, aside)) {
         return {};
     }
-    Preferences::shared().remove(sourceKey);
+    Preferences::shared().remove(slotSourceKey(slot));
     return aside;
+}
+
+OrphanedSession::OrphanedSession(int slot, std::unique_ptr<ProcessFileLock> lock)
+    : m_slot(slot), m_lock(std::move(lock)) {}
+
+OrphanedSession::OrphanedSession(OrphanedSession&&) noexcept = default;
+OrphanedSession& OrphanedSession::operator=(OrphanedSession&&) noexcept = default;
+OrphanedSession::~OrphanedSession() = default;
+
+QString OrphanedSession::path() const {
+    return slotPath(recoveredSessionFolder(), m_slot);
+}
+
+std::optional<RecoveredSession> OrphanedSession::load(QString* keptAside) const {
+    return takeUp(readRecoveryFile(path()), keptAside);
+}
+
+std::optional<RecoveredSession> OrphanedSession::takeUp(const RecoveryFileRead& read,
+                                                        QString* keptAside) const {
+    return takeUpSlot(recoveredSessionFolder(), m_slot, read, keptAside);
+}
+
+void OrphanedSession::remove() {
+    clearSlot(recoveredSessionFolder(), m_slot);
+}
+
+std::vector<OrphanedSession> claimOrphanedSessions() {
+    std::vector<OrphanedSession> orphans;
+    const int own = claimedSlot();
+    if (own == 0) {
+        return orphans;
+    }
+    const QString& folder = ownSlot().folder;
+    static const QRegularExpression slotName(
+        QStringLiteral("^Recovered Session(?: ([0-9]{1,3}))?\\.vistrola$"));
+    QList<int> slots;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        const QRegularExpressionMatch match = slotName.match(name);
+        const int slot = match.hasMatch() ? (match.captured(1).isEmpty() ? 1 : match.captured(1).toInt()) : 0;
+        if (slot >= 1 && slot <= maxSessionSlots && slot != own) {
+            slots.append(slot);
+        }
+    }
+    std::sort(slots.begin(), slots.end());
+    for (const int slot : slots) {
+        auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
+        if (lock->tryLock()) {
+            orphans.emplace_back(slot, std::move(lock));
+        }
+    }
+    return orphans;
 }

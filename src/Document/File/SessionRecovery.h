@@ -2,36 +2,97 @@
 
 #include "Document/File/CanvasFile.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class ProcessFileLock;
 
 // The recovery file that mirrors the open canvas, so unsaved work survives a crash or a quit
 // without saving. It lives in the program's data folder (never a shared temporary folder), holds the
 // bytes of a canvas file, and the preference "vistrola.autosave.source" remembers which saved file the
 // canvas came from.
+//
+// Each running process owns one recovery file, held with a lock beside it ("<file>.lock") for as
+// long as the process runs: the first writes "Recovered Session.vistrola", one running at the same
+// time "Recovered Session 2.vistrola" (source preference "vistrola.autosave.source.2"), and so on.
+// A process never reads, moves, overwrites or deletes a recovery file whose lock another process
+// holds. A file whose lock nobody holds was left by a process that has ended, by a quit or a crash:
+// the process that takes over its lock offers it.
+//
+// The recovery file is private to the program: whatever stands at its name (a link to a file
+// elsewhere, a pipe) is replaced by a new file, never written through, and only a regular file is
+// read from it.
 
 struct RecoveredSession {
     CanvasFile file;
     std::optional<QUrl> source;
+    // When the recovery file was written.
+    QDateTime written;
 };
 
-// The folder of the recovery file; empty when the data folder cannot be found (recovery is off).
+// What reading a recovery file found, before it is taken up: the read may run on any thread, taking
+// it up (setting aside a file that cannot be used, reading the source preference) on the GUI thread.
+struct RecoveryFileRead {
+    bool exists = false;
+    // None when the file exists but cannot be used.
+    std::optional<CanvasFile> file;
+    QDateTime written;
+};
+
+// Reads a recovery file: only a regular file within the canvas file limit, never waiting on
+// anything else that stands at its name.
+RecoveryFileRead readRecoveryFile(const QString& path);
+
+// The folder of the recovery files; empty when the data folder cannot be found (recovery is off).
 QString recoveredSessionFolder();
+// This process's own recovery file, claimed on first use; empty when recovery is off.
 QString recoveredSessionPath();
 
 // Writes the canvas atomically (0600, in a 0700 folder), then records or removes the source.
 // Throws CanvasFileError; on failure the earlier recovery file and the source stay as they were.
 void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& source);
 
-// The recovered canvas, or none. A recovery file that exists but cannot be used (damaged, from a
-// newer format) is moved aside under a dated name so the next write does not overwrite it; its new
-// path goes to `keptAside` so the caller can tell the user.
+// The recovered canvas in this process's own file (left there by an ended process before this one
+// claimed it), or none. A recovery file that exists but cannot be used (damaged, from a newer
+// format, too large, not a regular file) is moved aside under a dated name so the next write does not
+// overwrite it; its new path goes to `keptAside` so the caller can tell the user.
 std::optional<RecoveredSession> loadRecoveredSession(QString* keptAside = nullptr);
+// The same for what readRecoveryFile found in the own recovery file.
+std::optional<RecoveredSession> takeUpRecoveredSession(const RecoveryFileRead& read,
+                                                       QString* keptAside = nullptr);
 
-// Deletes the recovery file and the source preference; ignores failures.
+// Deletes the own recovery file and its source preference; ignores failures.
 void clearRecoveredSession();
 
-// Moves the recovery file to a dated name beside it, where nothing overwrites it, and forgets its
+// Moves the own recovery file to a dated name beside it, where nothing overwrites it, and forgets its
 // source; returns the new path, or empty when there was no file or it could not be moved.
 QString keepRecoveredSessionAside();
+
+// A recovery file that another process left when it ended, held by this process (its lock taken)
+// while it is offered. Letting go of it releases the lock and leaves the file for a later start.
+class OrphanedSession {
+public:
+    OrphanedSession(int slot, std::unique_ptr<ProcessFileLock> lock);
+    OrphanedSession(OrphanedSession&&) noexcept;
+    OrphanedSession& operator=(OrphanedSession&&) noexcept;
+    ~OrphanedSession();
+
+    QString path() const;
+    // As loadRecoveredSession and takeUpRecoveredSession, for this file.
+    std::optional<RecoveredSession> load(QString* keptAside = nullptr) const;
+    std::optional<RecoveredSession> takeUp(const RecoveryFileRead& read, QString* keptAside = nullptr) const;
+    // Deletes the file and its source preference.
+    void remove();
+
+private:
+    int m_slot;
+    std::unique_ptr<ProcessFileLock> m_lock;
+};
+
+// The recovery files, other than this process's own, whose processes have ended: each is claimed
+// until the returned object goes, so that no other process starting now offers it as well.
+std::vector<OrphanedSession> claimOrphanedSessions();

@@ -4,8 +4,12 @@
 #include "Document/File/SessionRecovery.h"
 #include "Editor/Files/DocumentFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <memory>
 
 namespace {
 
@@ -16,13 +20,12 @@ QString objectCount(qsizetype count) {
 
 // The source a restored canvas may take back: only while the file is still there and unchanged
 // since the recovery file was written, so that a later Save cannot overwrite newer work.
-std::optional<QString> sourceStillValid(const std::optional<QUrl>& source) {
-    if (!source) {
+std::optional<QString> sourceStillValid(const RecoveredSession& session) {
+    if (!session.source) {
         return std::nullopt;
     }
-    const QFileInfo file(source->toLocalFile());
-    const QFileInfo session(recoveredSessionPath());
-    if (!file.isFile() || file.lastModified() > session.lastModified()) {
+    const QFileInfo file(session.source->toLocalFile());
+    if (!file.isFile() || file.lastModified() > session.written) {
         return std::nullopt;
     }
     return file.filePath();
@@ -102,42 +105,137 @@ bool DocumentFiles::startFreshCanvasForCapture() {
     return hadElements;
 }
 
-void DocumentFiles::offerSessionRestore() {
+bool DocumentFiles::beginSessionOffer() {
     if (m_didOfferSessionRestore) {
-        return;
+        return false;
     }
     m_didOfferSessionRestore = true;
-    if (!m_document.elements().isEmpty() || m_launchedToOpenFiles) {
-        // Not the moment to ask; the earlier work is kept aside rather than overwritten later.
-        keepUnofferedSessionAside();
+    return isMomentToOfferSessions();
+}
+
+bool DocumentFiles::isMomentToOfferSessions() {
+    if (m_document.elements().isEmpty() && !m_launchedToOpenFiles) {
+        return true;
+    }
+    // Not the moment to ask; the earlier work is kept aside rather than overwritten later. Files of
+    // other ended copies stay where they are for the next start.
+    keepUnofferedSessionAside();
+    return false;
+}
+
+void DocumentFiles::offerSessionRestore() {
+    if (!beginSessionOffer()) {
         return;
     }
+    std::vector<OrphanedSession> orphans = claimOrphanedSessions();
+    std::vector<RecoveryFileRead> reads{readRecoveryFile(recoveredSessionPath())};
+    for (const OrphanedSession& orphan : orphans) {
+        reads.push_back(readRecoveryFile(orphan.path()));
+    }
+    offerReadSessions(reads, orphans);
+}
+
+void DocumentFiles::offerSessionRestoreAfterReading() {
+    if (!beginSessionOffer()) {
+        return;
+    }
+    // Claimed here, so that no copy starting meanwhile offers them too; read on a worker thread, so
+    // that a large recovery file never holds up the window.
+    auto orphans = std::make_shared<std::vector<OrphanedSession>>(claimOrphanedSessions());
+    QStringList paths{recoveredSessionPath()};
+    for (const OrphanedSession& orphan : *orphans) {
+        paths.append(orphan.path());
+    }
+    QPointer<DocumentFiles> self(this);
+    QThreadPool::globalInstance()->start([self, paths, orphans] {
+        std::vector<RecoveryFileRead> reads;
+        for (const QString& path : paths) {
+            reads.push_back(readRecoveryFile(path));
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, orphans, reads] {
+                if (self && self->isMomentToOfferSessions()) {
+                    self->offerReadSessions(reads, *orphans);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DocumentFiles::offerReadSessions(const std::vector<RecoveryFileRead>& reads,
+                                      std::vector<OrphanedSession>& orphans) {
+    // First what this process's own recovery file held, then each file that another copy left when
+    // it ended; copies still running keep theirs untouched. One restored canvas fills this window:
+    // the files after it wait for the next start.
     QString keptAside;
-    const std::optional<RecoveredSession> session = loadRecoveredSession(&keptAside);
+    const std::optional<RecoveredSession> own = takeUpRecoveredSession(reads.front(), &keptAside);
     m_sessionAwaitsOffer = false;
+    tellKeptAside(keptAside);
+    if (own && !own->file.elements.isEmpty()) {
+        if (askToRestore(*own)) {
+            restore(*own);
+            tellSessionsLeftForLater(orphans.size());
+            return;
+        }
+        clearRecoveredSession();
+    }
+    for (std::size_t index = 0; index < orphans.size(); ++index) {
+        OrphanedSession& orphan = orphans[index];
+        QString orphanKeptAside;
+        const std::optional<RecoveredSession> session = orphan.takeUp(reads[index + 1], &orphanKeptAside);
+        tellKeptAside(orphanKeptAside);
+        if (!session) {
+            continue;
+        }
+        if (session->file.elements.isEmpty() || !askToRestore(*session)) {
+            orphan.remove();
+            continue;
+        }
+        restore(*session);
+        // The work moves into this process's own file before the other copy's file goes.
+        if (writeSessionNow()) {
+            orphan.remove();
+        }
+        tellSessionsLeftForLater(orphans.size() - index - 1);
+        return;
+    }
+}
+
+void DocumentFiles::tellKeptAside(const QString& keptAside) {
     if (!keptAside.isEmpty()) {
         m_prompts.showNotice(
             QStringLiteral("Your last session couldn\u2019t be read; it was kept in %1.").arg(keptAside));
     }
-    if (!session || session->file.elements.isEmpty()) {
-        return;
+}
+
+void DocumentFiles::tellSessionsLeftForLater(std::size_t count) {
+    if (count == 1) {
+        m_prompts.showNotice(
+            QStringLiteral("Another unsaved session will be offered the next time Vistrola starts."));
+    } else if (count > 1) {
+        m_prompts.showNotice(
+            QStringLiteral("%1 more unsaved sessions are kept; Vistrola offers them when it next starts.")
+                .arg(count));
     }
-    const QString place = session->source
+}
+
+bool DocumentFiles::askToRestore(const RecoveredSession& session) {
+    const QString place = session.source
                               ? QStringLiteral("\u201C%1\u201D")
-                                    .arg(QFileInfo(session->source->toLocalFile()).completeBaseName())
+                                    .arg(QFileInfo(session.source->toLocalFile()).completeBaseName())
                               : QStringLiteral("an unsaved canvas");
-    const bool restore = m_prompts.confirm(
-        QStringLiteral("vistrola.restoreSession"), QStringLiteral("Restore your last session?"),
-        QStringLiteral("Vistrola closed with %1 on %2 that were never saved.")
-            .arg(objectCount(session->file.elements.size()), place),
-        QStringLiteral("Restore"), QStringLiteral("Start Fresh"));
-    if (!restore) {
-        clearRecoveredSession();
-        return;
-    }
+    return m_prompts.confirm(QStringLiteral("vistrola.restoreSession"),
+                             QStringLiteral("Restore your last session?"),
+                             QStringLiteral("Vistrola closed with %1 on %2 that were never saved.")
+                                 .arg(objectCount(session.file.elements.size()), place),
+                             QStringLiteral("Restore"), QStringLiteral("Start Fresh"));
+}
+
+void DocumentFiles::restore(const RecoveredSession& session) {
     m_isApplyingFile = true;
-    m_document.applyFile(session->file);
-    setFilePath(sourceStillValid(session->source));
+    m_document.applyFile(session.file);
+    setFilePath(sourceStillValid(session));
     m_isApplyingFile = false;
     setDirty(true);
 }

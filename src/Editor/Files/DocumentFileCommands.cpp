@@ -7,6 +7,7 @@
 #include "Editor/Files/DocumentFiles.h"
 #include "Platform/AtomicFileWrite.h"
 #include "Platform/BoundedFileRead.h"
+#include "Platform/FileStamp.h"
 #include "Platform/InputLimits.h"
 
 #include <QDir>
@@ -20,6 +21,21 @@ bool isCanvasFile(const QString& path) {
 
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
+}
+
+// Why a file named to be opened gave nothing, in a sentence.
+QString refusalText(FileReadRefusal refusal, qint64 maxBytes) {
+    switch (refusal) {
+    case FileReadRefusal::missing:
+        return QStringLiteral("The file doesn\u2019t exist: it may have been moved, renamed or deleted.");
+    case FileReadRefusal::notARegularFile:
+        return QStringLiteral("It isn\u2019t a regular file: a folder, pipe or device can\u2019t be opened.");
+    case FileReadRefusal::tooLarge:
+        return QStringLiteral("The file is larger than the %1 Vistrola reads.").arg(mebibytesText(maxBytes));
+    case FileReadRefusal::unreadable:
+        break;
+    }
+    return QStringLiteral("The file couldn\u2019t be read.");
 }
 
 } // namespace
@@ -93,12 +109,14 @@ void DocumentFiles::open(const QStringList& paths) {
 bool DocumentFiles::readCanvasFile(const QString& path) {
     QString reason;
     try {
-        const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
+        FileReadRefusal refusal = FileReadRefusal::unreadable;
+        const std::optional<QByteArray> bytes =
+            readFileWithin(path, InputLimits::maxCanvasFileBytes, &refusal);
         if (!bytes) {
-            reason = QFileInfo(path).size() > InputLimits::maxCanvasFileBytes
+            reason = refusal == FileReadRefusal::tooLarge
                          ? QStringLiteral("The file is larger than the %1 a canvas file may hold.")
                                .arg(mebibytesText(InputLimits::maxCanvasFileBytes))
-                         : QStringLiteral("The file couldn\u2019t be read.");
+                         : refusalText(refusal, InputLimits::maxCanvasFileBytes);
         } else {
             apply(CanvasFile::fromJsonData(*bytes), path);
             return true;
@@ -124,12 +142,16 @@ void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& 
 void DocumentFiles::addImages(const QStringList& paths) {
     for (const QString& path : paths) {
         QImage picture;
-        if (const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes)) {
+        FileReadRefusal refusal = FileReadRefusal::unreadable;
+        const std::optional<QByteArray> bytes =
+            readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
+        if (bytes) {
             picture = decodePicture(*bytes);
         }
         if (picture.isNull()) {
             m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(path)),
-                                QStringLiteral("The file isn\u2019t an image Vistrola can read."));
+                                bytes ? QStringLiteral("The file isn\u2019t an image Vistrola can read.")
+                                      : refusalText(refusal, InputLimits::maxPictureFileBytes));
             continue;
         }
         m_document.addImageAndFit(picture);
@@ -138,7 +160,21 @@ void DocumentFiles::addImages(const QStringList& paths) {
 
 bool DocumentFiles::save() {
     const QString path = filePath();
-    return path.isEmpty() ? saveAs() : write(path);
+    if (path.isEmpty()) {
+        return saveAs();
+    }
+    // Another program's newer version is never overwritten unasked; a file deleted meanwhile is
+    // simply written again.
+    const std::optional<FileStamp> onDisk = fileStampOf(path);
+    if (m_savedStamp && onDisk && *onDisk != *m_savedStamp) {
+        m_prompts.showAlert(
+            QStringLiteral("Couldn\u2019t save %1").arg(fileNameOf(path)),
+            QStringLiteral("Another program changed or replaced the file since Vistrola opened or saved it. "
+                           "Use Save As to keep this canvas under another name, or Revert to Saved to "
+                           "take the version on disk."));
+        return false;
+    }
+    return write(path);
 }
 
 bool DocumentFiles::saveAs() {
@@ -160,7 +196,8 @@ bool DocumentFiles::saveAs() {
 bool DocumentFiles::write(const QString& path) {
     QString reason;
     try {
-        const std::optional<QString> failure = writeFileAtomically(path, m_document.canvasFile().jsonData());
+        const std::optional<QString> failure = writeFileAtomically(
+            path, m_document.canvasFile().jsonData(), AtomicWriteTarget::followLinksRefuseStreams);
         if (!failure) {
             setFilePath(path);
             markClean();

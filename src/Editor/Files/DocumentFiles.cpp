@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/SessionRecovery.h"
+#include "Platform/FileStamp.h"
 #include "Platform/Preferences.h"
 
 #include <QFileInfo>
@@ -88,6 +89,9 @@ void DocumentFiles::setDirty(bool dirty) {
 }
 
 void DocumentFiles::setFilePath(const std::optional<QString>& path) {
+    // The version on disk that this canvas was read from or saved to, so Save can tell when another
+    // program has changed it since.
+    m_savedStamp = path ? fileStampOf(*path) : std::nullopt;
     m_document.setFileURL(path ? std::optional<QUrl>(QUrl::fromLocalFile(*path)) : std::nullopt);
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "Editor/Files/DocumentPrompts.h"
+#include "Platform/FileStamp.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 class CanvasDocument;
 struct CanvasFile;
+struct RecoveredSession;
+struct RecoveryFileRead;
+class OrphanedSession;
 
 // The file side of the one canvas of the process: whether it has unsaved changes, the file it
 // belongs to, the recent files, the file commands (New, Open, Save, Save As, Revert), the autosave
@@ -63,8 +68,11 @@ public:
     // Replaces the canvas with an empty untitled one after putting unsaved work into the recovery
     // file; true when the replaced canvas had elements.
     bool startFreshCanvasForCapture();
-    // Offers the recovery file left by an earlier run; call once the editor window is on screen.
+    // Offers the recovery file left by an earlier run, and those of other copies that have ended;
+    // call once the editor window is on screen. The files are read on the calling thread.
     void offerSessionRestore();
+    // The same, with the files read on a worker thread first: the window answers meanwhile.
+    void offerSessionRestoreAfterReading();
     // Files handed to the program at start: the restore offer then stays away.
     void setLaunchedToOpenFiles(bool launched) { m_launchedToOpenFiles = launched; }
     // Whether the program may quit now, after saving or asking as needed.
@@ -92,6 +100,14 @@ private:
     // offered is kept aside instead of being lost.
     void keepUnofferedSessionAside();
     void writeSession(const CanvasFile& file);
+    bool beginSessionOffer();
+    bool isMomentToOfferSessions();
+    // `reads` holds the own recovery file's read, then one for each of `orphans`.
+    void offerReadSessions(const std::vector<RecoveryFileRead>& reads, std::vector<OrphanedSession>& orphans);
+    bool askToRestore(const RecoveredSession& session);
+    void restore(const RecoveredSession& session);
+    void tellKeptAside(const QString& keptAside);
+    void tellSessionsLeftForLater(std::size_t count);
     void clearSession();
 
     CanvasDocument& m_document;
@@ -104,4 +120,5 @@ private:
     bool m_launchedToOpenFiles = false;
     bool m_sessionAwaitsOffer = false;
     bool m_toldAutosaveFailure = false;
+    std::optional<FileStamp> m_savedStamp;
 };

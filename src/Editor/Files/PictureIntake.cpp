@@ -21,6 +21,7 @@ struct Refusals {
     QStringList missing;
     QStringList unreadable;
     QStringList tooLarge;
+    QStringList notFiles;
     QStringList notPictures;
 
     // One line a reason, e.g. "Not a picture: notes.txt" or "No such files: a.png, b.png".
@@ -35,6 +36,8 @@ struct Refusals {
         say(missing, "No such file: %1", "No such files: %1");
         say(unreadable, "Could not read: %1", "Could not read: %1");
         say(tooLarge, "Too large to open: %1", "Too large to open: %1");
+        say(notFiles, "Not a file (a folder, pipe or device): %1",
+            "Not files (folders, pipes or devices): %1");
         say(notPictures, "Not a picture: %1", "Not pictures: %1");
         return lines.join(QLatin1Char('\n'));
     }
@@ -91,19 +94,31 @@ void PictureIntake::takeFiles(const QStringList& paths) {
         QList<QImage> pictures;
         Refusals rejected;
         for (const QString& path : paths) {
-            const QFileInfo file(path);
-            if (!file.exists()) {
-                rejected.missing.append(file.fileName());
+            const QString name = QFileInfo(path).fileName();
+            // Refuses a pipe, socket or device without waiting on it, so this thread always ends.
+            FileReadRefusal refusal = FileReadRefusal::unreadable;
+            const std::optional<QByteArray> bytes =
+                readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
+            if (!bytes) {
+                switch (refusal) {
+                case FileReadRefusal::missing:
+                    rejected.missing.append(name);
+                    break;
+                case FileReadRefusal::notARegularFile:
+                    rejected.notFiles.append(name);
+                    break;
+                case FileReadRefusal::tooLarge:
+                    rejected.tooLarge.append(name);
+                    break;
+                case FileReadRefusal::unreadable:
+                    rejected.unreadable.append(name);
+                    break;
+                }
                 continue;
             }
-            if (file.size() > InputLimits::maxPictureFileBytes) {
-                rejected.tooLarge.append(file.fileName());
-                continue;
-            }
-            const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes);
-            QImage picture = bytes ? decodePicture(*bytes) : QImage();
+            QImage picture = decodePicture(*bytes);
             if (picture.isNull()) {
-                (bytes ? rejected.notPictures : rejected.unreadable).append(file.fileName());
+                rejected.notPictures.append(name);
             } else {
                 pictures.append(std::move(picture));
             }

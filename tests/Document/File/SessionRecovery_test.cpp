@@ -1,6 +1,7 @@
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/SessionRecovery.h"
 #include "Platform/Preferences.h"
+#include "Platform/ProcessFileLock.h"
 #include "support/TestApplication.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,4 +111,69 @@ TEST_F(SessionRecoveryTest, ClearRemovesFileAndSourceEvenWithoutAFile) {
     Preferences::shared().setValue(sourceKey, QStringLiteral("/c.vistrola"));
     clearRecoveredSession();
     EXPECT_FALSE(Preferences::shared().contains(sourceKey));
+}
+
+TEST_F(SessionRecoveryTest, ALinkOrPipeAtTheRecoveryFilesPlaceIsReplacedNeverWrittenThroughOrWaitedOn) {
+    const QString path = recoveredSessionPath();
+    const QString elsewhere = testScratchFolder() + QStringLiteral("/Someone else's.vistrola");
+    QFile other(elsewhere);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    const QByteArray theirs = sampleFile().jsonData();
+    other.write(theirs);
+    other.close();
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    writeRecoveredSession(sampleFile(), std::nullopt);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), theirs);
+    other.close();
+    QFile::remove(elsewhere);
+
+    // A pipe nobody writes into: opening it to read would wait for ever.
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QString aside;
+    EXPECT_FALSE(loadRecoveredSession(&aside));
+    EXPECT_FALSE(aside.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    writeRecoveredSession(sampleFile(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    QFile::remove(aside);
+}
+
+TEST_F(SessionRecoveryTest, FilesOfEndedCopiesAreClaimedOnceAndThoseOfRunningCopiesNever) {
+    const QString own = recoveredSessionPath();
+    ASSERT_TRUE(own.endsWith(QStringLiteral("/Recovered Session.vistrola")));
+    const QString folder = recoveredSessionFolder();
+    const auto slot = [&folder](int n) {
+        return folder + QStringLiteral("/Recovered Session %1.vistrola").arg(n);
+    };
+    for (const int n : {2, 3, 5}) {
+        QFile file(slot(n));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sampleFile().jsonData());
+    }
+    writeRecoveredSession(sampleFile(), std::nullopt);
+    Preferences::shared().setValue(sourceKey + QStringLiteral(".5"), QStringLiteral("/d.vistrola"));
+    ProcessFileLock runningCopy(slot(3) + QStringLiteral(".lock"));
+    ASSERT_TRUE(runningCopy.tryLock());
+
+    {
+        std::vector<OrphanedSession> orphans = claimOrphanedSessions();
+        ASSERT_EQ(orphans.size(), 2u);
+        EXPECT_EQ(orphans[0].path(), slot(2));
+        EXPECT_EQ(orphans[1].path(), slot(5));
+        EXPECT_EQ(orphans[1].load()->source, QUrl::fromLocalFile(QStringLiteral("/d.vistrola")));
+        EXPECT_TRUE(claimOrphanedSessions().empty()) << "a copy starting meanwhile offers them too";
+        orphans[1].remove();
+        EXPECT_FALSE(Preferences::shared().contains(sourceKey + QStringLiteral(".5")));
+    }
+    // Let go of, the one not removed waits for a later start; the running copy's file is untouched.
+    const std::vector<OrphanedSession> later = claimOrphanedSessions();
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].path(), slot(2));
+    EXPECT_TRUE(QFileInfo::exists(slot(3)));
+    EXPECT_FALSE(QFileInfo::exists(slot(5)));
+    EXPECT_TRUE(QFileInfo::exists(own));
 }

@@ -5,6 +5,8 @@
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Platform/Preferences.h"
+#include "Platform/ProcessFileLock.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestApplication.h"
 
 #include <QDir>
@@ -12,7 +14,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +41,15 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Puts `bytes` in place of the file at `path` as another program's save does: a new file renamed
+// over the old one.
+void replaceFile(const QString& path, const QByteArray& bytes) {
+    writeBytes(path + QStringLiteral(".new"), bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                       QFile::encodeName(path).constData()),
+              0);
 }
 
 void setModified(const QString& path, int secondsFromNow) {
@@ -188,8 +202,10 @@ TEST_F(DocumentFilesTest, OpeningPicturesAloneAddsThemWithoutAskingAndReportsEac
     EXPECT_EQ(prompts.kinds(), QStringList({"alert", "alert"}));
     EXPECT_EQ(prompts.asked[0].message, QStringLiteral("Couldn\u2019t open notes.png"));
     EXPECT_EQ(prompts.asked[1].message, QStringLiteral("Couldn\u2019t open missing.jpg"));
-    EXPECT_EQ(prompts.asked[1].informative,
+    EXPECT_EQ(prompts.asked[0].informative,
               QStringLiteral("The file isn\u2019t an image Vistrola can read."));
+    EXPECT_EQ(prompts.asked[1].informative,
+              QStringLiteral("The file doesn\u2019t exist: it may have been moved, renamed or deleted."));
 }
 
 TEST_F(DocumentFilesTest, ImportAddsTheChosenPicturesOneStepEachAndKeepsTheFile) {
@@ -335,6 +351,7 @@ TEST_F(DocumentFilesTest, SavingCancelsThePendingAutosave) {
 
 TEST_F(DocumentFilesTest, AFailedAutosaveIsReportedOnce) {
     // A file where the data folder should be: nothing can be written under it.
+    QDir(recoveredSessionFolder()).removeRecursively();
     QDir().mkpath(QFileInfo(recoveredSessionFolder()).path());
     writeBytes(recoveredSessionFolder(), "in the way");
     edit();
@@ -462,6 +479,154 @@ TEST_F(DocumentFilesTest, ACaptureOnAFreshCanvasKeepsTheReplacedWork) {
     EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2);
     document.undo();
     EXPECT_EQ(document.elements().size(), 2);
+}
+
+TEST_F(DocumentFilesTest, EachEndedCopysWorkIsOfferedInTurnAndARunningCopysIsLeftAlone) {
+    ASSERT_TRUE(recoveredSessionPath().endsWith(QStringLiteral("/Recovered Session.vistrola")));
+    const auto slot = [](int n) {
+        return recoveredSessionFolder() + QStringLiteral("/Recovered Session %1.vistrola").arg(n);
+    };
+    writeBytes(slot(2), canvasBytes(2));
+    writeBytes(slot(3), canvasBytes(3));
+    const QByteArray running = canvasBytes(4);
+    writeBytes(slot(4), running);
+    ProcessFileLock runningCopy(slot(4) + QStringLiteral(".lock"));
+    ASSERT_TRUE(runningCopy.tryLock());
+
+    // The first ended copy's work is restored; the second waits for the next start, with a word.
+    relaunch();
+    prompts.confirmAnswers = {true};
+    files->offerSessionRestore();
+    ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
+    EXPECT_EQ(prompts.asked.first().informative,
+              QStringLiteral("Vistrola closed with 2 objects on an unsaved canvas that were never saved."));
+    EXPECT_EQ(current().elements().size(), 2);
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2) << "moved into this copy's own file";
+    EXPECT_FALSE(QFileInfo::exists(slot(2)));
+    EXPECT_TRUE(QFileInfo::exists(slot(3)));
+
+    // This copy quits with its work on disk; the next start asks about both, its own first.
+    relaunch();
+    prompts.asked.clear();
+    prompts.confirmAnswers = {false, true};
+    files->offerSessionRestore();
+    EXPECT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "vistrola.restoreSession"}));
+    EXPECT_EQ(current().elements().size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(slot(3)));
+
+    // The running copy's file was never offered, moved or rewritten.
+    QFile kept(slot(4));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), running);
+}
+
+TEST_F(DocumentFilesTest, SaveAndRevertThatFailKeepTheFileAndTheUnsavedCanvasAndSayWhy) {
+    const QString plan = canvasFile("plan.vistrola", 1);
+    const QByteArray saved = canvasBytes(1);
+    const auto contents = [](const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<bool()> command;
+        QString informative;
+        // What the file holds afterwards, when not the saved bytes.
+        std::optional<QByteArray> onDisk;
+    };
+    const QByteArray theirs = canvasBytes(3);
+    const std::vector<Case> cases = {
+        {"disk full",
+         [] {},
+         [&] {
+             const FileSizeLimit limit(64);
+             return files->save();
+         },
+         QStringLiteral("File too large"),
+         {}},
+        {"replaced by another program", [&] { replaceFile(plan, theirs); }, [&] { return files->save(); },
+         QStringLiteral("Another program changed or replaced the file since Vistrola opened or saved it. Use "
+                        "Save As to keep this canvas under another name, or Revert to Saved to take the "
+                        "version on disk."),
+         theirs},
+        {"deleted, then reverted", [&] { QFile::remove(plan); },
+         [&] {
+             prompts.confirmAnswers.push_back(true);
+             files->revertToSaved();
+             return false;
+         },
+         QStringLiteral("The file doesn\u2019t exist: it may have been moved, renamed or deleted."),
+         QByteArray()},
+        {"save as onto a pipe",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.vistrola")).constData(), 0600), 0); },
+         [&] {
+             prompts.saveLocationAnswers.push_back(path("pipe.vistrola"));
+             return files->saveAs();
+         },
+         QStringLiteral("Not a regular file"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(plan, saved);
+        prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
+        files->open({plan});
+        ASSERT_EQ(files->filePath(), plan);
+        edit(1);
+        c.before();
+        prompts.asked.clear();
+        EXPECT_FALSE(c.command());
+        ASSERT_EQ(prompts.asked.last().kind, QStringLiteral("alert"));
+        EXPECT_EQ(prompts.asked.last().informative, c.informative);
+        EXPECT_TRUE(files->isDirty());
+        EXPECT_EQ(document.elements().size(), 2);
+        EXPECT_EQ(contents(plan), c.onDisk.value_or(saved));
+    }
+
+    // Revert takes the other program's version; a Save after it writes again.
+    replaceFile(plan, theirs);
+    prompts.confirmAnswers.push_back(true);
+    files->revertToSaved();
+    EXPECT_EQ(document.elements().size(), 3);
+    edit(1);
+    EXPECT_TRUE(files->save());
+    EXPECT_EQ(readCanvas(plan)->elements.size(), 4);
+
+    // A folder that became read-only (root writes anywhere, so only for other users).
+    if (::geteuid() != 0) {
+        edit(1);
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        prompts.asked.clear();
+        EXPECT_FALSE(files->save());
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(prompts.kinds(), QStringList{"alert"});
+        EXPECT_FALSE(prompts.asked.last().informative.isEmpty());
+        EXPECT_TRUE(files->isDirty());
+        EXPECT_EQ(readCanvas(plan)->elements.size(), 4);
+    }
+}
+
+TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWorkBegunMeanwhile) {
+    writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
+    relaunch();
+    prompts.confirmAnswers = {true};
+    files->offerSessionRestoreAfterReading();
+    EXPECT_TRUE(prompts.asked.isEmpty()) << "read on the calling thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
+    EXPECT_EQ(current().elements().size(), 2);
+
+    // A picture added while the file is read: the earlier work is kept aside instead of asked about.
+    ASSERT_TRUE(files->writeSessionNow());
+    relaunch();
+    prompts.asked.clear();
+    files->offerSessionRestoreAfterReading();
+    current().addImage(smallPicture(Qt::green));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    EXPECT_EQ(prompts.kinds(), QStringList{"notice"});
+    EXPECT_EQ(current().elements().size(), 1);
+    EXPECT_EQ(QDir(recoveredSessionFolder()).entryList({"Recovered Session (kept *"}, QDir::Files).size(), 1);
 }
 
 } // namespace

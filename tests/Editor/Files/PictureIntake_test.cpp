@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +49,10 @@ TEST_F(PictureIntakeTest, EachRefusedFileIsNamedWithWhyAndPicturesBesideThemAreA
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
     ASSERT_TRUE(sparse.resize(InputLimits::maxPictureFileBytes + 1)); // sparse: no real bytes written
     sparse.close();
+    // A pipe nobody writes into: a reader that opened it plainly would wait for ever, and the
+    // program could not quit while it waits.
+    const QString pipe = folder.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     struct Case {
         QStringList paths;
@@ -61,6 +66,9 @@ TEST_F(PictureIntakeTest, EachRefusedFileIsNamedWithWhyAndPicturesBesideThemAreA
          QStringLiteral("Not a picture: notes.txt"),
          0},
         {{huge}, QStringLiteral("Too large to open: huge.png"), 0},
+        {{pipe, QStringLiteral("/dev/zero")},
+         QStringLiteral("Not files (folders, pipes or devices): fifo.png, zero"),
+         0},
         {{folder.filePath(QStringLiteral("a.png")), folder.filePath(QStringLiteral("b.png")),
           write(QStringLiteral("c.txt"), "c"), picture(QStringLiteral("d.png"))},
          QStringLiteral("No such files: a.png, b.png\nNot a picture: c.txt"),

@@ -1,0 +1,250 @@
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/CanvasFile.h"
+#include "support/ProgramUnderTest.h"
+#include "support/TestApplication.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The program as a person meets it when files are not what they seem: a pipe or a link where the
+// recovery file or a picture should be, and saves that cannot be carried out.
+namespace {
+
+QString ownRecoveryFile() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
+}
+
+bool holdsWithin(const std::function<bool()>& condition, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray canvasWithPictures(int count) {
+    CanvasDocument document;
+    for (int i = 0; i < count; ++i) {
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 50, 200, 200));
+        document.addImage(picture);
+    }
+    return document.canvasFile().jsonData();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+unsigned long long inodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+QString titleOf(const QString& window) {
+    return runXTool(QStringLiteral("xdotool"), {"getwindowname", window});
+}
+
+} // namespace
+
+TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
+    QDir().mkpath(QFileInfo(ownRecoveryFile()).path());
+    QFile::remove(ownRecoveryFile());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ownRecoveryFile()).constData(), 0600), 0);
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.start());
+    const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(window.isEmpty());
+    // The window answers: Ctrl+Q goes through at once, and the pipe was set aside, not read.
+    program.pressKeys(window, QStringLiteral("ctrl+q"));
+    EXPECT_EQ(program.waitForExit(2000), 0) << "the window does not answer";
+    EXPECT_FALSE(QFileInfo::exists(ownRecoveryFile()));
+
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/pipe-XXXXXX"));
+    const QString pipe = folder.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ProgramUnderTest opener;
+    ASSERT_TRUE(opener.start({pipe}));
+    const QString openerWindow = opener.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(openerWindow.isEmpty());
+    QThread::msleep(500);
+    opener.pressKeys(openerWindow, QStringLiteral("ctrl+q"));
+    EXPECT_EQ(opener.waitForExit(2000), 0) << "quitting waits on a reader of the pipe";
+}
+
+TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThrough) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/link-XXXXXX"));
+    const QString elsewhere = folder.filePath(QStringLiteral("Plan.vistrola"));
+    const QByteArray plan = canvasWithPictures(2);
+    writeFile(elsewhere, plan);
+    const unsigned long long planInode = inodeOf(elsewhere);
+    QDir().mkpath(QFileInfo(ownRecoveryFile()).path());
+    QFile::remove(ownRecoveryFile());
+    ASSERT_TRUE(QFile::link(elsewhere, ownRecoveryFile()));
+
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.start());
+    const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    const QString offer = program.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    ASSERT_FALSE(offer.isEmpty());
+    program.pressKeys(offer, QStringLiteral("Return"));
+    ASSERT_TRUE(holdsWithin([&] { return titleOf(editor) == QStringLiteral("Vistrola*"); }, 10000));
+    // Untitled work: Ctrl+Q puts it into the recovery file and quits.
+    program.pressKeys(editor, QStringLiteral("ctrl+q"));
+    EXPECT_EQ(program.waitForExit(), 0);
+
+    EXPECT_FALSE(QFileInfo(ownRecoveryFile()).isSymLink());
+    EXPECT_EQ(CanvasFile::fromJsonData(bytesOf(ownRecoveryFile())).elements.size(), 2);
+    EXPECT_EQ(bytesOf(elsewhere), plan);
+    EXPECT_EQ(inodeOf(elsewhere), planInode) << "the linked canvas was replaced";
+}
+
+namespace {
+
+// A folder of its own for a program run as another user than root, who could write anywhere.
+class UserFolder {
+public:
+    UserFolder() {
+        const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+        const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+        for (const char* name : {"home", "config", "data", "cache", "runtime", "documents"}) {
+            const QString path = m_root.filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            EXPECT_EQ(::chown(QFile::encodeName(path).constData(), user, group), 0);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        EXPECT_EQ(::chown(QFile::encodeName(m_root.path()).constData(), user, group), 0);
+        QFile::setPermissions(m_root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                 QFile::ExeGroup | QFile::ExeOther);
+        m_user = user;
+        m_group = group;
+    }
+    QString path(const QString& name) const { return m_root.filePath(name); }
+
+    // Starts the program as this folder's user, with its own home and XDG folders, limited to files
+    // of at most `maxFileBytes` (a full disk) when given.
+    bool start(ProgramUnderTest& program, const QStringList& arguments,
+               std::optional<rlim_t> maxFileBytes = {}) {
+        program.setEnvironmentValue(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        program.setEnvironmentValue(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        program.setEnvironmentValue(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        program.setEnvironmentValue(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+        program.setEnvironmentValue(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+        const uid_t user = m_user;
+        const gid_t group = m_group;
+        program.setChildSetup([user, group, maxFileBytes] {
+            if (maxFileBytes) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{*maxFileBytes, *maxFileBytes};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (::geteuid() == 0) {
+                ::setgroups(0, nullptr);
+                (void)!::setgid(group);
+                (void)!::setuid(user);
+            }
+        });
+        return program.start(arguments);
+    }
+    void chownToUser(const QString& file) const {
+        EXPECT_EQ(::chown(QFile::encodeName(file).constData(), m_user, m_group), 0);
+    }
+
+private:
+    QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/vistrola-user-XXXXXX")};
+    uid_t m_user = 0;
+    gid_t m_group = 0;
+};
+
+} // namespace
+
+TEST(FileSafety, ASaveThatCannotBeDoneLeavesTheFileAndTheModifiedMark) {
+    struct Case {
+        const char* name;
+        std::optional<rlim_t> maxFileBytes;
+        // Done once the canvas is modified, before Ctrl+S.
+        std::function<void(const UserFolder&, const QString& file)> before;
+        // What the file holds afterwards, when not what was saved.
+        std::optional<QByteArray> onDisk;
+    };
+    const QByteArray theirs = canvasWithPictures(3);
+    const std::vector<Case> cases = {
+        {"read-only folder",
+         {},
+         [](const UserFolder& user, const QString&) {
+             QFile::setPermissions(user.path(QStringLiteral("documents")),
+                                   QFile::ReadOwner | QFile::ExeOwner);
+         },
+         {}},
+        {"full disk", rlim_t(200), [](const UserFolder&, const QString&) {}, {}},
+        {"replaced by another program",
+         {},
+         [&theirs](const UserFolder& user, const QString& file) {
+             const QString beside = file + QStringLiteral(".new");
+             writeFile(beside, theirs);
+             user.chownToUser(beside);
+             ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()),
+                       0);
+         },
+         theirs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFolder user;
+        const QString file = user.path(QStringLiteral("documents/plan.vistrola"));
+        const QByteArray saved = canvasWithPictures(1);
+        writeFile(file, saved);
+        user.chownToUser(file);
+
+        ProgramUnderTest program;
+        ASSERT_TRUE(user.start(program, {file}, c.maxFileBytes));
+        const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(editor.isEmpty());
+        ASSERT_TRUE(
+            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan \u2014 Vistrola"); }, 10000))
+            << titleOf(editor).toStdString();
+        // Select everything and nudge it: the canvas now differs from the file.
+        program.pressKeys(editor, QStringLiteral("ctrl+a"));
+        program.pressKeys(editor, QStringLiteral("Right"));
+        ASSERT_TRUE(
+            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 10000))
+            << titleOf(editor).toStdString();
+        c.before(user, file);
+
+        program.pressKeys(editor, QStringLiteral("ctrl+s"));
+        const QString alert = program.waitForWindow(QStringLiteral("vistrola.alert"), 10000);
+        EXPECT_FALSE(alert.isEmpty()) << "no message";
+        if (!alert.isEmpty()) {
+            program.pressKeys(alert, QStringLiteral("Return"));
+        }
+        EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
+        EXPECT_TRUE(
+            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 5000))
+            << titleOf(editor).toStdString();
+        QFile::setPermissions(user.path(QStringLiteral("documents")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        program.killHard();
+    }
+}
