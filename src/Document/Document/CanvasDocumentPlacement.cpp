@@ -1,4 +1,5 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Element/SharedPictures.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
 #include "Platform/BoundedFileRead.h"
@@ -40,7 +41,8 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
     });
     const QPointF position =
         point.value_or(canvasCenter() + QPointF(cascadeStep * images, cascadeStep * images));
-    CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(picture), position,
+    // The same picture pasted or dropped again shares the pixels already on the canvas.
+    CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(sharedPicture(picture)), position,
                           QSizeF(std::max(120.0, w * scale), std::max(80.0, h * scale)));
     element.cornerRadius = 14;
     element.shadow = 24;

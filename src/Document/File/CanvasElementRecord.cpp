@@ -1,7 +1,9 @@
 #include "Document/File/CanvasElementRecord.h"
 
+#include "Document/Element/SharedPictures.h"
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/CanvasJson.h"
+#include "Document/File/EncodedPictureCache.h"
 #include "Document/File/HexColor.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
@@ -38,11 +40,11 @@ QJsonObject encodeKind(const CanvasElementKind& kind) {
     switch (kind.type) {
     case Type::image: {
         const std::optional<QByteArray> kept = kind.unchangedImagePng();
-        const QByteArray png = kept ? *kept : encodePng(kind.image);
+        const QString png = kept ? QString::fromLatin1(kept->toBase64()) : base64PngOf(kind.image);
         if (png.isEmpty()) {
             throw CanvasFileError::unreadableImage();
         }
-        record.insert(QStringLiteral("png"), QString::fromLatin1(png.toBase64()));
+        record.insert(QStringLiteral("png"), png);
         break;
     }
     case Type::text:
@@ -85,8 +87,9 @@ CanvasElementKind decodeKind(const JsonObjectReader& reader, PictureDecodeBudget
         if (picture.isNull()) {
             throwUnreadablePicture(budget);
         }
-        return isPng(bytes) ? CanvasElementKind::ofImage(picture, bytes)
-                            : CanvasElementKind::ofImage(picture);
+        // A picture the canvas (or a paste) holds more than once keeps its pixels once.
+        return isPng(bytes) ? CanvasElementKind::ofImage(sharedPicture(picture), bytes)
+                            : CanvasElementKind::ofImage(sharedPicture(picture));
     }
     case Type::text:
         return CanvasElementKind::ofText(reader.shortText("text"));

@@ -1,0 +1,194 @@
+// A thousand pastes of the same 400×300 picture into the editor on screen, as a person pastes a
+// screenshot copied in another program again and again: each paste reads the clipboard, which hands
+// over a freshly decoded copy of the picture every time, and the canvas repaints. Reports the
+// resident memory each paste adds, the GUI thread's time per paste (wall and CPU), and how long the
+// window then takes to answer: a nudge of one picture until it is painted, and the autosave that
+// follows the edit. Needs a display (an Xvfb will do).
+#include "App/DesktopApplication.h"
+#include "App/ProgramServices.h"
+#include "App/RenderingServices.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
+#include "Editor/Files/DocumentFiles.h"
+#include "Editor/Files/ScriptedDocumentPrompts.h"
+#include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/WorkspaceView.h"
+#include "Platform/Clipboard.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// VISTROLA_BENCH_PASTES sets another number, for a quicker look.
+const int pastes = qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES") > 0
+                       ? qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES")
+                       : 1000;
+
+// Resident memory of this process in MiB, once the allocator has handed back what it holds free, so
+// that the figure follows what is still in use rather than how the heap happens to be cut up.
+double residentMiB() {
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+double threadCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Something like a screenshot: bars, panels and a little text, so that it compresses as one does.
+QImage screenshot() {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(246, 246, 248));
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 400, 28, QColor(226, 228, 232));
+    painter.fillRect(0, 28, 70, 272, QColor(38, 42, 54));
+    for (int panel = 0; panel < 4; ++panel) {
+        painter.fillRect(90 + panel * 75, 60, 60, 120, QColor::fromHsv(panel * 60, 120, 230));
+    }
+    painter.drawText(QRect(90, 200, 300, 80), QStringLiteral("Quarterly numbers, draft 3"));
+    return image;
+}
+
+// The clipboard of another program: every read decodes the picture anew, as a transfer does.
+class OtherProgramsClipboard : public Clipboard {
+public:
+    explicit OtherProgramsClipboard(QByteArray png) : m_png(std::move(png)) {}
+    void write(const ClipboardContent&) override {}
+    ClipboardContent read() const override {
+        ClipboardContent content;
+        content.image = decodePicture(m_png);
+        return content;
+    }
+
+private:
+    QByteArray m_png;
+};
+
+void BM_ThousandPastes(benchmark::State& state) {
+    OtherProgramsClipboard clipboard(encodePng(screenshot()));
+    Clipboard::setShared(&clipboard);
+    CanvasDocument document;
+    startRenderingServices(document);
+    ScriptedDocumentPrompts prompts;
+    DocumentFiles files(document, prompts);
+    EditorWindow window(document);
+    window.resize(1600, 1000);
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+        state.SkipWithError("no window on screen");
+        Clipboard::setShared(nullptr);
+        return;
+    }
+    CanvasView& canvas = window.workspace().canvasView();
+    int frames = 0;
+    QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
+    // Waits for the frame that shows the last change, as the person looking at the window does.
+    const auto waitForFrame = [&](int before) {
+        QElapsedTimer limit;
+        limit.start();
+        while (frames == before && limit.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+        }
+    };
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        const double memoryBefore = residentMiB();
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        for (int i = 0; i < pastes; ++i) {
+            const int before = frames;
+            const double cpuStart = threadCpuMilliseconds();
+            QElapsedTimer clock;
+            clock.start();
+            window.paste();
+            waitForFrame(before);
+            wall.push_back(clock.nsecsElapsed() / 1e6);
+            cpu.push_back(threadCpuMilliseconds() - cpuStart);
+        }
+        const double memoryAfter = residentMiB();
+
+        // After them all: nudge the last picture and wait for the frame, then the autosave.
+        const QUuid last = document.elements().last().id;
+        const int before = frames;
+        QElapsedTimer answer;
+        answer.start();
+        document.updateElement(last, [](CanvasElement& e) { e.position += QPointF(1, 0); });
+        waitForFrame(before);
+        const double answerMs = answer.nsecsElapsed() / 1e6;
+        QElapsedTimer saving;
+        saving.start();
+        files.writeSessionNow();
+        const double autosaveMs = saving.nsecsElapsed() / 1e6;
+
+        std::sort(wall.begin(), wall.end());
+        const auto mean = [](const std::vector<double>& values) {
+            double sum = 0;
+            for (const double v : values) {
+                sum += v;
+            }
+            return values.empty() ? 0 : sum / double(values.size());
+        };
+        state.counters["elements"] = double(document.elements().size());
+        state.counters["MiB_per_paste"] = (memoryAfter - memoryBefore) / pastes;
+        state.counters["gui_ms_per_paste"] = mean(wall);
+        state.counters["gui_ms_per_paste_p95"] = wall[std::size_t(wall.size() * 0.95)];
+        state.counters["gui_cpu_ms_per_paste"] = mean(cpu);
+        state.counters["answer_ms_after"] = answerMs;
+        state.counters["autosave_ms_after"] = autosaveMs;
+        std::printf("%d pastes: %.0f -> %.0f MiB resident (%.3f MiB a paste); GUI thread %.1f ms a paste "
+                    "(95th percentile %.1f ms, CPU %.1f ms); then a nudge is painted in %.0f ms and the "
+                    "autosave takes %.0f ms\n",
+                    pastes, memoryBefore, memoryAfter, (memoryAfter - memoryBefore) / pastes, mean(wall),
+                    wall[std::size_t(wall.size() * 0.95)], mean(cpu), answerMs, autosaveMs);
+    }
+    Clipboard::setShared(nullptr);
+}
+
+} // namespace
+
+BENCHMARK(BM_ThousandPastes)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+    // As the program's entry prepares the editor.
+    installServices(RenderingDevice::gpu);
+    QApplication application(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    prepareEditorApplication();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
