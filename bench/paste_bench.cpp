@@ -126,12 +126,15 @@ void BM_ThousandPastes(benchmark::State& state) {
         const double memoryBefore = residentMiB();
         std::vector<double> wall;
         std::vector<double> cpu;
+        // The paste itself, before the frame: reading the clipboard and adding the picture.
+        std::vector<double> pasteOnly;
         for (int i = 0; i < pastes; ++i) {
             const int before = frames;
             const double cpuStart = threadCpuMilliseconds();
             QElapsedTimer clock;
             clock.start();
             window.paste();
+            pasteOnly.push_back(clock.nsecsElapsed() / 1e6);
             waitForFrame(before);
             wall.push_back(clock.nsecsElapsed() / 1e6);
             cpu.push_back(threadCpuMilliseconds() - cpuStart);
@@ -164,13 +167,15 @@ void BM_ThousandPastes(benchmark::State& state) {
         state.counters["gui_ms_per_paste"] = mean(wall);
         state.counters["gui_ms_per_paste_p95"] = wall[std::size_t(wall.size() * 0.95)];
         state.counters["gui_cpu_ms_per_paste"] = mean(cpu);
+        state.counters["paste_call_ms"] = mean(pasteOnly);
         state.counters["answer_ms_after"] = answerMs;
         state.counters["autosave_ms_after"] = autosaveMs;
         std::printf("%d pastes: %.0f -> %.0f MiB resident (%.3f MiB a paste); GUI thread %.1f ms a paste "
-                    "(95th percentile %.1f ms, CPU %.1f ms); then a nudge is painted in %.0f ms and the "
+                    "(95th percentile %.1f ms, CPU %.1f ms, of which the paste call %.1f ms); then a nudge "
+                    "is painted in %.0f ms and the "
                     "autosave takes %.0f ms\n",
                     pastes, memoryBefore, memoryAfter, (memoryAfter - memoryBefore) / pastes, mean(wall),
-                    wall[std::size_t(wall.size() * 0.95)], mean(cpu), answerMs, autosaveMs);
+                    wall[std::size_t(wall.size() * 0.95)], mean(cpu), mean(pasteOnly), answerMs, autosaveMs);
     }
     Clipboard::setShared(nullptr);
 }

@@ -174,7 +174,7 @@ int runDesktopApplication(int& argc, char** argv) {
     files.setLaunchedToOpenFiles(!paths.isEmpty());
     serveLaterStarts(programBus, document, files, captureFlow, *window);
     if (namesCanvas) {
-        files.open(paths);
+        files.openAfterReading(paths);
     }
     // A quit that did not pass through the window (the session ending) still keeps the work.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {

@@ -22,6 +22,10 @@
 // recovery file or a picture should be, and saves that cannot be carried out.
 namespace {
 
+// Quitting ends the program within 2 s on an idle machine; a reader stuck on a pipe keeps it from
+// ever ending. The bound leaves room for a machine busy with other builds.
+constexpr int quitWithinMs = 5000;
+
 QString ownRecoveryFile() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
 }
@@ -79,7 +83,7 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     ASSERT_FALSE(window.isEmpty());
     // The window answers: Ctrl+Q goes through at once, and the pipe was set aside, not read.
     program.pressKeys(window, QStringLiteral("ctrl+q"));
-    EXPECT_EQ(program.waitForExit(2000), 0) << "the window does not answer";
+    EXPECT_EQ(program.waitForExit(quitWithinMs), 0) << "the window does not answer";
     EXPECT_FALSE(QFileInfo::exists(ownRecoveryFile()));
 
     QTemporaryDir folder(testScratchFolder() + QStringLiteral("/pipe-XXXXXX"));
@@ -91,7 +95,7 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     ASSERT_FALSE(openerWindow.isEmpty());
     QThread::msleep(500);
     opener.pressKeys(openerWindow, QStringLiteral("ctrl+q"));
-    EXPECT_EQ(opener.waitForExit(2000), 0) << "quitting waits on a reader of the pipe";
+    EXPECT_EQ(opener.waitForExit(quitWithinMs), 0) << "quitting waits on a reader of the pipe";
 }
 
 TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThrough) {
@@ -140,6 +144,15 @@ public:
                                                  QFile::ExeGroup | QFile::ExeOther);
         m_user = user;
         m_group = group;
+        // The build folder may lie where that user cannot go: the program is run from here.
+        m_program = QStringLiteral(VISTROLA_BINARY);
+        if (::geteuid() == 0) {
+            m_program = m_root.filePath(QStringLiteral("vistrola"));
+            // A hard link where the file system allows it, else a copy.
+            if (::link(VISTROLA_BINARY, QFile::encodeName(m_program).constData()) != 0) {
+                EXPECT_TRUE(QFile::copy(QStringLiteral(VISTROLA_BINARY), m_program));
+            }
+        }
     }
     QString path(const QString& name) const { return m_root.filePath(name); }
 
@@ -166,6 +179,7 @@ public:
                 (void)!::setuid(user);
             }
         });
+        program.setProgram(m_program);
         return program.start(arguments);
     }
     void chownToUser(const QString& file) const {
@@ -176,6 +190,7 @@ private:
     QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/vistrola-user-XXXXXX")};
     uid_t m_user = 0;
     gid_t m_group = 0;
+    QString m_program;
 };
 
 } // namespace

@@ -25,7 +25,7 @@ void ProgramUnderTest::setEnvironmentValue(const QString& name, const QString& v
 bool ProgramUnderTest::start(const QStringList& arguments) {
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_process.setProcessEnvironment(m_environment);
-    m_process.start(QStringLiteral(VISTROLA_BINARY), arguments);
+    m_process.start(m_program, arguments);
     return m_process.waitForStarted(10000);
 }
 

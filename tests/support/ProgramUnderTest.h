@@ -21,6 +21,8 @@ public:
     // before the program (a resource limit, a change of user).
     void setEnvironmentValue(const QString& name, const QString& value);
     void setChildSetup(const std::function<void()>& setup) { m_process.setChildProcessModifier(setup); }
+    // Before start: another copy of the program to run (one that another user can reach).
+    void setProgram(const QString& path) { m_program = path; }
     // The X id of the program's visible window with this object name, waiting up to `timeoutMs`;
     // empty when it did not show up.
     QString waitForWindow(const QString& objectName, int timeoutMs = 30000);
@@ -36,6 +38,7 @@ public:
 private:
     QProcess m_process;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    QString m_program = QStringLiteral(VISTROLA_BINARY);
 };
 
 // Runs xdotool (or another X tool) with the arguments; its trimmed standard output.

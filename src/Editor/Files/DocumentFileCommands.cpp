@@ -10,8 +10,11 @@
 #include "Platform/FileStamp.h"
 #include "Platform/InputLimits.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -106,26 +109,104 @@ void DocumentFiles::open(const QStringList& paths) {
     }
 }
 
-bool DocumentFiles::readCanvasFile(const QString& path) {
-    QString reason;
+struct DocumentFiles::FileRead {
+    QString path;
+    std::optional<CanvasFile> canvas;
+    QImage picture;
+    // Why the file gave nothing.
+    QString failure;
+};
+
+DocumentFiles::FileRead DocumentFiles::readCanvasAt(const QString& path) {
+    FileRead read{path, std::nullopt, QImage(), QString()};
     try {
         FileReadRefusal refusal = FileReadRefusal::unreadable;
         const std::optional<QByteArray> bytes =
             readFileWithin(path, InputLimits::maxCanvasFileBytes, &refusal);
         if (!bytes) {
-            reason = refusal == FileReadRefusal::tooLarge
-                         ? QStringLiteral("The file is larger than the %1 a canvas file may hold.")
-                               .arg(mebibytesText(InputLimits::maxCanvasFileBytes))
-                         : refusalText(refusal, InputLimits::maxCanvasFileBytes);
+            read.failure = refusal == FileReadRefusal::tooLarge
+                               ? QStringLiteral("The file is larger than the %1 a canvas file may hold.")
+                                     .arg(mebibytesText(InputLimits::maxCanvasFileBytes))
+                               : refusalText(refusal, InputLimits::maxCanvasFileBytes);
         } else {
-            apply(CanvasFile::fromJsonData(*bytes), path);
-            return true;
+            read.canvas = CanvasFile::fromJsonData(*bytes);
         }
     } catch (const CanvasFileError& error) {
-        reason = error.message();
+        read.failure = error.message();
     }
-    m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(path)), reason);
-    return false;
+    return read;
+}
+
+DocumentFiles::FileRead DocumentFiles::readPictureAt(const QString& path) {
+    FileRead read{path, std::nullopt, QImage(), QString()};
+    FileReadRefusal refusal = FileReadRefusal::unreadable;
+    const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
+    if (bytes) {
+        read.picture = decodePicture(*bytes);
+    }
+    if (read.picture.isNull()) {
+        read.failure = bytes ? QStringLiteral("The file isn\u2019t an image Vistrola can read.")
+                             : refusalText(refusal, InputLimits::maxPictureFileBytes);
+    }
+    return read;
+}
+
+bool DocumentFiles::readCanvasFile(const QString& path) {
+    return takeCanvas(readCanvasAt(path));
+}
+
+bool DocumentFiles::takeCanvas(const FileRead& read) {
+    if (!read.canvas) {
+        m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(read.path)), read.failure);
+        return false;
+    }
+    apply(*read.canvas, read.path);
+    return true;
+}
+
+void DocumentFiles::takePicture(const FileRead& read) {
+    if (read.picture.isNull()) {
+        m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(read.path)), read.failure);
+        return;
+    }
+    m_document.addImageAndFit(read.picture);
+}
+
+void DocumentFiles::openAfterReading(const QStringList& paths) {
+    QStringList canvases;
+    QStringList pictures;
+    for (const QString& path : paths) {
+        (isCanvasFile(path) ? canvases : pictures).append(path);
+    }
+    QPointer<DocumentFiles> self(this);
+    QThreadPool::globalInstance()->start([self, canvases, pictures] {
+        std::optional<FileRead> canvas;
+        if (!canvases.isEmpty()) {
+            canvas = readCanvasAt(canvases.first());
+        }
+        QList<FileRead> reads;
+        for (const QString& path : pictures) {
+            reads.append(readPictureAt(path));
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, canvas, reads, otherCanvases = canvases.size() > 1] {
+                if (!self) {
+                    return;
+                }
+                if (canvas && (!self->confirmDiscardingChanges(QStringLiteral("open another file")) ||
+                               !self->takeCanvas(*canvas))) {
+                    return;
+                }
+                for (const FileRead& read : reads) {
+                    self->takePicture(read);
+                }
+                if (otherCanvases) {
+                    self->m_prompts.showNotice(QStringLiteral("Only the first canvas was opened."));
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& path) {
@@ -141,20 +222,7 @@ void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& 
 
 void DocumentFiles::addImages(const QStringList& paths) {
     for (const QString& path : paths) {
-        QImage picture;
-        FileReadRefusal refusal = FileReadRefusal::unreadable;
-        const std::optional<QByteArray> bytes =
-            readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
-        if (bytes) {
-            picture = decodePicture(*bytes);
-        }
-        if (picture.isNull()) {
-            m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(path)),
-                                bytes ? QStringLiteral("The file isn\u2019t an image Vistrola can read.")
-                                      : refusalText(refusal, InputLimits::maxPictureFileBytes));
-            continue;
-        }
-        m_document.addImageAndFit(picture);
+        takePicture(readPictureAt(path));
     }
 }
 

@@ -53,6 +53,9 @@ public:
     // Opens the first canvas file of the list (after the save-changes question) and adds every
     // picture of the list to the canvas.
     void open(const QStringList& paths);
+    // The same, with the files read and decoded on a worker thread first, so that the window answers
+    // meanwhile (files named when the program starts).
+    void openAfterReading(const QStringList& paths);
     // Adds the pictures chosen in a panel to the canvas, one "Add Image" step each.
     void importImages();
     bool save();
@@ -89,6 +92,12 @@ private:
     SaveChangesChoice askToSaveChanges(const QString& action);
     // Runs `next` when there are no unsaved changes, or once they are saved or given up.
     bool confirmDiscardingChanges(const QString& action);
+    // A file named to be opened, read and decoded on any thread, or why it gave nothing.
+    struct FileRead;
+    static FileRead readCanvasAt(const QString& path);
+    static FileRead readPictureAt(const QString& path);
+    bool takeCanvas(const FileRead& read);
+    void takePicture(const FileRead& read);
     bool readCanvasFile(const QString& path);
     void apply(const CanvasFile& file, const std::optional<QString>& path);
     void addImages(const QStringList& paths);

@@ -629,4 +629,18 @@ TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWor
     EXPECT_EQ(QDir(recoveredSessionFolder()).entryList({"Recovered Session (kept *"}, QDir::Files).size(), 1);
 }
 
+TEST_F(DocumentFilesTest, FilesNamedAtStartAreReadOffTheCallingThreadThenOpenedAsOpenDoes) {
+    const QString plan = canvasFile("plan.vistrola", 2);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
+    files->openAfterReading({plan, pictureFile("shot.png"), path("pipe.png")});
+    EXPECT_TRUE(document.elements().isEmpty()) << "read on the calling thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    EXPECT_EQ(files->filePath(), plan);
+    EXPECT_EQ(document.elements().size(), 3);
+    ASSERT_EQ(prompts.kinds(), QStringList{"alert"});
+    EXPECT_EQ(prompts.asked.first().message, QStringLiteral("Couldn\u2019t open pipe.png"));
+    EXPECT_EQ(prompts.asked.first().informative,
+              QStringLiteral("It isn\u2019t a regular file: a folder, pipe or device can\u2019t be opened."));
+}
+
 } // namespace
