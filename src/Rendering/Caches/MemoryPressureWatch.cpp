@@ -14,6 +14,8 @@
 #include "Rendering/Caches/HighlightPathCache.h"
 #include "Rendering/Caches/NoteTextLayoutCache.h"
 #include "Rendering/Caches/RedactionRenderCache.h"
+#include "Rendering/Caches/ShadowCache.h"
+#include "Rendering/Caches/ShrunkPictureCache.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -97,6 +99,8 @@ void MemoryPressureWatch::purge(bool total) {
     GlassBackdropCache::shared().purge();
     RedactionRenderCache::shared().purge();
     CroppedPictureCache::shared().purge();
+    keptShadows().purge();
+    keptShrunkPictures().purge();
     if (auto* gpu = dynamic_cast<GLMeshRenderer*>(sharedGpuMeshRenderer())) {
         gpu->purgeTexturePool();
     }

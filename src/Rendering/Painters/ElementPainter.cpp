@@ -7,6 +7,7 @@
 #include "Document/Element/TextMetrics.h"
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
+#include "Rendering/Caches/ShrunkPictureCache.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Geometry/Degrees.h"
 #include "Rendering/Painters/CanvasPainter.h"
@@ -81,12 +82,18 @@ void drawPicture(QPainter& painter, const QRectF& target, const QImage& picture,
     const QSizeF pixels = target.size() * scale;
     if (pixels.width() >= 1 && pixels.height() >= 1 && pixels.width() * 2 < source.width() &&
         pixels.height() * 2 < source.height()) {
-        // The whole picture is scaled as it is: a copy of it would only cost time and memory.
         const QRect area = source.toAlignedRect();
-        // A palette picture would be scaled back into its palette, dithered: never one here.
-        const QImage part = fullColourPicture(area == picture.rect() ? picture : picture.copy(area));
-        const QImage shrunk = part.scaled(pixels.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
+        const ShrunkPictureKey key{picture.cacheKey(), area, pixels.toSize().expandedTo(QSize(1, 1))};
+        QImage shrunk;
+        if (const auto kept = keptShrunkPictures().find(key)) {
+            shrunk = kept->image;
+        } else {
+            // The whole picture is scaled as it is: a copy of it would only cost time and memory.
+            // A palette picture would be scaled back into its palette, dithered: never one here.
+            const QImage part = fullColourPicture(area == picture.rect() ? picture : picture.copy(area));
+            shrunk = part.scaled(key.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            keptShrunkPictures().keep(key, {shrunk, {}});
+        }
         if (!shrunk.isNull()) {
             painter.drawImage(target, shrunk, QRectF(shrunk.rect()));
             return;
@@ -127,7 +134,13 @@ void paintImage(QPainter& painter, const CanvasElement& element, bool showShadow
     shadow.opacity = showShadow && element.shadowEnabled ? element.shadowOpacity : 0;
     shadow.radius = element.shadow;
     shadow.offset = QPointF(0, element.shadow * element.shadowOffset);
-    paintGroup(painter, box, element.opacity, shadow, [&](QPainter& p) { paintPlainImage(p, element, box); });
+    // The shadow follows the picture's outline and its transparent pixels, whatever its colours.
+    const QRectF shown = croppedPixelRect(element);
+    const std::size_t looks = qHashMulti(
+        0, element.kind.image.cacheKey(), shown.x(), shown.y(), shown.width(), shown.height(),
+        element.cornerRadius, element.borderWidth, element.borderColor.rgba(), box.width(), box.height());
+    paintGroup(
+        painter, box, element.opacity, shadow, [&](QPainter& p) { paintPlainImage(p, element, box); }, looks);
 }
 
 void paintEmoji(QPainter& painter, const CanvasElement& element, bool showShadow, const QRectF& box) {

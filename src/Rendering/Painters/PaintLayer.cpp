@@ -1,6 +1,7 @@
 #include "Rendering/Painters/PaintLayer.h"
 
 #include "Backgrounds/BoxBlur.h"
+#include "Rendering/Caches/ShadowCache.h"
 #include "Rendering/Painters/TransparentFill.h"
 
 #include <QImage>
@@ -30,6 +31,20 @@ QRectF visibleDeviceRect(const QPainter& painter) {
         visible &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
     }
     return visible;
+}
+
+QImage transparentLayer(QSize size, const QPainter& painter) {
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        return layer;
+    }
+    fillTransparent(layer);
+    const QPaintDevice* target = painter.device();
+    layer.setDevicePixelRatio(target->devicePixelRatio());
+    // Text sizes follow the target's resolution, so the layer takes it over.
+    layer.setDotsPerMeterX(int(std::lround(target->logicalDpiX() / 0.0254)));
+    layer.setDotsPerMeterY(int(std::lround(target->logicalDpiY() / 0.0254)));
+    return layer;
 }
 
 } // namespace
@@ -109,7 +124,7 @@ double transformPixelScale(const QTransform& transform) {
 }
 
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
-                const std::function<void(QPainter&)>& content) {
+                const std::function<void(QPainter&)>& content, std::optional<std::size_t> contentKey) {
     opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
     if (opacity <= 0) {
         return;
@@ -133,6 +148,9 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         reach = reach.united(reach.translated(-shadowShift)).adjusted(-spread, -spread, spread, spread);
     }
     const QRect layerRect = area.intersected(reach).toAlignedRect();
+    // A whole layer (nothing of the content cut off by what shows) makes the same shadow wherever
+    // the content lands on the same place within a pixel: such a shadow is kept.
+    const bool keepsShadow = hasShadow && contentKey && layerRect == area.toAlignedRect();
     if (layerRect.isEmpty()) {
         return;
     }
@@ -149,9 +167,9 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
 
     const QPaintDevice* target = painter.device();
     const double ratio = target->devicePixelRatio();
-    QImage layer(QSize(std::max(1, int(std::ceil(layerRect.width() * density))),
-                       std::max(1, int(std::ceil(layerRect.height() * density)))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage layer = transparentLayer(QSize(std::max(1, int(std::ceil(layerRect.width() * density))),
+                                          std::max(1, int(std::ceil(layerRect.height() * density)))),
+                                    painter);
     if (layer.isNull()) {
         // Out of memory for the group: the content alone is better than nothing.
         painter.save();
@@ -160,11 +178,6 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         painter.restore();
         return;
     }
-    fillTransparent(layer);
-    layer.setDevicePixelRatio(ratio);
-    // Text sizes follow the target's resolution, so the layer takes it over.
-    layer.setDotsPerMeterX(int(std::lround(target->logicalDpiX() / 0.0254)));
-    layer.setDotsPerMeterY(int(std::lround(target->logicalDpiY() / 0.0254)));
     {
         QPainter layerPainter(&layer);
         layerPainter.setRenderHints(painter.renderHints());
@@ -182,7 +195,16 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF place(QPointF(layerRect.topLeft()) / ratio, QSizeF(layerRect.size()) / ratio);
     if (hasShadow) {
-        const QImage cast = shadowOf(layer, shadow.opacity, sigma * density);
+        const QPointF placeInLayer = device.map(bounds.topLeft()) - QPointF(layerRect.topLeft());
+        const ShadowKey key{contentKey.value_or(0), device.m11(),     device.m12(),     device.m21(),
+                            device.m22(),           placeInLayer.x(), placeInLayer.y(), layer.size(),
+                            sigma * density,        shadow.opacity};
+        const std::optional<KeptImages<ShadowKey>::Kept> kept =
+            keepsShadow ? keptShadows().find(key) : std::nullopt;
+        const QImage cast = kept ? kept->image : shadowOf(layer, shadow.opacity, sigma * density);
+        if (keepsShadow && !kept) {
+            keptShadows().keep(key, {cast, {}});
+        }
         if (!cast.isNull()) {
             painter.drawImage(place.translated(shadowShift / ratio), cast);
         }

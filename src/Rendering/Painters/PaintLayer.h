@@ -4,7 +4,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <cstddef>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -35,5 +37,10 @@ double transformPixelScale(const QTransform& transform);
 // so that nothing is resampled; without shadow and at full opacity it is painted directly. A layer
 // that would exceed `largestLayerPixels` (a huge shadow) is made at a lower density; at full
 // opacity the content is then painted directly over the shadow and stays sharp.
+//
+// `contentKey`, when given, names what the content looks like apart from where it is painted (the
+// same key for the same look): its shadow is then made for the whole content, kept, and taken again
+// wherever that content comes back at the same scale and turn.
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
-                const std::function<void(QPainter&)>& content);
+                const std::function<void(QPainter&)>& content,
+                std::optional<std::size_t> contentKey = std::nullopt);

@@ -1,7 +1,9 @@
 #include "Backgrounds/BoxBlur.h"
+#include "Rendering/Caches/ShadowCache.h"
 #include "Rendering/Painters/PaintLayer.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,7 +20,72 @@ QImage groupWithHugeShadow() {
     return image;
 }
 
+struct GroupPlace {
+    QPointF at;
+    double turn = 0;
+    double scale = 1;
+    double opacity = 1;
+};
+
+// A rounded card with a see-through hole, painted as one group with a soft shadow at `place`;
+// `key` names its look, so that its shadow is kept.
+QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
+    QImage image(320, 260, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(250, 250, 250));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(place.at);
+    painter.rotate(place.turn);
+    painter.scale(place.scale, place.scale);
+    const QRectF card(0, 0, 120, 80);
+    paintGroup(
+        painter, card, place.opacity, DropShadow{0.5, 16, QPointF(0, 6)},
+        [&](QPainter& p) {
+            QPainterPath shape;
+            shape.addRoundedRect(card, 14, 14);
+            shape.addEllipse(QPointF(40, 40), 15, 15);
+            p.fillPath(shape, QColor(30, 90, 200));
+        },
+        key);
+    return image;
+}
+
 } // namespace
+
+// A kept shadow is the one a new blur gives wherever the same content comes back: placed between
+// pixels, turned, scaled, see-through, or partly outside the picture (which keeps nothing).
+TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
+    keptShadows().purge();
+    const std::size_t card = 0x5eed;
+    const GroupPlace places[] = {
+        {QPointF(60, 50)},      {QPointF(60.37, 50.81)},          {QPointF(133.5, 91.25)},
+        {QPointF(100, 40), 17}, {QPointF(80.6, 60.2), 0, 1.7},    {QPointF(70.1, 55.9), 0, 1, 0.55},
+        {QPointF(-30, -20)},    {QPointF(250.3, 200.7), -8, 0.8},
+    };
+    for (const GroupPlace& place : places) {
+        SCOPED_TRACE(QStringLiteral("at %1,%2 turned %3 scaled %4 opacity %5")
+                         .arg(place.at.x())
+                         .arg(place.at.y())
+                         .arg(place.turn)
+                         .arg(place.scale)
+                         .arg(place.opacity)
+                         .toStdString());
+        const QImage fresh = cardWithShadow(place, std::nullopt);
+        const QImage made = cardWithShadow(place, card);
+        const QImage taken = cardWithShadow(place, card);
+        EXPECT_EQ(made, taken);
+        EXPECT_EQ(fresh, taken);
+    }
+    // Moved by whole pixels at the same scale, turn and place within a pixel: one shadow serves both.
+    keptShadows().purge();
+    cardWithShadow({QPointF(60.25, 50)}, card);
+    cardWithShadow({QPointF(140.25, 91)}, card);
+    EXPECT_EQ(keptShadows().count(), 1);
+    cardWithShadow({QPointF(60.25, 50), 0, 1.25}, card);
+    cardWithShadow({QPointF(60.25, 50)}, card + 1);
+    EXPECT_EQ(keptShadows().count(), 3);
+    keptShadows().purge();
+}
 
 TEST(PaintGroup, AShadowTooLargeForOneLayerKeepsTheContentInPlace) {
     // The content is painted directly, sharp to the pixel, over a shadow made at a low density.

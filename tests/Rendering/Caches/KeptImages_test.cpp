@@ -1,0 +1,44 @@
+#include "Rendering/Caches/KeptImages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture of `side` × `side` pixels, 4 bytes each.
+QImage squareOf(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return image;
+}
+
+} // namespace
+
+TEST(KeptImages, FindsWhatWasKeptAndLetsTheLeastRecentlyUsedGoFirst) {
+    // Room for four pictures of 16 × 16.
+    KeptImages<int> kept(4 * 16 * 16 * 4);
+    for (int key = 1; key <= 4; ++key) {
+        kept.keep(key, {squareOf(16), QPoint(key, -key)});
+    }
+    ASSERT_TRUE(kept.find(3));
+    EXPECT_EQ(kept.find(3)->offset, QPoint(3, -3));
+    EXPECT_FALSE(kept.find(7));
+    // 1 and 3 were used last; a fifth picture pushes out the oldest, 2.
+    kept.find(1);
+    kept.find(3);
+    kept.keep(5, {squareOf(16), {}});
+    EXPECT_FALSE(kept.find(2));
+    for (const int key : {1, 3, 4, 5}) {
+        EXPECT_TRUE(kept.find(key)) << key;
+    }
+    EXPECT_EQ(kept.bytes(), 4 * 16 * 16 * 4);
+
+    // Keeping a key again replaces its picture; one too large for a quarter of the room is not kept.
+    kept.keep(5, {squareOf(8), {}});
+    EXPECT_EQ(kept.find(5)->image.size(), QSize(8, 8));
+    EXPECT_EQ(kept.bytes(), 3 * 16 * 16 * 4 + 8 * 8 * 4);
+    kept.keep(6, {squareOf(17), {}});
+    EXPECT_FALSE(kept.find(6));
+    kept.purge();
+    EXPECT_EQ(kept.count(), 0);
+    EXPECT_EQ(kept.bytes(), 0);
+}
