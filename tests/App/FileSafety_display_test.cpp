@@ -1,3 +1,4 @@
+#include "Analysis/Text/TextRecognizer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
@@ -5,9 +6,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -22,9 +27,9 @@
 // recovery file or a picture should be, and saves that cannot be carried out.
 namespace {
 
-// Quitting ends the program within 2 s on an idle machine; a reader stuck on a pipe keeps it from
-// ever ending. The bound leaves room for a machine busy with other builds.
-constexpr int quitWithinMs = 5000;
+// How soon the window paints once it is on screen, and the program ends once Ctrl+Q is pressed: a
+// reader stuck on a pipe kept either from ever happening.
+constexpr int answerWithinMs = 2000;
 
 QString ownRecoveryFile() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
@@ -71,6 +76,36 @@ QString titleOf(const QString& window) {
     return runXTool(QStringLiteral("xdotool"), {"getwindowname", window});
 }
 
+QImage shotOf(const QString& window) {
+    return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+}
+
+// A window that has painted shows more than the one colour of a window that has not.
+bool looksPainted(const QString& window) {
+    const QImage shot = shotOf(window);
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7) {
+        for (int x = 0; x < shot.width(); x += 7) {
+            colours.insert(shot.pixel(x, y));
+        }
+    }
+    return colours.size() > 3;
+}
+
+// The lines of text read off the top `share` of the window, in lower case, as a person reads them.
+QList<RecognizedText> linesIn(const QString& window, double share = 1.0) {
+    const QImage shot = shotOf(window);
+    try {
+        return recognizeText(shot.copy(0, 0, shot.width(), qRound(shot.height() * share)));
+    } catch (const TextRecognitionError&) {
+        return {};
+    }
+}
+
+QString wordsIn(const QString& window, double share = 1.0) {
+    return recognizedPlainText(linesIn(window, share)).toLower().simplified();
+}
+
 } // namespace
 
 TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
@@ -81,11 +116,18 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     ASSERT_TRUE(program.start());
     const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(window.isEmpty());
-    // The window answers: Ctrl+Q goes through at once, and the pipe was set aside, not read.
+    // On screen, the window paints and answers: Ctrl+Q goes through at once, and the pipe was set
+    // aside, not read.
+    EXPECT_TRUE(holdsWithin([&] { return looksPainted(window); }, answerWithinMs))
+        << "the window never paints";
+    QElapsedTimer quitting;
+    quitting.start();
     program.pressKeys(window, QStringLiteral("ctrl+q"));
-    EXPECT_EQ(program.waitForExit(quitWithinMs), 0) << "the window does not answer";
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_LT(quitting.elapsed(), answerWithinMs) << "the window does not answer";
     EXPECT_FALSE(QFileInfo::exists(ownRecoveryFile()));
 
+    // A pipe named as a picture is refused with the reason, and Ctrl+Q still ends the program.
     QTemporaryDir folder(testScratchFolder() + QStringLiteral("/pipe-XXXXXX"));
     const QString pipe = folder.filePath(QStringLiteral("fifo.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -93,9 +135,14 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     ASSERT_TRUE(opener.start({pipe}));
     const QString openerWindow = opener.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(openerWindow.isEmpty());
-    QThread::msleep(500);
+    EXPECT_TRUE(
+        holdsWithin([&] { return wordsIn(openerWindow, 0.4).contains(QStringLiteral("pipe")); }, 15000))
+        << "no refusal naming the reason";
+    EXPECT_EQ(opener.windowTitle(openerWindow), QStringLiteral("Vistrola"));
+    quitting.restart();
     opener.pressKeys(openerWindow, QStringLiteral("ctrl+q"));
-    EXPECT_EQ(opener.waitForExit(quitWithinMs), 0) << "quitting waits on a reader of the pipe";
+    EXPECT_EQ(opener.waitForExit(), 0);
+    EXPECT_LT(quitting.elapsed(), answerWithinMs) << "quitting waits on a reader of the pipe";
 }
 
 TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThrough) {
@@ -260,6 +307,186 @@ TEST(FileSafety, ASaveThatCannotBeDoneLeavesTheFileAndTheModifiedMark) {
             << titleOf(editor).toStdString();
         QFile::setPermissions(user.path(QStringLiteral("documents")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        program.killHard();
+    }
+}
+
+namespace {
+
+// Clicks the middle of `words` where the window shows them, as a person reads and clicks; false
+// when the window does not show them.
+bool clickWords(const QString& window, const QString& words) {
+    for (const RecognizedText& line : linesIn(window)) {
+        const qsizetype at = line.string.toLower().indexOf(words);
+        const std::optional<QRectF> box = at < 0 ? std::nullopt : line.boxForRange(at, words.size());
+        if (box) {
+            const QSize size = shotOf(window).size();
+            runXTool(QStringLiteral("xdotool"),
+                     {"mousemove", "--window", window,
+                      QString::number(qRound(box->center().x() * size.width())),
+                      QString::number(qRound(box->center().y() * size.height())), "click", "1"});
+            return true;
+        }
+    }
+    return false;
+}
+
+// Chooses File > Revert to Saved with the mouse.
+void chooseRevert(ProgramUnderTest& program, const QString& editor) {
+    const QStringList before = program.visibleWindows();
+    ASSERT_TRUE(clickWords(editor, QStringLiteral("file"))) << "no File menu";
+    QString menu;
+    ASSERT_TRUE(holdsWithin(
+        [&] {
+            const QStringList now = program.visibleWindows();
+            const auto opened = std::find_if(now.begin(), now.end(), [&before](const QString& window) {
+                return !before.contains(window);
+            });
+            menu = opened == now.end() ? QString() : *opened;
+            return !menu.isEmpty();
+        },
+        10000))
+        << "the File menu did not open";
+    ASSERT_TRUE(clickWords(menu, QStringLiteral("revert"))) << wordsIn(menu).toStdString();
+}
+
+// Saves under another name through the save panel, typing the whole path.
+void saveAs(ProgramUnderTest& program, const QString& editor, const QString& path) {
+    program.pressKeys(editor, QStringLiteral("ctrl+shift+s"));
+    const QString panel = program.waitForWindow(QStringLiteral("vistrola.saveAs"));
+    ASSERT_FALSE(panel.isEmpty());
+    program.pressKeys(panel, QStringLiteral("ctrl+a"));
+    runXTool(QStringLiteral("xdotool"), {"type", "--delay", "30", path});
+    // A completion list that took the first Return lets the second one through.
+    for (int tries = 0; tries < 3 && program.visibleWindows().contains(panel); ++tries) {
+        program.pressKeys(panel, QStringLiteral("Return"));
+        holdsWithin([&] { return !program.visibleWindows().contains(panel); }, 3000);
+    }
+}
+
+} // namespace
+
+TEST(FileSafety, ASaveAsOrRevertThatCannotBeDoneLeavesTheFilesAndTheModifiedMarkAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::optional<rlim_t> maxFileBytes;
+        // Done once the canvas is modified: the other program, then the user's command.
+        std::function<void(const UserFolder&, const QString& file)> before;
+        std::function<void(ProgramUnderTest&, const QString& editor, const UserFolder&)> command;
+        // A word of the reason the message gives.
+        QString reason;
+        // What the file holds afterwards, when not what was saved; empty when it is gone.
+        std::optional<QByteArray> onDisk;
+        // What the user does next, and the title the window then shows.
+        std::function<void(ProgramUnderTest&, const QString& editor)> next;
+        QString titleAfterNext;
+    };
+    const QByteArray theirs = canvasWithPictures(3);
+    const auto nothing = [](const UserFolder&, const QString&) {};
+    const std::vector<Case> cases = {
+        {"save as into a read-only folder",
+         {},
+         [](const UserFolder& user, const QString&) {
+             const QString locked = user.path(QStringLiteral("documents/locked"));
+             ASSERT_TRUE(QDir().mkpath(locked));
+             user.chownToUser(locked);
+             QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         [](ProgramUnderTest& program, const QString& editor, const UserFolder& user) {
+             saveAs(program, editor, user.path(QStringLiteral("documents/locked/copy.vistrola")));
+         },
+         QStringLiteral("permission"),
+         {},
+         {},
+         {}},
+        {"save as onto a full disk",
+         rlim_t(200),
+         nothing,
+         [](ProgramUnderTest& program, const QString& editor, const UserFolder& user) {
+             saveAs(program, editor, user.path(QStringLiteral("documents/copy.vistrola")));
+         },
+         QStringLiteral("too large"),
+         {},
+         {},
+         {}},
+        {"revert of a file deleted meanwhile, then a save",
+         {},
+         [](const UserFolder&, const QString& file) { ASSERT_TRUE(QFile::remove(file)); },
+         [](ProgramUnderTest& program, const QString& editor, const UserFolder&) {
+             chooseRevert(program, editor);
+             const QString question = program.waitForWindow(QStringLiteral("vistrola.revert"));
+             ASSERT_FALSE(question.isEmpty());
+             program.pressKeys(question, QStringLiteral("Return"));
+         },
+         QStringLiteral("exist"),
+         QByteArray(),
+         // Saving writes the file again.
+         [](ProgramUnderTest& program, const QString& editor) {
+             program.pressKeys(editor, QStringLiteral("ctrl+s"));
+         },
+         QStringLiteral("plan \u2014 Vistrola")},
+        {"save of a file replaced meanwhile, then a revert",
+         {},
+         [&theirs](const UserFolder& user, const QString& file) {
+             const QString beside = file + QStringLiteral(".new");
+             writeFile(beside, theirs);
+             user.chownToUser(beside);
+             ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()),
+                       0);
+         },
+         [](ProgramUnderTest& program, const QString& editor, const UserFolder&) {
+             program.pressKeys(editor, QStringLiteral("ctrl+s"));
+         },
+         QStringLiteral("another program"),
+         theirs,
+         // Revert takes the other program's version.
+         [](ProgramUnderTest& program, const QString& editor) {
+             chooseRevert(program, editor);
+             const QString question = program.waitForWindow(QStringLiteral("vistrola.revert"));
+             ASSERT_FALSE(question.isEmpty());
+             program.pressKeys(question, QStringLiteral("Return"));
+         },
+         QStringLiteral("plan \u2014 Vistrola")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFolder user;
+        const QString file = user.path(QStringLiteral("documents/plan.vistrola"));
+        const QByteArray saved = canvasWithPictures(1);
+        writeFile(file, saved);
+        user.chownToUser(file);
+
+        ProgramUnderTest program;
+        ASSERT_TRUE(user.start(program, {file}, c.maxFileBytes));
+        const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(editor.isEmpty());
+        ASSERT_TRUE(
+            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan \u2014 Vistrola"); }, 10000))
+            << titleOf(editor).toStdString();
+        program.pressKeys(editor, QStringLiteral("ctrl+a"));
+        program.pressKeys(editor, QStringLiteral("Right"));
+        ASSERT_TRUE(
+            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 10000))
+            << titleOf(editor).toStdString();
+        c.before(user, file);
+        const QStringList filesBefore = QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files);
+
+        c.command(program, editor, user);
+        const QString alert = program.waitForWindow(QStringLiteral("vistrola.alert"), 10000);
+        ASSERT_FALSE(alert.isEmpty()) << "no message";
+        EXPECT_TRUE(wordsIn(alert).contains(c.reason)) << wordsIn(alert).toStdString();
+        program.pressKeys(alert, QStringLiteral("Return"));
+        EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
+        EXPECT_EQ(QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files), filesBefore)
+            << "a file was left behind";
+        EXPECT_TRUE(
+            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 5000))
+            << titleOf(editor).toStdString();
+        if (c.next) {
+            c.next(program, editor);
+            EXPECT_TRUE(holdsWithin([&] { return titleOf(editor) == c.titleAfterNext; }, 10000))
+                << titleOf(editor).toStdString();
+        }
         program.killHard();
     }
 }

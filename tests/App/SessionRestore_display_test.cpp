@@ -3,11 +3,18 @@
 #include "support/TestApplication.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -94,21 +101,20 @@ TEST(SessionRestore, TwoCopiesRunningAtOnceEachKeepTheirWorkThroughAQuitOrAKill)
     EXPECT_EQ(readSession(1)->elements, firstWork.elements);
     EXPECT_EQ(readSession(2)->elements, secondWork.elements);
 
-    // The next start asks about each in turn: the first is let go, the second restored.
+    // The next start asks about each in turn, the work written longest ago first: the killed
+    // copy's is let go, the one that quit later restored.
     ProgramUnderTest next;
     ASSERT_TRUE(next.start());
     const QString editor = next.waitForWindow(QStringLiteral("vistrola.editor"));
     const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
-    ASSERT_FALSE(offer.isEmpty()) << "the first copy's work was not offered";
+    ASSERT_FALSE(offer.isEmpty()) << "the killed copy's work was not offered";
     next.pressKeys(offer, QStringLiteral("Escape"));
     const QString secondOffer = waitForNextWindow(next, QStringLiteral("vistrola.restoreSession"), offer);
-    ASSERT_FALSE(secondOffer.isEmpty()) << "the second copy's work was not offered";
+    ASSERT_FALSE(secondOffer.isEmpty()) << "the work of the copy that quit was not offered";
     next.pressKeys(secondOffer, QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] {
-        return runXTool(QStringLiteral("xdotool"), {"getwindowname", editor}) == QStringLiteral("Vistrola*");
-    }));
+    ASSERT_TRUE(waitUntil([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
     ASSERT_TRUE(waitUntil([] { return !QFile::exists(sessionPath(2)); }));
-    EXPECT_EQ(readSession(1)->elements, secondWork.elements);
+    EXPECT_EQ(readSession(1)->elements, firstWork.elements);
     next.killHard();
 }
 
@@ -155,3 +161,124 @@ TEST(SessionRestore, WorkLeftByAKilledProgramIsOfferedAndRestoredWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The element ids each recovery file holds, by file name, for every copy's slot in the data folder.
+std::map<QString, QSet<QUuid>> recoveredElementsByFile() {
+    const QDir folder(QFileInfo(sessionPath()).path());
+    static const QRegularExpression slotName(QStringLiteral("^Recovered Session( [0-9]+)?\\.vistrola$"));
+    std::map<QString, QSet<QUuid>> held;
+    for (const QString& name : folder.entryList({QStringLiteral("*.vistrola")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!slotName.match(name).hasMatch() || !file.open(QIODevice::ReadOnly)) {
+            held[name] = {};
+            continue;
+        }
+        try {
+            for (const CanvasElement& element : CanvasFile::fromJsonData(file.readAll()).elements) {
+                held[name].insert(element.id);
+            }
+        } catch (const std::exception&) {
+            // Caught while it was being replaced: the next look reads it whole.
+            held[name] = {};
+        }
+    }
+    return held;
+}
+
+// How many elements each recovery file holds, smallest first.
+QList<qsizetype> recoveredCounts() {
+    QList<qsizetype> counts;
+    for (const auto& [name, ids] : recoveredElementsByFile()) {
+        counts.append(ids.size());
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts;
+}
+
+// An arrow drawn across the middle of the window, `row` arrows further down than the first.
+void drawArrow(ProgramUnderTest& program, const QString& window, int row) {
+    program.pressKeys(window, QStringLiteral("a"));
+    const QSize size = program.windowSize(window);
+    ASSERT_TRUE(size.isValid());
+    const QPoint start(size.width() / 2 - 80, size.height() / 2 - 60 + row * 30);
+    program.drag(window, start, start + QPoint(160, 20));
+}
+
+// Without a session bus a later start cannot hand its work to the running one: two processes.
+void startWithoutSessionBus(ProgramUnderTest& program, const QStringList& arguments) {
+    program.setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") +
+                                                                                testScratchFolder() +
+                                                                                QStringLiteral("/no-bus"));
+    ASSERT_TRUE(program.start(arguments));
+}
+
+} // namespace
+
+TEST(SessionRestore, TwoCopiesDrawnOnAtOnceAreEachRestoredWholeOnceAfterBothQuitOrBothDie) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/both-XXXXXX"));
+    const QString blue = colouredPicture(folder, Qt::blue);
+    const QString red = colouredPicture(folder, Qt::red);
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "both killed" : "both quit");
+        QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+
+        // Drawn on in turn while both run: a picture and two arrows in one, a picture and an arrow
+        // in the other.
+        ProgramUnderTest copies[2];
+        QString windows[2];
+        startWithoutSessionBus(copies[0], {blue});
+        windows[0] = copies[0].waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(windows[0].isEmpty());
+        drawArrow(copies[0], windows[0], 0);
+        startWithoutSessionBus(copies[1], {red});
+        windows[1] = copies[1].waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(windows[1].isEmpty());
+        drawArrow(copies[1], windows[1], 0);
+        drawArrow(copies[0], windows[0], 1);
+        ASSERT_TRUE(waitUntil([] {
+            return recoveredCounts() == QList<qsizetype>{2, 3};
+        })) << "each copy's work is not in a file of its own";
+        const std::map<QString, QSet<QUuid>> before = recoveredElementsByFile();
+
+        for (int i = 0; i < 2; ++i) {
+            if (killed) {
+                copies[i].killHard();
+            } else {
+                // Untitled work: the quit asks nothing.
+                copies[i].pressKeys(windows[i], QStringLiteral("ctrl+q"));
+                EXPECT_EQ(copies[i].waitForExit(), 0);
+            }
+        }
+        ASSERT_EQ(recoveredElementsByFile(), before);
+
+        // Each of the next two starts offers one copy's work; restored, it gets one more arrow and
+        // the program quits. The second start offers the work the first left waiting.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "first start" : "second start");
+            ProgramUnderTest next;
+            startWithoutSessionBus(next, {});
+            const QString editor = next.waitForWindow(QStringLiteral("vistrola.editor"));
+            const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+            ASSERT_FALSE(offer.isEmpty()) << "nothing offered";
+            next.pressKeys(offer, QStringLiteral("Return"));
+            ASSERT_TRUE(waitUntil([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
+            const QList<qsizetype> counts = recoveredCounts();
+            drawArrow(next, editor, 2);
+            ASSERT_TRUE(waitUntil([&] { return recoveredCounts() != counts; }));
+            next.pressKeys(editor, QStringLiteral("ctrl+q"));
+            EXPECT_EQ(next.waitForExit(), 0);
+        }
+
+        // Every element of both copies is in exactly one file, each with the one arrow added.
+        const std::map<QString, QSet<QUuid>> after = recoveredElementsByFile();
+        ASSERT_EQ(after.size(), 2u);
+        for (const auto& [name, work] : before) {
+            const auto holders = std::count_if(after.begin(), after.end(), [&work](const auto& file) {
+                return file.second.contains(work) && file.second.size() == work.size() + 1;
+            });
+            EXPECT_EQ(holders, 1) << name.toStdString() << " was not restored exactly once";
+        }
+    }
+}

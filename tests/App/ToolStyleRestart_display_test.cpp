@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -38,22 +37,11 @@ QStringList sessionArrowColours() {
 }
 
 // Drags across the middle of the window, where the picture sits, as a person draws with a tool.
-void dragAcrossTheMiddle(const QString& window) {
-    const QString geometry = runXTool(QStringLiteral("xdotool"), {"getwindowgeometry", window});
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
-    ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
-    const int x = size.captured(1).toInt() / 2;
-    const int y = size.captured(2).toInt() / 2;
-    runXTool(QStringLiteral("xdotool"), {"mousemove", "--window", window, QString::number(x - 80),
-                                         QString::number(y - 40), "mousedown", "1"});
-    for (int step = 1; step <= 8; ++step) {
-        runXTool(QStringLiteral("xdotool"),
-                 {"mousemove", "--window", window, QString::number(x - 80 + step * 20),
-                  QString::number(y - 40 + step * 10)});
-        QThread::msleep(20);
-    }
-    runXTool(QStringLiteral("xdotool"), {"mouseup", "1"});
+void dragAcrossTheMiddle(ProgramUnderTest& program, const QString& window) {
+    const QSize size = program.windowSize(window);
+    ASSERT_TRUE(size.isValid());
+    const QPoint middle(size.width() / 2, size.height() / 2);
+    program.drag(window, middle - QPoint(80, 40), middle + QPoint(80, 40));
 }
 
 TEST(ToolStyleRestart, EachToolStartsTheNextRunWithTheStyleItWasLastUsedWith) {
@@ -84,7 +72,7 @@ TEST(ToolStyleRestart, EachToolStartsTheNextRunWithTheStyleItWasLastUsedWith) {
     const QString window = next.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(window.isEmpty());
     next.pressKeys(window, QStringLiteral("a"));
-    dragAcrossTheMiddle(window);
+    dragAcrossTheMiddle(next, window);
     const QDeadlineTimer deadline(30000);
     while (sessionArrowColours().isEmpty() && !deadline.hasExpired()) {
         QThread::msleep(100);

@@ -1,6 +1,7 @@
 #include "support/ProgramUnderTest.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 #include <signal.h>
 
@@ -30,14 +31,10 @@ bool ProgramUnderTest::start(const QStringList& arguments) {
 }
 
 QString ProgramUnderTest::waitForWindow(const QString& objectName, int timeoutMs) {
-    const QString pid = QString::number(m_process.processId());
     const QString role = QStringLiteral("WM_WINDOW_ROLE(STRING) = \"%1\"").arg(objectName);
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        const QStringList windows = runXTool(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible",
-                                                                         "--pid", pid, "--name", "."})
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& window : windows) {
+        for (const QString& window : visibleWindows()) {
             if (runXTool(QStringLiteral("xprop"), {"-id", window, "WM_WINDOW_ROLE"}) == role) {
                 return window;
             }
@@ -47,9 +44,40 @@ QString ProgramUnderTest::waitForWindow(const QString& objectName, int timeoutMs
     return {};
 }
 
+QStringList ProgramUnderTest::visibleWindows() {
+    return runXTool(QStringLiteral("xdotool"),
+                    {"search", "--onlyvisible", "--pid", QString::number(m_process.processId())})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 void ProgramUnderTest::pressKeys(const QString& window, const QString& keys) {
     runXTool(QStringLiteral("xdotool"), {"windowfocus", window});
     runXTool(QStringLiteral("xdotool"), {"key", keys});
+}
+
+void ProgramUnderTest::drag(const QString& window, QPoint from, QPoint to) {
+    runXTool(QStringLiteral("xdotool"), {"windowraise", window});
+    runXTool(QStringLiteral("xdotool"), {"mousemove", "--window", window, QString::number(from.x()),
+                                         QString::number(from.y()), "mousedown", "1"});
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (to - from) * step / steps;
+        runXTool(QStringLiteral("xdotool"),
+                 {"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(20);
+    }
+    runXTool(QStringLiteral("xdotool"), {"mouseup", "1"});
+}
+
+QSize ProgramUnderTest::windowSize(const QString& window) const {
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
+            .match(runXTool(QStringLiteral("xdotool"), {"getwindowgeometry", window}));
+    return size.hasMatch() ? QSize(size.captured(1).toInt(), size.captured(2).toInt()) : QSize();
+}
+
+QString ProgramUnderTest::windowTitle(const QString& window) const {
+    return runXTool(QStringLiteral("xdotool"), {"getwindowname", window});
 }
 
 void ProgramUnderTest::killHard() {

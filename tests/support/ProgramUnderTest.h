@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,8 +28,16 @@ public:
     // The X id of the program's visible window with this object name, waiting up to `timeoutMs`;
     // empty when it did not show up.
     QString waitForWindow(const QString& objectName, int timeoutMs = 30000);
+    // The X ids of the program's visible windows, menus included.
+    QStringList visibleWindows();
     // Gives the window the keyboard focus and types the keys ("Return", "ctrl+q").
     void pressKeys(const QString& window, const QString& keys);
+    // Presses the left button at `from` and moves in steps to `to` before letting go, as a person
+    // drags with a tool; points are within the window.
+    void drag(const QString& window, QPoint from, QPoint to);
+    // The window's size and title.
+    QSize windowSize(const QString& window) const;
+    QString windowTitle(const QString& window) const;
     // Ends the program at once, with no chance to save anything.
     void killHard();
     // Waits for the program to end; its exit code, or none when it is still running.

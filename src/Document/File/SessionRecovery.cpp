@@ -241,6 +241,12 @@ void OrphanedSession::remove() {
     clearSlot(recoveredSessionFolder(), m_slot);
 }
 
+void OrphanedSession::adoptAsOwn() {
+    if (m_lock) {
+        ownSlot() = OwnSlot{recoveredSessionFolder(), m_slot, std::move(m_lock)};
+    }
+}
+
 std::vector<OrphanedSession> claimOrphanedSessions() {
     std::vector<OrphanedSession> orphans;
     const int own = claimedSlot();

@@ -87,6 +87,10 @@ public:
     std::optional<RecoveredSession> takeUp(const RecoveryFileRead& read, QString* keptAside = nullptr) const;
     // Deletes the file and its source preference.
     void remove();
+    // Makes this file the process's own recovery file from now on, in place of the one it had: work
+    // restored from it goes on being kept where it was, and the process's earlier file, if it still
+    // holds work, is left for a later start.
+    void adoptAsOwn();
 
 private:
     int m_slot;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -165,39 +166,55 @@ void DocumentFiles::offerSessionRestoreAfterReading() {
 
 void DocumentFiles::offerReadSessions(const std::vector<RecoveryFileRead>& reads,
                                       std::vector<OrphanedSession>& orphans) {
-    // First what this process's own recovery file held, then each file that another copy left when
-    // it ended; copies still running keep theirs untouched. One restored canvas fills this window:
-    // the files after it wait for the next start.
+    // This process's own recovery file and each file that another copy left when it ended are
+    // offered, the one that has waited longest first; copies still running keep theirs untouched.
+    // One restored canvas fills this window: the files after it wait for the next start, and come
+    // there before the work this process goes on to write, so each one's turn does come.
+    struct Offer {
+        RecoveredSession session;
+        // Index into `orphans`, none for the own file.
+        std::optional<std::size_t> orphan;
+    };
+    std::vector<Offer> offers;
     QString keptAside;
     const std::optional<RecoveredSession> own = takeUpRecoveredSession(reads.front(), &keptAside);
     m_sessionAwaitsOffer = false;
     tellKeptAside(keptAside);
     if (own && !own->file.elements.isEmpty()) {
-        if (askToRestore(*own)) {
-            restore(*own);
-            tellSessionsLeftForLater(orphans.size());
-            return;
-        }
-        clearRecoveredSession();
+        offers.push_back({*own, std::nullopt});
     }
     for (std::size_t index = 0; index < orphans.size(); ++index) {
-        OrphanedSession& orphan = orphans[index];
         QString orphanKeptAside;
-        const std::optional<RecoveredSession> session = orphan.takeUp(reads[index + 1], &orphanKeptAside);
+        const std::optional<RecoveredSession> session =
+            orphans[index].takeUp(reads[index + 1], &orphanKeptAside);
         tellKeptAside(orphanKeptAside);
         if (!session) {
             continue;
         }
-        if (session->file.elements.isEmpty() || !askToRestore(*session)) {
-            orphan.remove();
+        if (session->file.elements.isEmpty()) {
+            orphans[index].remove();
             continue;
         }
-        restore(*session);
-        // The work moves into this process's own file before the other copy's file goes.
-        if (writeSessionNow()) {
-            orphan.remove();
+        offers.push_back({*session, index});
+    }
+    std::stable_sort(offers.begin(), offers.end(),
+                     [](const Offer& a, const Offer& b) { return a.session.written < b.session.written; });
+    for (std::size_t index = 0; index < offers.size(); ++index) {
+        const Offer& offer = offers[index];
+        if (!askToRestore(offer.session)) {
+            if (offer.orphan) {
+                orphans[*offer.orphan].remove();
+            } else {
+                clearRecoveredSession();
+            }
+            continue;
         }
-        tellSessionsLeftForLater(orphans.size() - index - 1);
+        // The work goes on in the file it came from.
+        if (offer.orphan) {
+            orphans[*offer.orphan].adoptAsOwn();
+        }
+        restore(offer.session);
+        tellSessionsLeftForLater(offers.size() - index - 1);
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestApplication.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -486,14 +487,21 @@ TEST_F(DocumentFilesTest, EachEndedCopysWorkIsOfferedInTurnAndARunningCopysIsLef
     const auto slot = [](int n) {
         return recoveredSessionFolder() + QStringLiteral("/Recovered Session %1.vistrola").arg(n);
     };
-    writeBytes(slot(2), canvasBytes(2));
-    writeBytes(slot(3), canvasBytes(3));
+    // Two copies ended an hour apart; a third still runs.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [n, hoursAgo] : {std::pair{2, 2}, std::pair{3, 1}}) {
+        writeBytes(slot(n), canvasBytes(n));
+        QFile file(slot(n));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime));
+    }
     const QByteArray running = canvasBytes(4);
     writeBytes(slot(4), running);
     ProcessFileLock runningCopy(slot(4) + QStringLiteral(".lock"));
     ASSERT_TRUE(runningCopy.tryLock());
 
-    // The first ended copy's work is restored; the second waits for the next start, with a word.
+    // The earlier copy's work is restored and goes on in its own file; the other waits for the next
+    // start, with a word.
     relaunch();
     prompts.confirmAnswers = {true};
     files->offerSessionRestore();
@@ -501,17 +509,30 @@ TEST_F(DocumentFilesTest, EachEndedCopysWorkIsOfferedInTurnAndARunningCopysIsLef
     EXPECT_EQ(prompts.asked.first().informative,
               QStringLiteral("Vistrola closed with 2 objects on an unsaved canvas that were never saved."));
     EXPECT_EQ(current().elements().size(), 2);
-    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2) << "moved into this copy's own file";
-    EXPECT_FALSE(QFileInfo::exists(slot(2)));
+    EXPECT_EQ(recoveredSessionPath(), slot(2));
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(slot(3)));
 
-    // This copy quits with its work on disk; the next start asks about both, its own first.
+    // This copy quits with its work on disk. The next start asks first about the work that waited,
+    // and the restored work of the last start waits in turn.
+    ASSERT_TRUE(files->writeSessionNow());
     relaunch();
     prompts.asked.clear();
-    prompts.confirmAnswers = {false, true};
+    prompts.confirmAnswers = {true};
+    files->offerSessionRestore();
+    EXPECT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
+    EXPECT_EQ(current().elements().size(), 3);
+    EXPECT_EQ(readCanvas(slot(2))->elements.size(), 2);
+
+    // Declined, a file is gone; the one after it is asked about.
+    ASSERT_TRUE(files->writeSessionNow());
+    relaunch();
+    prompts.asked.clear();
+    prompts.confirmAnswers = {false, false};
     files->offerSessionRestore();
     EXPECT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "vistrola.restoreSession"}));
-    EXPECT_EQ(current().elements().size(), 3);
+    EXPECT_TRUE(current().elements().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(slot(2)));
     EXPECT_FALSE(QFileInfo::exists(slot(3)));
 
     // The running copy's file was never offered, moved or rewritten.
