@@ -201,7 +201,7 @@ void DocumentFiles::offerReadSessions(const std::vector<RecoveryFileRead>& reads
                      [](const Offer& a, const Offer& b) { return a.session.written < b.session.written; });
     for (std::size_t index = 0; index < offers.size(); ++index) {
         const Offer& offer = offers[index];
-        if (!askToRestore(offer.session)) {
+        if (!askToRestore(offer.session, offers.size() - index - 1)) {
             if (offer.orphan) {
                 orphans[*offer.orphan].remove();
             } else {
@@ -237,15 +237,24 @@ void DocumentFiles::tellSessionsLeftForLater(std::size_t count) {
     }
 }
 
-bool DocumentFiles::askToRestore(const RecoveredSession& session) {
+bool DocumentFiles::askToRestore(const RecoveredSession& session, std::size_t othersWaiting) {
     const QString place = session.source
                               ? QStringLiteral("\u201C%1\u201D")
                                     .arg(QFileInfo(session.source->toLocalFile()).completeBaseName())
                               : QStringLiteral("an unsaved canvas");
+    QString informative = QStringLiteral("Vistrola closed with %1 on %2 that were never saved.")
+                              .arg(objectCount(session.file.elements.size()), place);
+    // So that Start Fresh is not taken to give up every session at once.
+    if (othersWaiting == 1) {
+        informative +=
+            QStringLiteral("\n\nAnother unsaved session is kept too; Vistrola offers it after this one.");
+    } else if (othersWaiting > 1) {
+        informative +=
+            QStringLiteral("\n\n%1 more unsaved sessions are kept too; Vistrola offers them after this one.")
+                .arg(othersWaiting);
+    }
     return m_prompts.confirm(QStringLiteral("vistrola.restoreSession"),
-                             QStringLiteral("Restore your last session?"),
-                             QStringLiteral("Vistrola closed with %1 on %2 that were never saved.")
-                                 .arg(objectCount(session.file.elements.size()), place),
+                             QStringLiteral("Restore your last session?"), informative,
                              QStringLiteral("Restore"), QStringLiteral("Start Fresh"));
 }
 

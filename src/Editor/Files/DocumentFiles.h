@@ -113,7 +113,8 @@ private:
     bool isMomentToOfferSessions();
     // `reads` holds the own recovery file's read, then one for each of `orphans`.
     void offerReadSessions(const std::vector<RecoveryFileRead>& reads, std::vector<OrphanedSession>& orphans);
-    bool askToRestore(const RecoveredSession& session);
+    // `othersWaiting`: how many more sessions are offered after this one.
+    bool askToRestore(const RecoveredSession& session, std::size_t othersWaiting);
     void restore(const RecoveredSession& session);
     void tellKeptAside(const QString& keptAside);
     void tellSessionsLeftForLater(std::size_t count);

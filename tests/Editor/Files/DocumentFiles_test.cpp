@@ -507,7 +507,8 @@ TEST_F(DocumentFilesTest, EachEndedCopysWorkIsOfferedInTurnAndARunningCopysIsLef
     files->offerSessionRestore();
     ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
     EXPECT_EQ(prompts.asked.first().informative,
-              QStringLiteral("Vistrola closed with 2 objects on an unsaved canvas that were never saved."));
+              QStringLiteral("Vistrola closed with 2 objects on an unsaved canvas that were never saved.\n\n"
+                             "Another unsaved session is kept too; Vistrola offers it after this one."));
     EXPECT_EQ(current().elements().size(), 2);
     EXPECT_EQ(recoveredSessionPath(), slot(2));
     EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2);
