@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # `vistrola compose` against the same work done by ImageMagick and by libvips in one process
-# (bench/vips_compose.c), side by side: a 1920x1080 screenshot put on a 1280x800 gradient canvas
-# with rounded corners and a soft shadow, written as PNG at export scale 2 (2560x1600; and 4 for
-# memory). The commands run in turn, RUNS times each, and the medians of wall time, processor time
-# and peak memory are printed with the ratios; then the PNG size against
-# ImageMagick's default PNG writer for the same pixels, and the CPU mesh renderer's 4x4 surface
-# against cairo's mesh pattern of the same lattice on one core.
+# (bench/vips_compose.c), side by side: a 1920x1080 screenshot put on a 1280x800 canvas with
+# rounded corners and a soft shadow, written as PNG at export scale 2 (2560x1600; and 4 for
+# memory). The others draw the picture where compose puts it, with the size, corner radius and
+# shadow that compose saves for it (--save). The commands run in turn, RUNS times each, and the
+# medians of wall time, processor time and peak memory are printed with the medians of the ratios
+# of pairs; then the PNG size against ImageMagick's default PNG writer for the same pixels, and the
+# CPU mesh renderer's 4x4 surface against cairo's mesh pattern of the same lattice on one core.
+#
+# Backgrounds: compose's default one (a mesh gradient with film grain) is not something ImageMagick
+# or libvips draw, and compose has no plain two-colour gradient. So the libvips goal compares the
+# same pipeline without a background: `compose -b none` against libvips drawing over a transparent
+# canvas, both writing RGBA. The default background is measured on a line of its own against
+# ImageMagick and libvips drawing a two-colour gradient, which is less work than ours.
 #
 #   bench/compose_vs_imagemagick.sh [RUNS]       (after ./scripts/build; RUNS defaults to 7)
 #
 # BUILD names another build folder to measure (default: build/).
 #
-# Needs the packages imagemagick, libcairo2-dev, fonts-dejavu-core and time (scripts/packages.txt);
-# libvips-dev for the libvips figures, which are left out without it (apt-get install libvips-dev).
+# Needs the packages imagemagick, libcairo2-dev, libvips-dev, fonts-dejavu-core, python3 and time
+# (scripts/packages.txt); the libvips figures are left out without libvips-dev.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
@@ -41,14 +48,10 @@ done
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# The ImageMagick pipeline drawing what compose draws at `scale`: canvas size from compose's own
-# output, the picture in the canvas less the padding, corner radius 14 and a shadow of radius 20
-# (deviation 10) at opacity 0.34 moved down by 9, all in points.
+# The ImageMagick pipeline drawing what compose draws: the canvas, then the picture's frame in
+# pixels (in the canvas's centre, as compose puts it), corner radius, shadow deviation and drop.
 imagemagick_command() {
-    local scale=$1 width=$2 height=$3 out=$4
-    local pad=$((56 * scale)) radius=$((14 * scale)) sigma=$((10 * scale)) drop=$((9 * scale))
-    local pw=$((width - 2 * pad))
-    local ph=$((pw * 1080 / 1920))
+    local width=$1 height=$2 pw=$3 ph=$4 radius=$5 sigma=$6 drop=$7 out=$8
     echo "$convert -size ${width}x${height} gradient:#1d3b8f-#e0457b" \
         "( $work/shot.png -resize ${pw}x${ph}! ( -size ${pw}x${ph} xc:none -fill white" \
         "-draw roundrectangle_0,0_$((pw - 1)),$((ph - 1))_$radius,$radius ) -alpha set -compose DstIn -composite" \
@@ -73,65 +76,105 @@ if pkg-config --exists vips; then
     vips_program=$work/vips-compose # no "_": timed reads it as a space
 fi
 
+# The same arguments; a last "none" draws over a transparent canvas instead of the gradient.
 vips_command() {
-    local scale=$1 width=$2 height=$3 out=$4
-    local pw=$((width - 2 * 56 * scale))
-    echo "$vips_program $work/shot.png $out $width $height $pw $((pw * 1080 / 1920)) $((14 * scale))" \
-        "$((10 * scale)) $((9 * scale))"
+    local width=$1 height=$2 pw=$3 ph=$4 radius=$5 sigma=$6 drop=$7 out=$8 background=${9:-}
+    echo "$vips_program $work/shot.png $out $width $height $pw $ph $radius $sigma $drop $background"
+}
+
+# The picture's frame as compose saved it, in pixels at `scale`: width, height, corner radius,
+# shadow deviation (half the shadow's radius, as compose blurs it) and drop (0.45 of the radius).
+picture_frame() {
+    python3 -c '
+import json, sys
+canvas = json.load(open(sys.argv[1]))
+scale = float(sys.argv[2])
+picture = canvas["elements"][0]
+width, height = picture["size"]
+shadow = picture["shadow"]
+print(round(width * scale), round(height * scale), round(picture["cornerRadius"] * scale),
+      shadow / 2 * scale, round(0.45 * shadow * scale))' "$1" "$2"
 }
 
 # Median of wall, CPU and peak memory of one program's runs, as a printed line.
 print_runs() {
     local name=$1 runs_file=$2
-    printf '  %-12s wall %7.3f s  cpu %7.3f s  peak %6.1f MB\n' "$name" "$(cut -d' ' -f1 "$runs_file" | median)" \
+    printf '  %-18s wall %7.3f s  cpu %7.3f s  peak %6.1f MB\n' "$name" "$(cut -d' ' -f1 "$runs_file" | median)" \
         "$(awk '{ print $3 + $4 }' "$runs_file" | median)" \
         "$(cut -d' ' -f2 "$runs_file" | median | awk '{ print $1 * 1024 / 1e6 }')"
+}
+
+# Appends the ratios of one pair of runs ("wall-seconds peak user system" each): wall, then
+# processor time. Paired on processor time as well: on a loaded machine the wall time mostly says
+# how long each waited for a core.
+pair_ratios() { echo "$1 $2" | awk '{ print $1 / $5, ($3 + $4) / ($7 + $8) }'; }
+
+print_ratios() {
+    local label=$1 ratios=$2
+    printf '  %s (median of pairs): wall %.2f, cpu %.2f\n' "$label" \
+        "$(cut -d' ' -f1 "$ratios" | median)" "$(cut -d' ' -f2 "$ratios" | median)"
 }
 
 compare() {
     local scale=$1
     local ours="$vistrola compose $work/shot.png -o $work/vistrola.png --size 1280x800 --scale $scale --quiet"
-    $ours
-    local size width height
+    local ours_clear="$vistrola compose $work/shot.png -o $work/vistrola-clear.png --size 1280x800 --scale $scale --quiet -b none"
+    $ours --save "$work/canvas.vistrola"
+    local size width height frame
     size=$(identify -format '%w %h' "$work/vistrola.png")
     width=${size% *}
     height=${size#* }
-    local theirs vips=
-    theirs=$(imagemagick_command "$scale" "$width" "$height" "$work/imagemagick.png")
-    [ -n "$vips_program" ] && vips=$(vips_command "$scale" "$width" "$height" "$work/libvips.png")
-    : >"$work/ours"
-    : >"$work/theirs"
-    : >"$work/vips"
-    : >"$work/ratios"
-    : >"$work/vips-ratios"
+    frame=$(picture_frame "$work/canvas.vistrola" "$scale")
+    local theirs vips="" vips_clear=""
+    # shellcheck disable=SC2086 # the frame's five numbers are five arguments
+    theirs=$(imagemagick_command "$width" "$height" $frame "$work/imagemagick.png")
+    if [ -n "$vips_program" ]; then
+        # shellcheck disable=SC2086
+        vips=$(vips_command "$width" "$height" $frame "$work/libvips.png")
+        # shellcheck disable=SC2086
+        vips_clear=$(vips_command "$width" "$height" $frame "$work/libvips-clear.png" none)
+    fi
+    local file
+    for file in ours ours-clear theirs vips vips-clear ratios vips-ratios clear-ratios; do
+        : >"$work/$file"
+    done
     timed "$theirs" >/dev/null # warm-up
-    [ -n "$vips" ] && timed "$vips" >/dev/null
+    if [ -n "$vips_program" ]; then
+        timed "$vips" >/dev/null
+        timed "$vips_clear" >/dev/null
+    fi
     for _ in $(seq "$runs"); do
-        local a b c
+        local a b c d e
         a=$(timed "$ours")
         b=$(timed "$theirs")
         echo "$a" >>"$work/ours"
         echo "$b" >>"$work/theirs"
-        echo "$a $b" | awk '{ print $1 / $5 }' >>"$work/ratios"
-        if [ -n "$vips" ]; then
+        pair_ratios "$a" "$b" >>"$work/ratios"
+        if [ -n "$vips_program" ]; then
             c=$(timed "$vips")
+            d=$(timed "$ours_clear")
+            e=$(timed "$vips_clear")
             echo "$c" >>"$work/vips"
-            # Paired on processor time as well: on a loaded machine the wall time mostly says how
-            # long each waited for a core.
-            echo "$a $c" | awk '{ print $1 / $5, ($3 + $4) / ($7 + $8) }' >>"$work/vips-ratios"
+            echo "$d" >>"$work/ours-clear"
+            echo "$e" >>"$work/vips-clear"
+            pair_ratios "$a" "$c" >>"$work/vips-ratios"
+            pair_ratios "$d" "$e" >>"$work/clear-ratios"
         fi
     done
-    local ratio budget_mb
-    ratio=$(median <"$work/ratios")
+    local budget_mb
     budget_mb=$(awk -v w="$width" -v h="$height" 'BEGIN { printf "%.0f", (3 * w * h * 4 + 150e6) / 1e6 }')
-    printf '%s\n' "compose ${width}x${height} PNG at scale $scale, $runs runs each in turn, medians, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg):"
+    printf '%s\n' "compose ${width}x${height} PNG at scale $scale, picture $(echo "$frame" | cut -d' ' -f1,2 | tr ' ' x), $runs runs each in turn, medians, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg):"
     print_runs vistrola "$work/ours"
     print_runs imagemagick "$work/theirs"
-    [ -n "$vips" ] && print_runs libvips "$work/vips"
-    printf '  time ratio vistrola/imagemagick (median of pairs): %.2f (goal <= 0.5)\n' "$ratio"
-    if [ -n "$vips" ]; then
-        printf '  time ratio vistrola/libvips (median of pairs): wall %.2f, cpu %.2f (goal <= 0.5)\n' \
-            "$(cut -d' ' -f1 "$work/vips-ratios" | median)" "$(cut -d' ' -f2 "$work/vips-ratios" | median)"
+    print_ratios 'time ratio vistrola/imagemagick, our background against a gradient' "$work/ratios"
+    printf '    (goal <= 0.5 on wall)\n'
+    if [ -n "$vips_program" ]; then
+        print_runs libvips "$work/vips"
+        print_ratios 'time ratio vistrola/libvips, our background against a gradient' "$work/vips-ratios"
+        print_runs 'vistrola -b none' "$work/ours-clear"
+        print_runs 'libvips none' "$work/vips-clear"
+        print_ratios 'time ratio vistrola/libvips, same pipeline (no background)' "$work/clear-ratios"
+        printf '    (goal <= 0.5 on wall)\n'
     else
         printf '  libvips: not measured (needs the package libvips-dev)\n'
     fi

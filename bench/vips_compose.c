@@ -1,14 +1,17 @@
 // What `vistrola compose` does to one screenshot, done by libvips in one process: load the PNG,
 // resize it to the picture's frame, round its corners with a mask, put it with a blurred shadow
-// over a vertical gradient and save a PNG. bench/compose_vs_libvips.sh builds and times it.
+// over a vertical gradient (or over nothing) and save a PNG. bench/compose_vs_imagemagick.sh builds
+// and times it.
 //
-//   vips_compose in.png out.png WIDTH HEIGHT PICTURE_WIDTH PICTURE_HEIGHT RADIUS SIGMA DROP
+//   vips_compose in.png out.png WIDTH HEIGHT PICTURE_WIDTH PICTURE_HEIGHT RADIUS SIGMA DROP [none]
 //
 // The canvas is WIDTH x HEIGHT, the picture PICTURE_WIDTH x PICTURE_HEIGHT in its centre with
 // corners of RADIUS; the shadow is the picture's shape blurred by SIGMA at opacity 0.34, moved
-// down by DROP. All in pixels.
+// down by DROP. All in pixels. With "none" the canvas is transparent and the PNG keeps its alpha,
+// as `vistrola compose -b none` writes it.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <vips/vips.h>
 
 // The same pixels read as sRGB: images made from grey or black bands count as "multiband", which
@@ -93,7 +96,21 @@ static VipsImage* gradient(VipsObject* scope, int width, int height, const doubl
     return bytes;
 }
 
-static int compose(VipsObject* scope, char** argv) {
+// A fully transparent RGBA image.
+static VipsImage* transparent(VipsObject* scope, int width, int height) {
+    VipsImage *clear, *bytes;
+    if (vips_black(&clear, width, height, "bands", 4, NULL)) {
+        return NULL;
+    }
+    vips_object_local(scope, clear);
+    if (vips_cast_uchar(clear, &bytes, NULL)) {
+        return NULL;
+    }
+    vips_object_local(scope, bytes);
+    return bytes;
+}
+
+static int compose(VipsObject* scope, int argc, char** argv) {
     const char* in = argv[1];
     const char* out = argv[2];
     const int width = atoi(argv[3]), height = atoi(argv[4]);
@@ -101,6 +118,7 @@ static int compose(VipsObject* scope, char** argv) {
     const int radius = atoi(argv[7]);
     const double sigma = atof(argv[8]);
     const int drop = atoi(argv[9]);
+    const int clear = argc > 10 && strcmp(argv[10], "none") == 0;
 
     VipsImage* shot = vips_image_new_from_file(in, "access", VIPS_ACCESS_SEQUENTIAL, NULL);
     if (shot == NULL) {
@@ -164,7 +182,8 @@ static int compose(VipsObject* scope, char** argv) {
 
     const double top[3] = {0x1d, 0x3b, 0x8f};
     const double bottom[3] = {0xe0, 0x45, 0x7b};
-    VipsImage* background = as_srgb(scope, gradient(scope, width, height, top, bottom));
+    VipsImage* background =
+        as_srgb(scope, clear ? transparent(scope, width, height) : gradient(scope, width, height, top, bottom));
     if (background == NULL) {
         return -1;
     }
@@ -186,10 +205,13 @@ static int compose(VipsObject* scope, char** argv) {
         return -1;
     }
     vips_object_local(scope, composed);
-    if (vips_flatten(composed, &flat, NULL)) {
+    if (clear) {
+        flat = composed;
+    } else if (vips_flatten(composed, &flat, NULL)) {
         return -1;
+    } else {
+        vips_object_local(scope, flat);
     }
-    vips_object_local(scope, flat);
     VipsImage* bytes;
     if (vips_cast_uchar(flat, &bytes, NULL)) {
         return -1;
@@ -199,8 +221,8 @@ static int compose(VipsObject* scope, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 10) {
-        fprintf(stderr, "usage: %s in.png out.png WIDTH HEIGHT PICTURE_WIDTH PICTURE_HEIGHT RADIUS SIGMA DROP\n",
+    if (argc != 10 && !(argc == 11 && strcmp(argv[10], "none") == 0)) {
+        fprintf(stderr, "usage: %s in.png out.png WIDTH HEIGHT PICTURE_WIDTH PICTURE_HEIGHT RADIUS SIGMA DROP [none]\n",
                 argv[0]);
         return 2;
     }
@@ -208,7 +230,7 @@ int main(int argc, char** argv) {
         vips_error_exit(NULL);
     }
     VipsObject* scope = VIPS_OBJECT(vips_image_new());
-    const int status = compose(scope, argv);
+    const int status = compose(scope, argc, argv);
     g_object_unref(scope);
     if (status) {
         vips_error_exit(NULL);

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <utility>
 #include <vector>
@@ -14,7 +14,6 @@ namespace {
 
 // Well below zlib's default level in time, at a few per cent more size.
 constexpr int compressionLevel = 5;
-constexpr int rowsPerStripe = 48;
 constexpr std::size_t windowSize = 32768;
 
 bool isEightBitRgb(QImage::Format format) {
@@ -64,16 +63,20 @@ bool isOpaque(const QImage& image) {
     return opaque;
 }
 
-// Paeth's predictor, as the format defines it.
-unsigned char paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) {
-        return static_cast<unsigned char>(a);
-    }
-    return static_cast<unsigned char>(pb <= pc ? b : c);
+// Paeth's predictor, as the format defines it, without branches so that a row's worth
+// vectorises: `a` left, `b` above, `c` above left.
+inline int paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    const int notA = pa > pb || pa > pc;
+    const int notB = pb > pc;
+    return notA ? (notB ? c : b) : a;
+}
+
+// The magnitude of a filtered byte read as signed, the measure of the usual filter heuristic.
+inline int magnitude(unsigned char value) {
+    return value < 128 ? value : 256 - value;
 }
 
 // One scanline's bytes (RGB or RGBA) from a row of (A)RGB32.
@@ -89,45 +92,54 @@ void unpackRow(const QRgb* source, int width, bool alpha, unsigned char* out) {
     }
 }
 
-// The row with one filter applied; `above` is null on the first row.
+// The row with one filter applied into `out`; the sum of its magnitudes. `above` is the row
+// before (all zero above the first); the first `bpp` bytes have no left neighbour.
 template <int filter>
 long applyFilter(const unsigned char* row, const unsigned char* above, std::size_t length, std::size_t bpp,
                  unsigned char* out) {
-    long sum = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int b = above ? above[i] : 0;
-        const int c = above && i >= bpp ? above[i - bpp] : 0;
-        int predicted = 0;
+    const auto predict = [](int a, int b, int c) {
         if constexpr (filter == 1) {
-            predicted = a;
+            return a;
         } else if constexpr (filter == 2) {
-            predicted = b;
+            return b;
         } else if constexpr (filter == 3) {
-            predicted = (a + b) / 2;
+            return (a + b) >> 1;
         } else if constexpr (filter == 4) {
-            predicted = paeth(a, b, c);
+            return paeth(a, b, c);
+        } else {
+            return 0;
         }
-        const auto value = static_cast<unsigned char>(row[i] - predicted);
+    };
+    long sum = 0;
+    const std::size_t lead = std::min(bpp, length);
+    for (std::size_t i = 0; i < lead; ++i) {
+        const auto value = static_cast<unsigned char>(row[i] - predict(0, above[i], 0));
         out[i] = value;
-        sum += value < 128 ? value : 256 - value;
+        sum += magnitude(value);
     }
-    return sum;
+    // The bulk, with no branch on the position: this loop is what the vectoriser takes.
+    long bulk = 0;
+    for (std::size_t i = lead; i < length; ++i) {
+        const auto value =
+            static_cast<unsigned char>(row[i] - predict(row[i - bpp], above[i], above[i - bpp]));
+        out[i] = value;
+        bulk += magnitude(value);
+    }
+    return sum + bulk;
 }
 
 // Writes the filter byte and the filtered row to `out`, choosing for each row the filter whose
-// output has the smallest sum of magnitudes (the usual heuristic).
+// output has the smallest sum of magnitudes (the first of equals).
 void filterRow(const unsigned char* row, const unsigned char* above, std::size_t length, std::size_t bpp,
-               std::vector<unsigned char>& trial, unsigned char* out) {
-    trial.resize(length * 5);
-    const long sums[5] = {applyFilter<0>(row, above, length, bpp, trial.data()),
-                          applyFilter<1>(row, above, length, bpp, trial.data() + length),
-                          applyFilter<2>(row, above, length, bpp, trial.data() + 2 * length),
-                          applyFilter<3>(row, above, length, bpp, trial.data() + 3 * length),
-                          applyFilter<4>(row, above, length, bpp, trial.data() + 4 * length)};
+               unsigned char* trial, unsigned char* out) {
+    const long sums[5] = {applyFilter<0>(row, above, length, bpp, trial),
+                          applyFilter<1>(row, above, length, bpp, trial + length),
+                          applyFilter<2>(row, above, length, bpp, trial + 2 * length),
+                          applyFilter<3>(row, above, length, bpp, trial + 3 * length),
+                          applyFilter<4>(row, above, length, bpp, trial + 4 * length)};
     const auto best = std::size_t(std::min_element(sums, sums + 5) - sums);
     out[0] = static_cast<unsigned char>(best);
-    std::memcpy(out + 1, trial.data() + best * length, length);
+    std::memcpy(out + 1, trial + best * length, length);
 }
 
 void appendBigEndian(QByteArray& bytes, quint32 value) {
@@ -144,6 +156,38 @@ void appendChunk(QByteArray& png, const char* type, const char* data, std::size_
     appendBigEndian(png, quint32(crc32(0, typed, uInt(length + 4))));
 }
 
+// The rows of one stripe: about 256 KiB of filtered bytes and at least 48 rows, so that the rows
+// each stripe filters again for its primer stay a small share of its own.
+int rowsPerStripe(std::size_t filteredLength) {
+    const std::size_t rows = (256 * 1024 + filteredLength - 1) / filteredLength;
+    return int(std::clamp<std::size_t>(rows, 48, 1 << 20));
+}
+
+// What one thread keeps from stripe to stripe: its rows, their filtered bytes and its compressor.
+struct StripeWorkspace {
+    std::vector<unsigned char> above, row, trial, filtered, deflated;
+    z_stream stream{};
+    bool ready = false;
+
+    StripeWorkspace() = default;
+    StripeWorkspace(const StripeWorkspace&) = delete;
+    StripeWorkspace& operator=(const StripeWorkspace&) = delete;
+    ~StripeWorkspace() {
+        if (ready) {
+            deflateEnd(&stream);
+        }
+    }
+
+    // Raw deflate: the zlib header and check are written once around all stripes.
+    bool reset() {
+        if (ready) {
+            return deflateReset(&stream) == Z_OK;
+        }
+        ready = deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, Z_FILTERED) == Z_OK;
+        return ready;
+    }
+};
+
 } // namespace
 
 std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMeter) {
@@ -151,100 +195,106 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
         return std::nullopt;
     }
     const QImage::Format format = picture.format();
-    QImage image = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                           format == QImage::Format_ARGB32_Premultiplied
-                       ? picture
-                       : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                           : QImage::Format_RGB32);
-    const bool alpha = !image.isNull() && !isOpaque(image);
-    // Straight alpha as Qt's own writer makes it; an opaque picture is the same either way.
-    if (alpha && image.format() == QImage::Format_ARGB32_Premultiplied) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-    }
+    const QImage image = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                 format == QImage::Format_ARGB32_Premultiplied
+                             ? picture
+                             : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                 : QImage::Format_RGB32);
     if (image.isNull()) {
         return std::nullopt;
     }
+    const bool alpha = !isOpaque(image);
+    // Straight alpha as Qt's own writer makes it; an opaque picture is the same either way.
+    const bool premultiplied = alpha && image.format() == QImage::Format_ARGB32_Premultiplied;
     const int width = image.width();
     const int height = image.height();
     const int bpp = alpha ? 4 : 3;
     const std::size_t rowLength = std::size_t(width) * std::size_t(bpp);
     const std::size_t filteredLength = rowLength + 1;
-    const int stripes = (height + rowsPerStripe - 1) / rowsPerStripe;
+    const int stripeRows = rowsPerStripe(filteredLength);
+    const int stripes = (height + stripeRows - 1) / stripeRows;
+    // Every stripe but the first is primed with the last 32 KiB of the filtered rows before it, so
+    // the file stays as small as a serial one; it filters those rows again itself (each row's
+    // filter depends only on it and the row above), so that no stripe waits for another.
+    const int primerRows = int(
+        std::min<std::size_t>((windowSize + filteredLength - 1) / filteredLength, std::size_t(stripeRows)));
 
-    // First every row filtered, so that each stripe can be primed with the rows before it. Every
-    // byte is written by the stripes, so the buffer starts unset: its pages are first touched on
-    // all cores rather than zeroed on this thread.
-    const std::size_t filteredSize = filteredLength * std::size_t(height);
-    const std::unique_ptr<unsigned char[]> filtered =
-        std::make_unique_for_overwrite<unsigned char[]>(filteredSize);
-    tbb::parallel_for(0, stripes, [&](int stripe) {
-        const int first = stripe * rowsPerStripe;
-        const int end = std::min(height, first + rowsPerStripe);
-        std::vector<unsigned char> above(rowLength);
-        std::vector<unsigned char> row(rowLength);
-        std::vector<unsigned char> trial;
-        const auto unpack = [&](int y, std::vector<unsigned char>& out) {
-            unpackRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, alpha, out.data());
-        };
-        if (first > 0) {
-            unpack(first - 1, above);
-        }
-        for (int y = first; y < end; ++y) {
-            unpack(y, row);
-            filterRow(row.data(), y > 0 ? above.data() : nullptr, rowLength, std::size_t(bpp), trial,
-                      filtered.get() + std::size_t(y) * filteredLength);
-            std::swap(row, above);
-        }
-    });
-
-    // Where a stripe's filtered rows lie in `filtered`.
-    const auto stripeBytes = [&](int stripe) {
-        const std::size_t begin = std::size_t(stripe) * rowsPerStripe * filteredLength;
-        return std::pair(begin, std::min(filteredSize, begin + rowsPerStripe * filteredLength));
-    };
     std::vector<std::vector<unsigned char>> deflated(static_cast<std::size_t>(stripes));
+    std::vector<uLong> checks(deflated.size());
+    std::vector<std::size_t> lengths(deflated.size());
     std::atomic<bool> failed = false;
+    tbb::enumerable_thread_specific<StripeWorkspace> workspaces;
     tbb::parallel_for(0, stripes, [&](int stripe) {
-        const auto [begin, end] = stripeBytes(stripe);
-        z_stream stream{};
-        // Raw deflate: the zlib header and check are written once around all stripes.
-        if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) {
+        StripeWorkspace& work = workspaces.local();
+        const int first = stripe * stripeRows;
+        const int end = std::min(height, first + stripeRows);
+        const int lead = std::min(first, primerRows);
+        const int rows = end - first + lead;
+        work.above.assign(rowLength, 0);
+        work.row.resize(rowLength);
+        work.trial.resize(rowLength * 5);
+        work.filtered.resize(std::size_t(rows) * filteredLength);
+        // A premultiplied picture's rows are made straight by Qt's own conversion, a stripe at a
+        // time, so that its pixels are the very ones Qt's writer stores.
+        const int top = std::max(0, first - lead - 1);
+        const QImage straight = premultiplied ? QImage(image.constScanLine(top), width, end - top,
+                                                       image.bytesPerLine(), image.format())
+                                                    .convertToFormat(QImage::Format_ARGB32)
+                                              : QImage();
+        const QImage& source = premultiplied ? straight : image;
+        const int sourceTop = premultiplied ? top : 0;
+        if (source.isNull()) {
             failed = true;
             return;
         }
-        if (begin > 0) {
-            const std::size_t primer = std::min(windowSize, begin);
-            deflateSetDictionary(&stream, filtered.get() + begin - primer, uInt(primer));
+        const auto unpack = [&](int y, std::vector<unsigned char>& out) {
+            unpackRow(reinterpret_cast<const QRgb*>(source.constScanLine(y - sourceTop)), width, alpha,
+                      out.data());
+        };
+        if (first - lead > 0) {
+            unpack(first - lead - 1, work.above);
         }
-        std::vector<unsigned char>& out = deflated[std::size_t(stripe)];
-        out.resize(deflateBound(&stream, uLong(end - begin)) + 16);
-        stream.next_in = filtered.get() + begin;
-        stream.avail_in = uInt(end - begin);
-        stream.next_out = out.data();
-        stream.avail_out = uInt(out.size());
+        for (int y = first - lead; y < end; ++y) {
+            unpack(y, work.row);
+            filterRow(work.row.data(), work.above.data(), rowLength, std::size_t(bpp), work.trial.data(),
+                      work.filtered.data() + std::size_t(y - first + lead) * filteredLength);
+            std::swap(work.row, work.above);
+        }
+        const unsigned char* own = work.filtered.data() + std::size_t(lead) * filteredLength;
+        const std::size_t ownLength = std::size_t(end - first) * filteredLength;
+        checks[std::size_t(stripe)] = adler32(adler32(0, nullptr, 0), own, uInt(ownLength));
+        lengths[std::size_t(stripe)] = ownLength;
+        if (!work.reset()) {
+            failed = true;
+            return;
+        }
+        z_stream& stream = work.stream;
+        if (lead > 0) {
+            const std::size_t primer = std::min(windowSize, std::size_t(lead) * filteredLength);
+            deflateSetDictionary(&stream, own - primer, uInt(primer));
+        }
+        work.deflated.resize(deflateBound(&stream, uLong(ownLength)) + 16);
+        stream.next_in = const_cast<unsigned char*>(own);
+        stream.avail_in = uInt(ownLength);
+        stream.next_out = work.deflated.data();
+        stream.avail_out = uInt(work.deflated.size());
         // Every stripe but the last ends on a byte boundary with its last block still open.
         const int flush = stripe + 1 == stripes ? Z_FINISH : Z_SYNC_FLUSH;
         const int status = deflate(&stream, flush);
         if (status != (flush == Z_FINISH ? Z_STREAM_END : Z_OK) || stream.avail_in != 0) {
             failed = true;
+            return;
         }
-        out.resize(out.size() - stream.avail_out);
-        deflateEnd(&stream);
+        deflated[std::size_t(stripe)].assign(
+            work.deflated.data(), work.deflated.data() + (work.deflated.size() - stream.avail_out));
     });
     if (failed) {
         return std::nullopt;
     }
     // The check of the whole stream, from each stripe's own.
-    std::vector<uLong> checks(deflated.size());
-    tbb::parallel_for(0, stripes, [&](int stripe) {
-        const auto [begin, end] = stripeBytes(stripe);
-        checks[std::size_t(stripe)] =
-            adler32(adler32(0, nullptr, 0), filtered.get() + begin, uInt(end - begin));
-    });
     uLong check = adler32(0, nullptr, 0);
-    for (int stripe = 0; stripe < stripes; ++stripe) {
-        const auto [begin, end] = stripeBytes(stripe);
-        check = adler32_combine(check, checks[std::size_t(stripe)], z_off_t(end - begin));
+    for (std::size_t stripe = 0; stripe < deflated.size(); ++stripe) {
+        check = adler32_combine(check, checks[stripe], z_off_t(lengths[stripe]));
     }
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);

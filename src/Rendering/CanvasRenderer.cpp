@@ -24,14 +24,19 @@ QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSetti
     }
     const QSize pixels(std::max(1, int(std::lround(settings.size.width() * scale))),
                        std::max(1, int(std::lround(settings.size.height() * scale))));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // An opaque canvas is made RGB32 in place at the end, which a picture in memory of its own
+    // cannot be; a transparent one starts out cleared by the system.
+    const bool opaque = settings.background != CanvasBackground::transparent && settings.cornerRadius <= 0;
+    QImage image = opaque ? QImage(pixels, QImage::Format_ARGB32_Premultiplied) : newTransparentImage(pixels);
     if (image.isNull()) {
         throw CanvasRenderError(
             QStringLiteral("There is not enough memory for a picture of %1 \u00D7 %2 pixels.")
                 .arg(pixels.width())
                 .arg(pixels.height()));
     }
-    fillTransparent(image);
+    if (opaque) {
+        fillTransparent(image);
+    }
     image.setDotsPerMeterX(textDotsPerMeter);
     image.setDotsPerMeterY(textDotsPerMeter);
     image.setDevicePixelRatio(scale);
@@ -40,7 +45,6 @@ QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSetti
         QPainter painter(&image);
         paintCanvas(painter, CanvasContent::forDocument(elements, settings));
     }
-    const bool opaque = settings.background != CanvasBackground::transparent && settings.cornerRadius <= 0;
     if (opaque) {
         image.convertTo(QImage::Format_RGB32);
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -26,7 +27,66 @@ QImage busy(int width, int height, QImage::Format format, bool translucent) {
     return image.convertToFormat(format);
 }
 
+quint32 bigEndian(const QByteArray& bytes, qsizetype at) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
 } // namespace
+
+// What every decoder relies on, checked byte by byte rather than through one decoder's leniency:
+// each chunk's CRC, the header, and one zlib stream whose inflating ends cleanly (which checks
+// the Adler-32 of the whole image data) into exactly one filter byte and one row per line.
+TEST(PngEncoder, WritesOneWellFormedStreamAcrossStripes) {
+    struct Row {
+        int width, height;
+        bool translucent;
+    };
+    for (const Row row : {Row{2000, 300, true}, Row{40, 9001, false}, Row{7, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height);
+        const std::optional<QByteArray> png =
+            encodeStripedPng(busy(row.width, row.height, QImage::Format_ARGB32, row.translucent), 0);
+        ASSERT_TRUE(png);
+        ASSERT_TRUE(png->startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)));
+        QByteArray data;
+        QStringList types;
+        for (qsizetype at = 8; at < png->size();) {
+            ASSERT_LE(at + 12, png->size());
+            const quint32 length = bigEndian(*png, at);
+            ASSERT_LE(at + 12 + qsizetype(length), png->size());
+            const QByteArray typeAndData = png->mid(at + 4, 4 + qsizetype(length));
+            EXPECT_EQ(bigEndian(*png, at + 8 + qsizetype(length)),
+                      quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                    uInt(typeAndData.size()))));
+            types.append(QString::fromLatin1(typeAndData.left(4)));
+            if (types.last() == QLatin1String("IHDR")) {
+                EXPECT_EQ(bigEndian(*png, at + 8), quint32(row.width));
+                EXPECT_EQ(bigEndian(*png, at + 12), quint32(row.height));
+                EXPECT_EQ(typeAndData.at(4 + 9), row.translucent ? 6 : 2);
+            }
+            if (types.last() == QLatin1String("IDAT")) {
+                data += typeAndData.mid(4);
+            }
+            at += 12 + qsizetype(length);
+        }
+        EXPECT_EQ(types, QStringList({"IHDR", "IDAT", "IEND"}));
+        const std::size_t lineLength = std::size_t(row.width) * (row.translucent ? 4 : 3) + 1;
+        std::vector<unsigned char> lines(lineLength * std::size_t(row.height) + 1);
+        z_stream stream{};
+        ASSERT_EQ(inflateInit(&stream), Z_OK);
+        stream.next_in = reinterpret_cast<Bytef*>(data.data());
+        stream.avail_in = uInt(data.size());
+        stream.next_out = lines.data();
+        stream.avail_out = uInt(lines.size());
+        EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+        EXPECT_EQ(stream.total_out, lineLength * std::size_t(row.height));
+        EXPECT_EQ(stream.avail_in, 0u);
+        inflateEnd(&stream);
+        for (int y = 0; y < row.height; ++y) {
+            ASSERT_LE(lines[std::size_t(y) * lineLength], 4) << "filter of line " << y;
+        }
+    }
+}
 
 TEST(PngEncoder, RoundTripsEveryPixelAcrossStripes) {
     struct Row {
@@ -41,6 +101,11 @@ TEST(PngEncoder, RoundTripsEveryPixelAcrossStripes) {
         {130, 1, QImage::Format_RGBA8888, true},
         {64, 64, QImage::Format_RGB888, false},
         {50, 49, QImage::Format_ARGB32_Premultiplied, true},
+        // Many stripes of 48 rows, each primed with the rows before it.
+        {2000, 300, QImage::Format_ARGB32, true},
+        {3001, 101, QImage::Format_ARGB32_Premultiplied, true},
+        // Narrow rows: stripes of thousands of rows, primers of hundreds.
+        {40, 9001, QImage::Format_RGB32, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " format " << row.format);

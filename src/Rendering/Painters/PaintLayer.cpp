@@ -34,11 +34,10 @@ QRectF visibleDeviceRect(const QPainter& painter) {
 }
 
 QImage transparentLayer(QSize size, const QPainter& painter) {
-    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    QImage layer = newTransparentImage(size);
     if (layer.isNull()) {
         return layer;
     }
-    fillTransparent(layer);
     const QPaintDevice* target = painter.device();
     layer.setDevicePixelRatio(target->devicePixelRatio());
     // Text sizes follow the target's resolution, so the layer takes it over.

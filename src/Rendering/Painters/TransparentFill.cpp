@@ -1,5 +1,6 @@
 #include "Rendering/Painters/TransparentFill.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -27,4 +28,19 @@ void fillTransparent(QImage& image) {
             std::memset(bits + y * stride, 0, rowBytes);
         }
     });
+}
+
+QImage newTransparentImage(QSize size) {
+    if (size.isEmpty()) {
+        return {};
+    }
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    // calloc skips its own clearing for the fresh pages a large block is given.
+    void* bits = std::calloc(std::size_t(size.height()), std::size_t(stride));
+    if (!bits) {
+        return {};
+    }
+    return QImage(
+        static_cast<uchar*>(bits), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
+        [](void* memory) { std::free(memory); }, bits);
 }
