@@ -1,6 +1,6 @@
 #include "Capture/Widgets/CountdownPanel.h"
 
-#include "Capture/Widgets/WindowShape.h"
+#include "Platform/Widgets/WindowShape.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "Capture/Widgets/ToastPanel.h"
 
-#include "Capture/Widgets/WindowShape.h"
+#include "Platform/Widgets/WindowShape.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -14,12 +14,13 @@ namespace {
 constexpr int namingInset = 14;
 constexpr int namingSpacing = 10;
 constexpr int nameFieldWidth = 180;
-// Between the button and the pop-up.
-constexpr int namingGap = 6;
+// Between the button and the arrow's point.
+constexpr int namingGap = 1;
 
 } // namespace
 
 PresetNamingPopover::PresetNamingPopover(QWidget* parent) : AnchoredPopup(parent) {
+    setArrowed(true);
     setObjectName(QStringLiteral("stylebar.presets.naming"));
     setAccessibleName(QStringLiteral("Preset name"));
     auto* column = new QVBoxLayout(this);
@@ -63,16 +64,7 @@ void PresetNamingPopover::openBelow(QWidget* anchor) {
     setAnchor(anchor);
     aboutToOpen();
     adjustSize();
-    if (anchor) {
-        // Above the button when there is no room below it.
-        QPoint topLeft = centredBelowAnchor(size(), namingGap);
-        const QRect available = anchorScreenArea();
-        if (topLeft.y() + height() > available.bottom()) {
-            topLeft.setY(anchorOnScreen().top() - namingGap - height());
-        }
-        topLeft.setY(std::max(topLeft.y(), available.top()));
-        move(topLeft);
-    }
+    placeAtAnchor(namingGap);
     show();
     activateWindow();
     m_name->setFocus(Qt::PopupFocusReason);

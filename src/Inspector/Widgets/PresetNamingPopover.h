@@ -15,7 +15,8 @@ class PresetNamingPopover : public AnchoredPopup {
 public:
     explicit PresetNamingPopover(QWidget* parent = nullptr);
 
-    // Below `anchor`, centred on it, kept on its screen; the field takes the keyboard.
+    // Below `anchor`, centred on it, its arrow pointing up at the anchor's bottom edge (above it,
+    // pointing down, when there is no room below), kept on its screen; the field takes the keyboard.
     void openBelow(QWidget* anchor);
 
     QLineEdit& nameField() const { return *m_name; }

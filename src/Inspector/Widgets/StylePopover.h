@@ -2,13 +2,11 @@
 
 #include "Editor/Widgets/AnchoredPopup.h"
 
-#include <QPainterPath>
-
 class QVBoxLayout;
 
-// A pop-up panel that hangs below a button of the style bar: 236 points wide, its content stacked
-// 11 points apart inside 14 points of padding. A click outside closes it (a click on its own
-// button too, without opening it again); Escape closes it.
+// A pop-up panel that hangs below a button of the style bar, its arrow pointing at the button: 236
+// points wide, its content stacked 11 points apart inside 14 points of padding. A click outside closes it (a
+// click on its own button too, without opening it again); Escape closes it.
 class StylePopover : public AnchoredPopup {
     Q_OBJECT
 
@@ -23,11 +21,7 @@ Q_SIGNALS:
 
 protected:
     void hideEvent(QHideEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPainterPath outline() const;
-
     QVBoxLayout* m_layout = nullptr;
 };

@@ -93,6 +93,13 @@ TEST_F(StylePresetsMenuOnScreen, APersonSavesAppliesAndDeletesPresetsWithTheMous
     clickMenuItem(button->presetMenu(), QStringLiteral("Save Current Style\u2026"));
     ASSERT_EVENTUALLY(button->isNaming());
     ASSERT_EVENTUALLY(button->namingPopover().nameField().hasFocus());
+    // Its arrow points up at the middle of the button's bottom edge.
+    const PresetNamingPopover& naming = button->namingPopover();
+    const QPointF tip = naming.arrowTip() + naming.geometry().topLeft();
+    const QRect presets(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_TRUE(naming.pointsUp());
+    EXPECT_NEAR(tip.x(), presets.center().x(), 1);
+    EXPECT_NEAR(tip.y(), presets.bottom() + 1, 1);
     runXdotool({"type", "--delay", "20", "Thin line"});
     ASSERT_EVENTUALLY_EQ(button->namingPopover().nameField().text(), QStringLiteral("Thin line"));
     runXdotool({"key", "Return"});

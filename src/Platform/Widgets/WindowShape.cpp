@@ -1,4 +1,4 @@
-#include "Capture/Widgets/WindowShape.h"
+#include "Platform/Widgets/WindowShape.h"
 
 #include "Platform/DesktopCompositing.h"
 
@@ -12,4 +12,8 @@ void cutToShapeUnlessComposited(QWidget& window, const QPainterPath& shape) {
     } else {
         window.setMask(QRegion(shape.toFillPolygon().toPolygon()));
     }
+}
+
+void seeThroughWhereComposited(QWidget& window) {
+    window.setAttribute(Qt::WA_TranslucentBackground, desktopComposites());
 }

@@ -7,3 +7,7 @@ class QWidget;
 // parts would show black there); where it does, the window keeps its whole rectangle, so edges
 // and shadows stay smooth.
 void cutToShapeUnlessComposited(QWidget& window, const QPainterPath& shape);
+
+// Call before the window first shows: see-through where the desktop composites. Elsewhere it stays
+// opaque, so the smoothed edge of a shape it is cut to blends with its own colour, not with black.
+void seeThroughWhereComposited(QWidget& window);
