@@ -5,6 +5,7 @@
 #include "Capture/Widgets/QuickShareCardAccessibility.h"
 #include "Capture/Widgets/QuickSharePanel.h"
 #include "Capture/Widgets/ThumbnailDragSurface.h"
+#include "Platform/Widgets/WindowShape.h"
 
 #include <QBoxLayout>
 #include <QList>
@@ -60,11 +61,13 @@ QuickShareCard::QuickShareCard(QuickSharePanel& panel, std::function<std::option
     setWindowTitle(QStringLiteral("Captured screenshot"));
     setAccessibleName(QStringLiteral("Captured screenshot"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    seeThroughWhereComposited(*this);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(pictureSize.width() + 2 * padding, pictureSize.height() + 2 * padding);
 
     m_surface = new ThumbnailDragSurface(std::move(fileToDrag), this);
-    m_surface->setGeometry(padding, padding, pictureSize.width(), pictureSize.height());
+    m_surface->setGeometry(cardRect());
+    m_surface->setRoundedFrame(cardRadius);
 
     // The controls sit over the picture as separate widgets, so that the picture between them
     // still takes presses while they show.
@@ -93,8 +96,7 @@ QuickShareCard::QuickShareCard(QuickSharePanel& panel, std::function<std::option
     }
     connect(close, &QToolButton::clicked, &m_panel, &QuickSharePanel::dismiss);
     connect(m_pin, &QToolButton::clicked, this, &QuickShareCard::togglePin);
-    const QRect picture(QPoint(padding, padding), pictureSize);
-    const QRect inside = picture.adjusted(8, 8, -8, -8);
+    const QRect inside = cardRect().adjusted(8, 8, -8, -8);
     close->adjustSize();
     m_pin->adjustSize();
     row->adjustSize();
@@ -106,10 +108,18 @@ QuickShareCard::QuickShareCard(QuickSharePanel& panel, std::function<std::option
         control->hide();
     }
 
-    // Rounded corners without a compositor: the window is cut to the card's shape.
+    // The margin around the card is clear; without a compositor the window is cut to the card.
+    cutToShapeUnlessComposited(*this, cardShape());
+}
+
+QRect QuickShareCard::cardRect() {
+    return {QPoint(padding, padding), pictureSize};
+}
+
+QPainterPath QuickShareCard::cardShape() {
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cardRadius, cardRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    shape.addRoundedRect(QRectF(cardRect()), cardRadius, cardRadius);
+    return shape;
 }
 
 void QuickShareCard::present(const QImage& picture, ThumbnailMotion* motion) {
@@ -217,9 +227,18 @@ bool QuickShareCard::event(QEvent* event) {
 void QuickShareCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    QColor border = palette().color(QPalette::WindowText);
-    border.setAlphaF(0.08);
-    painter.setPen(QPen(border, 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    if (testAttribute(Qt::WA_TranslucentBackground)) {
+        // The card's shadow in the clear margin, a little deeper below it.
+        for (int spread = padding - 1; spread >= 1; --spread) {
+            QPainterPath shadow;
+            shadow.addRoundedRect(QRectF(cardRect()).adjusted(-spread, -spread + 2, spread, spread + 2),
+                                  cardRadius + spread, cardRadius + spread);
+            painter.fillPath(shadow, QColor(0, 0, 0, 6));
+        }
+    } else {
+        // Opaque where the window is cut to the card: the margin takes the card's colour, so the
+        // card's smoothed corners blend into it rather than into black.
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+    }
+    painter.fillPath(cardShape(), palette().color(QPalette::Window));
 }

@@ -6,15 +6,18 @@
 #include <functional>
 #include <optional>
 
+class QPainterPath;
 class QToolButton;
 class ThumbnailDragSurface;
 class ThumbnailMotion;
 class QuickSharePanel;
 
-// The quick-share card, 260 × 176 points: the capture scaled to fit 240 × 156 with, while the
+// The quick-share card: the capture scaled to fit 240 × 156 in a rounded card with, while the
 // pointer is over the card, a close and a pin button on top and Edit, Delete, Copy and Save along
-// the bottom. It is also the window's host: horizontal two-finger scrolls and swipes over it move
-// the card through the panel's motion, like a sideways drag of the picture.
+// the bottom. Its window is 260 × 176 points; the margin around the card is clear where the desktop
+// composites (the card's shadow shows there) and cut away where not. It is also the window's host: horizontal
+// two-finger scrolls and swipes over it move the card through the panel's motion, like a sideways drag of the
+// picture.
 class QuickShareCard : public QWidget {
     Q_OBJECT
 
@@ -41,6 +44,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The card within the window, and its rounded outline.
+    static QRect cardRect();
+    static QPainterPath cardShape();
     void setHovering(bool hovering);
     void togglePin();
     void showPinState();

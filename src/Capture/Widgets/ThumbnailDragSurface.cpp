@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,12 @@ ThumbnailDragSurface::ThumbnailDragSurface(std::function<std::optional<QString>(
 
 void ThumbnailDragSurface::setPicture(const QImage& picture) {
     m_picture = picture;
+    m_shownPicture = QImage();
+    update();
+}
+
+void ThumbnailDragSurface::setRoundedFrame(double radius) {
+    m_frameRadius = radius;
     update();
 }
 
@@ -35,15 +42,49 @@ double ThumbnailDragSurface::velocityBetween(double dx, double seconds) {
 }
 
 void ThumbnailDragSurface::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull()) {
-        return;
-    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF points = m_picture.deviceIndependentSize();
-    const QSizeF fitted = points.scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter.drawImage(target, m_picture);
+    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+    if (!m_picture.isNull()) {
+        const QSizeF points = m_picture.deviceIndependentSize();
+        const QSizeF fitted = points.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                            fitted);
+        if (m_frameRadius > 0) {
+            QPainterPath shown;
+            shown.addRect(target);
+            painter.fillPath(shown.intersected(roundedFrame()), pictureBrush(target));
+        } else {
+            painter.drawImage(target, m_picture);
+        }
+    }
+    if (m_frameRadius > 0) {
+        QColor rim = palette().color(QPalette::WindowText);
+        rim.setAlphaF(0.08f);
+        painter.setPen(QPen(rim, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_frameRadius - 0.5,
+                                m_frameRadius - 0.5);
+    }
+}
+
+QPainterPath ThumbnailDragSurface::roundedFrame() const {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(rect()), m_frameRadius, m_frameRadius);
+    return frame;
+}
+
+QBrush ThumbnailDragSurface::pictureBrush(const QRectF& target) {
+    // Filled through a brush rather than clipped, so the rounded corners come out smooth. The
+    // picture is shrunk once per size: a capture may have many times the card's pixels.
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (target.size() * ratio).toSize();
+    if (m_shownPicture.size() != pixels) {
+        m_shownPicture = m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_shownPicture.setDevicePixelRatio(1);
+    }
+    QBrush brush(m_shownPicture);
+    brush.setTransform(QTransform::fromTranslate(target.x(), target.y()).scale(1 / ratio, 1 / ratio));
+    return brush;
 }
 
 void ThumbnailDragSurface::mousePressEvent(QMouseEvent* event) {

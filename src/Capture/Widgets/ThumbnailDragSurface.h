@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QBrush;
+class QPainterPath;
 class ThumbnailMotion;
 
 // The picture of the quick-share card. A sideways drag moves the card with the panel's motion and
@@ -22,6 +24,8 @@ public:
 
     void setPicture(const QImage& picture);
     void setMotion(ThumbnailMotion* motion) { m_motion = motion; }
+    // Clips the picture to a rounded rectangle of this radius and draws the card's faint rim over it.
+    void setRoundedFrame(double radius);
 
     // The speed a release hands on: none after a 0.1-s rest; two events closer than 1/120 s are
     // timed 1/120 s apart.
@@ -36,10 +40,15 @@ protected:
 
 private:
     void startFileDrag();
+    QPainterPath roundedFrame() const;
+    QBrush pictureBrush(const QRectF& target);
 
     std::function<std::optional<QString>()> m_fileToDrag;
     ThumbnailMotion* m_motion = nullptr;
     QImage m_picture;
+    // The picture at the size it is shown, when framed.
+    QImage m_shownPicture;
+    double m_frameRadius = 0;
     enum class Gesture { none, undecided, sideways, fileDrag };
     Gesture m_gesture = Gesture::none;
     QPoint m_pressGlobal;

@@ -1,6 +1,8 @@
 #include "Capture/Widgets/CapturePicker.h"
 #include "Capture/Widgets/CountdownPanel.h"
 #include "Capture/Widgets/PermissionCard.h"
+#include "Capture/Widgets/QuickShareCard.h"
+#include "Capture/Widgets/QuickSharePanel.h"
 #include "Capture/Widgets/ToastPanel.h"
 #include "Capture/Widgets/WidgetCaptureDesktop.h"
 #include "Platform/DesktopCompositing.h"
@@ -134,7 +136,7 @@ TEST(CaptureWindows, HidingAndRestoringTheApplicationsTitledWindowsOnly) {
 
 // Xvfb runs no compositing manager, so a translucent window's clear parts would show black: the
 // toast and the countdown are cut to what they draw, and what lies under their corners shows.
-TEST(CaptureWindows, WithoutACompositorTheToastAndTheCountdownShowNoBlackCorners) {
+TEST(CaptureWindows, WithoutACompositorTheToastTheCountdownAndTheQuickShareCardShowNoBlackCorners) {
     ASSERT_FALSE(desktopComposites());
     QWidget backdrop(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     QPalette white = backdrop.palette();
@@ -151,17 +153,39 @@ TEST(CaptureWindows, WithoutACompositorTheToastAndTheCountdownShowNoBlackCorners
     toast.show({QStringLiteral("Saved"), QStringLiteral("checkmark.circle.fill"), std::nullopt});
     CountdownPanel countdown;
     countdown.showRemaining(3);
+    QImage capture(800, 500, QImage::Format_RGB32);
+    capture.fill(QColor(200, 80, 40));
+    QuickSharePanel& quickShare = QuickSharePanel::shared();
+    quickShare.show(capture);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&countdown));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quickShare.window()));
     QTest::qWait(300);
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    for (const QWidget* window : {static_cast<QWidget*>(&panel), static_cast<QWidget*>(&countdown)}) {
-        SCOPED_TRACE(window->objectName().toStdString());
-        EXPECT_EQ(screen.pixelColor(window->geometry().topLeft() + QPoint(2, 2)), QColor(Qt::white));
-        // Just inside the shape's left edge, clear of any text.
-        EXPECT_NE(screen.pixelColor(window->geometry().topLeft() + QPoint(16, window->height() / 2)),
-                  QColor(Qt::white));
+    const int cardMargin = QuickShareCard::padding;
+    const struct {
+        const QWidget* window;
+        // Outside the shape it draws, and just inside its left edge, clear of any text.
+        QPoint outside;
+        QPoint inside;
+    } windows[] = {
+        {&panel, {2, 2}, {16, panel.height() / 2}},
+        {&countdown, {2, 2}, {16, countdown.height() / 2}},
+        {quickShare.window(),
+         {cardMargin / 2, quickShare.window()->height() / 2},
+         {cardMargin + 2, quickShare.window()->height() / 2}},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.window->objectName().toStdString());
+        const QPoint origin = window.window->geometry().topLeft();
+        EXPECT_EQ(screen.pixelColor(origin + window.outside), QColor(Qt::white));
+        EXPECT_NE(screen.pixelColor(origin + window.inside), QColor(Qt::white));
     }
+    // The card's rounded corner is cut too.
+    EXPECT_EQ(
+        screen.pixelColor(quickShare.window()->geometry().topLeft() + QPoint(cardMargin + 1, cardMargin + 1)),
+        QColor(Qt::white));
+    quickShare.dismiss();
     toast.setSurface(nullptr);
 }
 
