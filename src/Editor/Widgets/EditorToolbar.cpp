@@ -54,7 +54,12 @@ EditorToolbar::EditorToolbar(CanvasDocument& document, EditorActionBinder& binde
     m_items.insert(QStringLiteral("editor.import"), import);
 
     m_contentOnly.append(addWidget(stretch(this)));
+    // The tools and the inspector button are shown through their groups: the actions table may set
+    // the actions themselves visible at any refresh, which a hidden group overrides.
+    m_contentGroup = new QActionGroup(this);
+    m_contentGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     auto* group = new QActionGroup(this);
+    m_toolGroup = group;
     group->setExclusive(true);
     for (const EditorTool tool : EditorToolbarItems::tools()) {
         const QString id = QStringLiteral("tool.") + rawValue(tool);
@@ -73,7 +78,7 @@ EditorToolbar::EditorToolbar(CanvasDocument& document, EditorActionBinder& binde
     m_contentOnly.append(
         pullDown(QStringLiteral("editor.share"), QStringLiteral("Share and export"), toolbarShareEntries()));
 
-    auto* inspector = new QAction(toolbarIcon(QStringLiteral("editor.inspector")), QString(), this);
+    auto* inspector = new QAction(toolbarIcon(QStringLiteral("editor.inspector")), QString(), m_contentGroup);
     inspector->setObjectName(QStringLiteral("editor.inspector"));
     binder.bind(inspector, QStringLiteral("view.inspector"), false, [](const EditorActionState& state) {
         return EditorToolbarItems::inspectorToolTip(state.checked.value_or(false));
@@ -91,6 +96,8 @@ void EditorToolbar::followContent() {
     for (QAction* action : std::as_const(m_contentOnly)) {
         action->setVisible(hasContent);
     }
+    m_toolGroup->setVisible(hasContent);
+    m_contentGroup->setVisible(hasContent);
     // Without content the stretch after Import stays, keeping the two on the left.
     m_contentOnly.first()->setVisible(true);
 }

@@ -32,4 +32,6 @@ private:
     QHash<QString, QAction*> m_items;
     QList<QAction*> m_contentOnly;
     QList<QAction*> m_tools;
+    QActionGroup* m_toolGroup = nullptr;
+    QActionGroup* m_contentGroup = nullptr;
 };

@@ -210,7 +210,12 @@ TEST_F(EditorMenusTest, ClipboardCommandsActOnAFocusedTextFieldNotTheCanvas) {
 TEST_F(EditorMenusTest, TheToolbarShowsToolsOnceTheCanvasHasContentAndFollowsTheTool) {
     auto* toolbar = window->findChild<EditorToolbar*>();
     ASSERT_TRUE(toolbar);
-    EXPECT_EQ(toolbar->shownItemIDs(), QStringList({"editor.capture", "editor.import", "space"}));
+    const QStringList withoutContent{"editor.capture", "editor.import", "space"};
+    EXPECT_EQ(toolbar->shownItemIDs(), withoutContent);
+    // The actions' states are applied again after any change: the empty toolbar stays as it was.
+    document.setTool(EditorTool::arrow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolbar->shownItemIDs(), withoutContent);
     document.addImage(opaquePicture(200, 100));
     EXPECT_EQ(toolbar->shownItemIDs(),
               QStringList({"editor.capture", "editor.import", "space", "editor.tools", "space",
