@@ -5,6 +5,7 @@
 #include "Capture/Widgets/QuickShareCardAccessibility.h"
 #include "Capture/Widgets/QuickSharePanel.h"
 #include "Capture/Widgets/ThumbnailDragSurface.h"
+#include "Platform/Widgets/RoundedPlate.h"
 #include "Platform/Widgets/WindowShape.h"
 
 #include <QBoxLayout>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr double cardRadius = 16;
+constexpr double actionRowRadius = 10;
 
 QToolButton* cornerButton(QWidget* parent, const QString& label, CaptureGlyph glyph) {
     auto* button = new QToolButton(parent);
@@ -75,9 +77,8 @@ QuickShareCard::QuickShareCard(QuickSharePanel& panel, std::function<std::option
     close->setObjectName(QStringLiteral("quickShare.close"));
     m_pin = cornerButton(this, QStringLiteral("Pin thumbnail"), CaptureGlyph::pin);
     m_pin->setObjectName(QStringLiteral("quickShare.pin"));
-    auto* row = new QWidget(this);
+    auto* row = new RoundedPlate(actionRowRadius, palette().color(QPalette::Window), this);
     row->setObjectName(QStringLiteral("quickShare.actions"));
-    row->setAutoFillBackground(true);
     auto* buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(5, 5, 5, 5);
     buttons->setSpacing(4);
