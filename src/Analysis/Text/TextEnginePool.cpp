@@ -1,15 +1,18 @@
 #include "Analysis/Text/TextEnginePool.h"
 
+#include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextRecognizer.h"
 
-#include <tesseract/baseapi.h>
+void TextEngineDeleter::operator()(tesseract::TessBaseAPI* engine) const {
+    TextEngineLibrary::loaded().destroy(engine);
+}
 
-TextEnginePool::Lease::Lease(TextEnginePool& pool, std::unique_ptr<tesseract::TessBaseAPI> engine)
+TextEnginePool::Lease::Lease(TextEnginePool& pool, TextEngine engine)
     : m_pool(&pool), m_engine(std::move(engine)) {}
 
 TextEnginePool::Lease::~Lease() {
     if (m_engine) {
-        m_engine->Clear();
+        TextEngineLibrary::loaded().clear(m_engine.get());
         const std::lock_guard guard(m_pool->m_lock);
         m_pool->m_idle.push_back(std::move(m_engine));
     }
@@ -26,18 +29,19 @@ TextEnginePool::Lease TextEnginePool::lease() {
     {
         const std::lock_guard guard(m_lock);
         if (!m_idle.empty()) {
-            std::unique_ptr<tesseract::TessBaseAPI> engine = std::move(m_idle.back());
+            TextEngine engine = std::move(m_idle.back());
             m_idle.pop_back();
             return Lease(*this, std::move(engine));
         }
     }
-    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+    const TextEngineLibrary& library = TextEngineLibrary::loaded();
+    TextEngine engine(library.create());
     // The engine's own messages would reach the terminal; the program reports what matters.
-    engine->SetVariable("debug_file", "/dev/null");
-    if (engine->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+    library.setVariable(engine.get(), "debug_file", "/dev/null");
+    if (library.init(engine.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
         throw TextRecognitionError("Text recognition needs its English language data (the Debian "
                                    "package tesseract-ocr-eng), which is not installed.");
     }
-    engine->SetVariable("debug_file", "/dev/null");
+    library.setVariable(engine.get(), "debug_file", "/dev/null");
     return Lease(*this, std::move(engine));
 }

@@ -1,5 +1,6 @@
 #include "Analysis/Text/TextRecognizer.h"
 
+#include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
 
 #include <QRect>
@@ -7,8 +8,6 @@
 #include <memory>
 #include <omp.h>
 #include <tbb/parallel_for.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
 #include <vector>
 
 namespace {
@@ -81,21 +80,23 @@ void keepEngineOnThisThread() {
 
 std::vector<QRect> lineRegions(tesseract::TessBaseAPI& engine, const QImage& grey) {
     keepEngineOnThisThread();
-    engine.SetPageSegMode(tesseract::PSM_AUTO);
-    engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    engine.SetSourceResolution(300);
-    std::unique_ptr<tesseract::PageIterator> page(engine.AnalyseLayout());
+    const TextEngineLibrary& library = TextEngineLibrary::loaded();
+    library.setPageSegMode(&engine, tesseract::PSM_AUTO);
+    library.setImage(&engine, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    library.setSourceResolution(&engine, 300);
+    const std::unique_ptr<TessPageIterator, decltype(library.deletePageIterator)> page(
+        library.analyseLayout(&engine), library.deletePageIterator);
     std::vector<QRect> regions;
     if (!page) {
         return regions;
     }
     do {
+        // An empty line has no box.
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (!page->Empty(tesseract::RIL_TEXTLINE) &&
-            page->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) {
+        if (library.boundingBox(page.get(), tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) {
             regions.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
         }
-    } while (page->Next(tesseract::RIL_TEXTLINE));
+    } while (library.nextInPage(page.get(), tesseract::RIL_TEXTLINE));
     return regions;
 }
 
@@ -106,7 +107,7 @@ struct LineReading {
 
 QString takeText(char* utf8) {
     const QString text = QString::fromUtf8(utf8);
-    delete[] utf8;
+    TextEngineLibrary::loaded().deleteText(utf8);
     return text;
 }
 
@@ -136,23 +137,27 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (enlargement > 1) {
         crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    engine.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    engine.SetImage(crop.constBits(), crop.width(), crop.height(), 1, int(crop.bytesPerLine()));
-    engine.SetSourceResolution(300);
+    const TextEngineLibrary& library = TextEngineLibrary::loaded();
+    library.setPageSegMode(&engine, tesseract::PSM_SINGLE_LINE);
+    library.setImage(&engine, crop.constBits(), crop.width(), crop.height(), 1, int(crop.bytesPerLine()));
+    library.setSourceResolution(&engine, 300);
     LineReading reading;
-    if (engine.Recognize(nullptr) != 0) {
+    if (library.recognize(&engine, nullptr) != 0) {
         return reading;
     }
-    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
+    const std::unique_ptr<TessResultIterator, decltype(library.deleteResultIterator)> it(
+        library.resultIterator(&engine), library.deleteResultIterator);
     if (!it) {
         return reading;
     }
+    TessPageIterator* position = library.pageIteratorOf(it.get());
     const auto inPicture = [&](int left, int top, int right, int bottom) {
         return QRectF(area.x() + double(left) / enlargement, area.y() + double(top) / enlargement,
                       double(right - left) / enlargement, double(bottom - top) / enlargement);
     };
     do {
-        if (it->Empty(tesseract::RIL_WORD) || it->Confidence(tesseract::RIL_WORD) < leastWordConfidence) {
+        // An empty word has no confidence either.
+        if (library.confidence(it.get(), tesseract::RIL_WORD) < leastWordConfidence) {
             continue;
         }
         if (!reading.text.isEmpty()) {
@@ -160,19 +165,19 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
             reading.characterBoxes.append(QRectF());
         }
         do {
-            const QString symbol = takeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+            const QString symbol = takeText(library.text(it.get(), tesseract::RIL_SYMBOL));
             int left = 0, top = 0, right = 0, bottom = 0;
             QRectF box;
-            if (it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
+            if (library.boundingBox(position, tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
                 box = inPicture(left, top, right, bottom);
             }
             reading.text.append(symbol);
             for (qsizetype i = 0; i < symbol.size(); ++i) {
                 reading.characterBoxes.append(box);
             }
-        } while (!it->IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
-                 it->Next(tesseract::RIL_SYMBOL));
-    } while (it->Next(tesseract::RIL_WORD));
+        } while (!library.isAtFinalElement(position, tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
+                 library.nextResult(it.get(), tesseract::RIL_SYMBOL));
+    } while (library.nextResult(it.get(), tesseract::RIL_WORD));
     return reading;
 }
 
