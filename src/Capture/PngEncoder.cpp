@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <utility>
@@ -164,8 +165,28 @@ int rowsPerStripe(std::size_t filteredLength) {
 }
 
 // What one thread keeps from stripe to stripe: its rows, their filtered bytes and its compressor.
+// Bytes that are always written before they are read, so growing them clears nothing.
+class ScratchBytes {
+public:
+    unsigned char* data() const { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+    void resize(std::size_t size) {
+        if (size > m_capacity) {
+            m_bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+            m_capacity = size;
+        }
+        m_size = size;
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+};
+
 struct StripeWorkspace {
-    std::vector<unsigned char> above, row, trial, filtered, deflated;
+    std::vector<unsigned char> above, row;
+    ScratchBytes trial, filtered, deflated;
     z_stream stream{};
     bool ready = false;
 

@@ -4,6 +4,7 @@
 #include "CommandLine/ComposeOptions.h"
 #include "CommandLine/PictureFiles.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Element/DocumentFonts.h"
 #include "Document/File/PictureDecodeBudget.h"
 
 #include <future>
@@ -26,6 +27,9 @@ void runCompose(const ParsedArguments& arguments) {
     });
     CanvasDocument document;
     applyCanvasOptions(arguments, document, false);
+    // The fonts the canvas draws with are read while the pictures still decode, rather than when
+    // the canvas is first drawn.
+    registerDocumentFonts();
     QList<QUuid> pictures;
     for (const QImage& picture : decoded.get()) {
         pictures.append(document.addImage(picture));
