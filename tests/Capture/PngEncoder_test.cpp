@@ -2,9 +2,11 @@
 #include "DecodedPicture.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -157,4 +159,34 @@ TEST(PngEncoder, LeavesNullAndDeepPicturesToOthers) {
     QImage deep(20, 20, QImage::Format_RGBA64);
     deep.fill(Qt::red);
     EXPECT_EQ(encodeStripedPng(deep, 0), std::nullopt);
+}
+
+// A second decoder besides Qt's: ImageMagick reads the striped file to the same straight RGBA bytes.
+TEST(PngEncoder, ImageMagickReadsTheSamePixels) {
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    if (!QFileInfo(convert).isExecutable()) {
+        GTEST_SKIP() << "ImageMagick (Debian package imagemagick) is not installed";
+    }
+    const QImage picture = busy(700, 301, QImage::Format_ARGB32_Premultiplied, true);
+    const std::optional<QByteArray> png = encodeStripedPng(picture, 0);
+    ASSERT_TRUE(png);
+    QProcess process;
+    process.start(convert, {QStringLiteral("png:-"), QStringLiteral("-depth"), QStringLiteral("8"),
+                            QStringLiteral("rgba:-")});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(*png);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QByteArray rgba = process.readAllStandardOutput();
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(rgba.size(), qsizetype(straight.width()) * straight.height() * 4);
+    const auto* bytes = reinterpret_cast<const uchar*>(rgba.constData());
+    for (int y = 0; y < straight.height(); ++y) {
+        for (int x = 0; x < straight.width(); ++x) {
+            const uchar* read = bytes + (qsizetype(y) * straight.width() + x) * 4;
+            const QRgb expected = straight.pixel(x, y);
+            ASSERT_EQ(qRgba(read[0], read[1], read[2], read[3]), expected) << x << "," << y;
+        }
+    }
 }
