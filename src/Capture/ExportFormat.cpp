@@ -115,6 +115,11 @@ bool exportFormatIsWritable(ExportFormat format) {
     if (const auto& override = writableOverride()) {
         return override->contains(format);
     }
+    // Our own encoder writes PNG, and Qt's writer for it is built in: asking Qt would load every
+    // picture format plug-in (a tenth of a command's time) for nothing.
+    if (format == ExportFormat::png) {
+        return true;
+    }
     return qtWriterFormats().contains(QByteArray(rowOf(format).qtWriter));
 }
 
