@@ -60,3 +60,11 @@ function(vistrola_add_tests folder)
             PROPERTIES LABELS "display;${name}")
     endif()
 endfunction()
+
+# Test and benchmark programs open the program's modules from beside themselves, as the program
+# does: links in their build folder point at the modules the build puts beside the executable.
+function(vistrola_link_program_modules)
+    foreach(module IN ITEMS libvistrola_grabcut.so)
+        file(CREATE_LINK ${PROJECT_BINARY_DIR}/${module} ${CMAKE_CURRENT_BINARY_DIR}/${module} SYMBOLIC)
+    endforeach()
+endfunction()

@@ -10,7 +10,7 @@
 // whose colours the edge band does not have are the likely subject, the rest likely backdrop.
 // Specks of subject too small to mean anything are dropped, every larger part is kept; the mask
 // is scaled back to the picture and feathered by a pixel inward. An empty mask when nothing stands out
-// from the edge. Checks `isCancelled` before each round of the cut. `picture` is ARGB32.
+// from the edge. Checks `isCancelled` before each round of the cut. `picture` is ARGB32. Throws
+// ImageBackgroundRemover::Error (`engineMissing`) when the module that cuts cannot be opened,
+// (`invalidOutput`) when the cut fails, or ImageEngineCancelled.
 SubjectMask graphCutSubjectMask(const QImage& picture, const CancelCheck& isCancelled);
-
-inline constexpr int graphCutWorkingSide = 800;

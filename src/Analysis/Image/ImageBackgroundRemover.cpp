@@ -1,10 +1,10 @@
 #include "Analysis/Image/ImageBackgroundRemover.h"
 
 #include "Analysis/Image/FlatBackdrop.h"
+#include "Analysis/Image/GraphCut/GraphCutModule.h"
 #include "Analysis/Image/GraphCutSubject.h"
 
 #include <QColorSpace>
-#include <opencv2/core.hpp>
 
 namespace {
 
@@ -45,6 +45,11 @@ QString failureMessage(Failure failure) {
         return QStringLiteral("Background removal is not part of this build.");
     case Failure::noSubject:
         return QStringLiteral("No foreground subject was found. Try a photo with a distinct subject.");
+    case Failure::engineMissing:
+        return QStringLiteral("Background removal needs its module %1 and the OpenCV libraries it uses "
+                              "(the Debian packages libopencv-core406 and libopencv-imgproc406), which "
+                              "could not be loaded.")
+            .arg(QLatin1String(graphCutModuleName));
     case Failure::invalidOutput:
         return QStringLiteral("The transparent image could not be produced.");
     }
@@ -63,11 +68,7 @@ QImage removeBackground(const QImage& picture, const CancelCheck& isCancelled) {
     QImage cut = picture.convertToFormat(QImage::Format_ARGB32);
     std::optional<SubjectMask> mask = flatBackdropMask(cut);
     if (!mask) {
-        try {
-            mask = graphCutSubjectMask(cut, isCancelled);
-        } catch (const cv::Exception&) {
-            throw Error(Failure::invalidOutput);
-        }
+        mask = graphCutSubjectMask(cut, isCancelled);
     }
     checkpoint(isCancelled);
     // A few pixels are no subject: noise, or the last of an anti-aliased edge.

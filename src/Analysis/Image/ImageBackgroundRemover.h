@@ -18,16 +18,17 @@
 // Deterministic: the same picture gives the same cut.
 namespace ImageBackgroundRemover {
 
-enum class Failure { unsupported, noSubject, invalidOutput };
+enum class Failure { unsupported, noSubject, engineMissing, invalidOutput };
 QString failureMessage(Failure failure);
 using Error = ImageEngineError<Failure>;
 
-// Why the command cannot be offered on this computer; none, as the engine is built in.
+// Why the command cannot be offered on this computer; none, as the engine ships with the program.
 std::optional<QString> unavailableReason();
 
 // The cut-out picture, 8-bit with alpha, in the source's colour space (sRGB when it has none).
 // Checks `isCancelled` at the start, after the mask is made and after the blend. Throws Error
-// (`noSubject` when nothing stands out from the backdrop, `invalidOutput` for a null picture) or
+// (`noSubject` when nothing stands out from the backdrop, `engineMissing` when the graph cut's module
+// cannot be opened, `invalidOutput` for a null picture or a failed cut) or
 // ImageEngineCancelled.
 QImage removeBackground(const QImage& picture, const CancelCheck& isCancelled = {});
 

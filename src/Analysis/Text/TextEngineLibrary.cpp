@@ -1,8 +1,8 @@
 #include "Analysis/Text/TextEngineLibrary.h"
 
+#include "Analysis/LibraryLoading.h"
 #include "Analysis/Text/TextRecognizer.h"
 
-#include <dlfcn.h>
 #include <optional>
 #include <string>
 
@@ -11,11 +11,6 @@ namespace {
 // The engine's library as Debian's libtesseract5 installs it.
 constexpr const char* engineLibraryName = "libtesseract.so.5";
 
-template <typename Function> bool resolve(void* library, const char* name, Function& entry) {
-    entry = reinterpret_cast<Function>(dlsym(library, name));
-    return entry != nullptr;
-}
-
 std::optional<TextEngineLibrary> openEngineLibrary() {
     // Never closed: engines kept in the pool live until the process ends.
     void* library = dlopen(engineLibraryName, RTLD_NOW | RTLD_LOCAL);
@@ -23,27 +18,28 @@ std::optional<TextEngineLibrary> openEngineLibrary() {
         return std::nullopt;
     }
     TextEngineLibrary engine{};
-    const bool complete = resolve(library, "TessBaseAPICreate", engine.create) &&
-                          resolve(library, "TessBaseAPIDelete", engine.destroy) &&
-                          resolve(library, "TessBaseAPISetVariable", engine.setVariable) &&
-                          resolve(library, "TessBaseAPIInit2", engine.init) &&
-                          resolve(library, "TessBaseAPIClear", engine.clear) &&
-                          resolve(library, "TessBaseAPISetPageSegMode", engine.setPageSegMode) &&
-                          resolve(library, "TessBaseAPISetImage", engine.setImage) &&
-                          resolve(library, "TessBaseAPISetSourceResolution", engine.setSourceResolution) &&
-                          resolve(library, "TessBaseAPIAnalyseLayout", engine.analyseLayout) &&
-                          resolve(library, "TessBaseAPIRecognize", engine.recognize) &&
-                          resolve(library, "TessBaseAPIGetIterator", engine.resultIterator) &&
-                          resolve(library, "TessPageIteratorDelete", engine.deletePageIterator) &&
-                          resolve(library, "TessPageIteratorNext", engine.nextInPage) &&
-                          resolve(library, "TessPageIteratorIsAtFinalElement", engine.isAtFinalElement) &&
-                          resolve(library, "TessPageIteratorBoundingBox", engine.boundingBox) &&
-                          resolve(library, "TessResultIteratorDelete", engine.deleteResultIterator) &&
-                          resolve(library, "TessResultIteratorGetPageIterator", engine.pageIteratorOf) &&
-                          resolve(library, "TessResultIteratorNext", engine.nextResult) &&
-                          resolve(library, "TessResultIteratorGetUTF8Text", engine.text) &&
-                          resolve(library, "TessResultIteratorConfidence", engine.confidence) &&
-                          resolve(library, "TessDeleteText", engine.deleteText);
+    const bool complete =
+        resolveEntry(library, "TessBaseAPICreate", engine.create) &&
+        resolveEntry(library, "TessBaseAPIDelete", engine.destroy) &&
+        resolveEntry(library, "TessBaseAPISetVariable", engine.setVariable) &&
+        resolveEntry(library, "TessBaseAPIInit2", engine.init) &&
+        resolveEntry(library, "TessBaseAPIClear", engine.clear) &&
+        resolveEntry(library, "TessBaseAPISetPageSegMode", engine.setPageSegMode) &&
+        resolveEntry(library, "TessBaseAPISetImage", engine.setImage) &&
+        resolveEntry(library, "TessBaseAPISetSourceResolution", engine.setSourceResolution) &&
+        resolveEntry(library, "TessBaseAPIAnalyseLayout", engine.analyseLayout) &&
+        resolveEntry(library, "TessBaseAPIRecognize", engine.recognize) &&
+        resolveEntry(library, "TessBaseAPIGetIterator", engine.resultIterator) &&
+        resolveEntry(library, "TessPageIteratorDelete", engine.deletePageIterator) &&
+        resolveEntry(library, "TessPageIteratorNext", engine.nextInPage) &&
+        resolveEntry(library, "TessPageIteratorIsAtFinalElement", engine.isAtFinalElement) &&
+        resolveEntry(library, "TessPageIteratorBoundingBox", engine.boundingBox) &&
+        resolveEntry(library, "TessResultIteratorDelete", engine.deleteResultIterator) &&
+        resolveEntry(library, "TessResultIteratorGetPageIterator", engine.pageIteratorOf) &&
+        resolveEntry(library, "TessResultIteratorNext", engine.nextResult) &&
+        resolveEntry(library, "TessResultIteratorGetUTF8Text", engine.text) &&
+        resolveEntry(library, "TessResultIteratorConfidence", engine.confidence) &&
+        resolveEntry(library, "TessDeleteText", engine.deleteText);
     if (!complete) {
         return std::nullopt;
     }

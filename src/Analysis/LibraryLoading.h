@@ -1,0 +1,18 @@
+#pragma once
+
+#include <dlfcn.h>
+
+// Libraries that only one command needs are opened when it first runs rather than at every start of
+// the program: each one, and the libraries it needs in turn, adds to what a command spends before it
+// starts its work.
+
+// Looks `name` up in a library dlopen() gave; false when the library lacks it.
+template <typename Function> bool resolveEntry(void* library, const char* name, Function& entry) {
+    entry = reinterpret_cast<Function>(dlsym(library, name));
+    return entry != nullptr;
+}
+
+// Opens one of the program's own modules, `fileName`, from beside the running executable (the
+// build tree) or else from the program's installed module folder relative to it; never from a
+// folder the current directory or the environment names. Null when neither opens.
+void* openProgramModule(const char* fileName);
