@@ -4,7 +4,10 @@
 #include "CommandLine/CommandLine.h"
 
 #include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +35,16 @@ void holdClosedStandardDescriptors() {
             }
         }
     }
+}
+
+// Ends the process with `status` without the teardown that follows main: joining the worker
+// threads, unmapping their stacks, destroying the Qt application and static objects. For a
+// finished command that is 10 to 20 ms in which nothing the user asked for happens.
+[[noreturn]] void endFinishedCommand(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace
@@ -80,5 +93,9 @@ std::optional<int> runCommandLineIfRequested(const char* programPath, const QStr
     } else {
         qunsetenv("QT_QPA_PLATFORM");
     }
-    return runCommandLine(words);
+    const std::optional<int> status = runCommandLine(words);
+    if (status && commandEndsWhenDone(*command)) {
+        endFinishedCommand(*status);
+    }
+    return status;
 }

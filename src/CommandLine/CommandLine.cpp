@@ -15,18 +15,19 @@ struct Command {
     // Names the command accepts; nullptr: it checks none and ignores what it does not read.
     const std::set<QString>& (*optionNames)();
     bool needsDisplay;
+    bool endsWhenDone;
     void (*run)(const ParsedArguments&);
 };
 
 // Each command plugs in here through its run function.
 const Command commands[] = {
-    {"capture", captureOptionNames, true, runCapture},
-    {"compose", composeOptionNames, false, runCompose},
-    {"render", composeOptionNames, false, runRender},
-    {"backgrounds", nullptr, false, runBackgrounds},
-    {"features", nullptr, false, runFeatures},
-    {"version", nullptr, false, runVersion},
-    {"help", nullptr, false, runHelp},
+    {"capture", captureOptionNames, true, false, runCapture},
+    {"compose", composeOptionNames, false, true, runCompose},
+    {"render", composeOptionNames, false, true, runRender},
+    {"backgrounds", nullptr, false, true, runBackgrounds},
+    {"features", nullptr, false, true, runFeatures},
+    {"version", nullptr, false, true, runVersion},
+    {"help", nullptr, false, true, runHelp},
 };
 
 const Command* findCommand(const QString& word) {
@@ -76,6 +77,11 @@ std::optional<QString> commandForWord(const QString& firstWord) {
 bool commandNeedsDisplay(const QString& command) {
     const Command* found = findCommand(command);
     return found && found->needsDisplay;
+}
+
+bool commandEndsWhenDone(const QString& command) {
+    const Command* found = findCommand(command);
+    return found && found->endsWhenDone;
 }
 
 void dispatchCommand(const QString& command, const ParsedArguments& arguments) {

@@ -13,6 +13,11 @@ std::optional<QString> commandForWord(const QString& firstWord);
 // Whether the command works with the real display; every other command runs offscreen.
 bool commandNeedsDisplay(const QString& command);
 
+// Whether a finished run of the command leaves nothing to do but tear the process down: its files
+// written and renamed, its messages written straight to the descriptors, no settings, temporary
+// files or helper processes of its own still open.
+bool commandEndsWhenDone(const QString& command);
+
 // Runs the command named by the first of `words` (the process arguments without the program
 // path) and returns its exit status: 0, 1, 2 or 130. Nothing when the words name no command.
 std::optional<int> runCommandLine(const QStringList& words);
