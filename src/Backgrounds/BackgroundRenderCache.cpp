@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <tbb/task_arena.h>
 
 namespace {
 
@@ -20,6 +21,15 @@ int pixelSide(double v) {
 
 template <typename T> void removeAll(std::vector<T>& list, const T& value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+// Renders spread their rows over an arena of their own. A thread that waits for its own parallel
+// work (the GUI thread blurring a shadow while it paints) then takes on none of a render's rows,
+// which would hold it for much of a large render; and at low priority a render leaves the cores to
+// that work first.
+tbb::task_arena& renderArena() {
+    static tbb::task_arena arena(tbb::task_arena::automatic, 1, tbb::task_arena::priority::low);
+    return arena;
 }
 
 } // namespace
@@ -90,7 +100,8 @@ QImage BackgroundRenderCache::cachedImage(const BackgroundPreset& preset, double
 }
 
 QImage BackgroundRenderCache::render(const BackgroundPreset& preset, const Key& key) const {
-    QImage image = m_render(preset.document, key.width, key.height);
+    QImage image;
+    renderArena().execute([&] { image = m_render(preset.document, key.width, key.height); });
     if (image.isNull() || image.width() != key.width || image.height() != key.height)
         return {};
     return image;

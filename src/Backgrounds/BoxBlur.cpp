@@ -1,5 +1,7 @@
 #include "Backgrounds/BoxBlur.h"
 
+#include "Backgrounds/ParallelRows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tbb/blocked_range.h>
@@ -81,33 +83,35 @@ QImage blurred(const QImage& source, double sigma, int passes) {
                      std::vector<float>(size_t(longest) * channels)};
     });
 
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        Lines& lines = perThread.local();
-        for (int y = rows.begin(); y != rows.end(); ++y) {
-            quint16* pixels = row(y);
-            for (int i = 0; i < width * channels; ++i)
-                lines.line[i] = pixels[i];
-            blurLine(lines.line, lines.scratch, width, widths, channels);
-            for (int i = 0; i < width * channels; ++i)
-                pixels[i] = quint16(std::clamp(std::lround(lines.line[i]), 0l, 65535l));
-        }
-    });
-    tbb::parallel_for(tbb::blocked_range<int>(0, width), [&](const tbb::blocked_range<int>& columns) {
-        Lines& lines = perThread.local();
-        for (int x = columns.begin(); x != columns.end(); ++x) {
-            for (int y = 0; y < height; ++y) {
-                const quint16* pixel = row(y) + x * channels;
-                for (int c = 0; c < channels; ++c)
-                    lines.line[y * channels + c] = pixel[c];
+    tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
+                      [&](const tbb::blocked_range<int>& rows) {
+                          Lines& lines = perThread.local();
+                          for (int y = rows.begin(); y != rows.end(); ++y) {
+                              quint16* pixels = row(y);
+                              for (int i = 0; i < width * channels; ++i)
+                                  lines.line[i] = pixels[i];
+                              blurLine(lines.line, lines.scratch, width, widths, channels);
+                              for (int i = 0; i < width * channels; ++i)
+                                  pixels[i] = quint16(std::clamp(std::lround(lines.line[i]), 0l, 65535l));
+                          }
+                      });
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, width, rowsPerTask(height)), [&](const tbb::blocked_range<int>& columns) {
+            Lines& lines = perThread.local();
+            for (int x = columns.begin(); x != columns.end(); ++x) {
+                for (int y = 0; y < height; ++y) {
+                    const quint16* pixel = row(y) + x * channels;
+                    for (int c = 0; c < channels; ++c)
+                        lines.line[y * channels + c] = pixel[c];
+                }
+                blurLine(lines.line, lines.scratch, height, widths, channels);
+                for (int y = 0; y < height; ++y) {
+                    quint16* pixel = row(y) + x * channels;
+                    for (int c = 0; c < channels; ++c)
+                        pixel[c] = quint16(std::clamp(std::lround(lines.line[y * channels + c]), 0l, 65535l));
+                }
             }
-            blurLine(lines.line, lines.scratch, height, widths, channels);
-            for (int y = 0; y < height; ++y) {
-                quint16* pixel = row(y) + x * channels;
-                for (int c = 0; c < channels; ++c)
-                    pixel[c] = quint16(std::clamp(std::lround(lines.line[y * channels + c]), 0l, 65535l));
-            }
-        }
-    });
+        });
     return work.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -121,25 +125,27 @@ void blurPlane(std::vector<float>& plane, int width, int height, double sigma, i
         return Lines{std::vector<float>(size_t(longest)), std::vector<float>(size_t(longest))};
     });
     float* values = plane.data();
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        Lines& lines = perThread.local();
-        for (int y = rows.begin(); y != rows.end(); ++y) {
-            float* row = values + std::size_t(y) * std::size_t(width);
-            std::copy(row, row + width, lines.line.begin());
-            blurLine(lines.line, lines.scratch, width, widths, 1);
-            std::copy(lines.line.begin(), lines.line.begin() + width, row);
-        }
-    });
-    tbb::parallel_for(tbb::blocked_range<int>(0, width), [&](const tbb::blocked_range<int>& columns) {
-        Lines& lines = perThread.local();
-        for (int x = columns.begin(); x != columns.end(); ++x) {
-            for (int y = 0; y < height; ++y)
-                lines.line[std::size_t(y)] = values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-            blurLine(lines.line, lines.scratch, height, widths, 1);
-            for (int y = 0; y < height; ++y)
-                values[std::size_t(y) * std::size_t(width) + std::size_t(x)] = lines.line[std::size_t(y)];
-        }
-    });
+    tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
+                      [&](const tbb::blocked_range<int>& rows) {
+                          Lines& lines = perThread.local();
+                          for (int y = rows.begin(); y != rows.end(); ++y) {
+                              float* row = values + std::size_t(y) * std::size_t(width);
+                              std::copy(row, row + width, lines.line.begin());
+                              blurLine(lines.line, lines.scratch, width, widths, 1);
+                              std::copy(lines.line.begin(), lines.line.begin() + width, row);
+                          }
+                      });
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, width, rowsPerTask(height)), [&](const tbb::blocked_range<int>& columns) {
+            Lines& lines = perThread.local();
+            for (int x = columns.begin(); x != columns.end(); ++x) {
+                for (int y = 0; y < height; ++y)
+                    lines.line[std::size_t(y)] = values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                blurLine(lines.line, lines.scratch, height, widths, 1);
+                for (int y = 0; y < height; ++y)
+                    values[std::size_t(y) * std::size_t(width) + std::size_t(x)] = lines.line[std::size_t(y)];
+            }
+        });
 }
 
 } // namespace BoxBlur

@@ -23,6 +23,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
@@ -134,6 +135,15 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(m_background, &CanvasBackgroundLayer::backgroundChanged, this, [this] {
         m_layers.reset();
         m_whole.reset();
+        m_backgroundLayer.reset();
+        update();
+    });
+    // As long as a changing background waits for its size to rest before it renders again.
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(PresetBackgroundModel::debounceMilliseconds);
+    connect(m_settle, &QTimer::timeout, this, [this] {
+        m_exactDue = true;
         update();
     });
 }
@@ -299,6 +309,14 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (!m_background->liveWindow() || !m_background->liveWindow()->isShown()) {
         m_overLive.reset();
     }
+    if (!fromBeneath && m_document.settings().background != CanvasBackground::blurred) {
+        m_whole.reset();
+        paintApart(painter, origin, elements);
+        return;
+    }
+    m_backgroundLayer.reset();
+    m_elementsLayer.reset();
+    m_catchingUp = false;
     // Otherwise the whole canvas is kept, so that panning only moves it.
     if (!m_whole || !m_whole->key.matches(m_document, ratio) || m_whole->elements != elements) {
         m_whole = Whole{currentLayerKey(), elements,
@@ -307,6 +325,98 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                                     ratio)};
     }
     painter.drawPixmap(origin, m_whole->pixmap);
+}
+
+void CanvasView::paintApart(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
+    const qreal ratio = devicePixelRatioF();
+    const bool exact = m_elementsLayer && m_elementsLayer->key.matches(m_document, ratio) &&
+                       m_elementsLayer->elements == elements;
+    const std::optional<QPointF> shift = exact || m_exactDue ? std::nullopt : catchUpShift(elements);
+    if (shift) {
+        // The background straight onto the view: only what shows of the canvas is drawn, where a
+        // kept picture would be drawn whole for each new size.
+        painter.save();
+        painter.translate(origin);
+        paintCanvas(painter, zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()));
+        painter.restore();
+        paintCatchUp(painter, origin, elements, *shift);
+        const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
+                                                           elements.size()};
+        if (!m_catchingUp || m_catchUpFor != wanted) {
+            m_settle->start();
+            m_catchUpFor = wanted;
+        }
+        m_catchingUp = true;
+        return;
+    }
+    if (!m_backgroundLayer || !m_backgroundLayer->key.matches(m_document, ratio)) {
+        m_backgroundLayer = Whole{
+            currentLayerKey(),
+            {},
+            renderLayer(zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()), ratio)};
+    }
+    painter.drawPixmap(origin, m_backgroundLayer->pixmap);
+    if (!exact) {
+        m_elementsLayer =
+            Whole{currentLayerKey(), elements,
+                  renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr), ratio)};
+    }
+    m_exactDue = false;
+    m_catchingUp = false;
+    m_settle->stop();
+    painter.drawPixmap(origin, m_elementsLayer->pixmap);
+}
+
+std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elements) const {
+    if (!m_elementsLayer) {
+        return std::nullopt;
+    }
+    const Whole& kept = *m_elementsLayer;
+    const qsizetype keptCount = kept.elements.size();
+    // New elements are painted one by one while that costs far less than painting all again.
+    const qsizetype newElementsPainted = std::max<qsizetype>(8, keptCount / 8);
+    if (keptCount == 0 || elements.size() < keptCount || elements.size() - keptCount > newElementsPainted ||
+        kept.key.pixelRatio != devicePixelRatioF() ||
+        kept.key.suppressedTextID != m_document.editingTextID() || !(kept.key.zoom > 0)) {
+        return std::nullopt;
+    }
+    CanvasSettings settings = kept.key.settings;
+    settings.size = m_document.settings().size;
+    if (!(settings == m_document.settings())) {
+        return std::nullopt;
+    }
+    // A canvas that grows to hold a new element moves the others all alike.
+    const QPointF shift = elements.first().position - kept.elements.first().position;
+    for (qsizetype i = 0; i < keptCount; ++i) {
+        CanvasElement moved = kept.elements[i];
+        moved.position += shift;
+        if (moved.calloutTarget) {
+            *moved.calloutTarget += shift;
+        }
+        if (!(moved == elements[i])) {
+            return std::nullopt;
+        }
+    }
+    return shift;
+}
+
+void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements,
+                              QPointF shift) {
+    const Whole& kept = *m_elementsLayer;
+    const double zoom = m_document.zoom();
+    const QRectF canvas(origin, m_document.settings().size * zoom);
+    painter.save();
+    painter.setClipPath(continuousRoundedRect(canvas, m_document.settings().cornerRadius * zoom),
+                        Qt::IntersectClip);
+    painter.translate(origin + shift * zoom);
+    painter.scale(zoom / kept.key.zoom, zoom / kept.key.zoom);
+    painter.drawPixmap(QPointF(0, 0), kept.pixmap);
+    painter.restore();
+    painter.save();
+    painter.translate(origin);
+    paintCanvas(painter,
+                zoomedContent(m_document, elements, kept.elements.size(), elements.size(), true, nullptr));
+    painter.restore();
 }
 
 QRect CanvasView::viewPixels(const QRectF& canvasArea) const {
@@ -394,6 +504,9 @@ void CanvasView::paintEvent(QPaintEvent*) {
     } else {
         m_layers.reset();
         m_whole.reset();
+        m_backgroundLayer.reset();
+        m_elementsLayer.reset();
+        m_catchingUp = false;
         m_lastElements.clear();
         m_paintedOverlays = QRegion();
         m_paintedGuides = QRegion();

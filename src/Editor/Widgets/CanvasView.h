@@ -9,10 +9,12 @@
 #include <QUuid>
 #include <QWidget>
 #include <optional>
+#include <tuple>
 
 class CanvasBackgroundLayer;
 class CanvasDocument;
 class CanvasPointer;
+class QTimer;
 class EditorViewport;
 class PictureDropTarget;
 class PictureIntake;
@@ -33,6 +35,11 @@ public:
     // Presses, drags, hovering and the editing overlays.
     CanvasPointer& pointer() const { return *m_pointer; }
     CanvasDocument& document() const { return m_document; }
+    // The last frame showed the canvas catching up: while its zoom or size keeps changing (a run of
+    // pastes grows it each time, a fit zooms it), a frame shows the last exact picture of the
+    // elements scaled into place with the few new elements painted over it, and the canvas is
+    // painted exactly once zoom and size have rested for a moment.
+    bool showsCatchUpFrame() const { return m_catchingUp; }
 
 Q_SIGNALS:
     // A frame of the canvas was painted.
@@ -80,6 +87,15 @@ private:
     // A rectangle in canvas points as the view pixels it touches, smoothing included.
     QRect viewPixels(const QRectF& canvasArea) const;
     void paintCanvasContent(QPainter& painter, QPointF origin);
+    // The canvas from a kept picture of its background and one of its elements, for elements that
+    // draw nothing from what lies beneath them.
+    void paintApart(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // How far the kept elements moved when `elements` are the kept ones, all moved alike, followed
+    // by a few new ones; else nothing, and no catch-up frame can be made.
+    std::optional<QPointF> catchUpShift(const QList<CanvasElement>& elements) const;
+    // The kept picture of the elements moved by `shift` and scaled to the zoom, the new elements
+    // painted over it.
+    void paintCatchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements, QPointF shift);
     void paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius);
 
     CanvasDocument& m_document;
@@ -98,5 +114,13 @@ private:
     std::optional<Layers> m_layers;
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
+    std::optional<Whole> m_backgroundLayer;
+    std::optional<Whole> m_elementsLayer;
+    QTimer* m_settle = nullptr;
+    bool m_catchingUp = false;
+    // What the catch-up frames were last painted for: frames painted again for the same zoom, size
+    // and elements (a hover, a blinking caret) leave the wait for rest running.
+    std::optional<std::tuple<double, QSizeF, qsizetype>> m_catchUpFor;
+    bool m_exactDue = false;
     double m_shadowPatchRadius = -1;
 };

@@ -1,6 +1,7 @@
 #include "Rendering/Painters/PaintLayer.h"
 
 #include "Backgrounds/BoxBlur.h"
+#include "Backgrounds/ParallelRows.h"
 #include "Rendering/Caches/ShadowCache.h"
 #include "Rendering/Painters/TransparentFill.h"
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <vector>
 
@@ -65,21 +67,24 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     const int coarseWidth = (width + step - 1) / step;
     const int coarseHeight = (height + step - 1) / step;
     std::vector<float> mask(std::size_t(coarseWidth) * std::size_t(coarseHeight));
-    tbb::parallel_for(0, coarseHeight, [&](int cy) {
-        const int lastY = std::min(height, (cy + 1) * step);
-        for (int cx = 0; cx < coarseWidth; ++cx) {
-            const int lastX = std::min(width, (cx + 1) * step);
-            int sum = 0;
-            for (int y = cy * step; y < lastY; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-                for (int x = cx * step; x < lastX; ++x) {
-                    sum += qAlpha(line[x]);
+    const auto averageRows = [&](const tbb::blocked_range<int>& rows) {
+        for (int cy = rows.begin(); cy < rows.end(); ++cy) {
+            const int lastY = std::min(height, (cy + 1) * step);
+            for (int cx = 0; cx < coarseWidth; ++cx) {
+                const int lastX = std::min(width, (cx + 1) * step);
+                int sum = 0;
+                for (int y = cy * step; y < lastY; ++y) {
+                    const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+                    for (int x = cx * step; x < lastX; ++x) {
+                        sum += qAlpha(line[x]);
+                    }
                 }
+                mask[std::size_t(cy) * std::size_t(coarseWidth) + std::size_t(cx)] =
+                    float(sum) / float((lastY - cy * step) * (lastX - cx * step));
             }
-            mask[std::size_t(cy) * std::size_t(coarseWidth) + std::size_t(cx)] =
-                float(sum) / float((lastY - cy * step) * (lastX - cx * step));
         }
-    });
+    };
+    tbb::parallel_for(tbb::blocked_range<int>(0, coarseHeight, rowsPerTask(width * step)), averageRows);
     if (blurs) {
         // On a coarser grid the block average and the smooth spreading back blur too, by about a
         // quarter step squared.
@@ -97,7 +102,7 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     };
     uchar* bits = shadow.bits();
     const qsizetype stride = shadow.bytesPerLine();
-    tbb::parallel_for(0, height, [&](int y) {
+    const auto spreadRow = [&](int y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         const float v = std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseHeight - 1));
         const int y0 = int(v);
@@ -113,10 +118,74 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
             const float alpha = (top + (bottom - top) * fy) * strength;
             line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(alpha)), 0, 255));
         }
-    });
+    };
+    tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
+                      [&](const tbb::blocked_range<int>& rows) {
+                          for (int y = rows.begin(); y < rows.end(); ++y) {
+                              spreadRow(y);
+                          }
+                      });
     shadow.setDevicePixelRatio(layer.devicePixelRatio());
     return shadow;
 }
+
+namespace {
+
+// A whole group at full strength: the content goes on directly, over a shadow made from it moved
+// onto whole pixels and laid down at the content's place within a pixel. Where the content lies
+// within a pixel then makes no other shadow, so one kept shadow serves every copy of the same
+// content at that scale and turn, and a kept shadow needs no layer at all. `area` holds the
+// content and its shadow in device pixels.
+void paintOverShadow(QPainter& painter, const QRectF& area, QPointF contentOrigin, double shadowOpacity,
+                     double sigma, QPointF shadowShift, const std::function<void(QPainter&)>& content,
+                     std::optional<std::size_t> contentKey) {
+    const QTransform device = painter.deviceTransform();
+    const QPointF anchor = device.map(contentOrigin);
+    const QPointF withinPixel(anchor.x() - std::floor(anchor.x()), anchor.y() - std::floor(anchor.y()));
+    const QRect shadowRect = area.translated(-withinPixel).toAlignedRect();
+    const QPointF placeInLayer = anchor - withinPixel - QPointF(shadowRect.topLeft());
+    const ShadowKey key{
+        contentKey.value_or(0), device.m11(),     device.m12(),      device.m21(), device.m22(),
+        placeInLayer.x(),       placeInLayer.y(), shadowRect.size(), sigma,        shadowOpacity};
+    const std::optional<KeptImages<ShadowKey>::Kept> kept =
+        contentKey ? keptShadows().find(key) : std::nullopt;
+    QImage cast;
+    if (kept) {
+        cast = kept->image;
+    } else {
+        QImage layer = transparentLayer(shadowRect.size(), painter);
+        if (!layer.isNull()) {
+            const double ratio = painter.device()->devicePixelRatio();
+            QPainter layerPainter(&layer);
+            layerPainter.setRenderHints(painter.renderHints());
+            layerPainter.setFont(painter.font());
+            layerPainter.setWorldTransform(
+                painter.worldTransform() *
+                QTransform::fromTranslate(-(shadowRect.x() + withinPixel.x()) / ratio,
+                                          -(shadowRect.y() + withinPixel.y()) / ratio));
+            content(layerPainter);
+        }
+        cast = shadowOf(layer, shadowOpacity, sigma);
+        if (contentKey) {
+            keptShadows().keep(key, {cast, {}});
+        }
+    }
+    if (!cast.isNull()) {
+        const double ratio = painter.device()->devicePixelRatio();
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF((QPointF(shadowRect.topLeft()) + withinPixel + shadowShift) / ratio,
+                                 QSizeF(shadowRect.size()) / ratio),
+                          cast);
+        painter.restore();
+    }
+    painter.save();
+    content(painter);
+    painter.restore();
+}
+
+} // namespace
 
 double transformPixelScale(const QTransform& transform) {
     return std::sqrt(std::abs(transform.m11() * transform.m22() - transform.m12() * transform.m21()));
@@ -158,6 +227,13 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         std::min(1.0, std::sqrt(largestLayerPixels / (double(layerRect.width()) * layerRect.height())));
     // Over the cap at full opacity, only the shadow needs the layer: the content goes on directly,
     // and a blur that wide loses nothing when made where it spans a few pixels.
+    if (hasShadow && density >= 1 && opacity >= 1 && painter.opacity() >= 1 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        layerRect == area.toAlignedRect()) {
+        paintOverShadow(painter, area, bounds.topLeft(), shadow.opacity, sigma, shadowShift, content,
+                        contentKey);
+        return;
+    }
     const bool shadowOnly = density < 1 && hasShadow && opacity >= 1;
     if (shadowOnly) {
         constexpr double shadowDeviationPixels = 16;

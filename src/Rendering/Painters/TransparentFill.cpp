@@ -1,5 +1,7 @@
 #include "Rendering/Painters/TransparentFill.h"
 
+#include "Backgrounds/ParallelRows.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <tbb/blocked_range.h>
@@ -23,11 +25,12 @@ void fillTransparent(QImage& image) {
     uchar* bits = image.bits(); // detaches a shared picture first
     const qsizetype stride = image.bytesPerLine();
     const std::size_t rowBytes = std::size_t(image.width()) * 4;
-    tbb::parallel_for(tbb::blocked_range<int>(0, image.height()), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y < rows.end(); ++y) {
-            std::memset(bits + y * stride, 0, rowBytes);
-        }
-    });
+    tbb::parallel_for(tbb::blocked_range<int>(0, image.height(), rowsPerTask(image.width())),
+                      [&](const tbb::blocked_range<int>& rows) {
+                          for (int y = rows.begin(); y < rows.end(); ++y) {
+                              std::memset(bits + y * stride, 0, rowBytes);
+                          }
+                      });
 }
 
 QImage newTransparentImage(QSize size) {

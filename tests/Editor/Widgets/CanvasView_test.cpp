@@ -177,6 +177,57 @@ TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) 
     }));
 }
 
+// Each paste grows the canvas and the fit zooms out: the frames of a run of pastes come from the
+// kept picture of the elements, and once zoom and size rest the view shows the whole canvas as a
+// fresh view does, over its background rendered once more, for the final size.
+TEST(CanvasView, ARunOfPastesCatchesUpFromTheKeptPictureThenShowsWhatAFullPaintShows) {
+    // Fits land at once: a fit zooming out over several frames may rest on a size of its own.
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    cache.waitForRenders();
+    cache.purge({});
+    CanvasDocument document;
+    document.addImageAndFit(markedPicture(Qt::darkBlue));
+    document.addImageAndFit(markedPicture(Qt::darkGreen));
+    ShownCanvas shown(document);
+    CanvasView& view = shown.view;
+    renderBackgroundNow(document);
+    view.grab();
+    EXPECT_FALSE(view.showsCatchUpFrame());
+    for (int paste = 0; paste < 6; ++paste) {
+        document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 50, 200, 160)));
+        view.grab();
+        EXPECT_TRUE(view.showsCatchUpFrame()) << "paste " << paste;
+    }
+    const QString preset = canvasPreset(document.settings()).id;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return compareImages(view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                       .differingPixels == 0;
+        },
+        20000));
+    EXPECT_FALSE(view.showsCatchUpFrame());
+    const CanvasSettings& settings = document.settings();
+    const BackgroundRenderCache::Key final = BackgroundRenderCache::makeKey(
+        preset, BackgroundRenderCache::fullSizeCap,
+        QSizeF(presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1)));
+    int fullRenders = 0;
+    QString sizes;
+    for (const BackgroundRenderCache::Key& key : cache.cachedKeys()) {
+        if (key.id == preset && key.isLarge()) {
+            ++fullRenders;
+            sizes += QStringLiteral(" %1x%2").arg(key.width).arg(key.height);
+        }
+    }
+    EXPECT_EQ(fullRenders, 2) << "the first size and the final one, nothing in between:"
+                              << sizes.toStdString();
+    EXPECT_FALSE(cache
+                     .cachedImage(canvasPreset(settings), BackgroundRenderCache::fullSizeCap,
+                                  QSizeF(final.width, final.height))
+                     .isNull());
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
 TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOverTheLabel) {
     Preferences& preferences = Preferences::shared();
     const QString key = QString::fromLatin1(SafeArea::preferenceKey);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <algorithm>
+
+// How many rows of `rowLength` values one parallel task takes: enough that a small picture is done
+// in one task on the calling thread, since waking other threads costs more than a few thousand
+// pixels of work (a canvas of many small pictures blurs hundreds of small shadows a frame).
+inline int rowsPerTask(int rowLength) {
+    constexpr int valuesPerTask = 16 * 1024;
+    return std::max(1, valuesPerTask / std::max(1, rowLength));
+}
