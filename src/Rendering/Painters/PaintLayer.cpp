@@ -26,11 +26,20 @@ QRect devicePixelRect(const QPainter& painter) {
     return QRect(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio)));
 }
 
+// From the painter's coordinates to the device's pixels. A widget's painter draws into its
+// window's backing store with the widget's offset added, which the painter's own device transform
+// holds; this one leaves it out, so that what it places lands where the painter, its transform
+// reset, draws it.
+QTransform pixelTransform(const QPainter& painter) {
+    const double ratio = painter.device()->devicePixelRatio();
+    return painter.worldTransform() * QTransform::fromScale(ratio, ratio);
+}
+
 // What of the device the painter can still reach, in device pixels.
 QRectF visibleDeviceRect(const QPainter& painter) {
     QRectF visible = devicePixelRect(painter);
     if (painter.hasClipping()) {
-        visible &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
+        visible &= pixelTransform(painter).mapRect(painter.clipBoundingRect());
     }
     return visible;
 }
@@ -139,7 +148,7 @@ namespace {
 void paintOverShadow(QPainter& painter, const QRectF& area, QPointF contentOrigin, double shadowOpacity,
                      double sigma, QPointF shadowShift, const std::function<void(QPainter&)>& content,
                      std::optional<std::size_t> contentKey) {
-    const QTransform device = painter.deviceTransform();
+    const QTransform device = pixelTransform(painter);
     const QPointF anchor = device.map(contentOrigin);
     const QPointF withinPixel(anchor.x() - std::floor(anchor.x()), anchor.y() - std::floor(anchor.y()));
     const QRect shadowRect = area.translated(-withinPixel).toAlignedRect();
@@ -203,7 +212,7 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         content(painter);
         return;
     }
-    const QTransform device = painter.deviceTransform();
+    const QTransform device = pixelTransform(painter);
     const double sigma = hasShadow ? std::max(0.0, shadow.radius) / 2 * transformPixelScale(device) : 0;
     const double spread = std::ceil(3 * sigma) + 2;
     const QPointF shadowShift = hasShadow ? device.map(shadow.offset) - device.map(QPointF(0, 0)) : QPointF();

@@ -228,6 +228,28 @@ TEST(CanvasView, ARunOfPastesCatchesUpFromTheKeptPictureThenShowsWhatAFullPaintS
     qunsetenv("VISTROLA_REDUCE_MOTION");
 }
 
+// A catch-up frame paints the new elements straight into the window, where the view lies below
+// the toolbar: their shadows fall where a full paint puts them.
+TEST(CanvasView, ACatchUpFrameInsideAWindowShowsWhatAFullPaintShows) {
+    CanvasDocument document;
+    document.addImageAndFit(markedPicture(Qt::darkBlue));
+    document.addImageAndFit(markedPicture(Qt::darkGreen));
+    QWidget window;
+    window.resize(900, 657);
+    EditorViewport viewport(document);
+    PictureIntake intake(document);
+    auto* view = new CanvasView(document, viewport, intake, &window);
+    view->setGeometry(0, 57, 900, 600);
+    viewport.setViewportSize(QSizeF(900, 600));
+    renderBackgroundNow(document);
+    window.grab();
+    // Added where the canvas has room: neither its size nor the zoom changes.
+    document.addImage(markedPicture(Qt::darkRed), QPointF(260, 240));
+    const QImage inWindow = window.grab().toImage().copy(0, 57, 900, 600);
+    ASSERT_TRUE(view->showsCatchUpFrame());
+    EXPECT_EQ(compareImages(inWindow, freshFrame(document, viewport, intake), 2).differingPixels, 0);
+}
+
 TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOverTheLabel) {
     Preferences& preferences = Preferences::shared();
     const QString key = QString::fromLatin1(SafeArea::preferenceKey);
