@@ -135,7 +135,6 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(m_background, &CanvasBackgroundLayer::backgroundChanged, this, [this] {
         m_layers.reset();
         m_whole.reset();
-        m_backgroundLayer.reset();
         update();
     });
     // As long as a changing background waits for its size to rest before it renders again.
@@ -309,16 +308,17 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (!m_background->liveWindow() || !m_background->liveWindow()->isShown()) {
         m_overLive.reset();
     }
-    if (!fromBeneath && m_document.settings().background != CanvasBackground::blurred) {
-        m_whole.reset();
-        paintApart(painter, origin, elements);
+    const bool exact = m_whole && m_whole->key.matches(m_document, ratio) && m_whole->elements == elements;
+    const bool apart = !fromBeneath && m_document.settings().background != CanvasBackground::blurred;
+    if (!exact && apart && !m_exactDue && catchUp(painter, origin, elements)) {
         return;
     }
-    m_backgroundLayer.reset();
     m_elementsLayer.reset();
     m_catchingUp = false;
+    m_exactDue = false;
+    m_settle->stop();
     // Otherwise the whole canvas is kept, so that panning only moves it.
-    if (!m_whole || !m_whole->key.matches(m_document, ratio) || m_whole->elements != elements) {
+    if (!exact) {
         m_whole = Whole{currentLayerKey(), elements,
                         renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
                                                   m_background->presetView()),
@@ -327,44 +327,46 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     painter.drawPixmap(origin, m_whole->pixmap);
 }
 
-void CanvasView::paintApart(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
+bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
     const qreal ratio = devicePixelRatioF();
-    const bool exact = m_elementsLayer && m_elementsLayer->key.matches(m_document, ratio) &&
-                       m_elementsLayer->elements == elements;
-    const std::optional<QPointF> shift = exact || m_exactDue ? std::nullopt : catchUpShift(elements);
-    if (shift) {
-        // The background straight onto the view: only what shows of the canvas is drawn, where a
-        // kept picture would be drawn whole for each new size.
-        painter.save();
-        painter.translate(origin);
-        paintCanvas(painter, zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()));
-        painter.restore();
-        paintCatchUp(painter, origin, elements, *shift);
-        const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
-                                                           elements.size()};
-        if (!m_catchingUp || m_catchUpFor != wanted) {
-            m_settle->start();
-            m_catchUpFor = wanted;
+    if (!m_elementsLayer) {
+        if (!m_whole) {
+            return false;
         }
-        m_catchingUp = true;
-        return;
+        // The elements of the last exact frame on their own, as they were shown.
+        CanvasContent shown =
+            CanvasContent::zoomed(m_whole->elements, m_whole->key.settings, m_whole->key.zoom);
+        shown.suppressedTextID = m_whole->key.suppressedTextID;
+        shown.settings.background = CanvasBackground::transparent;
+        shown.forExport = true;
+        m_elementsLayer = Whole{m_whole->key, m_whole->elements, renderLayer(shown, ratio)};
     }
-    if (!m_backgroundLayer || !m_backgroundLayer->key.matches(m_document, ratio)) {
-        m_backgroundLayer = Whole{
-            currentLayerKey(),
-            {},
-            renderLayer(zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()), ratio)};
-    }
-    painter.drawPixmap(origin, m_backgroundLayer->pixmap);
-    if (!exact) {
+    std::optional<QPointF> shift = catchUpShift(elements);
+    if (!shift && m_catchingUp) {
+        // Too much new for one frame in the middle of a run: the run goes on from the elements now.
         m_elementsLayer =
             Whole{currentLayerKey(), elements,
                   renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr), ratio)};
+        shift = QPointF();
     }
-    m_exactDue = false;
-    m_catchingUp = false;
-    m_settle->stop();
-    painter.drawPixmap(origin, m_elementsLayer->pixmap);
+    if (!shift) {
+        return false;
+    }
+    // The background straight onto the view: only what shows of the canvas is drawn, where a kept
+    // picture would be drawn whole for each new size.
+    painter.save();
+    painter.translate(origin);
+    paintCanvas(painter, zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()));
+    painter.restore();
+    paintCatchUp(painter, origin, elements, *shift);
+    const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
+                                                       elements.size()};
+    if (!m_catchingUp || m_catchUpFor != wanted) {
+        m_settle->start();
+        m_catchUpFor = wanted;
+    }
+    m_catchingUp = true;
+    return true;
 }
 
 std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elements) const {
@@ -504,7 +506,6 @@ void CanvasView::paintEvent(QPaintEvent*) {
     } else {
         m_layers.reset();
         m_whole.reset();
-        m_backgroundLayer.reset();
         m_elementsLayer.reset();
         m_catchingUp = false;
         m_lastElements.clear();

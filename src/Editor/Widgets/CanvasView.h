@@ -87,9 +87,9 @@ private:
     // A rectangle in canvas points as the view pixels it touches, smoothing included.
     QRect viewPixels(const QRectF& canvasArea) const;
     void paintCanvasContent(QPainter& painter, QPointF origin);
-    // The canvas from a kept picture of its background and one of its elements, for elements that
-    // draw nothing from what lies beneath them.
-    void paintApart(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
+    // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
+    bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
     // How far the kept elements moved when `elements` are the kept ones, all moved alike, followed
     // by a few new ones; else nothing, and no catch-up frame can be made.
     std::optional<QPointF> catchUpShift(const QList<CanvasElement>& elements) const;
@@ -114,7 +114,6 @@ private:
     std::optional<Layers> m_layers;
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
-    std::optional<Whole> m_backgroundLayer;
     std::optional<Whole> m_elementsLayer;
     QTimer* m_settle = nullptr;
     bool m_catchingUp = false;

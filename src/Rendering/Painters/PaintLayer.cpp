@@ -138,64 +138,6 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     return shadow;
 }
 
-namespace {
-
-// A whole group at full strength: the content goes on directly, over a shadow made from it moved
-// onto whole pixels and laid down at the content's place within a pixel. Where the content lies
-// within a pixel then makes no other shadow, so one kept shadow serves every copy of the same
-// content at that scale and turn, and a kept shadow needs no layer at all. `area` holds the
-// content and its shadow in device pixels.
-void paintOverShadow(QPainter& painter, const QRectF& area, QPointF contentOrigin, double shadowOpacity,
-                     double sigma, QPointF shadowShift, const std::function<void(QPainter&)>& content,
-                     std::optional<std::size_t> contentKey) {
-    const QTransform device = pixelTransform(painter);
-    const QPointF anchor = device.map(contentOrigin);
-    const QPointF withinPixel(anchor.x() - std::floor(anchor.x()), anchor.y() - std::floor(anchor.y()));
-    const QRect shadowRect = area.translated(-withinPixel).toAlignedRect();
-    const QPointF placeInLayer = anchor - withinPixel - QPointF(shadowRect.topLeft());
-    const ShadowKey key{
-        contentKey.value_or(0), device.m11(),     device.m12(),      device.m21(), device.m22(),
-        placeInLayer.x(),       placeInLayer.y(), shadowRect.size(), sigma,        shadowOpacity};
-    const std::optional<KeptImages<ShadowKey>::Kept> kept =
-        contentKey ? keptShadows().find(key) : std::nullopt;
-    QImage cast;
-    if (kept) {
-        cast = kept->image;
-    } else {
-        QImage layer = transparentLayer(shadowRect.size(), painter);
-        if (!layer.isNull()) {
-            const double ratio = painter.device()->devicePixelRatio();
-            QPainter layerPainter(&layer);
-            layerPainter.setRenderHints(painter.renderHints());
-            layerPainter.setFont(painter.font());
-            layerPainter.setWorldTransform(
-                painter.worldTransform() *
-                QTransform::fromTranslate(-(shadowRect.x() + withinPixel.x()) / ratio,
-                                          -(shadowRect.y() + withinPixel.y()) / ratio));
-            content(layerPainter);
-        }
-        cast = shadowOf(layer, shadowOpacity, sigma);
-        if (contentKey) {
-            keptShadows().keep(key, {cast, {}});
-        }
-    }
-    if (!cast.isNull()) {
-        const double ratio = painter.device()->devicePixelRatio();
-        painter.save();
-        painter.resetTransform();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF((QPointF(shadowRect.topLeft()) + withinPixel + shadowShift) / ratio,
-                                 QSizeF(shadowRect.size()) / ratio),
-                          cast);
-        painter.restore();
-    }
-    painter.save();
-    content(painter);
-    painter.restore();
-}
-
-} // namespace
-
 double transformPixelScale(const QTransform& transform) {
     return std::sqrt(std::abs(transform.m11() * transform.m22() - transform.m12() * transform.m21()));
 }
@@ -236,13 +178,6 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         std::min(1.0, std::sqrt(largestLayerPixels / (double(layerRect.width()) * layerRect.height())));
     // Over the cap at full opacity, only the shadow needs the layer: the content goes on directly,
     // and a blur that wide loses nothing when made where it spans a few pixels.
-    if (hasShadow && density >= 1 && opacity >= 1 && painter.opacity() >= 1 &&
-        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-        layerRect == area.toAlignedRect()) {
-        paintOverShadow(painter, area, bounds.topLeft(), shadow.opacity, sigma, shadowShift, content,
-                        contentKey);
-        return;
-    }
     const bool shadowOnly = density < 1 && hasShadow && opacity >= 1;
     if (shadowOnly) {
         constexpr double shadowDeviationPixels = 16;

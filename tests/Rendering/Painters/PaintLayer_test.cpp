@@ -87,21 +87,6 @@ TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
     keptShadows().purge();
 }
 
-// Copies of one look at different places within a pixel (pasted pictures cascading over a canvas
-// at any zoom) share one kept shadow, and each paints as a shadow made afresh for it would.
-TEST(PaintGroup, CopiesAnywhereWithinAPixelShareOneKeptShadow) {
-    keptShadows().purge();
-    const std::size_t card = 0xca5e;
-    for (const QPointF at :
-         {QPointF(60, 50), QPointF(60.37, 50.81), QPointF(133.5, 91.25), QPointF(80.9, 40.05)}) {
-        SCOPED_TRACE(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y()).toStdString());
-        const QImage taken = cardWithShadow({at}, card);
-        EXPECT_EQ(taken, cardWithShadow({at}, std::nullopt));
-    }
-    EXPECT_EQ(keptShadows().count(), 1);
-    keptShadows().purge();
-}
-
 TEST(PaintGroup, AShadowTooLargeForOneLayerKeepsTheContentInPlace) {
     // The content is painted directly, sharp to the pixel, over a shadow made at a low density.
     const QImage opaque = groupWithHugeShadow();
