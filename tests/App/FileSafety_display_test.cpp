@@ -240,6 +240,21 @@ private:
     QString m_program;
 };
 
+// Starts the program on the saved canvas `file` ("plan") as `user` and nudges everything, so the
+// canvas differs from the file; `editor` is then the editor's window.
+void openAndChangePlan(ProgramUnderTest& program, UserFolder& user, const QString& file,
+                       std::optional<rlim_t> maxFileBytes, QString& editor) {
+    ASSERT_TRUE(user.start(program, {file}, maxFileBytes));
+    editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(editor.isEmpty());
+    ASSERT_TRUE(holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan \u2014 Vistrola"); }, 10000))
+        << titleOf(editor).toStdString();
+    program.pressKeys(editor, QStringLiteral("ctrl+a"));
+    program.pressKeys(editor, QStringLiteral("Right"));
+    ASSERT_TRUE(
+        holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 10000))
+        << titleOf(editor).toStdString();
+}
 } // namespace
 
 TEST(FileSafety, ASaveThatCannotBeDoneLeavesTheFileAndTheModifiedMark) {
@@ -281,18 +296,8 @@ TEST(FileSafety, ASaveThatCannotBeDoneLeavesTheFileAndTheModifiedMark) {
         user.chownToUser(file);
 
         ProgramUnderTest program;
-        ASSERT_TRUE(user.start(program, {file}, c.maxFileBytes));
-        const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
-        ASSERT_FALSE(editor.isEmpty());
-        ASSERT_TRUE(
-            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan \u2014 Vistrola"); }, 10000))
-            << titleOf(editor).toStdString();
-        // Select everything and nudge it: the canvas now differs from the file.
-        program.pressKeys(editor, QStringLiteral("ctrl+a"));
-        program.pressKeys(editor, QStringLiteral("Right"));
-        ASSERT_TRUE(
-            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 10000))
-            << titleOf(editor).toStdString();
+        QString editor;
+        ASSERT_NO_FATAL_FAILURE(openAndChangePlan(program, user, file, c.maxFileBytes, editor));
         c.before(user, file);
 
         program.pressKeys(editor, QStringLiteral("ctrl+s"));
@@ -457,17 +462,8 @@ TEST(FileSafety, ASaveAsOrRevertThatCannotBeDoneLeavesTheFilesAndTheModifiedMark
         user.chownToUser(file);
 
         ProgramUnderTest program;
-        ASSERT_TRUE(user.start(program, {file}, c.maxFileBytes));
-        const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
-        ASSERT_FALSE(editor.isEmpty());
-        ASSERT_TRUE(
-            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan \u2014 Vistrola"); }, 10000))
-            << titleOf(editor).toStdString();
-        program.pressKeys(editor, QStringLiteral("ctrl+a"));
-        program.pressKeys(editor, QStringLiteral("Right"));
-        ASSERT_TRUE(
-            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 10000))
-            << titleOf(editor).toStdString();
+        QString editor;
+        ASSERT_NO_FATAL_FAILURE(openAndChangePlan(program, user, file, c.maxFileBytes, editor));
         c.before(user, file);
         const QStringList filesBefore = QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files);
 
