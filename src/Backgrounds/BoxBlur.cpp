@@ -1,6 +1,6 @@
 #include "Backgrounds/BoxBlur.h"
 
-#include "Backgrounds/ParallelRows.h"
+#include "Chromafold/ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
 // Runs band(first, end) over [0, rows) split into bands of rows spread over all cores. Each row
 // is in exactly one band; bands must not depend on each other's results.
 void parallelRows(std::int64_t rows, const std::function<void(std::int64_t first, std::int64_t end)>& band);
+
+// How many rows of `rowLength` values one parallel task takes: enough that a small picture is done
+// in one task on the calling thread, since waking other threads costs more than a few thousand
+// pixels of work (a canvas of many small pictures blurs hundreds of small shadows a frame).
+inline int rowsPerTask(int rowLength) {
+    constexpr int valuesPerTask = 16 * 1024;
+    return std::max(1, valuesPerTask / std::max(1, rowLength));
+}

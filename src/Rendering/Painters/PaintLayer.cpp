@@ -1,7 +1,7 @@
 #include "Rendering/Painters/PaintLayer.h"
 
 #include "Backgrounds/BoxBlur.h"
-#include "Backgrounds/ParallelRows.h"
+#include "Chromafold/ParallelRows.h"
 #include "Rendering/Caches/ShadowCache.h"
 #include "Rendering/Painters/TransparentFill.h"
 

@@ -1,6 +1,6 @@
 #include "Rendering/Painters/TransparentFill.h"
 
-#include "Backgrounds/ParallelRows.h"
+#include "Chromafold/ParallelRows.h"
 
 #include <cstdlib>
 #include <cstring>
