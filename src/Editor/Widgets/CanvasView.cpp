@@ -1,5 +1,8 @@
 #include "Editor/Widgets/CanvasView.h"
 
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
+#include "Backgrounds/PresetBackgroundView.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/Overlays/CanvasDamage.h"
@@ -193,7 +196,12 @@ void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, doub
         painter.drawPixmap(target, m_shadowPatch);
         return;
     }
+    // The stretched pieces are one pixel long and match their neighbours, so they scale alike
+    // without smoothing, and unsmoothed scaling is a plain copy rather than a filtered draw.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     qDrawBorderPixmap(&painter, target, margins, m_shadowPatch);
+    painter.restore();
 }
 
 bool CanvasView::LayerKey::matches(const CanvasDocument& document, qreal ratio) const {
@@ -328,37 +336,33 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
 }
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
-    const qreal ratio = devicePixelRatioF();
     if (!m_elementsLayer) {
         if (!m_whole) {
             return false;
         }
-        // The elements of the last exact frame on their own, as they were shown.
-        CanvasContent shown =
-            CanvasContent::zoomed(m_whole->elements, m_whole->key.settings, m_whole->key.zoom);
-        shown.suppressedTextID = m_whole->key.suppressedTextID;
-        shown.settings.background = CanvasBackground::transparent;
-        shown.forExport = true;
-        m_elementsLayer = Whole{m_whole->key, m_whole->elements, renderLayer(shown, ratio)};
+        // The elements of the last exact frame on their own, as they were shown, over its background.
+        m_elementsLayer = makeCatchUpLayer(m_whole->key, m_whole->elements);
+        const CanvasSettings& shown = m_whole->key.settings;
+        m_runBackground =
+            shown.background == CanvasBackground::preset
+                ? m_background->presetView()->picture(canvasPreset(shown), shown.size * m_whole->key.zoom,
+                                                      shown.size, m_whole->key.pixelRatio)
+                : QImage();
     }
     std::optional<QPointF> shift = catchUpShift(elements);
+    if (shift && !foldIntoCatchUpLayer(elements, *shift)) {
+        shift.reset();
+    }
     if (!shift && m_catchingUp) {
         // Too much new for one frame in the middle of a run: the run goes on from the elements now.
-        m_elementsLayer =
-            Whole{currentLayerKey(), elements,
-                  renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr), ratio)};
+        m_elementsLayer = makeCatchUpLayer(currentLayerKey(), elements);
         shift = QPointF();
     }
     if (!shift) {
         return false;
     }
-    // The background straight onto the view: only what shows of the canvas is drawn, where a kept
-    // picture would be drawn whole for each new size.
-    painter.save();
-    painter.translate(origin);
-    paintCanvas(painter, zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()));
-    painter.restore();
-    paintCatchUp(painter, origin, elements, *shift);
+    paintCatchUpBackground(painter, origin, elements);
+    paintCatchUp(painter, origin, *shift);
     const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
                                                        elements.size()};
     if (!m_catchingUp || m_catchUpFor != wanted) {
@@ -369,11 +373,92 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     return true;
 }
 
+void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
+                                        const QList<CanvasElement>& elements) {
+    const CanvasSettings& settings = m_document.settings();
+    if (settings.background == CanvasBackground::preset && !m_runBackground.isNull()) {
+        // The picture shown before the run, filled into each new size: asking for the preset at
+        // every size of a run would render it again whenever a frame comes late.
+        const double zoom = m_document.zoom();
+        painter.save();
+        painter.translate(origin);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipPath(
+            continuousRoundedRect(QRectF(QPointF(0, 0), settings.size * zoom), settings.cornerRadius * zoom),
+            Qt::IntersectClip);
+        drawPresetPicture(painter, m_runBackground, settings.size * zoom);
+        painter.restore();
+        return;
+    }
+    // The background straight onto the view: only what shows of the canvas is drawn, where a kept
+    // picture would be drawn whole for each new size.
+    painter.save();
+    painter.translate(origin);
+    paintCanvas(painter, zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()));
+    painter.restore();
+}
+
+CanvasView::CatchUpLayer CanvasView::makeCatchUpLayer(const LayerKey& key,
+                                                      const QList<CanvasElement>& elements) const {
+    const QSizeF shown = key.settings.size * key.zoom;
+    // Half the canvas on every side, to a limit, holds a long run; a multiple of four pixels keeps
+    // the canvas on whole device pixels at the common pixel ratios.
+    const int margin = int(std::ceil(std::min(std::max(shown.width(), shown.height()) / 2, 512.0) / 4)) * 4;
+    QPixmap pixmap(((shown + QSizeF(2 * margin, 2 * margin)) * key.pixelRatio).toSize() + QSize(1, 1));
+    pixmap.setDevicePixelRatio(key.pixelRatio);
+    pixmap.fill(Qt::transparent);
+    CanvasContent content = CanvasContent::zoomed(elements, key.settings, key.zoom);
+    content.suppressedTextID = key.suppressedTextID;
+    content.settings.background = CanvasBackground::transparent;
+    content.forExport = true;
+    QPainter painter(&pixmap);
+    painter.translate(margin, margin);
+    paintCanvas(painter, content);
+    return CatchUpLayer{key, elements, pixmap, margin};
+}
+
+bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
+    CatchUpLayer& kept = *m_elementsLayer;
+    const qsizetype keptCount = kept.elements.size();
+    if (elements.size() == keptCount) {
+        return true;
+    }
+    // Scaled down further than this the kept picture blurs and flickers; scaled up, it blurs.
+    const double scale = m_document.zoom() / kept.key.zoom;
+    if (scale < 0.6 || scale > 1.0001) {
+        return false;
+    }
+    // The canvas now, in the kept picture's pixels.
+    const QRectF room(QPointF(-kept.margin, -kept.margin),
+                      kept.key.settings.size * kept.key.zoom + QSizeF(2 * kept.margin, 2 * kept.margin));
+    const QRectF canvas(-shift * kept.key.zoom, m_document.settings().size * kept.key.zoom);
+    if (!room.contains(canvas)) {
+        return false;
+    }
+    CanvasContent content =
+        CanvasContent::zoomed(elements.mid(keptCount), m_document.settings(), kept.key.zoom);
+    content.suppressedTextID = kept.key.suppressedTextID;
+    content.settings.background = CanvasBackground::transparent;
+    content.forExport = true;
+    QPainter painter(&kept.pixmap);
+    painter.translate(QPointF(kept.margin, kept.margin) + canvas.topLeft());
+    paintCanvas(painter, content);
+    for (qsizetype i = keptCount; i < elements.size(); ++i) {
+        CanvasElement atStart = elements[i];
+        atStart.position -= shift;
+        if (atStart.calloutTarget) {
+            *atStart.calloutTarget -= shift;
+        }
+        kept.elements.append(atStart);
+    }
+    return true;
+}
+
 std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elements) const {
     if (!m_elementsLayer) {
         return std::nullopt;
     }
-    const Whole& kept = *m_elementsLayer;
+    const CatchUpLayer& kept = *m_elementsLayer;
     const qsizetype keptCount = kept.elements.size();
     // New elements are painted one by one while that costs far less than painting all again.
     const qsizetype newElementsPainted = std::max<qsizetype>(8, keptCount / 8);
@@ -402,9 +487,8 @@ std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elem
     return shift;
 }
 
-void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements,
-                              QPointF shift) {
-    const Whole& kept = *m_elementsLayer;
+void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, QPointF shift) {
+    const CatchUpLayer& kept = *m_elementsLayer;
     const double zoom = m_document.zoom();
     const QRectF canvas(origin, m_document.settings().size * zoom);
     painter.save();
@@ -412,12 +496,7 @@ void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, const QList<Can
                         Qt::IntersectClip);
     painter.translate(origin + shift * zoom);
     painter.scale(zoom / kept.key.zoom, zoom / kept.key.zoom);
-    painter.drawPixmap(QPointF(0, 0), kept.pixmap);
-    painter.restore();
-    painter.save();
-    painter.translate(origin);
-    paintCanvas(painter,
-                zoomedContent(m_document, elements, kept.elements.size(), elements.size(), true, nullptr));
+    painter.drawPixmap(QPointF(-kept.margin, -kept.margin), kept.pixmap);
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 #include "Document/Element/CanvasElement.h"
 #include "Editor/Widgets/MovingElementSprite.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QUuid>
@@ -77,6 +78,15 @@ private:
         QList<CanvasElement> elements;
         QPixmap pixmap;
     };
+    // The elements of a run of pastes on their own at the zoom of the run's start, with room around
+    // the canvas (`margin` pixels) for the elements the run adds: each frame paints only what is new
+    // into it. `elements` lie where they lay at the start, as the kept ones moved since.
+    struct CatchUpLayer {
+        LayerKey key;
+        QList<CanvasElement> elements;
+        QPixmap pixmap;
+        int margin = 0;
+    };
 
     LayerKey currentLayerKey() const;
     // Asks for a repaint of what changed since the last frame: where elements were and are, and
@@ -93,9 +103,14 @@ private:
     // How far the kept elements moved when `elements` are the kept ones, all moved alike, followed
     // by a few new ones; else nothing, and no catch-up frame can be made.
     std::optional<QPointF> catchUpShift(const QList<CanvasElement>& elements) const;
-    // The kept picture of the elements moved by `shift` and scaled to the zoom, the new elements
-    // painted over it.
-    void paintCatchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements, QPointF shift);
+    void paintCatchUpBackground(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    CatchUpLayer makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
+    // Paints the elements after the kept ones into the kept picture, where they lie when the kept
+    // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
+    // room or the zoom went too far from the picture's.
+    bool foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift);
+    // The kept picture of the elements moved by `shift` and scaled to the zoom.
+    void paintCatchUp(QPainter& painter, QPointF origin, QPointF shift);
     void paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius);
 
     CanvasDocument& m_document;
@@ -114,7 +129,9 @@ private:
     std::optional<Layers> m_layers;
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
-    std::optional<Whole> m_elementsLayer;
+    std::optional<CatchUpLayer> m_elementsLayer;
+    // The preset picture the last exact frame showed, for the frames of a run.
+    QImage m_runBackground;
     QTimer* m_settle = nullptr;
     bool m_catchingUp = false;
     // What the catch-up frames were last painted for: frames painted again for the same zoom, size

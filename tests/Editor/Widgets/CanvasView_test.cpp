@@ -250,6 +250,26 @@ TEST(CanvasView, ACatchUpFrameInsideAWindowShowsWhatAFullPaintShows) {
     EXPECT_EQ(compareImages(inWindow, freshFrame(document, viewport, intake), 2).differingPixels, 0);
 }
 
+// Each frame of a run paints only its new elements into the kept picture of the others: pasted
+// one after another where the canvas has room, every frame still shows what a full paint shows.
+TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDrawsIt) {
+    CanvasDocument document;
+    document.addImageAndFit(markedPicture(Qt::darkBlue));
+    document.addImageAndFit(markedPicture(Qt::darkGreen));
+    ShownCanvas shown(document);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    const QList<QColor> colours{Qt::darkRed, Qt::darkCyan, Qt::darkMagenta, Qt::darkYellow};
+    for (int paste = 0; paste < colours.size(); ++paste) {
+        document.addImage(markedPicture(colours[paste]), QPointF(240 + 30 * paste, 220 + 20 * paste));
+        const QImage frame = shown.view.grab().toImage();
+        ASSERT_TRUE(shown.view.showsCatchUpFrame()) << "paste " << paste;
+        EXPECT_EQ(compareImages(frame, freshFrame(document, shown.viewport, shown.intake), 2).differingPixels,
+                  0)
+            << "paste " << paste;
+    }
+}
+
 TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOverTheLabel) {
     Preferences& preferences = Preferences::shared();
     const QString key = QString::fromLatin1(SafeArea::preferenceKey);
