@@ -1,5 +1,6 @@
 #include "App/CommandLineEntry.h"
 
+#include "Chromafold/HugePages.h"
 #include "Chromafold/MeshFrame.h"
 #include "CommandLine/CommandLine.h"
 
@@ -66,8 +67,10 @@ std::optional<int> runCommandLineIfRequested(const char* programPath, const QStr
         return std::nullopt;
     }
     holdClosedStandardDescriptors();
-    // A command renders once: frames kept for reuse would only add to its peak memory.
+    // A command renders once: frames kept for reuse would only add to its peak memory, and its
+    // few large pictures are written faster in huge pages.
     MeshFrame::setPoolLimit(0);
+    preferHugePages(true);
     // Fonts and painting work offscreen, so commands run without a display. A command that needs
     // the display still falls back to offscreen when there is none, and reports that itself.
     const bool hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");

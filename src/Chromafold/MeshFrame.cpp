@@ -1,5 +1,7 @@
 #include "Chromafold/MeshFrame.h"
 
+#include "Chromafold/HugePages.h"
+
 #include <QColorSpace>
 #include <algorithm>
 #include <cmath>
@@ -153,6 +155,7 @@ QImage MeshFrame::toImage() const {
     if (image.isNull()) {
         return {};
     }
+    adviseHugePages(image);
     image.setColorSpace(QColorSpace::SRgb);
     parallelRows(m_height, [&](std::int64_t first, std::int64_t end) {
         for (std::int64_t y = first; y < end; ++y) {

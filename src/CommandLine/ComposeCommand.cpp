@@ -9,6 +9,18 @@
 
 #include <future>
 
+namespace {
+
+// Options that can put text on the canvas: a note, labels under the pictures, a frame's title.
+bool mayDrawText(const ParsedArguments& arguments) {
+    return arguments.options.contains(QStringLiteral("text")) ||
+           arguments.options.contains(QStringLiteral("frame")) ||
+           arguments.options.contains(QStringLiteral("url")) ||
+           arguments.flags.contains(QStringLiteral("labels"));
+}
+
+} // namespace
+
 void runCompose(const ParsedArguments& arguments) {
     if (arguments.positionals.isEmpty()) {
         throw CLIError::usage(
@@ -27,9 +39,11 @@ void runCompose(const ParsedArguments& arguments) {
     });
     CanvasDocument document;
     applyCanvasOptions(arguments, document, false);
-    // The fonts the canvas draws with are read while the pictures still decode, rather than when
-    // the canvas is first drawn.
-    registerDocumentFonts();
+    // The fonts text is drawn in are read while the pictures still decode, rather than when the
+    // first text is drawn. Reading them costs more than some whole canvases without text.
+    if (mayDrawText(arguments)) {
+        registerDocumentFonts();
+    }
     QList<QUuid> pictures;
     for (const QImage& picture : decoded.get()) {
         pictures.append(document.addImage(picture));

@@ -1,7 +1,7 @@
 #include "Rendering/CanvasRenderer.h"
 
+#include "Chromafold/HugePages.h"
 #include "Document/Document/CanvasDocument.h"
-#include "Document/Element/DocumentFonts.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/TransparentFill.h"
 
@@ -35,12 +35,12 @@ QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSetti
                 .arg(pixels.height()));
     }
     if (opaque) {
+        adviseHugePages(image);
         fillTransparent(image);
     }
     image.setDotsPerMeterX(textDotsPerMeter);
     image.setDotsPerMeterY(textDotsPerMeter);
     image.setDevicePixelRatio(scale);
-    registerDocumentFonts();
     {
         QPainter painter(&image);
         paintCanvas(painter, CanvasContent::forDocument(elements, settings));

@@ -1,9 +1,11 @@
 #include "Document/Element/FullColourPicture.h"
 
+#include "Chromafold/HugePages.h"
 #include "Chromafold/ParallelRows.h"
 
 #include <QColorSpace>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -21,6 +23,21 @@ void takeMetadata(QImage& converted, const QImage& picture) {
         converted.setText(key, picture.text(key));
     }
     converted.setColorSpace(picture.colorSpace());
+}
+
+// The colour Qt's own conversion to `format` gives each of the 256 indices of a palette picture:
+// a row holding every index once goes through it, with the picture's palette (missing, short or
+// translucent as it may be).
+std::array<QRgb, 256> convertedPalette(const QImage& picture, QImage::Format format) {
+    QImage everyIndex(256, 1, QImage::Format_Indexed8);
+    everyIndex.setColorTable(picture.colorTable());
+    for (int index = 0; index < 256; ++index) {
+        everyIndex.scanLine(0)[index] = uchar(index);
+    }
+    const QImage converted = everyIndex.convertToFormat(format);
+    std::array<QRgb, 256> colours{};
+    std::memcpy(colours.data(), converted.constScanLine(0), sizeof(colours));
+    return colours;
 }
 
 } // namespace
@@ -41,8 +58,29 @@ QImage fullColourPicture(const QImage& picture) {
     if (converted.isNull()) {
         return {};
     }
+    adviseHugePages(converted);
+    if (picture.format() == QImage::Format_Indexed8) {
+        // A palette picture, the usual low-depth screenshot, is one lookup a pixel, written
+        // straight into place.
+        const std::array<QRgb, 256> colours = convertedPalette(picture, format);
+        uchar* const bits = converted.bits();
+        const qsizetype stride = converted.bytesPerLine();
+        parallelRows(picture.height(), [&](std::int64_t first, std::int64_t end) {
+            for (std::int64_t y = first; y < end; ++y) {
+                const uchar* indices = picture.constScanLine(int(y));
+                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                for (int x = 0; x < picture.width(); ++x) {
+                    line[x] = colours[indices[x]];
+                }
+            }
+        });
+        takeMetadata(converted, picture);
+        return converted;
+    }
     const QList<QRgb> palette = picture.colorTable();
     const std::size_t rowBytes = std::size_t(picture.width()) * 4;
+    uchar* const bits = converted.bits();
+    const qsizetype stride = converted.bytesPerLine();
     parallelRows((picture.height() + rowsPerBand - 1) / rowsPerBand,
                  [&](std::int64_t firstBand, std::int64_t endBand) {
                      for (std::int64_t band = firstBand; band < endBand; ++band) {
@@ -55,7 +93,7 @@ QImage fullColourPicture(const QImage& picture) {
                          }
                          const QImage part = slice.convertToFormat(format);
                          for (int y = 0; y < rows; ++y) {
-                             std::memcpy(converted.scanLine(top + y), part.constScanLine(y), rowBytes);
+                             std::memcpy(bits + (top + y) * stride, part.constScanLine(y), rowBytes);
                          }
                      }
                  });

@@ -1,5 +1,6 @@
 #include "Document/File/PictureCodec.h"
 
+#include "Chromafold/HugePages.h"
 #include "Document/Element/FullColourPicture.h"
 #include "Document/File/DecoderWarnings.h"
 #include "Document/File/PictureDecodeBudget.h"
@@ -99,7 +100,13 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
         standIn.fill(Qt::transparent);
         return standIn;
     }
-    QImage image = reader.read();
+    // Read into a picture made here, whose memory is asked for in huge pages: the reader fills a
+    // picture of the size and format it makes rather than making its own.
+    QImage image(size, reader.imageFormat());
+    adviseHugePages(image);
+    if (!reader.read(&image)) {
+        image = QImage();
+    }
     if (warnings.any() || isShortBitmap(bytes)) {
         if (damaged != nullptr) {
             *damaged = true;

@@ -1,6 +1,7 @@
 #include "Rendering/Painters/PaintLayer.h"
 
 #include "Backgrounds/BoxBlur.h"
+#include "Chromafold/HugePages.h"
 #include "Chromafold/ParallelRows.h"
 #include "Rendering/Caches/ShadowCache.h"
 #include "Rendering/Painters/TransparentFill.h"
@@ -105,6 +106,7 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     if (shadow.isNull()) {
         return {};
     }
+    adviseHugePages(shadow);
     const float strength = float(std::clamp(opacity, 0.0, 1.0));
     const auto at = [&](int x, int y) {
         return mask[std::size_t(y) * std::size_t(coarseWidth) + std::size_t(x)];

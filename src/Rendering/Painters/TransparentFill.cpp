@@ -1,5 +1,6 @@
 #include "Rendering/Painters/TransparentFill.h"
 
+#include "Chromafold/HugePages.h"
 #include "Chromafold/ParallelRows.h"
 
 #include <cstdlib>
@@ -43,6 +44,7 @@ QImage newTransparentImage(QSize size) {
     if (!bits) {
         return {};
     }
+    adviseHugePages(bits, std::size_t(size.height()) * std::size_t(stride));
     return QImage(
         static_cast<uchar*>(bits), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
         [](void* memory) { std::free(memory); }, bits);

@@ -7,7 +7,9 @@
 namespace {
 
 // Stripes and noise in every format, tall enough to be converted in several bands.
-QImage lowDepthPicture(QImage::Format format, int width, int height, bool translucentPalette) {
+// A palette may also be cut short (`paletteSize` colours, so that some pixels name none) or left out.
+QImage lowDepthPicture(QImage::Format format, int width, int height, bool translucentPalette,
+                       int paletteSize = -1) {
     QImage source(width, height, QImage::Format_ARGB32);
     QRandomGenerator noise(11);
     for (int y = 0; y < height; ++y) {
@@ -23,6 +25,9 @@ QImage lowDepthPicture(QImage::Format format, int width, int height, bool transl
             palette[i] = qRgba(qRed(palette[i]), qGreen(palette[i]), qBlue(palette[i]), int(i % 256));
         }
         picture.setColorTable(palette);
+    }
+    if (paletteSize >= 0) {
+        picture.setColorTable(picture.colorTable().first(paletteSize));
     }
     picture.setDotsPerMeterX(5669);
     picture.setDotsPerMeterY(2835);
@@ -42,16 +47,20 @@ TEST(FullColourPicture, GivesQtsOwnConversionOfEveryLowDepthFormat) {
         QImage::Format format;
         int width, height;
         bool translucentPalette;
+        int paletteSize = -1;
     };
     const Row rows[] = {
-        {QImage::Format_Indexed8, 301, 1000, false}, {QImage::Format_Indexed8, 300, 333, true},
-        {QImage::Format_Indexed8, 17, 40, false},    {QImage::Format_Mono, 203, 517, false},
-        {QImage::Format_Grayscale8, 64, 700, false}, {QImage::Format_RGB888, 99, 300, false},
-        {QImage::Format_RGB16, 130, 260, false},
+        {QImage::Format_Indexed8, 301, 1000, false},   {QImage::Format_Indexed8, 300, 333, true},
+        {QImage::Format_Indexed8, 17, 40, false},      {QImage::Format_Mono, 203, 517, false},
+        {QImage::Format_Grayscale8, 64, 700, false},   {QImage::Format_RGB888, 99, 300, false},
+        {QImage::Format_RGB16, 130, 260, false},       {QImage::Format_Indexed8, 120, 300, false, 16},
+        {QImage::Format_Indexed8, 120, 300, true, 16}, {QImage::Format_Indexed8, 64, 300, false, 0},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "format " << row.format << " " << row.width << "x" << row.height);
-        const QImage picture = lowDepthPicture(row.format, row.width, row.height, row.translucentPalette);
+        SCOPED_TRACE(testing::Message() << "format " << row.format << " " << row.width << "x" << row.height
+                                        << " palette " << row.paletteSize);
+        const QImage picture =
+            lowDepthPicture(row.format, row.width, row.height, row.translucentPalette, row.paletteSize);
         const QImage expected = picture.convertToFormat(
             picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         const QImage converted = fullColourPicture(picture);
