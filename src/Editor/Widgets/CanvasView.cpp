@@ -94,11 +94,13 @@ CanvasContent overLiveFrame(CanvasContent content, const QImage& frame) {
     return content;
 }
 
-QPixmap renderLayer(const CanvasContent& content, qreal ratio) {
-    QPixmap layer((content.settings.size * ratio).toSize() + QSize(1, 1));
+// The part `area` (view pixels from the canvas's top-left corner) of the canvas.
+QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
+    QPixmap layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     QPainter painter(&layer);
+    painter.translate(-area.topLeft());
     paintCanvas(painter, content);
     return layer;
 }
@@ -204,22 +206,38 @@ void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, doub
     painter.restore();
 }
 
-bool CanvasView::LayerKey::matches(const CanvasDocument& document, qreal ratio) const {
+bool CanvasView::LayerKey::matches(const CanvasDocument& document, qreal ratio, const QRect& shown) const {
     return zoom == document.zoom() && pixelRatio == ratio && suppressedTextID == document.editingTextID() &&
-           settings == document.settings();
+           settings == document.settings() && area.contains(shown);
 }
 
-CanvasView::LayerKey CanvasView::currentLayerKey() const {
-    return LayerKey{m_document.zoom(), devicePixelRatioF(), m_document.editingTextID(),
-                    m_document.settings()};
+CanvasView::LayerKey CanvasView::currentLayerKey(const QRect& area) const {
+    return LayerKey{m_document.zoom(), devicePixelRatioF(), m_document.editingTextID(), m_document.settings(),
+                    area};
+}
+
+QRect CanvasView::wholeCanvasArea() const {
+    return QRectF(QPointF(0, 0), m_document.settings().size * m_document.zoom()).toAlignedRect();
+}
+
+QRect CanvasView::shownArea(int margin) const {
+    const QPoint topLeft = canvasRect().topLeft().toPoint();
+    return wholeCanvasArea().intersected(
+        rect().translated(-topLeft).adjusted(-margin, -margin, margin, margin));
+}
+
+QRect CanvasView::keptArea() const {
+    // What shows and a band around it, so that small pans show kept pixels.
+    return shownArea(128);
 }
 
 void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     const QList<CanvasElement> elements = m_pointer->displayedElements();
     const qreal ratio = devicePixelRatioF();
     const auto layersHold = [&](qsizetype index) {
-        return m_layers && m_layers->key.matches(m_document, ratio) && m_layers->index == index &&
-               m_layers->below == elements.mid(0, index) && m_layers->above == elements.mid(index + 1);
+        return m_layers && m_layers->key.matches(m_document, ratio, shownArea(0)) &&
+               m_layers->index == index && m_layers->below == elements.mid(0, index) &&
+               m_layers->above == elements.mid(index + 1);
     };
     std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
     // A frame in the middle of a drag that changes nothing keeps the layers of the drag.
@@ -240,18 +258,20 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
         // While one element moves, what lies under and over it comes from two kept layers.
         const qsizetype index = *moving;
         if (!layersHold(index)) {
+            const QRect area = keptArea();
             m_layers = Layers{
-                currentLayerKey(),
-                index,
-                elements.mid(0, index),
-                elements.mid(index + 1),
+                currentLayerKey(area), index, elements.mid(0, index), elements.mid(index + 1),
                 renderLayer(zoomedContent(m_document, elements, 0, index, false, m_background->presetView()),
-                            ratio),
-                renderLayer(zoomedContent(m_document, elements, index + 1, elements.size(), true, nullptr),
-                            ratio),
+                            ratio, area),
+                // Nothing above the topmost element, the one a nudge after adding it moves.
+                index + 1 == elements.size() ? QPixmap()
+                                             : renderLayer(zoomedContent(m_document, elements, index + 1,
+                                                                         elements.size(), true, nullptr),
+                                                           ratio, area),
                 MovingElementSprite()};
         }
-        painter.drawPixmap(origin, m_layers->belowPixmap);
+        const QPointF layerOrigin = origin + m_layers->key.area.topLeft();
+        painter.drawPixmap(layerOrigin, m_layers->belowPixmap);
         MovingElementSprite& sprite = m_layers->sprite;
         const CanvasElement& moved = elements[index];
         if (!resting && MovingElementSprite::movesAsPicture(moved) && !sprite.shows(moved)) {
@@ -269,7 +289,9 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
             paintCanvas(painter, zoomedContent(m_document, elements, index, index + 1, true, nullptr));
             painter.restore();
         }
-        painter.drawPixmap(origin, m_layers->abovePixmap);
+        if (!m_layers->abovePixmap.isNull()) {
+            painter.drawPixmap(layerOrigin, m_layers->abovePixmap);
+        }
         return;
     }
     m_layers.reset();
@@ -278,10 +300,13 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     const bool fromBeneath = std::any_of(elements.begin(), elements.end(), drawsFromBeneath);
     m_background->allowLiveWindow(!fromBeneath);
     const auto paintElementsOverLive = [&] {
-        if (!m_overLive || !m_overLive->key.matches(m_document, ratio) || m_overLive->elements != elements) {
-            m_overLive = Whole{
-                currentLayerKey(), elements,
-                renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr), ratio)};
+        const QRect whole = wholeCanvasArea();
+        if (!m_overLive || !m_overLive->key.matches(m_document, ratio, whole) ||
+            m_overLive->elements != elements) {
+            m_overLive =
+                Whole{currentLayerKey(whole), elements,
+                      renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr),
+                                  ratio, whole)};
         }
         painter.drawPixmap(origin, m_overLive->pixmap);
     };
@@ -316,7 +341,8 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (!m_background->liveWindow() || !m_background->liveWindow()->isShown()) {
         m_overLive.reset();
     }
-    const bool exact = m_whole && m_whole->key.matches(m_document, ratio) && m_whole->elements == elements;
+    const bool exact =
+        m_whole && m_whole->key.matches(m_document, ratio, shownArea(0)) && m_whole->elements == elements;
     const bool apart = !fromBeneath && m_document.settings().background != CanvasBackground::blurred;
     if (!exact && apart && !m_exactDue && catchUp(painter, origin, elements)) {
         return;
@@ -325,14 +351,16 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     m_catchingUp = false;
     m_exactDue = false;
     m_settle->stop();
-    // Otherwise the whole canvas is kept, so that panning only moves it.
+    // Otherwise what shows of the canvas is kept with a band around it, so that panning mostly
+    // only moves it; a canvas far larger than the view is not drawn whole for each change.
     if (!exact) {
-        m_whole = Whole{currentLayerKey(), elements,
+        const QRect area = keptArea();
+        m_whole = Whole{currentLayerKey(area), elements,
                         renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
                                                   m_background->presetView()),
-                                    ratio)};
+                                    ratio, area)};
     }
-    painter.drawPixmap(origin, m_whole->pixmap);
+    painter.drawPixmap(origin + m_whole->key.area.topLeft(), m_whole->pixmap);
 }
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
@@ -355,7 +383,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     }
     if (!shift && m_catchingUp) {
         // Too much new for one frame in the middle of a run: the run goes on from the elements now.
-        m_elementsLayer = makeCatchUpLayer(currentLayerKey(), elements);
+        m_elementsLayer = makeCatchUpLayer(currentLayerKey(wholeCanvasArea()), elements);
         shift = QPointF();
     }
     if (!shift) {

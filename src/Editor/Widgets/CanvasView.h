@@ -61,7 +61,10 @@ private:
         qreal pixelRatio = 1;
         std::optional<QUuid> suppressedTextID;
         CanvasSettings settings;
-        bool matches(const CanvasDocument& document, qreal ratio) const;
+        // The part of the canvas drawn, in view pixels from its top-left corner.
+        QRect area;
+        // Drawn for the document as it is now, holding `shown`.
+        bool matches(const CanvasDocument& document, qreal ratio, const QRect& shown) const;
     };
     // The canvas under and over the element being dragged.
     struct Layers {
@@ -88,7 +91,12 @@ private:
         int margin = 0;
     };
 
-    LayerKey currentLayerKey() const;
+    LayerKey currentLayerKey(const QRect& area) const;
+    QRect wholeCanvasArea() const;
+    // What shows of the canvas in the view, widened by `margin`, in view pixels from the canvas's
+    // top-left corner.
+    QRect shownArea(int margin) const;
+    QRect keptArea() const;
     // Asks for a repaint of what changed since the last frame: where elements were and are, and
     // the overlays as they were drawn and as they now stand.
     void updateDamage();

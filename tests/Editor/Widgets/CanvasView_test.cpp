@@ -84,6 +84,40 @@ TEST(CanvasView, DraggingOneElementDrawsWhatAFullPaintDraws) {
               0);
 }
 
+// On a canvas far larger than the view only what shows (and a band around it) is drawn: a drag
+// and a pan past the band still show what a full paint shows.
+TEST(CanvasView, OnACanvasLargerThanTheViewDragsAndPansShowWhatAFullPaintShows) {
+    CanvasDocument document;
+    document.setCanvasSize(3000, 2200);
+    for (int i = 0; i < 12; ++i) {
+        document.addImage(markedPicture(QColor::fromHsv(i * 30, 200, 150)),
+                          QPointF(200 + 220 * i, 150 + 160 * i));
+    }
+    const QUuid moved = document.elements()[5].id;
+    document.setSelectedIDs({});
+    document.setZoom(0.9);
+    ShownCanvas shown(document);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    const auto showsFullPaint = [&](const char* step) {
+        EXPECT_EQ(
+            compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                .differingPixels,
+            0)
+            << step;
+    };
+    document.updateElement(moved, [](CanvasElement& e) { e.position += QPointF(7, 3); });
+    showsFullPaint("first drag step");
+    document.updateElement(moved, [](CanvasElement& e) { e.position += QPointF(-4, 9); });
+    showsFullPaint("second drag step");
+    document.setPanOffset(QSizeF(60, -40));
+    showsFullPaint("small pan");
+    document.setPanOffset(QSizeF(-700, -500));
+    showsFullPaint("pan past the kept band");
+    document.updateElement(moved, [](CanvasElement& e) { e.position += QPointF(5, 5); });
+    showsFullPaint("drag after the pan");
+}
+
 // The areas the view was asked to paint.
 class PaintedAreas : public QObject {
 public:
