@@ -45,6 +45,13 @@ QRectF visibleDeviceRect(const QPainter& painter) {
     return visible;
 }
 
+// std::lround of a shadow level, which is never below zero, without a library call for every
+// pixel, so that the rows vectorise.
+int roundedLevel(float level) {
+    const int whole = int(level);
+    return level - float(whole) >= 0.5f ? whole + 1 : whole;
+}
+
 QImage transparentLayer(QSize size, const QPainter& painter) {
     QImage layer = newTransparentImage(size);
     if (layer.isNull()) {
@@ -127,7 +134,7 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
             const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
             const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
             const float alpha = (top + (bottom - top) * fy) * strength;
-            line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(alpha)), 0, 255));
+            line[x] = qRgba(0, 0, 0, std::clamp(roundedLevel(alpha), 0, 255));
         }
     };
     tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
