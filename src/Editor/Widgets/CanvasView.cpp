@@ -371,6 +371,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
         // The elements of the last exact frame on their own, as they were shown, over its background.
         m_elementsLayer = makeCatchUpLayer(m_whole->key, m_whole->elements);
         const CanvasSettings& shown = m_whole->key.settings;
+        m_runBackgroundSettings = shown;
         m_runBackground =
             shown.background == CanvasBackground::preset
                 ? m_background->presetView()->picture(canvasPreset(shown), shown.size * m_whole->key.zoom,
@@ -404,7 +405,10 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
 void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
                                         const QList<CanvasElement>& elements) {
     const CanvasSettings& settings = m_document.settings();
-    if (settings.background == CanvasBackground::preset && !m_runBackground.isNull()) {
+    CanvasSettings runSettings = m_runBackgroundSettings;
+    runSettings.size = settings.size;
+    if (settings.background == CanvasBackground::preset && !m_runBackground.isNull() &&
+        runSettings == settings) {
         // The picture shown before the run, filled into each new size: asking for the preset at
         // every size of a run would render it again whenever a frame comes late.
         const double zoom = m_document.zoom();

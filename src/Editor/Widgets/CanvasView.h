@@ -138,8 +138,10 @@ private:
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
     std::optional<CatchUpLayer> m_elementsLayer;
-    // The preset picture the last exact frame showed, for the frames of a run.
+    // The preset picture the last exact frame showed, for the frames of a run while the canvas
+    // keeps those settings but for its size.
     QImage m_runBackground;
+    CanvasSettings m_runBackgroundSettings;
     QTimer* m_settle = nullptr;
     bool m_catchingUp = false;
     // What the catch-up frames were last painted for: frames painted again for the same zoom, size

@@ -1,3 +1,4 @@
+#include "Backgrounds/BackgroundPreset.h"
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
@@ -302,6 +303,32 @@ TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDraws
                   0)
             << "paste " << paste;
     }
+}
+
+// The frames of a run fill in the background shown when it began, until another background is
+// chosen: that one shows at once, still in the middle of the run.
+TEST(CanvasView, AnotherBackgroundChosenInARunOfPastesShowsAtOnce) {
+    CanvasDocument document;
+    document.addImageAndFit(markedPicture(Qt::darkBlue));
+    document.addImageAndFit(markedPicture(Qt::darkGreen));
+    ShownCanvas shown(document);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    document.addImage(markedPicture(Qt::darkRed), QPointF(260, 240));
+    shown.view.grab();
+    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    const QString first = document.settings().presetID();
+    const auto other = std::find_if(BackgroundPreset::all().begin(), BackgroundPreset::all().end(),
+                                    [&](const BackgroundPreset& preset) { return preset.id != first; });
+    ASSERT_NE(other, BackgroundPreset::all().end());
+    CanvasSettings settings = document.settings();
+    settings.setPresetID(other->id);
+    document.setSettings(settings);
+    renderBackgroundNow(document);
+    document.addImage(markedPicture(Qt::darkCyan), QPointF(300, 260));
+    const QImage frame = shown.view.grab().toImage();
+    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    EXPECT_EQ(compareImages(frame, freshFrame(document, shown.viewport, shown.intake), 2).differingPixels, 0);
 }
 
 TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOverTheLabel) {
