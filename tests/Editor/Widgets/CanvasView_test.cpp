@@ -22,6 +22,7 @@
 #include <QToolTip>
 #include <QVector3D>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -285,38 +286,46 @@ TEST(CanvasView, ACatchUpFrameInsideAWindowShowsWhatAFullPaintShows) {
     EXPECT_EQ(compareImages(inWindow, freshFrame(document, viewport, intake), 2).differingPixels, 0);
 }
 
+// Two pictures pasted into a view at the editor's fit, its first frame painted: a run of pastes
+// begins from here.
+struct TwoPastedPictures {
+    TwoPastedPictures() {
+        document.addImageAndFit(markedPicture(Qt::darkBlue));
+        document.addImageAndFit(markedPicture(Qt::darkGreen));
+        shown.emplace(document);
+        renderBackgroundNow(document);
+        shown->view.grab();
+    }
+    // Paints the next frame: how many of its pixels differ from what a fresh view draws.
+    int nextFrameDifferingFromAFullPaint() {
+        return compareImages(shown->view.grab().toImage(),
+                             freshFrame(document, shown->viewport, shown->intake), 2)
+            .differingPixels;
+    }
+    CanvasDocument document;
+    std::optional<ShownCanvas> shown;
+};
+
 // Each frame of a run paints only its new elements into the kept picture of the others: pasted
 // one after another where the canvas has room, every frame still shows what a full paint shows.
 TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDrawsIt) {
-    CanvasDocument document;
-    document.addImageAndFit(markedPicture(Qt::darkBlue));
-    document.addImageAndFit(markedPicture(Qt::darkGreen));
-    ShownCanvas shown(document);
-    renderBackgroundNow(document);
-    shown.view.grab();
+    TwoPastedPictures pasted;
     const QList<QColor> colours{Qt::darkRed, Qt::darkCyan, Qt::darkMagenta, Qt::darkYellow};
     for (int paste = 0; paste < colours.size(); ++paste) {
-        document.addImage(markedPicture(colours[paste]), QPointF(240 + 30 * paste, 220 + 20 * paste));
-        const QImage frame = shown.view.grab().toImage();
-        ASSERT_TRUE(shown.view.showsCatchUpFrame()) << "paste " << paste;
-        EXPECT_EQ(compareImages(frame, freshFrame(document, shown.viewport, shown.intake), 2).differingPixels,
-                  0)
-            << "paste " << paste;
+        pasted.document.addImage(markedPicture(colours[paste]), QPointF(240 + 30 * paste, 220 + 20 * paste));
+        EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0) << "paste " << paste;
+        ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame()) << "paste " << paste;
     }
 }
 
 // The frames of a run fill in the background shown when it began, until another background is
 // chosen: that one shows at once, still in the middle of the run.
 TEST(CanvasView, AnotherBackgroundChosenInARunOfPastesShowsAtOnce) {
-    CanvasDocument document;
-    document.addImageAndFit(markedPicture(Qt::darkBlue));
-    document.addImageAndFit(markedPicture(Qt::darkGreen));
-    ShownCanvas shown(document);
-    renderBackgroundNow(document);
-    shown.view.grab();
+    TwoPastedPictures pasted;
+    CanvasDocument& document = pasted.document;
     document.addImage(markedPicture(Qt::darkRed), QPointF(260, 240));
-    shown.view.grab();
-    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    pasted.shown->view.grab();
+    ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame());
     const QString first = document.settings().presetID();
     const auto other = std::find_if(BackgroundPreset::all().begin(), BackgroundPreset::all().end(),
                                     [&](const BackgroundPreset& preset) { return preset.id != first; });
@@ -326,9 +335,8 @@ TEST(CanvasView, AnotherBackgroundChosenInARunOfPastesShowsAtOnce) {
     document.setSettings(settings);
     renderBackgroundNow(document);
     document.addImage(markedPicture(Qt::darkCyan), QPointF(300, 260));
-    const QImage frame = shown.view.grab().toImage();
-    ASSERT_TRUE(shown.view.showsCatchUpFrame());
-    EXPECT_EQ(compareImages(frame, freshFrame(document, shown.viewport, shown.intake), 2).differingPixels, 0);
+    EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0);
+    EXPECT_TRUE(pasted.shown->view.showsCatchUpFrame());
 }
 
 TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOverTheLabel) {
