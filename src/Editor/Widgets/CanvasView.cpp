@@ -384,7 +384,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     }
     if (!shift && m_catchingUp) {
         // Too much new for one frame in the middle of a run: the run goes on from the elements now.
-        m_elementsLayer = makeCatchUpLayer(currentLayerKey(wholeCanvasArea()), elements);
+        m_elementsLayer = makeCatchUpLayer(currentLayerKey(keptArea()), elements);
         shift = QPointF();
     }
     if (!shift) {
@@ -432,11 +432,17 @@ void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
 
 CanvasView::CatchUpLayer CanvasView::makeCatchUpLayer(const LayerKey& key,
                                                       const QList<CanvasElement>& elements) const {
-    const QSizeF shown = key.settings.size * key.zoom;
-    // Half the canvas on every side, to a limit, holds a long run; a multiple of four pixels keeps
-    // the canvas on whole device pixels at the common pixel ratios.
-    const int margin = int(std::ceil(std::min(std::max(shown.width(), shown.height()) / 2, 512.0) / 4)) * 4;
-    QPixmap pixmap(((shown + QSizeF(2 * margin, 2 * margin)) * key.pixelRatio).toSize() + QSize(1, 1));
+    const QRect canvas = QRectF(QPointF(0, 0), key.settings.size * key.zoom).toAlignedRect();
+    // Half the canvas on every side, to a limit, holds a long run. What showed of a canvas larger
+    // than the view is all that is kept of it, with that much room around it.
+    const int margin = int(std::min(std::max(canvas.width(), canvas.height()) / 2, 512));
+    const QMargins room(margin, margin, margin, margin);
+    QRect area = key.area.marginsAdded(room).intersected(canvas.marginsAdded(room));
+    // On multiples of four pixels, whole device pixels at the common pixel ratios.
+    const auto down = [](int value) { return int(std::floor(value / 4.0)) * 4; };
+    area.setCoords(down(area.left()), down(area.top()), down(area.right() + 4) - 1,
+                   down(area.bottom() + 4) - 1);
+    QPixmap pixmap((QSizeF(area.size()) * key.pixelRatio).toSize() + QSize(1, 1));
     pixmap.setDevicePixelRatio(key.pixelRatio);
     pixmap.fill(Qt::transparent);
     CanvasContent content = CanvasContent::zoomed(elements, key.settings, key.zoom);
@@ -444,28 +450,28 @@ CanvasView::CatchUpLayer CanvasView::makeCatchUpLayer(const LayerKey& key,
     content.settings.background = CanvasBackground::transparent;
     content.forExport = true;
     QPainter painter(&pixmap);
-    painter.translate(margin, margin);
+    painter.translate(-area.topLeft());
     paintCanvas(painter, content);
-    return CatchUpLayer{key, elements, pixmap, margin};
+    return CatchUpLayer{key, elements, pixmap, area};
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
     CatchUpLayer& kept = *m_elementsLayer;
     const qsizetype keptCount = kept.elements.size();
-    if (elements.size() == keptCount) {
-        return true;
-    }
     // Scaled down further than this the kept picture blurs and flickers; scaled up, it blurs.
     const double scale = m_document.zoom() / kept.key.zoom;
     if (scale < 0.6 || scale > 1.0001) {
         return false;
     }
-    // The canvas now, in the kept picture's pixels.
-    const QRectF room(QPointF(-kept.margin, -kept.margin),
-                      kept.key.settings.size * kept.key.zoom + QSizeF(2 * kept.margin, 2 * kept.margin));
-    const QRectF canvas(-shift * kept.key.zoom, m_document.settings().size * kept.key.zoom);
-    if (!room.contains(canvas)) {
+    // The canvas now and what shows of it, in the kept picture's pixels.
+    const QPointF canvasOrigin = -shift * kept.key.zoom;
+    const QRect shown = shownArea(0);
+    if (!QRectF(kept.area).contains(
+            QRectF(canvasOrigin + QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale))) {
         return false;
+    }
+    if (elements.size() == keptCount) {
+        return true;
     }
     CanvasContent content =
         CanvasContent::zoomed(elements.mid(keptCount), m_document.settings(), kept.key.zoom);
@@ -473,7 +479,7 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
     content.settings.background = CanvasBackground::transparent;
     content.forExport = true;
     QPainter painter(&kept.pixmap);
-    painter.translate(QPointF(kept.margin, kept.margin) + canvas.topLeft());
+    painter.translate(canvasOrigin - QPointF(kept.area.topLeft()));
     paintCanvas(painter, content);
     for (qsizetype i = keptCount; i < elements.size(); ++i) {
         CanvasElement atStart = elements[i];
@@ -528,7 +534,7 @@ void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, QPointF shift) 
                         Qt::IntersectClip);
     painter.translate(origin + shift * zoom);
     painter.scale(zoom / kept.key.zoom, zoom / kept.key.zoom);
-    painter.drawPixmap(QPointF(-kept.margin, -kept.margin), kept.pixmap);
+    painter.drawPixmap(kept.area.topLeft(), kept.pixmap);
     painter.restore();
 }
 

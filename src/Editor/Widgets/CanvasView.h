@@ -82,13 +82,14 @@ private:
         QPixmap pixmap;
     };
     // The elements of a run of pastes on their own at the zoom of the run's start, with room around
-    // the canvas (`margin` pixels) for the elements the run adds: each frame paints only what is new
-    // into it. `elements` lie where they lay at the start, as the kept ones moved since.
+    // what shows of the canvas for the elements the run adds: each frame paints only what is new
+    // into it. `elements` lie where they lay at the start, as the kept ones moved since; `area` is
+    // the part held, in pixels from the canvas's top-left corner at the start.
     struct CatchUpLayer {
         LayerKey key;
         QList<CanvasElement> elements;
         QPixmap pixmap;
-        int margin = 0;
+        QRect area;
     };
 
     LayerKey currentLayerKey(const QRect& area) const;

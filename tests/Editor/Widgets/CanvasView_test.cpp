@@ -97,8 +97,9 @@ TEST(CanvasView, OnACanvasLargerThanTheViewDragsAndPansShowWhatAFullPaintShows) 
     }
     const QUuid moved = document.elements()[5].id;
     document.setSelectedIDs({});
-    document.setZoom(0.9);
     ShownCanvas shown(document);
+    // Past the fit the view gives it.
+    document.setZoom(0.9);
     renderBackgroundNow(document);
     shown.view.grab();
     const auto showsFullPaint = [&](const char* step) {
@@ -316,6 +317,37 @@ TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDraws
         EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0) << "paste " << paste;
         ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame()) << "paste " << paste;
     }
+}
+
+// On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
+// shows, also once the view pans past what was kept.
+TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows) {
+    CanvasDocument document;
+    document.setCanvasSize(3000, 2200);
+    // One picture far from the middle, outside what the run keeps until the view pans to it.
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(120, 100));
+    document.addImage(markedPicture(Qt::darkGreen), QPointF(2400, 1800));
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    // Past the fit the view gives it.
+    document.setZoom(0.9);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    const auto differingFromAFullPaint = [&] {
+        return compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake),
+                             2)
+            .differingPixels;
+    };
+    for (int paste = 0; paste < 3; ++paste) {
+        document.addImage(markedPicture(QColor::fromHsv(paste * 70, 200, 150)),
+                          QPointF(1300 + 40 * paste, 1000 + 30 * paste));
+        EXPECT_EQ(differingFromAFullPaint(), 0) << "paste " << paste;
+        EXPECT_TRUE(shown.view.showsCatchUpFrame()) << "paste " << paste;
+    }
+    document.setPanOffset(QSizeF(900, 700));
+    EXPECT_EQ(differingFromAFullPaint(), 0) << "after the pan";
+    document.addImage(markedPicture(Qt::darkRed), QPointF(1000, 800));
+    EXPECT_EQ(differingFromAFullPaint(), 0) << "a paste after the pan";
 }
 
 // The frames of a run fill in the background shown when it began, until another background is
