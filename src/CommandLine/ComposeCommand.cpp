@@ -1,3 +1,4 @@
+#include "Chromafold/ParallelRows.h"
 #include "CommandLine/CLIError.h"
 #include "CommandLine/CommandOutput.h"
 #include "CommandLine/Commands.h"
@@ -37,6 +38,8 @@ void runCompose(const ParsedArguments& arguments) {
         }
         return images;
     });
+    // Widening a palette picture and drawing the canvas use all cores: their threads start now.
+    startParallelWorkers();
     CanvasDocument document;
     applyCanvasOptions(arguments, document, false);
     // The fonts text is drawn in are read while the pictures still decode, rather than when the
