@@ -196,15 +196,25 @@ TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) 
     PictureIntake intake(document);
     CanvasView view(document, viewport, intake);
     view.resize(900, 600);
+    const auto fullBackground = [&] {
+        const CanvasSettings& settings = document.settings();
+        const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1);
+        return BackgroundRenderCache::makeKey(canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap,
+                                              QSizeF(target));
+    };
+    // Looked at as the first frame is finished: a render done soon after it proves nothing.
+    std::optional<bool> pendingAtFirstFrame;
+    QObject::connect(&view, &CanvasView::framePainted, &view, [&] {
+        if (!pendingAtFirstFrame) {
+            pendingAtFirstFrame = cache.isPending(fullBackground());
+        }
+    });
     QSignalSpy painted(&view, &CanvasView::framePainted);
     view.show();
     ASSERT_TRUE(painted.wait(5000));
-
-    const CanvasSettings& settings = document.settings();
-    const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1);
-    const BackgroundRenderCache::Key full = BackgroundRenderCache::makeKey(
-        canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap, QSizeF(target));
-    EXPECT_TRUE(cache.isPending(full)) << "the full background rendered while painting";
+    ASSERT_TRUE(pendingAtFirstFrame.has_value());
+    EXPECT_TRUE(*pendingAtFirstFrame) << "the full background rendered while painting";
+    const BackgroundRenderCache::Key full = fullBackground();
 
     // When it lands the view paints again, showing what a view that finds it cached shows.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.isPending(full); }, 60000));
