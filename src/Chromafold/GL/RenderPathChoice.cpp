@@ -1,5 +1,19 @@
 #include "Chromafold/GL/RenderPathChoice.h"
 
+#include <algorithm>
+#include <variant>
+
+namespace {
+
+// Passes whose CPU path takes longer than the driver does, new working textures and all: several
+// times longer for watercolor and the progressive blur, a little longer for chromatic aberration.
+bool isCostlyOnTheCpu(const MeshEffect& effect) {
+    return std::holds_alternative<Watercolor>(effect) || std::holds_alternative<ProgressiveBlur>(effect) ||
+           std::holds_alternative<ChromaticAberration>(effect);
+}
+
+} // namespace
+
 bool isSoftwareGLRenderer(const QString& glRenderer) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
         if (glRenderer.contains(QLatin1String(name), Qt::CaseInsensitive)) {
@@ -16,5 +30,6 @@ bool softwareGLRendersFaster(const MeshDocument& document, std::int64_t width, s
     }
     // A render takes two 16-bit working textures and the 8-bit picture it reads back.
     constexpr std::int64_t workingBytesPerPixel = 2 * 8 + 4;
-    return width * height * workingBytesPerPixel <= poolBudget;
+    return width * height * workingBytesPerPixel <= poolBudget ||
+           std::any_of(document.effects.begin(), document.effects.end(), isCostlyOnTheCpu);
 }
