@@ -51,9 +51,8 @@ QImage fullColourPicture(const QImage& picture) {
     if (picture.height() < 4 * rowsPerBand) {
         return picture.convertToFormat(format);
     }
-    // A screenshot read from a palette file is converted in bands on all cores (one core took
-    // longer over it than over reading the file). Each band goes through Qt's own conversion, so
-    // the pixels are the ones a whole conversion gives.
+    // A large picture is converted on all cores: one core took longer over a screenshot than
+    // reading its file did.
     QImage converted(picture.size(), format);
     if (converted.isNull()) {
         return {};
@@ -77,6 +76,8 @@ QImage fullColourPicture(const QImage& picture) {
         takeMetadata(converted, picture);
         return converted;
     }
+    // Other formats go in bands, each through Qt's own conversion, so that the pixels are the ones
+    // a whole conversion gives.
     const QList<QRgb> palette = picture.colorTable();
     const std::size_t rowBytes = std::size_t(picture.width()) * 4;
     uchar* const bits = converted.bits();

@@ -39,18 +39,36 @@ constexpr double shadowOffsetY = 20;
 // What the painter draws for the elements [first, last) of those shown, at the document's zoom,
 // a preset background through `presets`. With `clearBackground` the background is left out, for a
 // layer drawn over another.
+// The elements alone, zoomed, on a transparent canvas: a layer that goes over the background.
+CanvasContent elementsOnly(const QList<CanvasElement>& elements, const CanvasSettings& settings, double zoom,
+                           const std::optional<QUuid>& suppressedTextID) {
+    CanvasContent content = CanvasContent::zoomed(elements, settings, zoom);
+    content.suppressedTextID = suppressedTextID;
+    content.settings.background = CanvasBackground::transparent;
+    content.forExport = true;
+    return content;
+}
+
 CanvasContent zoomedContent(const CanvasDocument& document, const QList<CanvasElement>& elements,
                             qsizetype first, qsizetype last, bool clearBackground,
                             PresetBackgroundView* presets) {
-    CanvasContent content =
-        CanvasContent::zoomed(elements.mid(first, last - first), document.settings(), document.zoom());
+    const QList<CanvasElement> part = elements.mid(first, last - first);
+    if (clearBackground) {
+        return elementsOnly(part, document.settings(), document.zoom(), document.editingTextID());
+    }
+    CanvasContent content = CanvasContent::zoomed(part, document.settings(), document.zoom());
     content.suppressedTextID = document.editingTextID();
     content.presetBackgroundView = presets;
-    if (clearBackground) {
-        content.settings.background = CanvasBackground::transparent;
-        content.forExport = true;
-    }
     return content;
+}
+
+// The element moved by `shift`, with the point its callout aims at.
+CanvasElement movedBy(CanvasElement element, QPointF shift) {
+    element.position += shift;
+    if (element.calloutTarget) {
+        *element.calloutTarget += shift;
+    }
+    return element;
 }
 
 // The one place where `after` differs from `before`, when the two hold the same elements in the
@@ -442,17 +460,10 @@ CanvasView::CatchUpLayer CanvasView::makeCatchUpLayer(const LayerKey& key,
     const auto down = [](int value) { return int(std::floor(value / 4.0)) * 4; };
     area.setCoords(down(area.left()), down(area.top()), down(area.right() + 4) - 1,
                    down(area.bottom() + 4) - 1);
-    QPixmap pixmap((QSizeF(area.size()) * key.pixelRatio).toSize() + QSize(1, 1));
-    pixmap.setDevicePixelRatio(key.pixelRatio);
-    pixmap.fill(Qt::transparent);
-    CanvasContent content = CanvasContent::zoomed(elements, key.settings, key.zoom);
-    content.suppressedTextID = key.suppressedTextID;
-    content.settings.background = CanvasBackground::transparent;
-    content.forExport = true;
-    QPainter painter(&pixmap);
-    painter.translate(-area.topLeft());
-    paintCanvas(painter, content);
-    return CatchUpLayer{key, elements, pixmap, area};
+    return CatchUpLayer{key, elements,
+                        renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
+                                    key.pixelRatio, area),
+                        area};
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
@@ -473,21 +484,12 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
     if (elements.size() == keptCount) {
         return true;
     }
-    CanvasContent content =
-        CanvasContent::zoomed(elements.mid(keptCount), m_document.settings(), kept.key.zoom);
-    content.suppressedTextID = kept.key.suppressedTextID;
-    content.settings.background = CanvasBackground::transparent;
-    content.forExport = true;
     QPainter painter(&kept.pixmap);
     painter.translate(canvasOrigin - QPointF(kept.area.topLeft()));
-    paintCanvas(painter, content);
+    paintCanvas(painter, elementsOnly(elements.mid(keptCount), m_document.settings(), kept.key.zoom,
+                                      kept.key.suppressedTextID));
     for (qsizetype i = keptCount; i < elements.size(); ++i) {
-        CanvasElement atStart = elements[i];
-        atStart.position -= shift;
-        if (atStart.calloutTarget) {
-            *atStart.calloutTarget -= shift;
-        }
-        kept.elements.append(atStart);
+        kept.elements.append(movedBy(elements[i], -shift));
     }
     return true;
 }
@@ -513,12 +515,7 @@ std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elem
     // A canvas that grows to hold a new element moves the others all alike.
     const QPointF shift = elements.first().position - kept.elements.first().position;
     for (qsizetype i = 0; i < keptCount; ++i) {
-        CanvasElement moved = kept.elements[i];
-        moved.position += shift;
-        if (moved.calloutTarget) {
-            *moved.calloutTarget += shift;
-        }
-        if (!(moved == elements[i])) {
+        if (!(movedBy(kept.elements[i], shift) == elements[i])) {
             return std::nullopt;
         }
     }
