@@ -9,6 +9,7 @@
 // count. Needs DISPLAY; gives up after 30 s.
 #define _GNU_SOURCE
 #include <signal.h>
+#include <spawn.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,6 +18,8 @@
 #include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+extern char** environ;
 
 static double now_ms(void) {
     struct timespec t;
@@ -109,11 +112,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A few looks before the start: the first ones fault in the 16 MB replies of a large screen,
+    // which took a look up to 100 ms and would have counted against whichever program is quicker.
+    for (int i = 0; i < 3; ++i) {
+        screen_shows(connection, screen, rgb);
+    }
     const double started = now_ms();
-    const pid_t child = fork();
-    if (child == 0) {
-        execvp(argv[3], argv + 3);
-        _exit(127);
+    // Started without fork's copy-on-write: after a fork, this process's next look wrote its
+    // 16 MB buffer page by page through faults, some 70 ms in which nothing was seen.
+    pid_t child;
+    if (posix_spawnp(&child, argv[3], NULL, NULL, argv + 3, environ) != 0) {
+        fprintf(stderr, "cannot start %s\n", argv[3]);
+        return 1;
     }
     double first = -1;
     while (now_ms() - started < 30000) {

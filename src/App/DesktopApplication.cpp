@@ -3,6 +3,7 @@
 #include "Analysis/Text/TextRecognizer.h"
 #include "App/DeferredIconStyle.h"
 #include "App/ExportServices.h"
+#include "App/FirstFrameWatch.h"
 #include "App/InspectorInstall.h"
 #include "App/OnboardingInstall.h"
 #include "App/ProgramBus.h"
@@ -14,6 +15,7 @@
 #include "App/Tray/TrayController.h"
 #include "App/Updates/UpdateCommands.h"
 #include "Backgrounds/BackgroundLibrary.h"
+#include "Backgrounds/PresetIndex.h"
 #include "Capture/CaptureFlow.h"
 #include "Capture/RecentCaptures.h"
 #include "Capture/ToastHUD.h"
@@ -65,15 +67,18 @@ void readBackgroundLibraryAside() {
     // Qt takes the first thread that asks for its thread data to be the main one: this one asks
     // before the reading thread can.
     QThread::currentThread();
-    // On the shared pool, whose thread then reads the launch pictures with the memory it has.
-    QThreadPool::globalInstance()->start([] { BackgroundLibrary::shared(); });
+    // On the shared pool, whose thread then reads the launch pictures with the memory it has. The
+    // index of presets first: the new document asks it for the default background.
+    QThreadPool::globalInstance()->start([] {
+        PresetIndex::shared();
+        BackgroundLibrary::shared();
+    });
 }
 
 void prepareEditorApplication() {
     QApplication::setApplicationName(QStringLiteral("Vistrola"));
     QApplication::setApplicationVersion(QStringLiteral(VISTROLA_VERSION));
     QApplication::setDesktopFileName(QLatin1String(applicationId));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.vistrola.Vistrola.png")));
     DeferredIconStyle::install();
 }
 
@@ -159,6 +164,10 @@ int runDesktopApplication(int& argc, char** argv) {
     }
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
     holdGpuRendersUntilFirstFrame(*window, launchPictures);
+    // Reading the icon's picture file loads every image plugin first: after the first frame.
+    afterFirstFrame(*window, launchPictures, [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.vistrola.Vistrola.png")));
+    });
     QObject::connect(&launchPictures, &PictureIntake::refused, window.get(), &EditorWindow::showNotice);
     connectCapture(captureFlow, *window);
     installSettingsWindow(*window);

@@ -1,14 +1,11 @@
 #include "App/RenderingServices.h"
 
+#include "App/FirstFrameWatch.h"
 #include "Chromafold/GpuMeshRenderer.h"
-#include "Editor/Files/PictureIntake.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QThread>
-#include <QTimer>
-#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -83,38 +80,6 @@ private:
     std::atomic<GpuMeshRendererProvider> m_provider{nullptr};
 };
 
-// Opens the gate in the turn after the window's first paint once no launch picture is being read
-// any more, then leaves. OpenGL itself starts only when something asks for it (the background
-// picker with its live sliders, a render the GPU does faster): an editor that only shows a picture
-// stays some 70 MiB smaller. A picture that arrives repaints the window: the
-// canvas's first frame. A window that goes before it paints opens the gate too.
-class FirstFrameWatch : public QObject {
-public:
-    FirstFrameWatch(QWidget& window, const PictureIntake& launchPictures)
-        : QObject(&window), m_launchPictures(launchPictures) {
-        setObjectName(QStringLiteral("vistrola.firstFrameWatch"));
-        GpuStartGate::shared().close();
-        window.installEventFilter(this);
-    }
-
-    ~FirstFrameWatch() override { GpuStartGate::shared().open(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // Children's paints reach the window as its update requests.
-        const bool paints = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
-        if (paints && m_launchPictures.pending() == 0) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, [] { GpuStartGate::shared().open(); });
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    const PictureIntake& m_launchPictures;
-};
-
 } // namespace
 
 void startRenderingServices(CanvasDocument& document) {
@@ -125,6 +90,10 @@ int gpuRendersAwaitingFirstFrame() {
     return GpuStartGate::shared().waiting();
 }
 
+// OpenGL itself starts only when something asks for it (the background picker with its live
+// sliders, a render the GPU does faster): an editor that only shows a picture stays some 70 MiB
+// smaller.
 void holdGpuRendersUntilFirstFrame(QWidget& window, const PictureIntake& launchPictures) {
-    new FirstFrameWatch(window, launchPictures);
+    GpuStartGate::shared().close();
+    afterFirstFrame(window, launchPictures, [] { GpuStartGate::shared().open(); });
 }

@@ -3,8 +3,10 @@
 #include "Chromafold/ParallelRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -166,6 +168,24 @@ void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow
     }
 }
 
+// Whether a lattice cell's two triangles can reach rows first...end - 1, from its corners alone:
+// never false for a triangle whose box reaches them. A corner that is not a number leaves it to
+// makeTriangle.
+bool cellMayReach(const LatticeGrid& grid, const std::array<std::int64_t, 4>& corners, double height,
+                  std::int64_t first, std::int64_t end) {
+    double top = std::numeric_limits<double>::infinity();
+    double bottom = -top;
+    for (const std::int64_t corner : corners) {
+        const double y = grid.positions[std::size_t(corner)].y * height;
+        if (!std::isfinite(y)) {
+            return true;
+        }
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return std::ceil(bottom) >= double(first) && std::floor(top) < double(end);
+}
+
 } // namespace
 
 void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBandFinish& finish) {
@@ -174,30 +194,28 @@ void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBa
     }
     const double width = double(frame.width());
     const double height = double(frame.height());
-    std::vector<Triangle> triangles;
-    if (grid.width >= 2 && grid.height >= 2) {
-        triangles.reserve(std::size_t((grid.width - 1) * (grid.height - 1) * 2));
-        for (std::int64_t i = 0; i + 1 < grid.height; ++i) {
+    const bool hasCells = grid.width >= 2 && grid.height >= 2;
+    // Each band makes the triangles that reach it as it goes, in the lattice's order: no list of
+    // every triangle to write first (megabytes a small render would spend most of its time on),
+    // and the same pixels, since a band draws the same triangles in the same order.
+    parallelRows(frame.height(), [&](std::int64_t first, std::int64_t end) {
+        std::vector<unsigned char> covered(std::size_t((end - first) * frame.width()), 0);
+        const auto draw = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
+            Triangle t;
+            if (makeTriangle(grid, a, b, c, width, height, t) && t.box[3] >= first && t.box[2] < end) {
+                drawTriangle(t, first, end - 1, frame, covered.data(), first);
+            }
+        };
+        for (std::int64_t i = 0; hasCells && i + 1 < grid.height; ++i) {
             for (std::int64_t j = 0; j + 1 < grid.width; ++j) {
                 const std::int64_t topLeft = grid.index(i, j);
                 const std::int64_t topRight = grid.index(i, j + 1);
                 const std::int64_t bottomRight = grid.index(i + 1, j + 1);
                 const std::int64_t bottomLeft = grid.index(i + 1, j);
-                Triangle t;
-                if (makeTriangle(grid, topLeft, topRight, bottomRight, width, height, t)) {
-                    triangles.push_back(t);
+                if (cellMayReach(grid, {topLeft, topRight, bottomRight, bottomLeft}, height, first, end)) {
+                    draw(topLeft, topRight, bottomRight);
+                    draw(topLeft, bottomRight, bottomLeft);
                 }
-                if (makeTriangle(grid, topLeft, bottomRight, bottomLeft, width, height, t)) {
-                    triangles.push_back(t);
-                }
-            }
-        }
-    }
-    parallelRows(frame.height(), [&](std::int64_t first, std::int64_t end) {
-        std::vector<unsigned char> covered(std::size_t((end - first) * frame.width()), 0);
-        for (const Triangle& t : triangles) {
-            if (t.box[3] >= first && t.box[2] < end) {
-                drawTriangle(t, first, end - 1, frame, covered.data(), first);
             }
         }
         if (finish) {

@@ -8,8 +8,6 @@
 #include <QPixmap>
 
 TrayItem::TrayItem(QObject* parent) : QObject(parent) {
-    m_icon.setIcon(QIcon::fromTheme(QLatin1String(applicationId),
-                                    QIcon(QStringLiteral(":/icons/app.vistrola.Vistrola.png"))));
     m_icon.setToolTip(QStringLiteral("Vistrola"));
     m_icon.setContextMenu(&m_menu);
     connect(&m_menu, &QMenu::aboutToShow, this, &TrayItem::menuAboutToShow);
@@ -32,6 +30,12 @@ void TrayItem::setItems(const QList<TrayMenuItem>& items) {
 }
 
 void TrayItem::setVisible(bool visible) {
+    // Made when first shown: reading the picture file loads every image plugin, which a start
+    // without the item in the tray need not wait for.
+    if (visible && m_icon.icon().isNull()) {
+        m_icon.setIcon(QIcon::fromTheme(QLatin1String(applicationId),
+                                        QIcon(QStringLiteral(":/icons/app.vistrola.Vistrola.png"))));
+    }
     m_icon.setVisible(visible);
 }
 

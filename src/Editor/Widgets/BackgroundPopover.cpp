@@ -41,6 +41,7 @@ BackgroundPopover::BackgroundPopover(CanvasChromeState& chrome, QWidget* parent)
 }
 
 void BackgroundPopover::setContent(QWidget* content) {
+    m_makeContent = {};
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(padding, padding, padding, padding);
@@ -55,7 +56,18 @@ void BackgroundPopover::setContent(QWidget* content) {
     }
 }
 
-QWidget* BackgroundPopover::content() const {
+void BackgroundPopover::setContentMaker(std::function<QWidget*()> make) {
+    m_makeContent = std::move(make);
+}
+
+void BackgroundPopover::makeContent() {
+    if (m_makeContent) {
+        setContent(std::exchange(m_makeContent, {})());
+    }
+}
+
+QWidget* BackgroundPopover::content() {
+    makeContent();
     QWidget* holder = m_scroll->widget();
     if (!holder || !holder->layout() || holder->layout()->count() == 0) {
         return nullptr;
@@ -65,6 +77,7 @@ QWidget* BackgroundPopover::content() const {
 
 void BackgroundPopover::follow() {
     if (m_chrome.showBackground() && !isVisible()) {
+        makeContent();
         aboutToOpen();
         place();
         ChromeFade::show(*this);

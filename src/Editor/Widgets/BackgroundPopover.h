@@ -2,6 +2,8 @@
 
 #include "Editor/Widgets/AnchoredPopup.h"
 
+#include <functional>
+
 class CanvasChromeState;
 class QScrollArea;
 
@@ -17,7 +19,10 @@ public:
 
     // The picker shown inside; the popover takes ownership. Replaces any earlier content.
     void setContent(QWidget* content);
-    QWidget* content() const;
+    // The picker made by `make` when the popover first opens or content() is first asked for:
+    // a gallery's tiles cost the window's first frame time it has no use for them in.
+    void setContentMaker(std::function<QWidget*()> make);
+    QWidget* content();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -26,6 +31,9 @@ private:
     void follow();
     void place();
 
+    void makeContent();
+
     CanvasChromeState& m_chrome;
     QScrollArea* m_scroll = nullptr;
+    std::function<QWidget*()> m_makeContent;
 };

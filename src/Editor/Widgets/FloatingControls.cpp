@@ -76,7 +76,7 @@ FloatingControls::FloatingControls(CanvasDocument& document, EditorViewport& vie
 
     m_popover = new BackgroundPopover(chrome, this);
     m_popover->setAnchor(m_background);
-    m_popover->setContent(new BackgroundGallery(document));
+    m_popover->setContentMaker([&document] { return new BackgroundGallery(document); });
 
     connect(&chrome, &CanvasChromeState::showBackgroundChanged, this, &FloatingControls::refresh);
     connect(&document, &CanvasDocument::settingsChanged, this, &FloatingControls::refresh);

@@ -1,12 +1,11 @@
 #include "Editor/Widgets/ToolbarIcons.h"
 
 #include "Editor/Widgets/EditorGlyphs.h"
+#include "Platform/Widgets/DrawnIcon.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 
 namespace {
 
@@ -141,15 +140,10 @@ QPixmap drawnToolbarPixmap(const QString& item, int size, const QColor& color) {
 }
 
 QIcon drawnToolbarIcon(const QString& item) {
-    const QPalette palette = QApplication::palette();
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48}) {
-        icon.addPixmap(drawn(item, size, palette.color(QPalette::Active, QPalette::ButtonText)),
-                       QIcon::Normal);
-        icon.addPixmap(drawn(item, size, palette.color(QPalette::Disabled, QPalette::ButtonText)),
-                       QIcon::Disabled);
-    }
-    return icon;
+    return drawnIcon([item](QPainter& painter, int side, const QColor& color) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawItem(painter, item, QRectF(0, 0, side, side), color);
+    });
 }
 
 QIcon toolbarIcon(const QString& item) {

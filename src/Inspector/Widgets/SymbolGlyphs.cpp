@@ -1,10 +1,10 @@
 #include "Inspector/Widgets/SymbolGlyphs.h"
 
-#include <QApplication>
+#include "Platform/Widgets/DrawnIcon.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 #include <functional>
 
 namespace {
@@ -248,14 +248,6 @@ const QHash<QString, GlyphDrawing>& symbolDrawings() {
     return table;
 }
 
-QPixmap glyphPixmap(const QString& name, int size, const QColor& color) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintSymbolGlyph(painter, name, QRectF(0, 0, size, size), color);
-    return pixmap;
-}
-
 } // namespace
 
 bool hasSymbolGlyph(const QString& name) {
@@ -282,21 +274,15 @@ void paintSymbolGlyph(QPainter& painter, const QString& name, const QRectF& squa
 }
 
 QIcon symbolGlyphIcon(const QString& name, const QColor& color) {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48}) {
-        icon.addPixmap(glyphPixmap(name, size, color));
-    }
-    return icon;
+    return drawnIcon(
+        [name](QPainter& painter, int side, const QColor& shade) {
+            paintSymbolGlyph(painter, name, QRectF(0, 0, side, side), shade);
+        },
+        color);
 }
 
 QIcon symbolGlyphIcon(const QString& name) {
-    const QPalette palette = QApplication::palette();
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48}) {
-        icon.addPixmap(glyphPixmap(name, size, palette.color(QPalette::Active, QPalette::ButtonText)),
-                       QIcon::Normal);
-        icon.addPixmap(glyphPixmap(name, size, palette.color(QPalette::Disabled, QPalette::ButtonText)),
-                       QIcon::Disabled);
-    }
-    return icon;
+    return drawnIcon([name](QPainter& painter, int side, const QColor& shade) {
+        paintSymbolGlyph(painter, name, QRectF(0, 0, side, side), shade);
+    });
 }
