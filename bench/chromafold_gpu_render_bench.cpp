@@ -1,8 +1,12 @@
 // GPU (OpenGL) against CPU render times of the same documents at 1920x1080 and 3840x2160, each
 // render read back into an 8-bit image, and the path MeshRenderer::renderImage chooses, with the
 // CPU/GPU ratio of each pair and the chosen path against the faster one at the end; and the live
-// session's frame costs. Without a display the
-// renderer runs on EGL surfaceless (llvmpipe where there is no GPU).
+// session's frame costs. Without a display the renderer runs on EGL surfaceless (llvmpipe where
+// there is no GPU).
+//
+// Unless told otherwise each benchmark runs 5 times, the runs of all of them shuffled together, and
+// the medians are compared: a software driver's large renders vary by half from one run to the
+// next, and one run each said more about the moment than about the paths.
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/MeshRenderer.h"
 
@@ -139,9 +143,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // "GPU/<document>/<size>" against "CPU/<document>/<size>", and the chosen path's speed as a
-    // share of the faster one's (goal >= 1.0, within the noise of a shared machine).
-    void printRatios() const {
+    // "GPU/<document>/<size>" against "CPU/<document>/<size>"; the path the renderer picks for it
+    // (`picks`, by name) and its speed as a share of the faster one's (goal >= 1.0); and the time
+    // of the chosen path measured through MeshRenderer::renderImage, the same path run again.
+    void printRatios(const std::map<std::string, bool>& picksGpu) const {
         for (const auto& [name, gpu] : m_times) {
             if (name.rfind("GPU/", 0) != 0) {
                 continue;
@@ -151,9 +156,13 @@ public:
             if (cpu != m_times.end() && gpu > 0) {
                 std::printf("%-40s GPU %8.1f ms  CPU %8.1f ms  CPU/GPU %5.2f", name.substr(4).c_str(), gpu,
                             cpu->second, cpu->second / gpu);
+                if (const auto pick = picksGpu.find(documentAndSize(name)); pick != picksGpu.end()) {
+                    const double picked = pick->second ? gpu : cpu->second;
+                    std::printf("  picks %s  best/chosen %5.2f", pick->second ? "GPU" : "CPU",
+                                std::min(gpu, cpu->second) / picked);
+                }
                 if (chosen != m_times.end() && chosen->second > 0) {
-                    std::printf("  chosen %8.1f ms  best/chosen %5.2f", chosen->second,
-                                std::min(gpu, cpu->second) / chosen->second);
+                    std::printf("  (chosen run %8.1f ms)", chosen->second);
                 }
                 std::printf("\n");
             }
@@ -161,12 +170,26 @@ public:
     }
 
 private:
+    // "GPU/<document>/<size>/real_time" -> "<document>/<size>".
+    static std::string documentAndSize(const std::string& name) {
+        const std::size_t start = name.find('/') + 1;
+        const std::size_t sizeEnd = name.find('/', name.find('/', start) + 1);
+        return name.substr(start, sizeEnd == std::string::npos ? std::string::npos : sizeEnd - start);
+    }
+
     std::map<std::string, double> m_times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The defaults go first, so the command line's own flags win.
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1, {repetitions, interleaving, aggregatesOnly});
+    int argumentCount = int(arguments.size());
     const std::vector<NamedDocument> all = documents();
     for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -192,7 +215,7 @@ int main(int argc, char** argv) {
                 ->UseRealTime();
         }
     }
-    benchmark::Initialize(&argc, argv);
+    benchmark::Initialize(&argumentCount, arguments.data());
     // The first use: the context, the vertex shader and the pack program.
     const auto started = std::chrono::steady_clock::now();
     GLMeshRenderer::install();
@@ -202,9 +225,20 @@ int main(int argc, char** argv) {
                     qPrintable(renderer->device().version), qPrintable(renderer->device().renderer),
                     std::chrono::duration<double, std::milli>(made - started).count());
     }
+    // The path the renderer picks for each document and size, by the name the runs report.
+    std::map<std::string, bool> picksGpu;
+    if (const GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
+        for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+            for (const NamedDocument& entry : all) {
+                picksGpu[std::string(entry.name) + "/" + std::to_string(width) + "x" +
+                         std::to_string(height)] =
+                    renderer->rendersFasterThanCpu(entry.document, width, height);
+            }
+        }
+    }
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios(picksGpu);
     benchmark::Shutdown();
     return 0;
 }

@@ -25,8 +25,11 @@ bool isSoftwareGLRenderer(const QString& glRenderer) {
 
 bool softwareGLRendersFaster(const MeshDocument& document, std::int64_t width, std::int64_t height,
                              std::int64_t poolBudget) {
+    // A bare surface is one pass either way: the driver's fixed cost for a render outweighs its
+    // quicker pass below about a million pixels (960x540 or less on the CPU path, 1280x720 even).
+    constexpr std::int64_t surfaceCrossover = 1280 * 720;
     if (document.effects.empty()) {
-        return false;
+        return width * height > surfaceCrossover;
     }
     // A render takes two 16-bit working textures and the 8-bit picture it reads back.
     constexpr std::int64_t workingBytesPerPixel = 2 * 8 + 4;

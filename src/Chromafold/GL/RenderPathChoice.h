@@ -7,10 +7,11 @@
 
 // Which path renders a one-shot picture sooner. A software OpenGL driver (llvmpipe and its kin)
 // runs the passes on the same cores as the CPU path, and pays for every new working texture as
-// much as for a pass or more, so it is faster only where the document has effect passes to run and
-// either its textures come from the pool or one of its passes costs the CPU path more than new
-// textures cost the driver: a bare surface, and a chain of light passes at a size whose working
-// textures the pool cannot keep, render sooner on the CPU. A hardware GPU is always the faster path.
+// much as for a pass or more, so it is faster for an effect chain only where its textures come from
+// the pool or one of its passes costs the CPU path more than new textures cost the driver: a chain
+// of light passes at a size whose working textures the pool cannot keep renders sooner on the CPU.
+// A bare surface needs no working textures, and the driver draws it sooner from about a million
+// pixels up. A hardware GPU is always the faster path.
 
 // Whether GL_RENDERER names a driver that renders on the CPU.
 bool isSoftwareGLRenderer(const QString& glRenderer);
