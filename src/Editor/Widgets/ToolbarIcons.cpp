@@ -124,12 +124,16 @@ void drawItem(QPainter& p, const QString& item, const QRectF& r, const QColor& c
     }
 }
 
+void paintItem(QPainter& painter, const QString& item, int size, const QColor& color) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawItem(painter, item, QRectF(0, 0, size, size), color);
+}
+
 QPixmap drawn(const QString& item, int size, const QColor& color) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawItem(painter, item, QRectF(0, 0, size, size), color);
+    paintItem(painter, item, size, color);
     return pixmap;
 }
 
@@ -140,10 +144,8 @@ QPixmap drawnToolbarPixmap(const QString& item, int size, const QColor& color) {
 }
 
 QIcon drawnToolbarIcon(const QString& item) {
-    return drawnIcon([item](QPainter& painter, int side, const QColor& color) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawItem(painter, item, QRectF(0, 0, side, side), color);
-    });
+    return drawnIcon(
+        [item](QPainter& painter, int side, const QColor& color) { paintItem(painter, item, side, color); });
 }
 
 QIcon toolbarIcon(const QString& item) {

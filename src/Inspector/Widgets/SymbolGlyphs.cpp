@@ -248,6 +248,12 @@ const QHash<QString, GlyphDrawing>& symbolDrawings() {
     return table;
 }
 
+IconDrawing glyphDrawing(const QString& name) {
+    return [name](QPainter& painter, int side, const QColor& color) {
+        paintSymbolGlyph(painter, name, QRectF(0, 0, side, side), color);
+    };
+}
+
 } // namespace
 
 bool hasSymbolGlyph(const QString& name) {
@@ -274,15 +280,9 @@ void paintSymbolGlyph(QPainter& painter, const QString& name, const QRectF& squa
 }
 
 QIcon symbolGlyphIcon(const QString& name, const QColor& color) {
-    return drawnIcon(
-        [name](QPainter& painter, int side, const QColor& shade) {
-            paintSymbolGlyph(painter, name, QRectF(0, 0, side, side), shade);
-        },
-        color);
+    return drawnIcon(glyphDrawing(name), color);
 }
 
 QIcon symbolGlyphIcon(const QString& name) {
-    return drawnIcon([name](QPainter& painter, int side, const QColor& shade) {
-        paintSymbolGlyph(painter, name, QRectF(0, 0, side, side), shade);
-    });
+    return drawnIcon(glyphDrawing(name));
 }
