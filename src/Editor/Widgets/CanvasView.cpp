@@ -36,9 +36,6 @@ constexpr double shadowOpacity = 0.42;
 constexpr double shadowRadius = 42;
 constexpr double shadowOffsetY = 20;
 
-// What the painter draws for the elements [first, last) of those shown, at the document's zoom,
-// a preset background through `presets`. With `clearBackground` the background is left out, for a
-// layer drawn over another.
 // The elements alone, zoomed, on a transparent canvas: a layer that goes over the background.
 CanvasContent elementsOnly(const QList<CanvasElement>& elements, const CanvasSettings& settings, double zoom,
                            const std::optional<QUuid>& suppressedTextID) {
@@ -49,6 +46,9 @@ CanvasContent elementsOnly(const QList<CanvasElement>& elements, const CanvasSet
     return content;
 }
 
+// What the painter draws for the elements [first, last) of those shown, at the document's zoom,
+// a preset background through `presets`. With `clearBackground` the background is left out, for a
+// layer drawn over another.
 CanvasContent zoomedContent(const CanvasDocument& document, const QList<CanvasElement>& elements,
                             qsizetype first, qsizetype last, bool clearBackground,
                             PresetBackgroundView* presets) {
@@ -448,8 +448,8 @@ void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
     painter.restore();
 }
 
-CanvasView::CatchUpLayer CanvasView::makeCatchUpLayer(const LayerKey& key,
-                                                      const QList<CanvasElement>& elements) const {
+CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
+                                               const QList<CanvasElement>& elements) const {
     const QRect canvas = QRectF(QPointF(0, 0), key.settings.size * key.zoom).toAlignedRect();
     // Half the canvas on every side, to a limit, holds a long run. What showed of a canvas larger
     // than the view is all that is kept of it, with that much room around it.
@@ -460,14 +460,15 @@ CanvasView::CatchUpLayer CanvasView::makeCatchUpLayer(const LayerKey& key,
     const auto down = [](int value) { return int(std::floor(value / 4.0)) * 4; };
     area.setCoords(down(area.left()), down(area.top()), down(area.right() + 4) - 1,
                    down(area.bottom() + 4) - 1);
-    return CatchUpLayer{key, elements,
-                        renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
-                                    key.pixelRatio, area),
-                        area};
+    LayerKey drawn = key;
+    drawn.area = area;
+    return Whole{drawn, elements,
+                 renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
+                             key.pixelRatio, area)};
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
-    CatchUpLayer& kept = *m_elementsLayer;
+    Whole& kept = *m_elementsLayer;
     const qsizetype keptCount = kept.elements.size();
     // Scaled down further than this the kept picture blurs and flickers; scaled up, it blurs.
     const double scale = m_document.zoom() / kept.key.zoom;
@@ -477,15 +478,16 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
     // The canvas now and what shows of it, in the kept picture's pixels.
     const QPointF canvasOrigin = -shift * kept.key.zoom;
     const QRect shown = shownArea(0);
-    if (!QRectF(kept.area).contains(
-            QRectF(canvasOrigin + QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale))) {
+    if (!QRectF(kept.key.area)
+             .contains(
+                 QRectF(canvasOrigin + QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale))) {
         return false;
     }
     if (elements.size() == keptCount) {
         return true;
     }
     QPainter painter(&kept.pixmap);
-    painter.translate(canvasOrigin - QPointF(kept.area.topLeft()));
+    painter.translate(canvasOrigin - QPointF(kept.key.area.topLeft()));
     paintCanvas(painter, elementsOnly(elements.mid(keptCount), m_document.settings(), kept.key.zoom,
                                       kept.key.suppressedTextID));
     for (qsizetype i = keptCount; i < elements.size(); ++i) {
@@ -498,7 +500,7 @@ std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elem
     if (!m_elementsLayer) {
         return std::nullopt;
     }
-    const CatchUpLayer& kept = *m_elementsLayer;
+    const Whole& kept = *m_elementsLayer;
     const qsizetype keptCount = kept.elements.size();
     // New elements are painted one by one while that costs far less than painting all again.
     const qsizetype newElementsPainted = std::max<qsizetype>(8, keptCount / 8);
@@ -523,7 +525,7 @@ std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elem
 }
 
 void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, QPointF shift) {
-    const CatchUpLayer& kept = *m_elementsLayer;
+    const Whole& kept = *m_elementsLayer;
     const double zoom = m_document.zoom();
     const QRectF canvas(origin, m_document.settings().size * zoom);
     painter.save();
@@ -531,7 +533,7 @@ void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, QPointF shift) 
                         Qt::IntersectClip);
     painter.translate(origin + shift * zoom);
     painter.scale(zoom / kept.key.zoom, zoom / kept.key.zoom);
-    painter.drawPixmap(kept.area.topLeft(), kept.pixmap);
+    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
     painter.restore();
 }
 

@@ -81,16 +81,6 @@ private:
         QList<CanvasElement> elements;
         QPixmap pixmap;
     };
-    // The elements of a run of pastes on their own at the zoom of the run's start, with room around
-    // what shows of the canvas for the elements the run adds: each frame paints only what is new
-    // into it. `elements` lie where they lay at the start, as the kept ones moved since; `area` is
-    // the part held, in pixels from the canvas's top-left corner at the start.
-    struct CatchUpLayer {
-        LayerKey key;
-        QList<CanvasElement> elements;
-        QPixmap pixmap;
-        QRect area;
-    };
 
     LayerKey currentLayerKey(const QRect& area) const;
     QRect wholeCanvasArea() const;
@@ -113,7 +103,11 @@ private:
     // by a few new ones; else nothing, and no catch-up frame can be made.
     std::optional<QPointF> catchUpShift(const QList<CanvasElement>& elements) const;
     void paintCatchUpBackground(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
-    CatchUpLayer makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
+    // The elements of a run of pastes on their own at the zoom of the run's start, with room around
+    // what shows of the canvas (`key`'s area) for the elements the run adds: each frame paints only
+    // what is new into it. Its elements lie where they lay at the start, as the kept ones moved since,
+    // and its key's area is the part it holds.
+    Whole makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
     // Paints the elements after the kept ones into the kept picture, where they lie when the kept
     // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
     // room or the zoom went too far from the picture's.
@@ -138,7 +132,7 @@ private:
     std::optional<Layers> m_layers;
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
-    std::optional<CatchUpLayer> m_elementsLayer;
+    std::optional<Whole> m_elementsLayer;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas
     // keeps those settings but for its size.
     QImage m_runBackground;
