@@ -22,6 +22,27 @@ std::optional<CaptureKind> CaptureRequests::requestedKind(const QStringList& arg
     return std::nullopt;
 }
 
+QString CaptureRequests::requestError(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument != QLatin1String("--capture") && !argument.startsWith(captureOption)) {
+            continue;
+        }
+        const QString kind = argument.mid(captureOption.size());
+        if (captureKindFromRawValue(kind)) {
+            return {};
+        }
+        const QString asked = argument == QLatin1String("--capture")
+                                  ? QStringLiteral("--capture needs a kind")
+                                  : QStringLiteral("unknown capture kind \u201C%1\u201D").arg(kind);
+        const auto option = [](CaptureKind accepted) {
+            return captureOption + captureKindRawValue(accepted);
+        };
+        return QStringLiteral("%1: use %2, %3 or %4")
+            .arg(asked, option(CaptureKind::area), option(CaptureKind::window), option(CaptureKind::screen));
+    }
+    return {};
+}
+
 QString CaptureRequests::bindingCommand(CaptureKind kind) {
     return QStringLiteral("vistrola ") + captureOption + captureKindRawValue(kind);
 }

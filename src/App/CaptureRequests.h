@@ -20,6 +20,9 @@ inline constexpr const char* interfaceName = "app.vistrola.Capture";
 
 // The kind of `--capture=<kind>` among the editor's arguments; nothing when absent or unknown.
 std::optional<CaptureKind> requestedKind(const QStringList& arguments);
+// What is wrong with a `--capture` among the editor's arguments, naming the kinds it accepts; empty
+// when there is none or it names a kind.
+QString requestError(const QStringList& arguments);
 // The command that begins a capture of this kind in the running program.
 QString bindingCommand(CaptureKind kind);
 

@@ -1,6 +1,7 @@
 #include "App/DesktopApplication.h"
 
 #include "Analysis/Text/TextRecognizer.h"
+#include "App/CaptureRequests.h"
 #include "App/DeferredIconStyle.h"
 #include "App/ExportServices.h"
 #include "App/FirstFrameWatch.h"
@@ -38,6 +39,7 @@
 #include "Inspector/Widgets/StyleBar.h"
 #include "Platform/ApplicationId.h"
 #include "Platform/Preferences.h"
+#include "Platform/SessionEndSignals.h"
 #include "Platform/UpdateChecker.h"
 #include "Settings/ShortcutStore.h"
 #include "Version.h"
@@ -50,6 +52,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <cstdio>
 
 std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     auto window = std::make_unique<EditorWindow>(document);
@@ -133,6 +136,10 @@ int runDesktopApplication(int& argc, char** argv) {
     // One program per session: a program already running takes this start's files, its capture
     // (`--capture=<kind>`, the command a person binds where programs get no system-wide keys) or a
     // bare raise; otherwise this one starts and does it.
+    if (const QString error = CaptureRequests::requestError(QApplication::arguments()); !error.isEmpty()) {
+        std::fprintf(stderr, "vistrola: %s\n", qPrintable(error));
+        return 2;
+    }
     const LaunchRequest launch = LaunchRequest::fromArguments(QApplication::arguments(), QDir::currentPath());
     ProgramBusService programBus;
     if (const std::optional<int> status = handOverToRunningProgram(programBus, launch)) {
@@ -191,6 +198,11 @@ int runDesktopApplication(int& argc, char** argv) {
             files.writeSessionNow();
         }
     });
+    // Stopped by the session or by systemd, the event loop ends without closing any window (a
+    // window's close may only hide it), and the quit above writes the autosave still pending.
+    SessionEndSignals sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEndSignals::requested, &application,
+                     [] { QCoreApplication::exit(0); });
     TrayController tray({document, files, windowFiles, captureFlow, captureDesktop, *window,
                          Preferences::shared(), RecentCaptures::shared(), ShortcutStore::shared(),
                          &QSystemTrayIcon::isSystemTrayAvailable});

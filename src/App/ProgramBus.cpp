@@ -146,11 +146,27 @@ std::optional<QString> ProgramBusService::open(const QStringList& addresses,
         }
     }
     const QStringList readable = ProgramBus::readableFiles(paths);
+    QStringList refused;
+    for (const QString& path : paths) {
+        if (!readable.contains(path)) {
+            refused.append(path);
+        }
+    }
+    takeActivationToken(platformData);
+    if (!readable.isEmpty()) {
+        whenReady([this, readable] { m_requests.open(readable); });
+    }
+    // The person who chose the files looks at the editor, not at the later start's standard error.
+    if (!refused.isEmpty()) {
+        whenReady([this, refused] {
+            if (m_requests.refuse) {
+                m_requests.refuse(refused);
+            }
+        });
+    }
     if (readable.isEmpty()) {
         return QString::fromUtf8(ProgramBus::nothingReadableMessage);
     }
-    takeActivationToken(platformData);
-    whenReady([this, readable] { m_requests.open(readable); });
     return std::nullopt;
 }
 

@@ -54,6 +54,8 @@ struct ProgramRequests {
     // Open these files (canvas files and pictures that read, absolute paths).
     std::function<void(const QStringList&)> open;
     std::function<void(CaptureKind)> capture;
+    // Tell the user, where they look, why these files were not opened (absolute paths).
+    std::function<void(const QStringList&)> refuse;
 };
 
 // The one object of the program on the session bus.

@@ -1,15 +1,15 @@
 #include "App/SingleInstance.h"
 
-#include "App/PicturesOnNewCanvas.h"
 #include "App/ProgramBus.h"
 #include "Capture/CaptureFlow.h"
 #include "Document/File/CanvasFile.h"
 #include "Editor/Files/DocumentFiles.h"
+#include "Editor/Files/PictureIntake.h"
+#include "Editor/Widgets/EditorWindow.h"
 #include "Platform/WindowActivation.h"
 
 #include <QFileInfo>
 #include <QTimer>
-#include <QWidget>
 #include <cstdio>
 
 std::optional<int> handOverToRunningProgram(ProgramBusService& bus, const LaunchRequest& request) {
@@ -44,10 +44,14 @@ void bringEditorForward(QWidget& editor) {
 } // namespace
 
 void serveLaterStarts(ProgramBusService& bus, CanvasDocument& document, DocumentFiles& files,
-                      CaptureFlow& flow, QWidget& editor) {
+                      CaptureFlow& flow, EditorWindow& editor) {
+    // Pictures are read on a worker thread and added as a first start adds them; what gives no
+    // picture is named in a notice.
+    auto* pictures = new PictureIntake(document, &files);
+    QObject::connect(pictures, &PictureIntake::refused, &editor, &EditorWindow::showNotice);
     ProgramRequests requests;
     requests.activate = [&editor] { bringEditorForward(editor); };
-    requests.open = [&document, &files, &editor](const QStringList& paths) {
+    requests.open = [&files, &editor, pictures](const QStringList& paths) {
         // Files that arrive while no window shows are what this start is for: no restore offer.
         if (!editor.isVisible()) {
             files.setLaunchedToOpenFiles(true);
@@ -57,12 +61,18 @@ void serveLaterStarts(ProgramBusService& bus, CanvasDocument& document, Document
                                                     Qt::CaseInsensitive) == 0;
         });
         bringEditorForward(editor);
+        // Pictures never replace the canvas; a canvas file does, after the question about changes.
         if (namesCanvas) {
-            files.open(paths);
+            files.openAfterReading(paths);
         } else {
-            openPicturesOnNewCanvas(paths, document, files);
+            pictures->takeFiles(paths);
         }
     };
     requests.capture = [&flow](CaptureKind kind) { flow.capture(kind, CaptureOrigin::newProject); };
+    requests.refuse = [&editor, pictures](const QStringList& paths) {
+        bringEditorForward(editor);
+        // Read again here, the reason is the one a first start with these files gives.
+        pictures->takeFiles(paths);
+    };
     bus.setRequests(std::move(requests));
 }

@@ -2,9 +2,14 @@
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 
+#include <csignal>
+
 // The command line is looked at before any Qt application object exists: a command word runs the
 // command and ends the process with its status; anything else starts the desktop application.
 int main(int argc, char* argv[]) {
+    // A file grown past the size limit fails its write with EFBIG, reported like a full disk,
+    // instead of the signal ending the program with the work unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A command renders once: gradients and glass on the CPU cost less than starting OpenGL.
     installServices(RenderingDevice::cpu);
     if (const std::optional<int> status =

@@ -16,6 +16,24 @@ TEST(CaptureRequests, TheBoundCommandNamesItsKind) {
               QStringLiteral("vistrola --capture=screen"));
 }
 
+TEST(CaptureRequests, AnUnknownKindIsAnErrorNamingTheAcceptedOnes) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{"vistrola"}, {}},
+        {{"vistrola", "--capture=area", "shot.png"}, {}},
+        {{"vistrola", "--capture=bogus"},
+         "unknown capture kind \u201Cbogus\u201D: use --capture=area, --capture=window or --capture=screen"},
+        {{"vistrola", "--capture=Window"},
+         "unknown capture kind \u201CWindow\u201D: use --capture=area, --capture=window or --capture=screen"},
+        {{"vistrola", "--capture="},
+         "unknown capture kind \u201C\u201D: use --capture=area, --capture=window or --capture=screen"},
+        {{"vistrola", "--capture"},
+         "--capture needs a kind: use --capture=area, --capture=window or --capture=screen"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        EXPECT_EQ(CaptureRequests::requestError(arguments), error) << arguments.join(u' ').toStdString();
+    }
+}
+
 // A second program asks the running one over a private session bus; unknown kinds are ignored.
 TEST(CaptureRequests, TheRunningProgramBeginsTheCaptureItIsAskedFor) {
     FakePortalSession session({});
@@ -27,8 +45,8 @@ TEST(CaptureRequests, TheRunningProgramBeginsTheCaptureItIsAskedFor) {
         EXPECT_FALSE(CaptureRequests::askRunningProgram(CaptureKind::area, second)) << "nobody runs yet";
         ProgramBusService program;
         ASSERT_EQ(program.claim(running), ProgramBusService::Claim::owned);
-        program.setRequests(
-            {[] {}, [](const QStringList&) {}, [&begun](CaptureKind kind) { begun.append(kind); }});
+        program.setRequests({[] {}, [](const QStringList&) {},
+                             [&begun](CaptureKind kind) { begun.append(kind); }, [](const QStringList&) {}});
         EXPECT_TRUE(CaptureRequests::askRunningProgram(CaptureKind::screen, second));
         ASSERT_EVENTUALLY_EQ(begun, QList<CaptureKind>{CaptureKind::screen});
     }

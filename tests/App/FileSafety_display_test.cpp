@@ -1,17 +1,15 @@
-#include "Analysis/Text/TextRecognizer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
+#include "support/WindowWords.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -76,13 +74,9 @@ QString titleOf(const QString& window) {
     return runXTool(QStringLiteral("xdotool"), {"getwindowname", window});
 }
 
-QImage shotOf(const QString& window) {
-    return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
-}
-
 // A window that has painted shows more than the one colour of a window that has not.
 bool looksPainted(const QString& window) {
-    const QImage shot = shotOf(window);
+    const QImage shot = shotOfWindow(window);
     QSet<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 7) {
         for (int x = 0; x < shot.width(); x += 7) {
@@ -90,20 +84,6 @@ bool looksPainted(const QString& window) {
         }
     }
     return colours.size() > 3;
-}
-
-// The lines of text read off the top `share` of the window, in lower case, as a person reads them.
-QList<RecognizedText> linesIn(const QString& window, double share = 1.0) {
-    const QImage shot = shotOf(window);
-    try {
-        return recognizeText(shot.copy(0, 0, shot.width(), qRound(shot.height() * share)));
-    } catch (const TextRecognitionError&) {
-        return {};
-    }
-}
-
-QString wordsIn(const QString& window, double share = 1.0) {
-    return recognizedPlainText(linesIn(window, share)).toLower().simplified();
 }
 
 } // namespace
@@ -136,7 +116,7 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     const QString openerWindow = opener.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(openerWindow.isEmpty());
     EXPECT_TRUE(
-        holdsWithin([&] { return wordsIn(openerWindow, 0.4).contains(QStringLiteral("pipe")); }, 15000))
+        holdsWithin([&] { return wordsInWindow(openerWindow, 0.4).contains(QStringLiteral("pipe")); }, 15000))
         << "no refusal naming the reason";
     EXPECT_EQ(opener.windowTitle(openerWindow), QStringLiteral("Vistrola"));
     quitting.restart();
@@ -216,7 +196,8 @@ public:
         const gid_t group = m_group;
         program.setChildSetup([user, group, maxFileBytes] {
             if (maxFileBytes) {
-                std::signal(SIGXFSZ, SIG_IGN);
+                // The signal stays at its default, as a shell leaves it: the program must not die of it.
+                std::signal(SIGXFSZ, SIG_DFL);
                 rlimit limit{*maxFileBytes, *maxFileBytes};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
@@ -321,11 +302,11 @@ namespace {
 // Clicks the middle of `words` where the window shows them, as a person reads and clicks; false
 // when the window does not show them.
 bool clickWords(const QString& window, const QString& words) {
-    for (const RecognizedText& line : linesIn(window)) {
+    for (const RecognizedText& line : linesInWindow(window)) {
         const qsizetype at = line.string.toLower().indexOf(words);
         const std::optional<QRectF> box = at < 0 ? std::nullopt : line.boxForRange(at, words.size());
         if (box) {
-            const QSize size = shotOf(window).size();
+            const QSize size = shotOfWindow(window).size();
             runXTool(QStringLiteral("xdotool"),
                      {"mousemove", "--window", window,
                       QString::number(qRound(box->center().x() * size.width())),
@@ -352,7 +333,7 @@ void chooseRevert(ProgramUnderTest& program, const QString& editor) {
         },
         10000))
         << "the File menu did not open";
-    ASSERT_TRUE(clickWords(menu, QStringLiteral("revert"))) << wordsIn(menu).toStdString();
+    ASSERT_TRUE(clickWords(menu, QStringLiteral("revert"))) << wordsInWindow(menu).toStdString();
 }
 
 // Saves under another name through the save panel, typing the whole path.
@@ -470,7 +451,7 @@ TEST(FileSafety, ASaveAsOrRevertThatCannotBeDoneLeavesTheFilesAndTheModifiedMark
         c.command(program, editor, user);
         const QString alert = program.waitForWindow(QStringLiteral("vistrola.alert"), 10000);
         ASSERT_FALSE(alert.isEmpty()) << "no message";
-        EXPECT_TRUE(wordsIn(alert).contains(c.reason)) << wordsIn(alert).toStdString();
+        EXPECT_TRUE(wordsInWindow(alert).contains(c.reason)) << wordsInWindow(alert).toStdString();
         program.pressKeys(alert, QStringLiteral("Return"));
         EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
         EXPECT_EQ(QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files), filesBefore)

@@ -16,16 +16,19 @@ struct ProgramBusRecorder {
     QStringList log;
 
     ProgramRequests requests() {
-        return {
-            [this] { log.append(QStringLiteral("activate")); },
-            [this](const QStringList& paths) {
+        const auto note = [this](const char* request) {
+            return [this, request](const QStringList& paths) {
                 QStringList names;
                 for (const QString& path : paths) {
                     names.append(QFileInfo(path).fileName());
                 }
-                log.append(QStringLiteral("open ") + names.join(QLatin1Char(',')));
-            },
-            [this](CaptureKind kind) { log.append(QStringLiteral("capture ") + captureKindRawValue(kind)); }};
+                log.append(QLatin1String(request) + names.join(QLatin1Char(',')));
+            };
+        };
+        return {
+            [this] { log.append(QStringLiteral("activate")); }, note("open "),
+            [this](CaptureKind kind) { log.append(QStringLiteral("capture ") + captureKindRawValue(kind)); },
+            note("refuse ")};
     }
 };
 
@@ -78,23 +81,23 @@ TEST_F(ProgramBusTest, ALaterStartHandsItsRequestToTheRunningProgram) {
     ProgramBusRecorder recorder;
     running.setRequests(recorder.requests());
 
-    const std::pair<QStringList, const char*> cases[] = {
-        {{}, "activate"},
-        {{"shot one.png"}, "open shot one.png"},
-        // Only what reads is handed on, and the rest is no error.
-        {{"notes.txt", "missing.png", "shot one.png"}, "open shot one.png"},
-        {{"--capture=window"}, "capture window"},
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{}, {"activate"}},
+        {{"shot one.png"}, {"open shot one.png"}},
+        // What reads is opened, and the rest is no error for the later start: the editor names it.
+        {{"notes.txt", "missing.png", "shot one.png"}, {"open shot one.png", "refuse notes.txt,missing.png"}},
+        {{"--capture=window"}, {"capture window"}},
     };
     for (const auto& [arguments, done] : cases) {
         recorder.log.clear();
         const ProgramBus::HandOver handOver = ProgramBus::handOver(launch(arguments), m_later);
-        EXPECT_TRUE(handOver.answered) << done;
-        EXPECT_EQ(handOver.refusal, QString()) << done;
-        ASSERT_EVENTUALLY_EQ(recorder.log, QStringList{QLatin1String(done)});
+        EXPECT_TRUE(handOver.answered) << done.join(u';').toStdString();
+        EXPECT_EQ(handOver.refusal, QString()) << done.join(u';').toStdString();
+        ASSERT_EVENTUALLY_EQ(recorder.log, done);
     }
 }
 
-TEST_F(ProgramBusTest, FilesWithNothingToOpenAreRefusedAndTheEditorIsNotTouched) {
+TEST_F(ProgramBusTest, FilesWithNothingToOpenAreRefusedToTheLaterStartAndNamedInTheEditor) {
     ProgramBusService running;
     ASSERT_EQ(running.claim(m_running), ProgramBusService::Claim::owned);
     ProgramBusRecorder recorder;
@@ -104,8 +107,8 @@ TEST_F(ProgramBusTest, FilesWithNothingToOpenAreRefusedAndTheEditorIsNotTouched)
         EXPECT_TRUE(handOver.answered);
         EXPECT_EQ(handOver.refusal, QStringLiteral("Vistrola could not read an image from the selection."));
     }
-    QTest::qWait(50);
-    EXPECT_EQ(recorder.log, QStringList());
+    // Nothing is opened; the editor is only asked to say why.
+    ASSERT_EVENTUALLY_EQ(recorder.log, (QStringList{"refuse notes.txt", "refuse missing.png,notes.txt"}));
 }
 
 TEST_F(ProgramBusTest, RequestsBeforeTheEditorIsReadyWaitForIt) {

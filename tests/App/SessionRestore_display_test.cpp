@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -280,5 +281,71 @@ TEST(SessionRestore, TwoCopiesDrawnOnAtOnceAreEachRestoredWholeOnceAfterBothQuit
             });
             EXPECT_EQ(holders, 1) << name.toStdString() << " was not restored exactly once";
         }
+    }
+}
+
+TEST(SessionRestore, WorkReplacedByACaptureOntoANewCanvasIsOfferedAfterAQuit) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/replaced-XXXXXX"));
+    const QString blue = colouredPicture(folder, Qt::blue);
+    QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+    ProgramUnderTest program;
+    startWithoutSessionBus(program, {blue});
+    const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(editor.isEmpty());
+    drawArrow(program, editor, 0);
+    ASSERT_TRUE(waitUntil([] { return recoveredCounts() == QList<qsizetype>{2}; })) << "no autosave";
+    const QSet<QUuid> replaced = recoveredElementsByFile().begin()->second;
+
+    // The screen capture key starts a new canvas with the shot; its autosave leaves the replaced
+    // work where it is, and the quit asks nothing.
+    runXTool(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+3"});
+    ASSERT_TRUE(waitUntil([] {
+        return recoveredCounts() == QList<qsizetype>{1, 2};
+    })) << "the capture's canvas and the replaced work are not each in a file";
+    const QString shown = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(shown.isEmpty());
+    program.pressKeys(shown, QStringLiteral("ctrl+q"));
+    EXPECT_EQ(program.waitForExit(), 0);
+    const std::map<QString, QSet<QUuid>> left = recoveredElementsByFile();
+    EXPECT_EQ(
+        std::count_if(left.begin(), left.end(), [&](const auto& file) { return file.second == replaced; }),
+        1);
+
+    // The next start offers the replaced work first, written before the capture's canvas; restored,
+    // it goes on in its file.
+    ProgramUnderTest next;
+    startWithoutSessionBus(next, {});
+    const QString nextEditor = next.waitForWindow(QStringLiteral("vistrola.editor"));
+    const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    ASSERT_FALSE(offer.isEmpty()) << "the replaced work was not offered";
+    next.pressKeys(offer, QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
+    drawArrow(next, nextEditor, 2);
+    ASSERT_TRUE(waitUntil([&] {
+        const std::map<QString, QSet<QUuid>> files = recoveredElementsByFile();
+        return std::any_of(files.begin(), files.end(), [&](const auto& file) {
+            return file.second.contains(replaced) && file.second.size() == replaced.size() + 1;
+        });
+    })) << "what was restored is not the replaced work";
+    next.killHard();
+}
+
+TEST(SessionRestore, AnEditJustBeforeTheSessionEndsIsKept) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/stopped-XXXXXX"));
+    const QString blue = colouredPicture(folder, Qt::blue);
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+        ProgramUnderTest program;
+        startWithoutSessionBus(program, {blue});
+        const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(editor.isEmpty());
+        ASSERT_TRUE(waitUntil([] { return recoveredCounts() == QList<qsizetype>{1}; })) << "no autosave";
+        // An arrow, and the session ends well within the autosave's wait.
+        drawArrow(program, editor, 0);
+        QThread::msleep(300);
+        ::kill(static_cast<pid_t>(program.process().processId()), signal);
+        EXPECT_EQ(program.waitForExit(), 0);
+        EXPECT_EQ(recoveredCounts(), QList<qsizetype>{2}) << "the arrow was lost";
     }
 }

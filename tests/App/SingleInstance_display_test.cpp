@@ -1,6 +1,7 @@
 #include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
+#include "support/WindowWords.h"
 #include "support/portal/FakePortalSession.h"
 
 #include <QFile>
@@ -74,25 +75,32 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ASSERT_TRUE(waitFor([] { return recoveredPictureSizes() == QList<QSizeF>{QSizeF(320, 200)}; }))
         << "the first program's work never reached its recovery file";
 
-    // A picture goes onto a new canvas in the running editor; the later start shows nothing.
+    // A picture is added to the open canvas, as File > Open adds it; the later start shows nothing.
     ProgramUnderTest second;
     ASSERT_TRUE(second.start({path("small.png")}));
     EXPECT_EQ(second.waitForExit(), 0);
-    EXPECT_TRUE(waitFor([] { return recoveredPictureSizes() == QList<QSizeF>{QSizeF(120, 90)}; }));
+    EXPECT_TRUE(waitFor([] {
+        return recoveredPictureSizes() == QList<QSizeF>{QSizeF(120, 90), QSizeF(320, 200)};
+    })) << "the picture did not join the canvas";
     EXPECT_TRUE(first.waitForWindow(QStringLiteral("vistrola.restoreSession"), 1500).isEmpty());
 
-    // Two pictures land together on one new canvas.
+    // Two pictures land together on the same canvas.
     ProgramUnderTest third;
     ASSERT_TRUE(third.start({path("wide.png"), path("small.png")}));
     EXPECT_EQ(third.waitForExit(), 0);
-    EXPECT_TRUE(waitFor([] { return recoveredPictureSizes().size() == 2; }));
+    EXPECT_TRUE(waitFor([] { return recoveredPictureSizes().size() == 4; }));
 
-    // A file that is no picture is refused with the reason, and the canvas stays.
+    // A file that is no picture is refused: the later start says so and fails, and the running
+    // editor shows why, as a first start with that file does; the canvas stays.
     ProgramUnderTest fourth;
     ASSERT_TRUE(fourth.start({path("notes.txt")}));
     EXPECT_EQ(fourth.waitForExit(), 1);
     EXPECT_EQ(QString::fromUtf8(fourth.process().readAllStandardError()).trimmed(),
               QStringLiteral("vistrola: Vistrola could not read an image from the selection."));
+    EXPECT_TRUE(waitFor([&] {
+        return wordsInWindow(editor).contains(QStringLiteral("not a picture: notes.txt"));
+    })) << "no notice in the running editor: "
+        << wordsInWindow(editor).toStdString();
 
     // A bare start brings the editor forward: it takes the keyboard back from another window.
     QWidget elsewhere;
@@ -107,11 +115,20 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ASSERT_TRUE(bare.start());
     EXPECT_EQ(bare.waitForExit(), 0);
     EXPECT_TRUE(waitFor([&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == editor; }));
-    EXPECT_EQ(recoveredPictureSizes().size(), 2);
+    EXPECT_EQ(recoveredPictureSizes().size(), 4);
 
     // The program killed, the next start runs on its own and offers the work it left.
     first.killHard();
     ProgramUnderTest relaunched;
     ASSERT_TRUE(relaunched.start());
     EXPECT_FALSE(relaunched.waitForWindow(QStringLiteral("vistrola.restoreSession")).isEmpty());
+}
+
+TEST_F(SingleInstanceTest, AnUnknownCaptureKindIsAnErrorNotASilentStart) {
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.start({QStringLiteral("--capture=bogus")}));
+    EXPECT_EQ(program.waitForExit(), 2);
+    EXPECT_EQ(QString::fromUtf8(program.process().readAllStandardError()).trimmed(),
+              QStringLiteral("vistrola: unknown capture kind \u201Cbogus\u201D: use --capture=area, "
+                             "--capture=window or --capture=screen"));
 }

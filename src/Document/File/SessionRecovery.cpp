@@ -247,6 +247,40 @@ void OrphanedSession::adoptAsOwn() {
     }
 }
 
+std::optional<OrphanedSession> holdRecoveredSessionForLater() {
+    const int own = claimedSlot();
+    if (own == 0) {
+        return std::nullopt;
+    }
+    const QString folder = ownSlot().folder;
+    const QString path = slotPath(folder, own);
+    if (!entryExists(path)) {
+        return std::nullopt;
+    }
+    for (int slot = 1; slot <= maxSessionSlots; ++slot) {
+        // A slot whose file is there belongs to a process that runs, or waits to be offered.
+        if (slot == own || entryExists(slotPath(folder, slot))) {
+            continue;
+        }
+        auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
+        if (!lock->tryLock()) {
+            continue;
+        }
+        if (!QFile::rename(path, slotPath(folder, slot))) {
+            return std::nullopt;
+        }
+        Preferences& preferences = Preferences::shared();
+        if (const std::optional<QString> source = preferences.stringValue(slotSourceKey(own))) {
+            preferences.setValue(slotSourceKey(slot), *source);
+        } else {
+            preferences.remove(slotSourceKey(slot));
+        }
+        preferences.remove(slotSourceKey(own));
+        return OrphanedSession(slot, std::move(lock));
+    }
+    return std::nullopt;
+}
+
 std::vector<OrphanedSession> claimOrphanedSessions() {
     std::vector<OrphanedSession> orphans;
     const int own = claimedSlot();

@@ -73,7 +73,8 @@ void clearRecoveredSession();
 QString keepRecoveredSessionAside();
 
 // A recovery file that another process left when it ended, held by this process (its lock taken)
-// while it is offered. Letting go of it releases the lock and leaves the file for a later start.
+// while it is offered, or one this process set aside for later. Letting go of it releases the lock
+// and leaves the file for a later start.
 class OrphanedSession {
 public:
     OrphanedSession(int slot, std::unique_ptr<ProcessFileLock> lock);
@@ -96,6 +97,11 @@ private:
     int m_slot;
     std::unique_ptr<ProcessFileLock> m_lock;
 };
+
+// Moves the own recovery file, with its source, into a free slot that this process holds until it
+// ends: the work of a replaced canvas, out of the way of the next autosave, which a later start
+// offers as it offers the file of any ended copy. None when there is no file or no slot is free.
+std::optional<OrphanedSession> holdRecoveredSessionForLater();
 
 // The recovery files, other than this process's own, whose processes have ended: each is claimed
 // until the returned object goes, so that no other process starting now offers it as well.

@@ -102,8 +102,33 @@ bool DocumentFiles::startFreshCanvasForCapture() {
         return false;
     }
     const bool hadElements = !m_document.elements().isEmpty();
+    const bool unsaved = m_isDirty;
+    QSet<QUuid> elementIDs;
+    for (const CanvasElement& element : m_document.elements()) {
+        elementIDs.insert(element.id);
+    }
     resetToNewCanvas(true);
+    // The new canvas's first autosave would otherwise write over the work just put there.
+    if (unsaved) {
+        if (std::optional<OrphanedSession> held = holdRecoveredSessionForLater()) {
+            m_replacedWork.push_back({std::move(*held), elementIDs});
+        }
+    }
     return hadElements;
+}
+
+void DocumentFiles::letGoOfReplacedWorkBackOnCanvas() {
+    const QList<CanvasElement>& elements = m_document.elements();
+    std::erase_if(m_replacedWork, [&elements](ReplacedWork& work) {
+        const bool back =
+            std::any_of(elements.begin(), elements.end(), [&work](const CanvasElement& element) {
+                return work.elementIDs.contains(element.id);
+            });
+        if (back) {
+            work.file.remove();
+        }
+        return back;
+    });
 }
 
 bool DocumentFiles::beginSessionOffer() {
@@ -273,6 +298,7 @@ bool DocumentFiles::shouldQuit() {
     // Whatever is asked next, the work is in the recovery file first.
     const bool safe = writeSessionNow();
     if (safe && filePath().isEmpty()) {
+        letGoOfReplacedWorkBackOnCanvas();
         return true;
     }
     switch (askToSaveChanges(QStringLiteral("quit"))) {

@@ -77,6 +77,7 @@ void DocumentFiles::markClean() {
     setDirty(false);
     m_autosaveTimer.stop();
     clearSession();
+    letGoOfReplacedWorkBackOnCanvas();
 }
 
 void DocumentFiles::setDirty(bool dirty) {

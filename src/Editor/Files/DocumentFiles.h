@@ -1,20 +1,19 @@
 #pragma once
 
+#include "Document/File/SessionRecovery.h"
 #include "Editor/Files/DocumentPrompts.h"
 #include "Platform/FileStamp.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
+#include <QUuid>
 #include <chrono>
 #include <optional>
 #include <vector>
 
 class CanvasDocument;
-struct CanvasFile;
-struct RecoveredSession;
-struct RecoveryFileRead;
-class OrphanedSession;
 
 // The file side of the one canvas of the process: whether it has unsaved changes, the file it
 // belongs to, the recent files, the file commands (New, Open, Save, Save As, Revert), the autosave
@@ -68,8 +67,9 @@ public:
     bool isAutosavePending() const { return m_autosaveTimer.isActive(); }
     // Puts the canvas into the recovery file; true when the work is safe on disk.
     bool writeSessionNow();
-    // Replaces the canvas with an empty untitled one after putting unsaved work into the recovery
-    // file; true when the replaced canvas had elements.
+    // Replaces the canvas with an empty untitled one after putting unsaved work into a recovery
+    // file of its own, which the new canvas's autosaves leave alone and a later start offers unless
+    // the work comes back with Undo first; true when the replaced canvas had elements.
     bool startFreshCanvasForCapture();
     // Offers the recovery file left by an earlier run, and those of other copies that have ended;
     // call once the editor window is on screen. The files are read on the calling thread.
@@ -119,6 +119,9 @@ private:
     void tellKeptAside(const QString& keptAside);
     void tellSessionsLeftForLater(std::size_t count);
     void clearSession();
+    // A replaced canvas's work that Undo put back on the canvas is kept by the canvas's own
+    // recovery file or its saved file from now on: its separate file goes.
+    void letGoOfReplacedWorkBackOnCanvas();
 
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
@@ -131,4 +134,9 @@ private:
     bool m_sessionAwaitsOffer = false;
     bool m_toldAutosaveFailure = false;
     std::optional<FileStamp> m_savedStamp;
+    struct ReplacedWork {
+        OrphanedSession file;
+        QSet<QUuid> elementIDs;
+    };
+    std::vector<ReplacedWork> m_replacedWork;
 };

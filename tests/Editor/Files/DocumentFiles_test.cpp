@@ -471,15 +471,44 @@ TEST_F(DocumentFilesTest, QuittingSavesTheWorkOrAsks) {
     EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
 }
 
-TEST_F(DocumentFilesTest, ACaptureOnAFreshCanvasKeepsTheReplacedWork) {
+TEST_F(DocumentFilesTest, ACaptureOnAFreshCanvasKeepsTheReplacedWorkForTheNextStart) {
     EXPECT_FALSE(files->startFreshCanvasForCapture());
     edit();
     EXPECT_TRUE(files->startFreshCanvasForCapture());
     EXPECT_TRUE(document.elements().isEmpty());
     EXPECT_FALSE(files->isDirty());
-    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2);
+
+    // The new canvas's autosave and quit write its own work and leave the replaced work alone; the
+    // next start offers both.
+    edit(1);
+    ASSERT_TRUE(files->writeSessionNow());
+    EXPECT_TRUE(files->shouldQuit());
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    relaunch();
+    prompts.confirmAnswers = {false, false};
+    files->offerSessionRestore();
+    ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "vistrola.restoreSession"}));
+    QStringList offered{prompts.asked[0].informative.section(u'.', 0, 0),
+                        prompts.asked[1].informative.section(u'.', 0, 0)};
+    offered.sort();
+    EXPECT_EQ(offered,
+              QStringList({"Vistrola closed with 1 object on an unsaved canvas that were never saved",
+                           "Vistrola closed with 2 objects on an unsaved canvas that were never saved"}));
+}
+
+TEST_F(DocumentFilesTest, ReplacedWorkThatUndoBringsBackIsOfferedOnce) {
+    edit();
+    ASSERT_TRUE(files->startFreshCanvasForCapture());
+    document.addImage(smallPicture(Qt::blue));
     document.undo();
-    EXPECT_EQ(document.elements().size(), 2);
+    document.undo();
+    ASSERT_EQ(document.elements().size(), 2);
+    EXPECT_TRUE(files->shouldQuit());
+    relaunch();
+    prompts.confirmAnswers = {true};
+    files->offerSessionRestore();
+    EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
+    EXPECT_EQ(current().elements().size(), 2);
 }
 
 TEST_F(DocumentFilesTest, EachEndedCopysWorkIsOfferedInTurnAndARunningCopysIsLeftAlone) {
