@@ -22,20 +22,20 @@ bool waitFor(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 30000);
 }
 
-// The sizes of the pictures in the first program's recovery file: what its canvas holds.
-QList<QSizeF> recoveredPictureSizes() {
+// The pixel widths of the pictures in the first program's recovery file, smallest first: what its
+// canvas holds, whatever size the layout shows each at.
+QList<int> recoveredPictureWidths() {
     QFile file(recoveryPath());
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
     try {
-        QList<QSizeF> sizes;
+        QList<int> widths;
         for (const CanvasElement& element : CanvasFile::fromJsonData(file.readAll()).elements) {
-            sizes.append(element.size);
+            widths.append(qRound(element.naturalSize.value_or(element.size).width()));
         }
-        std::sort(sizes.begin(), sizes.end(),
-                  [](const QSizeF& a, const QSizeF& b) { return a.width() < b.width(); });
-        return sizes;
+        std::sort(widths.begin(), widths.end());
+        return widths;
     } catch (...) {
         return {};
     }
@@ -72,7 +72,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ASSERT_TRUE(first.start({path("wide.png")}));
     const QString editor = first.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(editor.isEmpty());
-    ASSERT_TRUE(waitFor([] { return recoveredPictureSizes() == QList<QSizeF>{QSizeF(320, 200)}; }))
+    ASSERT_TRUE(waitFor([] { return recoveredPictureWidths() == QList<int>{320}; }))
         << "the first program's work never reached its recovery file";
 
     // A picture is added to the open canvas, as File > Open adds it; the later start shows nothing.
@@ -80,7 +80,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ASSERT_TRUE(second.start({path("small.png")}));
     EXPECT_EQ(second.waitForExit(), 0);
     EXPECT_TRUE(waitFor([] {
-        return recoveredPictureSizes() == QList<QSizeF>{QSizeF(120, 90), QSizeF(320, 200)};
+        return recoveredPictureWidths() == QList<int>{120, 320};
     })) << "the picture did not join the canvas";
     EXPECT_TRUE(first.waitForWindow(QStringLiteral("vistrola.restoreSession"), 1500).isEmpty());
 
@@ -88,7 +88,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ProgramUnderTest third;
     ASSERT_TRUE(third.start({path("wide.png"), path("small.png")}));
     EXPECT_EQ(third.waitForExit(), 0);
-    EXPECT_TRUE(waitFor([] { return recoveredPictureSizes().size() == 4; }));
+    EXPECT_TRUE(waitFor([] { return recoveredPictureWidths() == QList<int>{120, 120, 320, 320}; }));
 
     // A file that is no picture is refused: the later start says so and fails, and the running
     // editor shows why, as a first start with that file does; the canvas stays.
@@ -115,7 +115,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ASSERT_TRUE(bare.start());
     EXPECT_EQ(bare.waitForExit(), 0);
     EXPECT_TRUE(waitFor([&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == editor; }));
-    EXPECT_EQ(recoveredPictureSizes().size(), 4);
+    EXPECT_EQ(recoveredPictureWidths().size(), 4);
 
     // The program killed, the next start runs on its own and offers the work it left.
     first.killHard();
