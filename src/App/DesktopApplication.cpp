@@ -133,13 +133,14 @@ int runDesktopApplication(int& argc, char** argv) {
     readBackgroundLibraryAside();
     QApplication application(argc, argv);
     prepareEditorApplication();
-    // One program per session: a program already running takes this start's files, its capture
-    // (`--capture=<kind>`, the command a person binds where programs get no system-wide keys) or a
-    // bare raise; otherwise this one starts and does it.
+    // A capture kind mistyped in a key binding would otherwise start the editor without a word.
     if (const QString error = CaptureRequests::requestError(QApplication::arguments()); !error.isEmpty()) {
         std::fprintf(stderr, "vistrola: %s\n", qPrintable(error));
         return 2;
     }
+    // One program per session: a program already running takes this start's files, its capture
+    // (`--capture=<kind>`, the command a person binds where programs get no system-wide keys) or a
+    // bare raise; otherwise this one starts and does it.
     const LaunchRequest launch = LaunchRequest::fromArguments(QApplication::arguments(), QDir::currentPath());
     ProgramBusService programBus;
     if (const std::optional<int> status = handOverToRunningProgram(programBus, launch)) {
