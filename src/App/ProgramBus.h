@@ -21,8 +21,8 @@
 // on its own; the recovery files' ownership keeps their work apart then.
 //
 // The bus is the user's own, so any of their programs may ask; what arrives is still outside input:
-// only local files are taken, only those that read as a canvas or a picture, and the reading itself
-// keeps to the input limits.
+// only local files are taken, only those that read as a canvas or a picture are opened (the others
+// are only named to the user), and the reading itself keeps to the input limits.
 namespace ProgramBus {
 
 inline constexpr const char* objectPath = "/app/vistrola/Vistrola";
