@@ -42,10 +42,13 @@ void StopSignals::stopNow() {
     if (signal == 0) {
         return;
     }
-    struct sigaction usual = {};
-    usual.sa_handler = SIG_DFL;
-    sigemptyset(&usual.sa_mask);
-    sigaction(signal, &usual, nullptr);
+    // What was there before us takes the signal: the usual action ends the program, and a handler
+    // of the program's own (the editor keeping its work before it ends) runs as it would have.
+    for (int i = 0; i < 3; ++i) {
+        if (handled[i] == signal) {
+            sigaction(signal, &m_previous[i], nullptr);
+        }
+    }
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);

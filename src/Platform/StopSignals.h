@@ -4,9 +4,10 @@
 
 // While it lives, a request to stop the program (SIGINT from Ctrl-C, SIGTERM, SIGHUP when the
 // terminal goes away) is only noted, so that the work in progress can end its child processes and
-// remove its temporary files first; `stopNow()` then ends the program by that signal, as it would
-// have ended without us. A signal the program ignores stays ignored. One at a time, on the thread
-// that waits on the children.
+// remove its temporary files first; `stopNow()` then hands the signal to the action that was there
+// before, which ends the program by it as it would have ended without us, unless the program
+// handles it itself. A signal the program ignores stays ignored. One at a time, on the thread that
+// waits on the children.
 class StopSignals {
 public:
     StopSignals();
@@ -16,7 +17,8 @@ public:
 
     // The signal that asked to stop, or 0.
     int caught() const;
-    // Ends the program by the caught signal with its usual action; returns when none was caught.
+    // Hands the caught signal to the action from before; returns when none was caught or when the
+    // program's own handler took it.
     void stopNow();
 
 private:
