@@ -118,5 +118,6 @@ StyleButtonSpec StyleBarActionsMenu::deleteButton(const QString& deleteKeyHint) 
     spec.help = QStringLiteral("Delete") + deleteKeyHint;
     spec.label = QStringLiteral("Delete the selection");
     spec.press = [doc] { doc->deleteSelection(); };
+    spec.isToggle = false;
     return spec;
 }

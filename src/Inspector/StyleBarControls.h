@@ -72,6 +72,7 @@ struct StyleButtonSpec {
     bool selected = false;
     bool enabled = true;
     std::function<void()> press;
+    bool isToggle = true; // read as checked or not by assistive tools; false for a plain command
 };
 
 // A line of the More actions menu.

@@ -33,7 +33,8 @@ StyleButtonSpec TextControlsModel::boldToggle() {
                            QStringLiteral("Bold"),
                            on,
                            true,
-                           [this, on] { changeTraits([on](TextTraits& t) { t.bold = !on; }); }};
+                           [this, on] { changeTraits([on](TextTraits& t) { t.bold = !on; }); },
+                           true};
 }
 
 StyleButtonSpec TextControlsModel::italicToggle() {
@@ -44,7 +45,8 @@ StyleButtonSpec TextControlsModel::italicToggle() {
                            QStringLiteral("Italic"),
                            on,
                            true,
-                           [this, on] { changeTraits([on](TextTraits& t) { t.italic = !on; }); }};
+                           [this, on] { changeTraits([on](TextTraits& t) { t.italic = !on; }); },
+                           true};
 }
 
 QList<StyleButtonSpec> TextControlsModel::alignmentToggles() {
@@ -59,7 +61,7 @@ QList<StyleButtonSpec> TextControlsModel::alignmentToggles() {
                 QString::fromLatin1(EnumTexts<TextAlignmentOption>::raw[i]),
             QString::fromLatin1(symbols[i]), QString::fromLatin1(titles[i]), QString::fromLatin1(titles[i]),
             option == current, true,
-            [this, option] { changeTraits([option](TextTraits& t) { t.alignment = option; }); }});
+            [this, option] { changeTraits([option](TextTraits& t) { t.alignment = option; }); }, true});
     }
     return toggles;
 }

@@ -1,6 +1,7 @@
 #include "Inspector/Widgets/EyedropperButton.h"
 #include "support/WaitingAssertions.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QWidget>
 #include <optional>
@@ -53,16 +54,25 @@ TEST_F(EyedropperTest, AClickPicksTheColourOfThePixelUnderThePointer) {
     EXPECT_EQ(picked->spec(), QColor::Rgb);
 }
 
-TEST_F(EyedropperTest, EscapePicksNothing) {
+// The picker must have opened for Escape to mean anything: it closes it, and a click after that
+// picks nothing.
+TEST_F(EyedropperTest, EscapeClosesTheOpenPickerAndPicksNothing) {
+    const auto picker = []() -> QWidget* {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("vistrola.eyedropper") && window->isVisible()) {
+                return window;
+            }
+        }
+        return nullptr;
+    };
     startPicking();
+    ASSERT_EVENTUALLY(picker() != nullptr);
     xdotool({"mousemove", "180", "200"});
     xdotool({"key", "Escape"});
-    QTest::qWait(500);
+    ASSERT_EVENTUALLY(picker() == nullptr);
+    xdotool({"click", "1"});
+    QTest::qWait(300);
     EXPECT_FALSE(picked.has_value());
-    EXPECT_FALSE(QApplication::topLevelWidgets().contains(nullptr));
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        EXPECT_FALSE(window->objectName() == QStringLiteral("vistrola.eyedropper") && window->isVisible());
-    }
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "Inspector/Widgets/StyleSegmented.h"
 #include "Inspector/Widgets/StyleSliders.h"
 #include "StyleBarFixture.h"
+#include "support/IconInk.h"
 #include "support/WaitingAssertions.h"
 
 #include <QAccessible>
 #include <QLayout>
+#include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -247,6 +249,52 @@ TEST_F(StyleBarWidgetTest, APopoverStaysOpenWhileItsControlsChangeTheSelection) 
     group->popover()->hide();
 }
 
+// A chosen segment is read as checked and selected with the value "Selected"; the others as
+// neither, and a plain command is no choice at all.
+TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheChosenSegmentAsChecked) {
+    const QUuid arrow = addKind(Type::arrow);
+    selectOnly({arrow});
+    makeBar();
+    auto* group = find<StyleGroupButton>(QStringLiteral("stylebar.arrow"));
+    ASSERT_TRUE(group);
+    group->click();
+    auto* thick = group->popover()->findChild<PillButton*>(QStringLiteral("stylebar.arrow.head.thick"));
+    ASSERT_TRUE(thick);
+    auto* row = qobject_cast<StyleSegmented*>(thick->parentWidget());
+    ASSERT_TRUE(row);
+    const auto expectChosen = [&](PillButton* chosen) {
+        for (PillButton* segment : row->segments()) {
+            SCOPED_TRACE(segment->objectName().toStdString());
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(segment);
+            ASSERT_TRUE(spoken);
+            const bool isChosen = segment == chosen;
+            EXPECT_EQ(segment->isSelected(), isChosen);
+            EXPECT_TRUE(spoken->state().checkable);
+            EXPECT_EQ(spoken->state().checked, isChosen);
+            EXPECT_EQ(spoken->state().selected, isChosen);
+            EXPECT_EQ(spoken->text(QAccessible::Value), isChosen ? QStringLiteral("Selected") : QString());
+            EXPECT_NE(spoken->text(QAccessible::Description), QStringLiteral("Selected"));
+        }
+    };
+    PillButton* before = nullptr;
+    for (PillButton* segment : row->segments()) {
+        before = segment->isSelected() ? segment : before;
+    }
+    ASSERT_TRUE(before);
+    ASSERT_NE(before, thick);
+    expectChosen(before);
+    QAccessibleInterface* spokenThick = QAccessible::queryAccessibleInterface(thick);
+    ASSERT_TRUE(spokenThick->actionInterface());
+    spokenThick->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(document->element(arrow)->arrowHeadStyle, ArrowHeadStyle::thick);
+    expectChosen(thick);
+    group->popover()->hide();
+
+    auto* remove = find<PillButton>(QStringLiteral("stylebar.delete"));
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(remove)->state().checkable);
+}
+
 TEST_F(StyleBarWidgetTest, TheImageStylePopoverOpensWithTheNewPicturesValues) {
     QImage picture(80, 60, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::gray);
@@ -254,7 +302,8 @@ TEST_F(StyleBarWidgetTest, TheImageStylePopoverOpensWithTheNewPicturesValues) {
     makeBar();
     auto* group = find<StyleGroupButton>(QStringLiteral("stylebar.image.style"));
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->accessibleDescription(), QStringLiteral("14 point corners, shadow on"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(group)->text(QAccessible::Value),
+              QStringLiteral("14 point corners, shadow on"));
     EXPECT_TRUE(group->isSelected()); // active: the shadow is on
     group->click();
     const auto shown = [&](const char* name) {
@@ -296,4 +345,94 @@ TEST_F(StyleBarWidgetTest, ChoosingSolidBlockSwapsTheSliderForTheColour) {
     block->click();
     EXPECT_FALSE(b.itemKeys().contains(QStringLiteral("blurStrengthSlider")));
     EXPECT_EQ(b.itemKeys().first(), QStringLiteral("appearance.colour"));
+}
+
+// The Layout button drops its menu down: each layout with its icon (drawn where the desktop has no
+// icon theme), Spacing only once the pictures hold an arrangement, and each item arranges.
+TEST_F(StyleBarWidgetTest, TheLayoutButtonArrangesTheSelectedPicturesFromItsMenu) {
+    const WithoutIconTheme bareDesktop;
+    const QUuid left = addKind(Type::image);
+    const QUuid right = addKind(Type::image);
+    selectOnly({left, right});
+    makeBar();
+    auto* button = find<PillButton>(QStringLiteral("stylebar.layout"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+              QStringLiteral("Layout"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Lay the selected screenshots out together"));
+
+    const auto openMenu = [&]() -> QMenu* {
+        button->click();
+        auto* menu = bar->findChild<QMenu*>(QStringLiteral("stylebar.layout.menu"));
+        return menu && menu->isVisible() ? menu : nullptr;
+    };
+    const auto item = [](QMenu* menu, const QString& title) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == title) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    QMenu* menu = openMenu();
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (!action->isSeparator()) {
+            EXPECT_GT(inkedPixels(action->icon()), 8) << action->text().toStdString() << " shows no icon";
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Grid", "Row", "Column", "Before / After", "Before / After with Labels",
+                                   "-", "Spacing", "-", "Tidy Up Screenshots"}));
+    EXPECT_FALSE(item(menu, QStringLiteral("Spacing"))->isEnabled());
+
+    item(menu, QStringLiteral("Row"))->trigger();
+    menu->hide();
+    EXPECT_EQ(undoNames().last(), QStringLiteral("Arrange"));
+    const CanvasElement first = *document->element(left);
+    const CanvasElement second = *document->element(right);
+    EXPECT_DOUBLE_EQ(first.position.y(), second.position.y());
+    EXPECT_GE(std::abs(second.position.x() - first.position.x()), first.size.width());
+
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    QAction* spacing = item(menu, QStringLiteral("Spacing"));
+    ASSERT_TRUE(spacing && spacing->isEnabled() && spacing->menu());
+    QAction* roomy = item(spacing->menu(), QStringLiteral("Roomy"));
+    ASSERT_TRUE(roomy);
+    const double before =
+        std::abs(document->element(right)->position.x() - document->element(left)->position.x());
+    roomy->trigger();
+    menu->hide();
+    EXPECT_EQ(undoNames().last(), QStringLiteral("Spacing"));
+    EXPECT_GT(std::abs(document->element(right)->position.x() - document->element(left)->position.x()),
+              before);
+}
+
+// The emoji button opens the picker; a tile sets the emoji of the selected sticker in one step and
+// closes the picker.
+TEST_F(StyleBarWidgetTest, TheEmojiPickerSetsTheSelectedStickersEmojiAndCloses) {
+    const QUuid sticker = addKind(Type::emoji);
+    selectOnly({sticker});
+    makeBar();
+    auto* button = find<PillButton>(QStringLiteral("stylebar.emoji.pick"));
+    ASSERT_TRUE(button);
+    button->click();
+    auto* popover = bar->findChild<StylePopover*>(QStringLiteral("stylebar.emoji.popover"));
+    ASSERT_TRUE(popover);
+    ASSERT_EVENTUALLY(popover->isVisible());
+    const QList<PillButton*> tiles = popover->findChildren<PillButton*>();
+    ASSERT_EQ(tiles.size(), 48);
+    PillButton* tile = tiles[9];
+    const QString chosen = tile->objectName().mid(QStringLiteral("emoji.tile.").size());
+    ASSERT_NE(chosen, document->element(sticker)->kind.text);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name),
+              QStringLiteral("Emoji ") + chosen);
+    const qsizetype steps = undoNames().size();
+    QTest::mouseClick(tile, Qt::LeftButton);
+    EXPECT_EQ(document->element(sticker)->kind.text, chosen);
+    EXPECT_EQ(undoNames().size(), steps + 1);
+    EXPECT_EQ(undoNames().last(), QStringLiteral("Change Emoji"));
+    ASSERT_EVENTUALLY(!popover->isVisible());
 }

@@ -10,6 +10,7 @@
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -262,4 +263,68 @@ TEST_F(ShortcutViewsTest, EverySectionHeadingShowsASymbolOfItsOwn) {
     const QWidget* card = sheet.findChild<QWidget*>(QStringLiteral("card.Capture"));
     ASSERT_NE(card, nullptr);
     EXPECT_NE(card->findChild<QLabel*>(QStringLiteral("sectionSymbol")), nullptr);
+}
+
+// Assistive tools hear each recorder's key button by its command and key, and the keyboard reaches
+// each section header, folds and opens it and stays on it as the list is rebuilt.
+TEST_F(ShortcutViewsTest, TheKeyboardReachesEveryRecorderAndFoldsTheSections) {
+    ShortcutSettingsView view(store, lockScreenOnMetaL);
+    view.resize(560, 700);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    const auto focused = [] { return QAccessible::queryAccessibleInterface(QApplication::focusWidget()); };
+
+    store.setKey(ShortcutAction::captureWindow, std::nullopt);
+    view.refreshNow();
+    const struct {
+        ShortcutAction action;
+        QString name;
+        QString value;
+    } recorders[] = {
+        {ShortcutAction::captureArea, QStringLiteral("Shortcut for ") + title(ShortcutAction::captureArea),
+         displayText(*store.currentKey(ShortcutAction::captureArea))},
+        {ShortcutAction::captureWindow,
+         QStringLiteral("Shortcut for ") + title(ShortcutAction::captureWindow), QStringLiteral("No key")},
+        {ShortcutAction::toolArrow, QStringLiteral("Key for ") + title(ShortcutAction::toolArrow),
+         displayText(*store.currentKey(ShortcutAction::toolArrow))},
+    };
+    for (const auto& recorder : recorders) {
+        view.row(recorder.action)->recorder().keyButton().setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focused());
+        EXPECT_EQ(focused()->text(QAccessible::Name), recorder.name);
+        EXPECT_EQ(focused()->text(QAccessible::Value), recorder.value) << recorder.name.toStdString();
+    }
+
+    // From the search field, Tab goes on to the first section's header.
+    view.searchField().field().setFocus(Qt::TabFocusReason);
+    QWidget* header = nullptr;
+    for (int presses = 0; presses < 10 && !header; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        header = QApplication::focusWidget()->objectName() == QStringLiteral("header.capture")
+                     ? QApplication::focusWidget()
+                     : nullptr;
+    }
+    ASSERT_TRUE(header) << "Tab never reached the Capture header";
+    EXPECT_EQ(focused()->text(QAccessible::Name), title(ShortcutGroup::capture));
+    EXPECT_TRUE(focused()->state().expanded);
+    ASSERT_TRUE(view.row(ShortcutAction::captureArea));
+
+    QTest::keyClick(header, Qt::Key_Space);
+    view.refreshNow();
+    EXPECT_EQ(view.row(ShortcutAction::captureArea), nullptr);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("header.capture"));
+    EXPECT_TRUE(focused()->state().collapsed);
+    EXPECT_FALSE(focused()->state().expanded);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    view.refreshNow();
+    EXPECT_NE(view.row(ShortcutAction::captureArea), nullptr);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("header.capture"));
+    EXPECT_TRUE(focused()->state().expanded);
+
+    // The press of assistive tools folds it too.
+    ASSERT_TRUE(focused()->actionInterface());
+    focused()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    view.refreshNow();
+    EXPECT_EQ(view.row(ShortcutAction::captureArea), nullptr);
 }

@@ -1,11 +1,31 @@
 #include "App/Tray/TrayItem.h"
 
+#include "Inspector/Widgets/StyleSymbol.h"
 #include "Platform/ApplicationId.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+
+namespace {
+
+// The theme's icon, else our drawing of the same thing, so the menu shows icons on every desktop.
+QIcon trayMenuIcon(const QString& iconName) {
+    static const QHash<QString, QString> drawnSymbols{
+        {QStringLiteral("edit-select"), QStringLiteral("viewfinder")},
+        {QStringLiteral("window-new"), QStringLiteral("macwindow")},
+        {QStringLiteral("video-display"), QStringLiteral("display")},
+        {QStringLiteral("document-edit"), QStringLiteral("rectangle.and.pencil.and.ellipsis")},
+        {QStringLiteral("document-open-recent"), QStringLiteral("clock.arrow.circlepath")},
+        {QStringLiteral("preferences-system"), QStringLiteral("gearshape")},
+        {QStringLiteral("application-exit"), QStringLiteral("power")},
+    };
+    return themedStyleSymbolIcon(iconName, drawnSymbols.value(iconName));
+}
+
+} // namespace
 
 TrayItem::TrayItem(QObject* parent) : QObject(parent) {
     m_icon.setToolTip(QStringLiteral("Vistrola"));
@@ -49,7 +69,7 @@ void TrayItem::fill(QMenu& menu, const QList<TrayMenuItem>& items) {
             menu.addAction(item.title)->setEnabled(false);
             break;
         case TrayMenuItem::Kind::submenu: {
-            QMenu* submenu = menu.addMenu(QIcon::fromTheme(item.iconName), item.title);
+            QMenu* submenu = menu.addMenu(trayMenuIcon(item.iconName), item.title);
             submenu->setEnabled(item.enabled);
             const auto hasThumbnail = [](const TrayMenuItem& child) { return !child.thumbnail.isNull(); };
             if (std::any_of(item.children.begin(), item.children.end(), hasThumbnail)) {
@@ -59,7 +79,7 @@ void TrayItem::fill(QMenu& menu, const QList<TrayMenuItem>& items) {
             break;
         }
         case TrayMenuItem::Kind::command: {
-            QAction* action = menu.addAction(QIcon::fromTheme(item.iconName), item.title);
+            QAction* action = menu.addAction(trayMenuIcon(item.iconName), item.title);
             if (!item.thumbnail.isNull()) {
                 QPixmap picture = QPixmap::fromImage(
                     item.thumbnail.scaled((item.thumbnailSize * menu.devicePixelRatioF()).toSize(),

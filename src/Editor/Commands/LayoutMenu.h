@@ -16,6 +16,7 @@ struct LayoutMenuItem {
     Role role = Role::command;
     QString title;
     QString iconName; // a freedesktop icon theme name
+    QString symbol;   // our own drawing where the theme has no such icon ("square.grid.2x2")
     QString accessibilityID;
     bool enabled = true;
     std::function<void()> action;

@@ -2,7 +2,15 @@
 
 class QAbstractButton;
 class QString;
+class QWidget;
 
-// The value that assistive tools read out after a button's name (Qt's widgets have no setter for
-// it): for example "Shortcut Ctrl+O" on a start screen tile.
-void setAccessibleValue(QAbstractButton& button, const QString& value);
+// What assistive tools read of a control beyond its name and description, for which Qt's widgets
+// have no setters. Each call may be repeated as the control changes; tools hear of the change.
+
+// The value read out after the control's name: "Shortcut Ctrl+O" on a start screen tile, the key
+// of a shortcut recorder, "24 px" on a slider (which keeps its range and steps).
+void setAccessibleValue(QWidget& control, const QString& value);
+// A button that stands for one choice of several: read as checked and selected while chosen.
+void setAccessibleChosen(QAbstractButton& button, bool chosen);
+// A button that folds a section away or opens it: read as expanded or collapsed.
+void setAccessibleExpanded(QAbstractButton& button, bool expanded);

@@ -41,7 +41,7 @@ TipBar::TipBar(FirstUseTips& tips, QWidget* parent) : QWidget(parent), m_tips(ti
     m_turnOff = new QPushButton(QStringLiteral("Don't show tips"), this);
     m_turnOff->setObjectName(QStringLiteral("vistrola.tipBar.turnOff"));
     m_turnOff->setFlat(true);
-    m_turnOff->setFocusPolicy(Qt::NoFocus);
+    m_turnOff->setFocusPolicy(Qt::TabFocus);
     m_turnOff->setCursor(Qt::PointingHandCursor);
     m_turnOff->setAccessibleDescription(
         QStringLiteral("Turns every first-use tip off. Settings › General turns them back on."));
@@ -60,6 +60,8 @@ TipBar::TipBar(FirstUseTips& tips, QWidget* parent) : QWidget(parent), m_tips(ti
     m_close->setObjectName(QStringLiteral("vistrola.tipBar.close"));
     m_close->setToolTip(QStringLiteral("Got it"));
     m_close->setAccessibleName(QStringLiteral("Dismiss tip"));
+    // The keyboard reaches both buttons, as the pointer does.
+    m_close->setFocusPolicy(Qt::TabFocus);
     connect(m_close, &QToolButton::clicked, this, &TipBar::dismiss);
     row->addWidget(m_close);
 

@@ -4,6 +4,8 @@
 #include "Inspector/Widgets/InspectorStyle.h"
 #include "Inspector/Widgets/SymbolGlyphs.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -30,10 +32,51 @@ QToolButton* layerRowButton(const QString& name) {
     return button;
 }
 
+// What assistive tools see of a row: one selectable item holding its two buttons, read with the
+// value "Selected" while its element is selected, whose press selects the element as a click does.
+class LayerRowInterface : public QAccessibleWidget {
+public:
+    explicit LayerRowInterface(LayerRow& row) : QAccessibleWidget(&row, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return row().state().isSelected ? QStringLiteral("Selected") : QString();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row().state().isSelected;
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            row().selectFromAssistiveTool();
+        }
+    }
+
+private:
+    LayerRow& row() const { return *static_cast<LayerRow*>(widget()); }
+};
+
+QAccessibleInterface* layerRowInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("LayerRow") && object && object->isWidgetType()) {
+        return new LayerRowInterface(*static_cast<LayerRow*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 LayerRow::LayerRow(CanvasDocument& document, const LayerRowState& state, QWidget* parent)
     : QWidget(parent), m_document(document), m_state(state) {
+    static const bool spoken = [] {
+        QAccessible::installFactory(layerRowInterface);
+        return true;
+    }();
+    Q_UNUSED(spoken);
     setFixedHeight(layerRowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -54,10 +97,22 @@ void LayerRow::setState(const LayerRowState& state) {
     if (state == m_state) {
         return;
     }
+    const bool selectionChanged = state.isSelected != m_state.isSelected;
     m_state = state;
     ++m_redraws;
     showState();
     update();
+    if (selectionChanged && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void LayerRow::selectFromAssistiveTool() {
+    // As the double click's first two steps: the element alone, with the select tool.
+    clickLayer(m_document, m_state.id, false);
 }
 
 void LayerRow::showState() {

@@ -23,6 +23,8 @@ public:
     void setState(const LayerRowState& state);
     QToolButton* visibilityButton() const { return m_visibility; }
     QToolButton* lockButton() const { return m_lock; }
+    // The row's default action for assistive tools: selects the element alone.
+    void selectFromAssistiveTool();
     // How many times the row took a new state and repainted (tests read it).
     int redraws() const { return m_redraws; }
 

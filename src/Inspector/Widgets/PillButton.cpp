@@ -1,5 +1,6 @@
 #include "Inspector/Widgets/PillButton.h"
 
+#include "Editor/Widgets/AccessibleValue.h"
 #include "Inspector/Widgets/StyleSymbol.h"
 
 #include <QPainter>
@@ -42,6 +43,11 @@ void PillButton::describe(const QString& identifier, const QString& help, const 
     setObjectName(identifier);
     setToolTip(help);
     setAccessibleName(label.isEmpty() ? help : label);
+}
+
+void PillButton::setSpokenChoice(bool chosen) {
+    setAccessibleChosen(*this, chosen);
+    setAccessibleValue(*this, chosen ? QStringLiteral("Selected") : QString());
 }
 
 void PillButton::paintEvent(QPaintEvent*) {

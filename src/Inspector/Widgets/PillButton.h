@@ -21,6 +21,9 @@ public:
     bool isSelected() const { return m_selected; }
     // Help text, spoken label and identifier in one call.
     void describe(const QString& identifier, const QString& help, const QString& label);
+    // For a pill that stands for one choice (a segment, a swatch, a toggle): assistive tools read
+    // it as checked and selected, with the value "Selected", while chosen.
+    void setSpokenChoice(bool chosen);
 
     QSize sizeHint() const override { return m_size; }
 

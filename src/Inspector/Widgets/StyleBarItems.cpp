@@ -58,7 +58,7 @@ public:
 
     void refresh() override {
         m_current = m_swatch();
-        setAccessibleDescription(m_current.selected ? QStringLiteral("Selected") : QString());
+        setSpokenChoice(m_current.selected);
         update();
     }
 
@@ -86,6 +86,9 @@ public:
         describe(now.identifier, now.help, now.label);
         setSymbol(now.symbol);
         setSelected(now.selected);
+        if (now.isToggle) {
+            setSpokenChoice(now.selected);
+        }
         setEnabled(now.enabled);
     }
 
@@ -191,14 +194,14 @@ void addLayoutItems(QMenu& menu, const QList<LayoutMenuItem>& items) {
             menu.addSeparator();
             break;
         case LayoutMenuItem::Role::submenu: {
-            QMenu* sub = menu.addMenu(QIcon::fromTheme(item.iconName), item.title);
+            QMenu* sub = menu.addMenu(themedStyleSymbolIcon(item.iconName, item.symbol), item.title);
             sub->setObjectName(item.accessibilityID);
             sub->setEnabled(item.enabled);
             addLayoutItems(*sub, item.children);
             break;
         }
         case LayoutMenuItem::Role::command: {
-            QAction* action = menu.addAction(QIcon::fromTheme(item.iconName), item.title);
+            QAction* action = menu.addAction(themedStyleSymbolIcon(item.iconName, item.symbol), item.title);
             action->setObjectName(item.accessibilityID);
             action->setEnabled(item.enabled);
             QObject::connect(action, &QAction::triggered, &menu, item.action);

@@ -1,5 +1,6 @@
 #include "Inspector/Widgets/StyleGroupButton.h"
 
+#include "Editor/Widgets/AccessibleValue.h"
 #include "Inspector/Widgets/StylePopover.h"
 #include "Inspector/Widgets/StyleSymbol.h"
 
@@ -55,7 +56,7 @@ void StyleGroupButton::refresh() {
     setObjectName(spec.identifier);
     setToolTip(spec.help);
     setAccessibleName(spec.title);
-    setAccessibleDescription(spec.value);
+    setAccessibleValue(*this, spec.value);
     setWhatsThis(spec.hint());
     m_symbol = spec.symbol;
     m_active = spec.active;

@@ -31,6 +31,6 @@ void StyleSegmented::refresh() {
         m_buttons[i]->describe(choice.identifier, choice.title, choice.spokenLabel());
         m_buttons[i]->setSymbol(choice.symbol);
         m_buttons[i]->setSelected(choice.selected);
-        m_buttons[i]->setAccessibleDescription(choice.selected ? QStringLiteral("Selected") : QString());
+        m_buttons[i]->setSpokenChoice(choice.selected);
     }
 }

@@ -1,12 +1,14 @@
 #include "Inspector/Widgets/StyleSymbol.h"
 
 #include "Inspector/Widgets/SymbolGlyphs.h"
+#include "Platform/Widgets/DrawnIcon.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -291,6 +293,81 @@ const QHash<QString, Drawing>& drawings() {
                  }
              }
          }},
+        // The layout menu's and the tray menu's symbols, for desktops without an icon theme.
+        {"rectangle.split.3x1",
+         [](const Pen& d) {
+             d.frame(0.06, 0.2, 0.88, 0.6, 0.08);
+             d.line(0.353, 0.2, 0.353, 0.8);
+             d.line(0.647, 0.2, 0.647, 0.8);
+         }},
+        {"rectangle.split.1x2",
+         [](const Pen& d) {
+             d.frame(0.18, 0.06, 0.64, 0.88, 0.08);
+             d.line(0.18, 0.5, 0.82, 0.5);
+         }},
+        {"rectangle.lefthalf.inset.filled.arrow.left",
+         [](const Pen& d) {
+             d.frame(0.3, 0.2, 0.64, 0.6, 0.08);
+             d.fillBox(0.38, 0.28, 0.22, 0.44, 0.04);
+             d.line(0.04, 0.5, 0.24, 0.5);
+             d.poly({{0.13, 0.41}, {0.04, 0.5}, {0.13, 0.59}});
+         }},
+        {"arrow.left.and.right.text.horizontal",
+         [](const Pen& d) {
+             d.line(0.06, 0.72, 0.94, 0.72);
+             d.poly({{0.16, 0.62}, {0.06, 0.72}, {0.16, 0.82}});
+             d.poly({{0.84, 0.62}, {0.94, 0.72}, {0.84, 0.82}});
+             d.line(0.3, 0.2, 0.7, 0.2);
+             d.line(0.3, 0.38, 0.7, 0.38);
+         }},
+        {"rectangle.3.group",
+         [](const Pen& d) {
+             d.frame(0.06, 0.1, 0.52, 0.36, 0.06);
+             d.frame(0.06, 0.56, 0.4, 0.34, 0.06);
+             d.frame(0.56, 0.56, 0.38, 0.34, 0.06);
+         }},
+        {"viewfinder",
+         [](const Pen& d) {
+             d.poly({{0.08, 0.3}, {0.08, 0.08}, {0.3, 0.08}});
+             d.poly({{0.7, 0.08}, {0.92, 0.08}, {0.92, 0.3}});
+             d.poly({{0.92, 0.7}, {0.92, 0.92}, {0.7, 0.92}});
+             d.poly({{0.3, 0.92}, {0.08, 0.92}, {0.08, 0.7}});
+         }},
+        {"display",
+         [](const Pen& d) {
+             d.frame(0.06, 0.1, 0.88, 0.6, 0.06);
+             d.line(0.5, 0.7, 0.5, 0.88);
+             d.line(0.3, 0.9, 0.7, 0.9);
+         }},
+        {"rectangle.and.pencil.and.ellipsis",
+         [](const Pen& d) {
+             d.poly({{0.62, 0.2}, {0.06, 0.2}, {0.06, 0.8}, {0.94, 0.8}, {0.94, 0.55}});
+             d.poly({{0.5, 0.56}, {0.86, 0.12}, {0.96, 0.2}, {0.6, 0.64}, {0.48, 0.68}}, true);
+             for (double x : {0.2, 0.3}) {
+                 d.ellipse(x - 0.03, 0.62, 0.06, 0.06, true);
+             }
+         }},
+        {"clock.arrow.circlepath",
+         [](const Pen& d) {
+             d.p.drawArc(d.box(0.1, 0.1, 0.8, 0.8), 150 * 16, -300 * 16);
+             d.poly({{0.06, 0.18}, {0.14, 0.36}, {0.32, 0.28}});
+             d.poly({{0.5, 0.3}, {0.5, 0.52}, {0.66, 0.62}});
+         }},
+        {"gearshape",
+         [](const Pen& d) {
+             d.ellipse(0.22, 0.22, 0.56, 0.56);
+             d.ellipse(0.4, 0.4, 0.2, 0.2);
+             for (int i = 0; i < 8; ++i) {
+                 const double angle = i * M_PI / 4;
+                 d.line(0.5 + 0.28 * std::cos(angle), 0.5 + 0.28 * std::sin(angle),
+                        0.5 + 0.44 * std::cos(angle), 0.5 + 0.44 * std::sin(angle));
+             }
+         }},
+        {"power",
+         [](const Pen& d) {
+             d.p.drawArc(d.box(0.12, 0.16, 0.76, 0.76), 60 * 16, -300 * 16);
+             d.line(0.5, 0.06, 0.5, 0.48);
+         }},
     };
     return table;
 }
@@ -312,6 +389,21 @@ void paintStyleSymbol(QPainter& painter, const QString& symbol, const QRectF& bo
         paintSymbolGlyph(painter, symbol, square, color);
     }
     painter.restore();
+}
+
+QIcon themedStyleSymbolIcon(const QString& themeName, const QString& symbol) {
+    if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) {
+        return QIcon::fromTheme(themeName);
+    }
+    if (symbol.isEmpty()) {
+        return {};
+    }
+    return drawnIcon([symbol](QPainter& painter, int side, const QColor& color) {
+        // The toolbar's margin: the symbol fills the middle seven eighths.
+        const double margin = side / 16.0;
+        paintStyleSymbol(painter, symbol, QRectF(margin, margin, side - 2 * margin, side - 2 * margin),
+                         color);
+    });
 }
 
 QIcon styleSymbolIcon(const QString& symbol) {

@@ -1,5 +1,6 @@
 #include "Settings/Widgets/KeyRecorderButton.h"
 
+#include "Editor/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/TextTint.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 
@@ -117,6 +118,9 @@ void KeyRecorderButton::refresh() {
     m_clearButton->setSizePolicy(policy);
     m_clearButton->setVisible(hasKey);
     m_keyButton->setToolTip(m_recording.toolTip());
+    // The key as the face shows it; "Record" there is a prompt, not a key.
+    setAccessibleValue(*m_keyButton, hasKey || m_recording.isRecording() ? m_recording.labelText()
+                                                                         : QStringLiteral("No key"));
     m_keyButton->update();
 }
 

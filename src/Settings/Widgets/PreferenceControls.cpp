@@ -1,5 +1,6 @@
 #include "Settings/Widgets/PreferenceControls.h"
 
+#include "Editor/Widgets/AccessibleValue.h"
 #include "Platform/Preferences.h"
 #include "Platform/WholeNumber.h"
 #include "Settings/SettingsReadouts.h"
@@ -144,15 +145,15 @@ void SettingsSlider::showStored() {
     switch (m_unit) {
     case Unit::pixels:
         m_reading->setText(SettingsReadouts::pixelText(value));
-        m_slider->setAccessibleDescription(SettingsReadouts::pixelAccessibleText(value));
+        setAccessibleValue(*m_slider, SettingsReadouts::pixelAccessibleText(value));
         break;
     case Unit::percent:
         m_reading->setText(SettingsReadouts::percentText(value));
-        m_slider->setAccessibleDescription(SettingsReadouts::percentAccessibleText(value));
+        setAccessibleValue(*m_slider, SettingsReadouts::percentAccessibleText(value));
         break;
     case Unit::quality:
         m_reading->setText(SettingsReadouts::truncatedPercentText(value));
-        m_slider->setAccessibleDescription(m_reading->text());
+        setAccessibleValue(*m_slider, m_reading->text());
         break;
     }
 }

@@ -51,8 +51,11 @@ ShortcutRecorderRow::ShortcutRecorderRow(ShortcutStore& store, ShortcutAction ac
         connect(m_resetButton, &QToolButton::clicked, this, &ShortcutRecorderRow::resetToDefault);
         line->addWidget(m_resetButton);
     }
-    m_recorder->setAccessibleName(
-        (isBareKey(action) ? QStringLiteral("Key for ") : QStringLiteral("Shortcut for ")) + title(action));
+    // The name goes on the key button too: it is what takes the focus.
+    const QString spokenName =
+        (isBareKey(action) ? QStringLiteral("Key for ") : QStringLiteral("Shortcut for ")) + title(action);
+    m_recorder->setAccessibleName(spokenName);
+    m_recorder->keyButton().setAccessibleName(spokenName);
     line->addWidget(m_recorder);
     column->addLayout(line);
 

@@ -1,5 +1,6 @@
 #include "Settings/Widgets/ShortcutSettingsView.h"
 
+#include "Editor/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/Hairline.h"
 #include "Platform/Widgets/RoundedPlate.h"
 #include "Platform/Widgets/TextTint.h"
@@ -9,8 +10,11 @@
 #include "Settings/Widgets/ShortcutSectionTitle.h"
 #include "Settings/Widgets/ShortcutViewText.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,21 +27,41 @@
 #include <QTimer>
 
 namespace {
-// A section's header: the whole row folds or opens the section; its context menu restores the
-// section's keys.
-class ShortcutSectionHeader : public QWidget {
+// A section's header: the whole row folds or opens the section, as do Space and Return while it
+// has the focus; its context menu restores the section's keys. During a search it does neither.
+class ShortcutSectionHeader : public QAbstractButton {
 public:
     ShortcutSectionHeader(std::function<void()> toggle, std::function<void()> restore, bool responds,
                           QWidget* parent)
-        : QWidget(parent), m_toggle(std::move(toggle)), m_restore(std::move(restore)), m_responds(responds) {
+        : QAbstractButton(parent), m_restore(std::move(restore)), m_responds(responds) {
         setCursor(responds ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setFocusPolicy(responds ? Qt::StrongFocus : Qt::NoFocus);
+        connect(this, &QAbstractButton::clicked, this, [this, toggle = std::move(toggle)] {
+            if (m_responds) {
+                toggle();
+            }
+        });
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (m_responds && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_toggle();
+    bool hitButton(const QPoint& point) const override { return m_responds && rect().contains(point); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
         }
+        QAbstractButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ring = palette().color(QPalette::Highlight);
+        ring.setAlphaF(0.6f);
+        painter.setPen(QPen(ring, 1.5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
         QMenu menu;
@@ -46,7 +70,6 @@ protected:
     }
 
 private:
-    std::function<void()> m_toggle;
     std::function<void()> m_restore;
     bool m_responds;
 };
@@ -190,9 +213,19 @@ void ShortcutSettingsView::refreshNow() {
 
     // The old list goes after this event: one of its recorders may be handling the key that
     // brought this change.
+    // The keyboard stays on the header it folded or opened, now in the new list.
+    QWidget* focused = QApplication::focusWidget();
+    const QString focusedName =
+        m_content && focused && m_content->isAncestorOf(focused) ? focused->objectName() : QString();
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
     m_content = content;
+    if (!focusedName.isEmpty()) {
+        if (auto* again = content->findChild<QWidget*>(focusedName);
+            again && again->focusPolicy() != Qt::NoFocus) {
+            again->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (old) {
         old->hide();
         old->deleteLater();
@@ -230,6 +263,8 @@ QWidget* ShortcutSettingsView::makeSectionHeader(const ShortcutSettingsSection& 
                                              !m_model.isSearching(), this);
     header->setObjectName(QStringLiteral("header.") + rawValue(group));
     header->setToolTip(m_model.headerToolTip(group));
+    header->setAccessibleName(title(group));
+    setAccessibleExpanded(*header, m_model.isOpen(group));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

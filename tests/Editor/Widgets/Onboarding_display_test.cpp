@@ -14,11 +14,14 @@
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -236,4 +239,33 @@ TEST_F(OnboardingDisplayTest, TheBarsFollowTheToolTheSelectionTypingAndTheHintSw
     document.setTool(EditorTool::select);
     ASSERT_EVENTUALLY(hintBar->isHidden());
     EXPECT_TRUE(tipBar->isHidden());
+}
+
+TEST_F(OnboardingDisplayTest, TheKeyboardReachesTheTipBarsButtons) {
+    auto* bar = new TipBar(*tips, &window);
+    bar->setTool(EditorTool::rectangle);
+    bar->setPresent(true);
+    showWindow();
+    ASSERT_EVENTUALLY(bar->isVisible());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto focusedName = [] {
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        return focused ? focused->text(QAccessible::Name) : QStringLiteral("(nothing focused)");
+    };
+    // Tab goes round the window's controls: both buttons are on the way, by their names.
+    QSet<QString> reached;
+    for (int presses = 0; presses < 3; ++presses) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        reached.insert(focusedName());
+    }
+    EXPECT_EQ(reached, (QSet<QString>{QStringLiteral("Don't show tips"), QStringLiteral("Dismiss tip")}));
+    for (int presses = 0; presses < 2 && QApplication::focusWidget() != bar->closeButton(); ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), bar->closeButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EVENTUALLY(bar->isHidden());
+    EXPECT_TRUE(tips->seenIDs().contains(QStringLiteral("rectangle.square")));
+    EXPECT_TRUE(tips->tipsEnabled());
 }

@@ -1,6 +1,7 @@
 #include "Inspector/InspectorFixture.h"
 #include "Inspector/Widgets/LayersInspector.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -54,6 +55,32 @@ TEST_F(LayersInspectorTest, ClicksWithAndWithoutModifiersSelect) {
     EXPECT_EQ(document->selectedIDs(), (QSet<QUuid>{a, c}));
     EXPECT_TRUE(row(a)->state().isSelected);
     EXPECT_FALSE(row(b)->state().isSelected);
+}
+
+TEST_F(LayersInspectorTest, AssistiveToolsReadTheSelectedRowAndPressARowToSelectItAlone) {
+    document->setTool(EditorTool::arrow);
+    document->setSelectedIDs({a, c});
+    const auto spoken = [&](const QUuid& id) { return QAccessible::queryAccessibleInterface(row(id)); };
+    ASSERT_TRUE(spoken(a));
+    EXPECT_EQ(spoken(a)->text(QAccessible::Name), QStringLiteral("Layer: A"));
+    EXPECT_EQ(spoken(a)->text(QAccessible::Value), QStringLiteral("Selected"));
+    EXPECT_TRUE(spoken(a)->state().selected);
+    EXPECT_EQ(spoken(b)->text(QAccessible::Value), QString());
+    EXPECT_FALSE(spoken(b)->state().selected);
+    EXPECT_NE(spoken(a)->text(QAccessible::Description), QStringLiteral("Selected"));
+    // The row holds its two buttons.
+    EXPECT_EQ(spoken(b)->childCount(), 2);
+
+    QAccessibleActionInterface* act = spoken(b)->actionInterface();
+    ASSERT_TRUE(act);
+    ASSERT_EQ(act->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    act->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(document->selectedIDs(), QSet<QUuid>{b});
+    EXPECT_EQ(document->tool(), EditorTool::select);
+    EXPECT_EQ(spoken(b)->text(QAccessible::Value), QStringLiteral("Selected"));
+    EXPECT_EQ(spoken(a)->text(QAccessible::Value), QString());
+    // A note is only selected, not opened for typing, as the double click would.
+    EXPECT_FALSE(document->editingTextID().has_value());
 }
 
 TEST_F(LayersInspectorTest, ADoubleClickOnANoteStartsTypingIntoIt) {
