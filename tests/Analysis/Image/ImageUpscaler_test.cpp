@@ -149,6 +149,9 @@ TEST(ImageUpscaler, ChecksTheSourceSize) {
     }
 }
 
+// Back-projection alone comes within 0.06 dB of bicubic enlargement on these scenes, either side of
+// it; the sharpening toward the extremes is what brings 0.19 to 0.31 dB more. A margin of 0.15 dB
+// fails when that step is lost, weakened to nothing or turned the wrong way.
 TEST(ImageUpscaler, BringsShrunkScreenshotsBackCloserThanBicubicEnlargement) {
     const struct {
         bool dark;
@@ -159,7 +162,7 @@ TEST(ImageUpscaler, BringsShrunkScreenshotsBackCloserThanBicubicEnlargement) {
         const QImage small = shrunkByFour(original);
         const QImage ours = ImageUpscaler::upscale(small);
         const QImage bicubic = picture(resampled(floats(small), 480, 320, ResamplingFilter::bicubic));
-        EXPECT_GT(psnr(ours, original), psnr(bicubic, original) + 0.05)
+        EXPECT_GT(psnr(ours, original), psnr(bicubic, original) + 0.15)
             << (scene.dark ? "dark" : "light") << " text of " << scene.textPixels << " pixels";
     }
 }
