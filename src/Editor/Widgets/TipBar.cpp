@@ -52,7 +52,9 @@ TipBar::TipBar(FirstUseTips& tips, QWidget* parent) : QWidget(parent), m_tips(ti
     QPalette secondary = m_turnOff->palette();
     secondary.setColor(QPalette::ButtonText, faded);
     m_turnOff->setPalette(secondary);
-    m_turnOff->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 4px; }"));
+    // Underlined while it has the focus: the flat button draws no focus frame of its own.
+    m_turnOff->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 4px; } "
+                                            "QPushButton:focus { text-decoration: underline; }"));
     connect(m_turnOff, &QPushButton::clicked, this, &TipBar::turnOffTips);
     row->addWidget(m_turnOff);
 

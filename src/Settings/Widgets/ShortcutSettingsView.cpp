@@ -211,12 +211,12 @@ void ShortcutSettingsView::refreshNow() {
     // Warnings fade in and out from the first list built with the desktop's bindings on.
     m_clashesShown = m_systemShortcutsRead;
 
-    // The old list goes after this event: one of its recorders may be handling the key that
-    // brought this change.
     // The keyboard stays on the header it folded or opened, now in the new list.
     QWidget* focused = QApplication::focusWidget();
     const QString focusedName =
         m_content && focused && m_content->isAncestorOf(focused) ? focused->objectName() : QString();
+    // The old list goes after this event: one of its recorders may be handling the key that
+    // brought this change.
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
     m_content = content;
