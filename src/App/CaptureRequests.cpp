@@ -1,6 +1,7 @@
 #include "App/CaptureRequests.h"
 
 #include "App/ProgramBus.h"
+#include "Capture/CaptureBindingCommand.h"
 #include "Platform/ApplicationId.h"
 
 #include <QDBusConnection>
@@ -9,7 +10,7 @@
 namespace {
 
 constexpr int askTimeoutMs = 3000;
-const QString captureOption = QStringLiteral("--capture=");
+const QString captureOption = QLatin1String(captureRequestOption);
 
 } // namespace
 
@@ -41,10 +42,6 @@ QString CaptureRequests::requestError(const QStringList& arguments) {
             .arg(asked, option(CaptureKind::area), option(CaptureKind::window), option(CaptureKind::screen));
     }
     return {};
-}
-
-QString CaptureRequests::bindingCommand(CaptureKind kind) {
-    return QStringLiteral("vistrola ") + captureOption + captureKindRawValue(kind);
 }
 
 bool CaptureRequests::askRunningProgram(CaptureKind kind, QDBusConnection bus) {

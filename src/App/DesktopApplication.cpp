@@ -87,18 +87,7 @@ void prepareEditorApplication() {
 
 namespace {
 
-std::optional<CaptureKind> captureKindOf(ShortcutAction action) {
-    switch (action) {
-    case ShortcutAction::captureArea:
-        return CaptureKind::area;
-    case ShortcutAction::captureWindow:
-        return CaptureKind::window;
-    case ShortcutAction::captureScreen:
-        return CaptureKind::screen;
-    default:
-        return std::nullopt;
-    }
-}
+constexpr int longestLaunchPictureWaitMs = 3000;
 
 // The three capture keys are system-wide and work from the start, whether or not the editor
 // window has been shown; installed once per process. Each captures onto a new canvas.
@@ -208,7 +197,9 @@ int runDesktopApplication(int& argc, char** argv) {
                          Preferences::shared(), RecentCaptures::shared(), ShortcutStore::shared(),
                          &QSystemTrayIcon::isSystemTrayAvailable});
     installUpdateCommands(*window, UpdateChecker::shared(), Preferences::shared());
-    tray.launch(!paths.isEmpty(), [&files] { files.offerSessionRestoreAfterReading(); });
+    whenLaunchPicturesRead(launchPictures, longestLaunchPictureWaitMs, [&tray, &files, &paths] {
+        tray.launch(!paths.isEmpty(), [&files] { files.offerSessionRestoreAfterReading(); });
+    });
     if (requestedCapture) {
         QTimer::singleShot(0, &captureFlow, [&captureFlow, kind = *requestedCapture] {
             captureFlow.capture(kind, CaptureOrigin::newProject);

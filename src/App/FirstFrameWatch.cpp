@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace {
 
@@ -43,4 +44,21 @@ private:
 
 void afterFirstFrame(QWidget& window, const PictureIntake& launchPictures, std::function<void()> work) {
     new FirstFrameWatch(window, launchPictures, std::move(work));
+}
+
+void whenLaunchPicturesRead(PictureIntake& launchPictures, int longestWaitMs, std::function<void()> work) {
+    if (launchPictures.pending() == 0) {
+        work();
+        return;
+    }
+    // Whichever comes first runs the work; the other finds it gone.
+    auto once = std::make_shared<std::function<void()>>(std::move(work));
+    const auto run = [once] {
+        if (*once) {
+            std::exchange(*once, {})();
+        }
+    };
+    QObject::connect(&launchPictures, &PictureIntake::settled, &launchPictures, run,
+                     Qt::SingleShotConnection);
+    QTimer::singleShot(longestWaitMs, &launchPictures, run);
 }

@@ -89,14 +89,3 @@ ExportResult quickExport(CanvasDocument& document, const QDateTime& now, Clipboa
     }
     return written;
 }
-
-ExportResult writePictureToExportFolder(const QImage& picture, const QDateTime& now) {
-    const ExportFormat format = exportFormatPreference();
-    const std::optional<QByteArray> bytes = encodeExport(picture, format, jpegQualityPreference());
-    if (!bytes) {
-        return {{},
-                QStringLiteral("The capture could not be encoded as ") + exportFormatTitle(format) +
-                    QLatin1Char('.')};
-    }
-    return writeIntoExportFolder(*bytes, format, now);
-}

@@ -36,7 +36,3 @@ ExportResult writeExport(CanvasDocument& document, const QString& path, ExportFo
 // is ever replaced. A canvas without elements writes nothing and reports nothing (empty path, no
 // failure). The folder is not created: a missing one fails with the system's reason.
 ExportResult quickExport(CanvasDocument& document, const QDateTime& now, Clipboard& clipboard);
-
-// Writes a picture (a capture) into the export folder as quick export writes the canvas: preferred
-// format and quality, export file name for `now`, numbered when taken. Nothing is copied.
-ExportResult writePictureToExportFolder(const QImage& picture, const QDateTime& now);

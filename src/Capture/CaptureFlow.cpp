@@ -1,24 +1,22 @@
 #include "Capture/CaptureFlow.h"
 
+#include "Capture/NumberedFile.h"
 #include "Capture/RecentCaptures.h"
 #include "Capture/ToastHUD.h"
 #include "Capture/TransparentEdgeTrim.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Document/EditorTool.h"
 #include "Document/Document/PreferenceDefaults.h"
-#include "Platform/AtomicFileWrite.h"
 #include "Platform/Clipboard.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 namespace {
 
 const QString hideAppKey = QStringLiteral("vistrola.capture.hideApp");
 const QString autoCopyKey = QStringLiteral("vistrola.capture.autoCopy");
+const QString windowShadowKey = QStringLiteral("vistrola.capture.windowShadow");
 const QString warningSymbol = QStringLiteral("exclamationmark.triangle.fill");
 
 ScreenshotRequest requestOf(CaptureKind kind) {
@@ -34,19 +32,8 @@ ScreenshotRequest requestOf(CaptureKind kind) {
         request.mode = ScreenshotRequest::Mode::screen;
         break;
     }
+    request.keepWindowShadow = preferenceBoolOrDefault(windowShadowKey, false);
     return request;
-}
-
-// "<name> 2.<ext>", "<name> 3.<ext>", … for the second, third, … try.
-QString numberedName(const QString& name, int number) {
-    if (number == 1) {
-        return name;
-    }
-    const QFileInfo info(name);
-    const QString suffix = info.suffix();
-    const QString base = suffix.isEmpty() ? name : name.chopped(suffix.size() + 1);
-    return base + QStringLiteral(" %1").arg(number) +
-           (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
 } // namespace
@@ -380,25 +367,14 @@ std::optional<QString> CaptureFlow::saveCaptureToFile(const QImage& picture) {
              std::nullopt});
         return std::nullopt;
     }
-    const QString name = exportFileNameForFormat(format, m_services.now());
-    const QDir folder(exportFolderPath());
-    // A name is claimed with an exclusive create before it is written, so a file that appears
-    // meanwhile is never overwritten.
-    QString path;
-    QString error;
-    for (int number = 1; number < 10000 && path.isEmpty(); ++number) {
-        const QString candidate = folder.filePath(numberedName(name, number));
-        QFile claim(candidate);
-        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            path = candidate;
-        } else if (!QFileInfo::exists(candidate)) {
-            error = claim.errorString();
-            break;
-        }
-    }
-    if (!path.isEmpty()) {
-        if (const std::optional<QString> failure = writeFileAtomically(path, *bytes)) {
-            QFile::remove(path);
+    // The name is claimed before it is written, so nothing that stands there, a file or a link, is
+    // ever replaced.
+    const ClaimedFile claimed =
+        claimNumberedFile(exportFolderPath(), exportFileNameForFormat(format, m_services.now()));
+    QString path = claimed.path;
+    QString error = claimed.error;
+    if (claimed.ok()) {
+        if (const std::optional<QString> failure = fillClaimedFile(path, *bytes)) {
             error = *failure;
             path.clear();
         }

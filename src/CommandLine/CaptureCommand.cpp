@@ -4,6 +4,7 @@
 #include "CommandLine/CommandOutput.h"
 #include "CommandLine/Commands.h"
 #include "CommandLine/ComposeOptions.h"
+#include "CommandLine/ConsoleOutput.h"
 #include "CommandLine/OptionReaders.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Platform/InputLimits.h"
@@ -48,15 +49,23 @@ ScreenshotRequest::Mode screenshotMode(CaptureKind kind) {
     return ScreenshotRequest::Mode::screen;
 }
 
-// The screenshot with its transparent edges cropped away. Window shadows never reach the picture
-// here (the screenshot tools take the window's own pixels), so there is nothing to keep or drop.
-QImage captureScreenshotForCommandLine(CaptureKind kind, std::int64_t delaySeconds) {
+// The screenshot with its transparent edges cropped away; a window capture keeps the shadow the
+// window draws around itself only when asked to.
+QImage captureScreenshotForCommandLine(CaptureKind kind, std::int64_t delaySeconds, bool keepWindowShadow) {
+    ScreenshotTool& tool = ScreenshotTool::shared();
+    if (keepWindowShadow) {
+        // Said before the wait, once: the shot goes ahead without the shadow choice.
+        if (const QString refusal = tool.windowShadowRefusal(); !refusal.isEmpty()) {
+            printErrorLine(QStringLiteral("vistrola: --keep-window-shadow has no effect here. ") + refusal);
+        }
+    }
     if (delaySeconds > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(delaySeconds));
     }
     ScreenshotRequest request;
     request.mode = screenshotMode(kind);
-    const ScreenshotResult result = ScreenshotTool::shared().take(request);
+    request.keepWindowShadow = keepWindowShadow;
+    const ScreenshotResult result = tool.take(request);
     switch (result.status) {
     case ScreenshotResult::Status::captured:
         return trimTransparentEdges(result.picture);
@@ -91,7 +100,8 @@ void runCapture(const ParsedArguments& arguments) {
     const CommandOutput output =
         readCommandOutput(arguments, raw ? QStringLiteral("shot") : QStringLiteral("vistrola"), !raw);
 
-    const QImage shot = captureScreenshotForCommandLine(kind, delay);
+    const QImage shot = captureScreenshotForCommandLine(
+        kind, delay, arguments.flags.contains(QStringLiteral("keep-window-shadow")));
     if (raw) {
         writeCommandOutput(shot, output);
         return;

@@ -3,6 +3,7 @@
 #include "Platform/InputLimits.h"
 #include "Platform/PortalScreenshotTool.h"
 #include "Platform/StopSignals.h"
+#include "Platform/WindowFrameExtents.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -232,16 +233,40 @@ ScreenshotResult DesktopScreenshotTool::takeInPrivateFolder(const ScreenshotRequ
         });
     }
 
-    if (request.mode == ScreenshotRequest::Mode::window && !request.windowID) {
-        const ScreenshotCommand pick{
-            QStringLiteral("xdotool"), {QStringLiteral("selectwindow")}, QStringLiteral("xdotool")};
-        const ScreenshotCommand maim{QStringLiteral("maim"), maimArguments(request), maimPackage};
-        return shoot({pick, maim}, output, interactive, stop, [](const QByteArray& windowID) {
-            return QStringList{QStringLiteral("-i"), QString::fromUtf8(windowID)};
-        });
+    if (request.mode == ScreenshotRequest::Mode::window) {
+        std::optional<quint32> window = request.windowID;
+        ScreenshotResult result;
+        if (window) {
+            result = shoot({{QStringLiteral("maim"), maimArguments(request), maimPackage}}, output,
+                           interactive, stop, {});
+        } else {
+            const ScreenshotCommand pick{
+                QStringLiteral("xdotool"), {QStringLiteral("selectwindow")}, QStringLiteral("xdotool")};
+            const ScreenshotCommand maim{QStringLiteral("maim"), maimArguments(request), maimPackage};
+            result = shoot({pick, maim}, output, interactive, stop, [&window](const QByteArray& picked) {
+                bool isNumber = false;
+                const quint32 id = picked.toUInt(&isNumber);
+                if (isNumber) {
+                    window = id;
+                }
+                return QStringList{QStringLiteral("-i"), QString::fromUtf8(picked)};
+            });
+        }
+        if (result.status == ScreenshotResult::Status::captured && window && !request.keepWindowShadow) {
+            result.picture = withoutFrameExtents(result.picture, windowFrameExtents(*window));
+        }
+        return result;
     }
     const bool selects = request.mode == ScreenshotRequest::Mode::area;
     return shoot({{QStringLiteral("maim"), maimArguments(request), maimPackage}}, output, selects, stop, {});
+}
+
+QString DesktopScreenshotTool::windowShadowRefusal() const {
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return {};
+    }
+    return QStringLiteral("On Wayland the desktop decides what a window capture holds, so Vistrola cannot "
+                          "keep or trim the window\u2019s shadow here.");
 }
 
 QStringList DesktopScreenshotTool::maimArguments(const ScreenshotRequest& request) {

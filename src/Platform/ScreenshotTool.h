@@ -15,6 +15,8 @@ struct ScreenshotRequest {
     Mode mode = Mode::area;
     // A window already picked (an X11 window id): no selection of the program's own.
     std::optional<quint32> windowID;
+    // A window capture keeps the shadow the window draws around itself; off trims it away.
+    bool keepWindowShadow = false;
     // One display of several, already picked: its place on the desktop in device pixels and its
     // output name. Without it a screen capture takes every display.
     std::optional<QRect> screenGeometry;
@@ -41,6 +43,8 @@ public:
 
     // Blocks until the shot is taken or given up.
     virtual ScreenshotResult take(const ScreenshotRequest& request) = 0;
+    // Why a window capture here cannot keep or trim the window's shadow as asked; empty where it can.
+    virtual QString windowShadowRefusal() const { return {}; }
 
     // The tool the program uses: the desktop one unless a test put another in its place.
     static ScreenshotTool& shared();
@@ -63,15 +67,17 @@ struct ScreenshotCommand {
 
 // Runs maim on X11 (area: `-s`, with slop's selection; window: `-i` with the picked id, else the id
 // that xdotool's click selection gives; screen: the root window, or `-g` with a picked display's
-// geometry). On Wayland it asks the desktop's screenshot portal (PortalScreenshotTool) and, where
-// the desktop has none (wlroots), runs grim (area and window: with slurp's selection; a picked
-// display: `-o` with its output name). Programs run as child processes with argument lists, into a
-// private temporary folder that is removed afterwards.
-// Stopped by Ctrl-C, SIGTERM or SIGHUP while a tool runs, it ends the tool, removes the folder and
-// then ends the program by that signal.
+// geometry). A window that draws its own frame keeps its shadow in margins of its own window
+// (`_GTK_FRAME_EXTENTS`): a window capture trims them unless the request keeps the shadow. On Wayland it asks
+// the desktop's screenshot portal (PortalScreenshotTool) and, where the desktop has none (wlroots), runs grim
+// (area and window: with slurp's selection; a picked display: `-o` with its output name). Programs run as
+// child processes with argument lists, into a private temporary folder that is removed afterwards. Stopped by
+// Ctrl-C, SIGTERM or SIGHUP while a tool runs, it ends the tool, removes the folder and then ends the program
+// by that signal.
 class DesktopScreenshotTool : public ScreenshotTool {
 public:
     ScreenshotResult take(const ScreenshotRequest& request) override;
+    QString windowShadowRefusal() const override;
 
     // The maim arguments for a request, before the output path (X11).
     static QStringList maimArguments(const ScreenshotRequest& request);

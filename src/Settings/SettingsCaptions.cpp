@@ -21,11 +21,17 @@ QString canvasDefaultsCaption(const QString& newCanvasKey) {
                "working on right now.");
 }
 
-QString captureKeysCaption(const QString& areaKey, const QString& windowKey, const QString& screenKey) {
-    return areaKey + QStringLiteral(", ") + windowKey + QStringLiteral(" and ") + screenKey +
-           QStringLiteral(
-               " fire these, from whatever app you are looking at \u2014 they are registered with the "
-               "system rather than with the window. The Shortcuts tab changes them.");
+QString captureKeysCaption(const QString& areaKey, const QString& windowKey, const QString& screenKey,
+                           bool registered) {
+    const QString keys = areaKey + QStringLiteral(", ") + windowKey + QStringLiteral(" and ") + screenKey;
+    if (!registered) {
+        return keys + QStringLiteral(" are the capture keys, but this desktop does not let programs take "
+                                     "keys of their own: bind the commands below in its keyboard settings "
+                                     "instead. The Shortcuts tab changes them.");
+    }
+    return keys + QStringLiteral(
+                      " fire these, from whatever app you are looking at \u2014 they are registered with the "
+                      "system rather than with the window. The Shortcuts tab changes them.");
 }
 
 QString resolutionCaption(const QSizeF& canvasSize, double scale) {

@@ -13,8 +13,10 @@ namespace SettingsCaptions {
 QString inspectorCaption(const QString& inspectorKey);
 // Canvas tab: names the new-canvas key.
 QString canvasDefaultsCaption(const QString& newCanvasKey);
-// Capture tab: names the three capture keys.
-QString captureKeysCaption(const QString& areaKey, const QString& windowKey, const QString& screenKey);
+// Capture tab: names the three capture keys, and says whether the desktop let the program register
+// them.
+QString captureKeysCaption(const QString& areaKey, const QString& windowKey, const QString& screenKey,
+                           bool registered);
 // Export tab: "A W × H canvas exports at W·s × H·s px." with whole numbers, "—" where the product
 // has none.
 QString resolutionCaption(const QSizeF& canvasSize, double scale);

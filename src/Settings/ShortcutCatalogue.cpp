@@ -252,6 +252,19 @@ const ShortcutName& shortcutName(ShortcutAction action) {
     return names[int(action)];
 }
 
+std::optional<CaptureKind> captureKindOf(ShortcutAction action) {
+    switch (action) {
+    case ShortcutAction::captureArea:
+        return CaptureKind::area;
+    case ShortcutAction::captureWindow:
+        return CaptureKind::window;
+    case ShortcutAction::captureScreen:
+        return CaptureKind::screen;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString title(ShortcutAction action) {
     const ActionEntry& e = entry(action);
     return e.tool ? editorToolTitle(*e.tool) : QString::fromUtf16(e.title);

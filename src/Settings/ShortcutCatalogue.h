@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Capture/CapturePreferences.h"
 #include "Settings/ShortcutName.h"
 
 #include <QList>
@@ -85,6 +86,8 @@ ShortcutGroup group(ShortcutAction action);
 const ShortcutName& shortcutName(ShortcutAction action);
 QString title(ShortcutAction action);
 std::optional<QString> detail(ShortcutAction action);
+// The capture a capture command begins; none for every other command.
+std::optional<CaptureKind> captureKindOf(ShortcutAction action);
 // The raw value of the editor tool the command arms ("select", "draw"); none for every command
 // but the twelve tool commands (the crop command included).
 std::optional<QString> toolRawValue(ShortcutAction action);

@@ -1,5 +1,7 @@
 #include "Settings/ShortcutSettingsModel.h"
 
+#include "Capture/CaptureBindingCommand.h"
+
 ShortcutSettingsModel::ShortcutSettingsModel(ShortcutStore& store, QObject* parent)
     : QObject(parent), m_store(store) {
     connect(&m_store, &ShortcutStore::changed, this, &ShortcutSettingsModel::changed);
@@ -121,11 +123,33 @@ std::optional<QString> ShortcutSettingsModel::hotKeyStatusText(HotKeyStatus stat
         return QStringLiteral("Another program holds this key, so it never reaches Vistrola. Record a "
                               "different one.");
     case HotKeyStatus::unavailable: {
-        const QString kind = rawValue(action).mid(int(qstrlen("capture"))).toLower();
-        return QStringLiteral("This desktop binds keys itself: in its keyboard settings, bind \u201Cvistrola "
-                              "--capture=") +
-               kind + QStringLiteral("\u201D to start this capture in the running Vistrola.");
+        const std::optional<CaptureKind> kind = captureKindOf(action);
+        if (!kind) {
+            break;
+        }
+        return QStringLiteral("This desktop binds keys itself: in its keyboard settings, bind \u201C") +
+               captureBindingCommand(*kind) +
+               QStringLiteral("\u201D to start this capture in the running Vistrola.");
     }
+    case HotKeyStatus::off:
+    case HotKeyStatus::active:
+    case HotKeyStatus::noKey:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ShortcutSettingsModel::hotKeyMenuNote(HotKeyStatus status, ShortcutAction action,
+                                                             const QString& keyText) {
+    switch (status) {
+    case HotKeyStatus::taken:
+        return keyText + QStringLiteral(" is held by another program");
+    case HotKeyStatus::unavailable:
+        if (const std::optional<CaptureKind> kind = captureKindOf(action)) {
+            return QStringLiteral("Key: bind \u201C") + captureBindingCommand(*kind) +
+                   QStringLiteral("\u201D in the desktop\u2019s keyboard settings");
+        }
+        break;
     case HotKeyStatus::off:
     case HotKeyStatus::active:
     case HotKeyStatus::noKey:

@@ -70,6 +70,9 @@ public:
     // The line a capture row shows about its system-wide key: taken by another program, or bound in
     // the desktop's own settings where this session has no system-wide keys; none otherwise.
     static std::optional<QString> hotKeyStatusText(HotKeyStatus status, ShortcutAction action);
+    // The same for a menu row under the capture command: a few words, with the key as `keyText`.
+    static std::optional<QString> hotKeyMenuNote(HotKeyStatus status, ShortcutAction action,
+                                                 const QString& keyText);
 
 Q_SIGNALS:
     // The search or the folds changed, or the store published a change.

@@ -1,5 +1,6 @@
 #include "App/CaptureRequests.h"
 #include "App/ProgramBus.h"
+#include "Capture/CaptureBindingCommand.h"
 #include "support/WaitingAssertions.h"
 #include "support/portal/FakePortalSession.h"
 
@@ -12,8 +13,7 @@ TEST(CaptureRequests, TheBoundCommandNamesItsKind) {
     EXPECT_EQ(CaptureRequests::requestedKind({"vistrola", "--capture=window"}), CaptureKind::window);
     EXPECT_EQ(CaptureRequests::requestedKind({"vistrola", "shot.png"}), std::nullopt);
     EXPECT_EQ(CaptureRequests::requestedKind({"vistrola", "--capture=Window"}), std::nullopt);
-    EXPECT_EQ(CaptureRequests::bindingCommand(CaptureKind::screen),
-              QStringLiteral("vistrola --capture=screen"));
+    EXPECT_EQ(captureBindingCommand(CaptureKind::screen), QStringLiteral("vistrola --capture=screen"));
 }
 
 TEST(CaptureRequests, AnUnknownKindIsAnErrorNamingTheAcceptedOnes) {

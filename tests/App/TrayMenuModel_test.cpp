@@ -1,5 +1,16 @@
+#include "App/Tray/RecentCaptureThumbnails.h"
+#include "App/Tray/TrayController.h"
 #include "App/Tray/TrayMenuModel.h"
+#include "Capture/RecentCaptures.h"
+#include "Platform/HotKeyRegistryFake.h"
+#include "Platform/Preferences.h"
+#include "Settings/ShortcutRegistry.h"
+#include "Settings/ShortcutStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,4 +135,78 @@ TEST(TrayMenuModel, AMenuThumbnailIsAtMost48PointsAndNeverEnlarged) {
     for (const auto& [pixels, points] : cases) {
         EXPECT_EQ(menuThumbnailSize(pixels), points) << pixels.width() << "x" << pixels.height();
     }
+}
+
+// A capture key that cannot work shows no key on its row; a line under the row says why.
+TEST(TrayMenuModel, ACaptureKeyThatCannotWorkIsNotShownAndItsNoteFollowsTheRow) {
+    TrayMenuInputs inputs;
+    inputs.captureKeys = {QKeySequence(QStringLiteral("Ctrl+Alt+Shift+4")),
+                          QKeySequence(QStringLiteral("Ctrl+Alt+Shift+W")),
+                          QKeySequence(QStringLiteral("Ctrl+Alt+Shift+3"))};
+    inputs.captureKeyNotes = {QStringLiteral("Ctrl+Alt+Shift+4 is held by another program"), QString(),
+                              QStringLiteral("Key: bind it")};
+    const QList<TrayMenuItem> items = trayMenuItems(inputs);
+    ASSERT_GE(items.size(), 6);
+    EXPECT_EQ(titlesOf(items.mid(0, 6)),
+              (QStringList{"Capture Area", "Ctrl+Alt+Shift+4 is held by another program", "Capture Window",
+                           "Capture Screen", "Key: bind it", "-"}));
+    EXPECT_TRUE(items[0].key.isEmpty());
+    EXPECT_EQ(items[1].kind, TrayMenuItem::Kind::text);
+    EXPECT_FALSE(items[1].enabled);
+    EXPECT_EQ(items[2].key, QKeySequence(QStringLiteral("Ctrl+Alt+Shift+W")));
+    EXPECT_TRUE(items[3].key.isEmpty());
+}
+
+// The notes come from the key states the Shortcuts tab shows: a key another program holds, and a
+// desktop where programs cannot take keys.
+TEST(TrayMenuModel, CaptureKeyNotesFollowTheKeyStates) {
+    QTemporaryDir work;
+    Preferences preferences(work.filePath(QStringLiteral("p.conf")));
+    HotKeyRegistryFake hotKeys;
+    ShortcutRegistry registry(preferences, hotKeys);
+    ShortcutStore store(registry);
+    EXPECT_EQ(captureKeyNotes(store), (std::array<QString, 3>{}));
+    // Another program took the key meanwhile: the next grab finds it held.
+    const KeyShortcut windowKey = *shortcutName(ShortcutAction::captureWindow).defaultKey;
+    hotKeys.setTakenByAnotherProgram(windowKey);
+    store.setKey(ShortcutAction::captureWindow, std::nullopt);
+    store.setKey(ShortcutAction::captureWindow, windowKey);
+    const std::array<QString, 3> taken = captureKeyNotes(store);
+    EXPECT_EQ(taken[1],
+              store.keyText(ShortcutAction::captureWindow) + QStringLiteral(" is held by another program"));
+    EXPECT_TRUE(taken[0].isEmpty());
+
+    HotKeyRegistryFake wayland(false);
+    ShortcutRegistry waylandRegistry(preferences, wayland);
+    ShortcutStore waylandStore(waylandRegistry);
+    EXPECT_EQ(captureKeyNotes(waylandStore)[2],
+              QStringLiteral("Key: bind \u201Cvistrola --capture=screen\u201D in the desktop\u2019s keyboard "
+                             "settings"));
+}
+
+// The menu's pictures are read when a capture joins the list, not again for each menu rebuilt.
+TEST(TrayMenuModel, RecentCaptureThumbnailsAreReadOnceAndFollowTheList) {
+    QTemporaryDir work;
+    RecentCaptures captures(work.filePath(QStringLiteral("Recent")));
+    QImage picture(400, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    const std::optional<RecentCapture> first =
+        captures.add(picture, QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
+    ASSERT_TRUE(first);
+    RecentCaptureThumbnails thumbnails(captures);
+    EXPECT_EQ(thumbnails.thumbnail(first->path).size(), QSize(160, 80));
+
+    // Its thumbnail changed on disk, the kept picture stays: another capture reads no file but its own.
+    QSignalSpy changed(&thumbnails, &RecentCaptureThumbnails::changed);
+    const QString firstThumbnail = first->path.chopped(4) + QStringLiteral(".thumb.png");
+    ASSERT_TRUE(QFile::exists(firstThumbnail));
+    ASSERT_TRUE(QImage(10, 10, QImage::Format_ARGB32).save(firstThumbnail));
+    const std::optional<RecentCapture> second =
+        captures.add(picture, QDateTime(QDate(2025, 1, 2), QTime(3, 5)));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(thumbnails.thumbnail(first->path).size(), QSize(160, 80));
+    EXPECT_EQ(thumbnails.thumbnail(second->path).size(), QSize(160, 80));
+    captures.remove(*first);
+    EXPECT_TRUE(thumbnails.thumbnail(first->path).isNull());
 }

@@ -50,10 +50,9 @@ protected:
 
     // A flow over `screenshots`, with the test's fakes and clock.
     void makeFlow(ScreenshotTool& screenshots) {
-        flow = std::make_unique<CaptureFlow>(CaptureFlow::Services{&screenshots, &clipboard, toast.get(),
-                                                                   [this]() -> RecentCaptures& { return *recents; },
-                                                                   clock.factory(),
-                                                                   [] { return QDateTime::currentDateTime(); }});
+        flow = std::make_unique<CaptureFlow>(CaptureFlow::Services{
+            &screenshots, &clipboard, toast.get(), [this]() -> RecentCaptures& { return *recents; },
+            clock.factory(), [] { return QDateTime::currentDateTime(); }});
         flow->setDocument(&document);
         flow->setDesktop(&desktop);
         flow->setFreshCanvas([this] {
@@ -207,13 +206,16 @@ TEST_F(CaptureFlowTest, DeliversWhereThePreferencesSayPerKind) {
     EXPECT_TRUE(document.elements().isEmpty());
     EXPECT_FALSE(toast->isVisible());
 
-    // Window goes to a file; a second one takes the next number.
+    // Window goes to a file; a second one takes the next number. A link at a name, even one to
+    // nothing, is passed by, never written through.
+    ASSERT_TRUE(QFile::link(path("nowhere.png"), path("Shot 2.png")));
     runCapture(CaptureKind::window, CaptureOrigin::newProject, 300);
     runCapture(CaptureKind::window, CaptureOrigin::newProject, 300);
     EXPECT_TRUE(QFile::exists(path("Shot.png")));
-    EXPECT_TRUE(QFile::exists(path("Shot 2.png")));
+    EXPECT_FALSE(QFile::exists(path("nowhere.png")));
+    EXPECT_TRUE(QFile::exists(path("Shot 3.png")));
     EXPECT_EQ(toast->message().text,
-              QStringLiteral("Saved to ") + homeRelativePath(path("Shot 2.png"), QDir::homePath()));
+              QStringLiteral("Saved to ") + homeRelativePath(path("Shot 3.png"), QDir::homePath()));
     EXPECT_EQ(toast->message().actionTitle, QStringLiteral("Reveal"));
 
     // Screen goes to quick share; its delete removes the kept capture.
@@ -231,6 +233,17 @@ TEST_F(CaptureFlowTest, DeliversWhereThePreferencesSayPerKind) {
     runCapture(CaptureKind::screen, CaptureOrigin::canvas, 200);
     EXPECT_EQ(document.elements().size(), 1);
     EXPECT_EQ(desktop.restores, (QList<bool>(5, false)));
+}
+
+TEST_F(CaptureFlowTest, TheWindowShadowSwitchReachesTheScreenshotRequest) {
+    desktop.pickerAnswer = CaptureTarget{CaptureTarget::Kind::window, 7, {}};
+    for (const bool keep : {false, true}) {
+        set("vistrola.capture.windowShadow", keep);
+        QSignalSpy requested(flow.get(), &CaptureFlow::screenshotRequested);
+        runCapture(CaptureKind::window, CaptureOrigin::canvas, 300);
+        ASSERT_EQ(requested.count(), 1);
+        EXPECT_EQ(requested.first().first().value<ScreenshotRequest>().keepWindowShadow, keep);
+    }
 }
 
 TEST_F(CaptureFlowTest, ANewCanvasIsExplainedOnceAndUndoneInOneStep) {

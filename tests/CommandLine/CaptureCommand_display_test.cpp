@@ -1,5 +1,6 @@
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
+#include "support/ShadowedWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,6 +95,27 @@ TEST_F(CaptureOnDisplay, TakesTheWindowTheUserClicks) {
     const QImage window(path(QStringLiteral("w.png")));
     EXPECT_EQ(window.size(), QSize(400, 300));
     EXPECT_EQ(window.pixelColor(200, 150), windowColor);
+}
+
+TEST_F(CaptureOnDisplay, AWindowThatDrawsItsOwnShadowLosesItUnlessAskedToKeepIt) {
+    ShadowedWindow window;
+    ASSERT_TRUE(window.showAt(QRect(700, 200, 360, 240)));
+    const QList<QStringList> clickIt{{"mousemove", "880", "320"}, {"click", "1"}};
+
+    const ProcessResult trimmed = captureWhile({"window", "--raw", "-o", "t.png"}, clickIt);
+    ASSERT_EQ(trimmed.status, 0) << trimmed.err.toStdString();
+    const QImage frame(path(QStringLiteral("t.png")));
+    EXPECT_EQ(frame.size(), QSize(360 - 20 - 24, 240 - 12 - 32));
+    EXPECT_EQ(frame.pixelColor(0, 0), ShadowedWindow::frameColor);
+
+    const ProcessResult kept =
+        captureWhile({"window", "--keep-window-shadow", "--raw", "-o", "k.png"}, clickIt);
+    ASSERT_EQ(kept.status, 0) << kept.err.toStdString();
+    const QImage whole(path(QStringLiteral("k.png")));
+    EXPECT_EQ(whole.size(), QSize(360, 240));
+    EXPECT_EQ(whole.pixelColor(0, 0), ShadowedWindow::shadowColor);
+    // X11 honours the option: nothing is said about it.
+    EXPECT_FALSE(kept.err.contains(QStringLiteral("keep-window-shadow")));
 }
 
 TEST_F(CaptureOnDisplay, TakesTheAreaTheUserDrags) {

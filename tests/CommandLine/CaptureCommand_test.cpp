@@ -236,6 +236,28 @@ TEST_F(CaptureCommand, TakesTheScreenThroughThePortalOnWayland) {
     }
 }
 
+// The portal decides what a window capture holds: asked to keep the shadow, the command says once
+// that it cannot, and takes the shot.
+TEST_F(CaptureCommand, SaysOnceThatThePortalCannotKeepAWindowShadow) {
+    FakePortalSession portal({"--response", "0", "--picture", path(QStringLiteral("shot.png"))});
+    ASSERT_FALSE(portal.address().isEmpty());
+    QProcessEnvironment portalEnvironment = environment();
+    portalEnvironment.remove(QStringLiteral("DISPLAY"));
+    portalEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-vistrola-test"));
+    portalEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), portal.address());
+    const ProcessResult kept =
+        runVistrola(runIn(work.path(), {"capture", "window", "--keep-window-shadow", "--raw", "-o", "w.png"},
+                          portalEnvironment));
+    ASSERT_EQ(kept.status, 0) << kept.err.toStdString();
+    EXPECT_EQ(QImage(path(QStringLiteral("w.png"))).size(), QSize(300, 200));
+    EXPECT_EQ(kept.err.count(QStringLiteral("--keep-window-shadow has no effect here")), 1)
+        << kept.err.toStdString();
+    const ProcessResult plain =
+        runVistrola(runIn(work.path(), {"capture", "window", "--raw", "-o", "p.png"}, portalEnvironment));
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_FALSE(plain.err.contains(QStringLiteral("window-shadow"))) << plain.err.toStdString();
+}
+
 TEST_F(CaptureCommand, WaitsTheWholeSecondsOfTheDelay) {
     QElapsedTimer clock;
     clock.start();

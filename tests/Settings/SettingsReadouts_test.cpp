@@ -46,7 +46,7 @@ TEST(SettingsCaptions, ResolutionCaptionMultipliesWholeNumbersAndSurvivesHugeVal
 
 TEST(SettingsCaptions, KeyCaptionsShowTheirKeysOrADash) {
     const QString dash = QStringLiteral("\u2014");
-    EXPECT_TRUE(SettingsCaptions::captureKeysCaption(dash, dash, dash)
+    EXPECT_TRUE(SettingsCaptions::captureKeysCaption(dash, dash, dash, true)
                     .startsWith(QStringLiteral("\u2014, \u2014 and \u2014 fire these")));
     EXPECT_TRUE(
         SettingsCaptions::quickExportCaption(dash, QStringLiteral("A.png"), QStringLiteral("Ctrl+Shift+E"))

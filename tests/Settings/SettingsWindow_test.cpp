@@ -4,6 +4,7 @@
 #include "Platform/HotKeyRegistryFake.h"
 #include "Platform/LoginItem.h"
 #include "Platform/Preferences.h"
+#include "Platform/ScreenshotTool.h"
 #include "Platform/UpdateChecker.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/PreferenceControls.h"
@@ -14,16 +15,20 @@
 #include "support/WaitingAssertions.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -62,7 +67,6 @@ protected:
         services.loginItem = &login;
         services.updates = &updates;
         services.trayAvailable = [this] { return trayAvailable; };
-        services.applyWindowPolicy = [this] { ++policyRuns; };
         services.confirmReset = [this](QWidget*) {
             ++resetQuestions;
             return confirmsReset;
@@ -112,11 +116,12 @@ protected:
     // Nothing listens on the loopback port 1: a check ends at once, refused.
     UpdateChecker updates{QStringLiteral("https://127.0.0.1:1/feed.json"), QStringLiteral("0.9.0")};
     bool trayAvailable = true;
-    int policyRuns = 0;
     bool confirmsReset = true;
     int resetQuestions = 0;
     std::optional<QString> folderAnswer;
     int panelsOpened = 0;
+
+    HotKeyRegistryFake& hotKeys() { return m_hotKeys; }
 
 private:
     HotKeyRegistryFake m_hotKeys;
@@ -186,10 +191,12 @@ TEST_F(SettingsWindowTest, TheWindowHasItsTabsInOrderAndTakesMore) {
 }
 
 TEST_F(SettingsWindowTest, CloseAsAPersonPressesItClosesTheWindow) {
-    window().present();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
-    QTest::keyClick(&window(), Qt::Key_W, Qt::ControlModifier);
-    EXPECT_FALSE(window().isVisible());
+    for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_W, QKeyCombination(Qt::Key_Escape)}) {
+        window().present();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        QTest::keyClick(&window(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window().isVisible()) << QKeySequence(key).toString().toStdString();
+    }
 }
 
 TEST_F(SettingsWindowTest, EachControlShowsItsDefaultOnAFreshProfileAndWritesExactlyItsKey) {
@@ -269,7 +276,7 @@ TEST_F(SettingsWindowTest, CaptionsFollowARebindingWithoutReopening) {
     }
 }
 
-TEST_F(SettingsWindowTest, ResetAsksFirstThenResetsAndReappliesTheWindowPolicy) {
+TEST_F(SettingsWindowTest, ResetAsksFirstThenResetsEverySetting) {
     login.enabled = true;
     Preferences::shared().setValue(QStringLiteral("vistrola.export.baseName"), QStringLiteral("Report"));
     Preferences::shared().setValue(QStringLiteral("vistrola.menuBar.hideDockIcon"), true);
@@ -280,15 +287,15 @@ TEST_F(SettingsWindowTest, ResetAsksFirstThenResetsAndReappliesTheWindowPolicy) 
     EXPECT_EQ(resetQuestions, 1);
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("vistrola.export.baseName"))->text(),
               QStringLiteral("Report"));
-    EXPECT_EQ(policyRuns, 0);
+    EXPECT_TRUE(Preferences::shared().contains(QStringLiteral("vistrola.menuBar.hideDockIcon")));
 
     confirmsReset = true;
     reset->click();
     EXPECT_EQ(resetQuestions, 2);
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("vistrola.export.baseName"))->text(),
               QStringLiteral("Vistrola"));
+    // The tray controller follows the removed tray preferences (its own test).
     EXPECT_FALSE(Preferences::shared().contains(QStringLiteral("vistrola.menuBar.hideDockIcon")));
-    EXPECT_EQ(policyRuns, 1);
     // The login entry is left alone, and the tab says so.
     EXPECT_EQ(login.calls, 0);
     EXPECT_TRUE(control<QCheckBox>(QStringLiteral("settings.general.launchAtLogin"))->isChecked());
@@ -336,7 +343,6 @@ TEST_F(SettingsWindowTest, RunningWithoutAWindowTurnsTheTrayIconOnFirst) {
     EXPECT_EQ(Preferences::shared().boolValue(QStringLiteral("vistrola.menuBar.showStatusItem")), true);
     EXPECT_TRUE(trayIcon->isChecked());
     EXPECT_FALSE(trayIcon->isEnabled());
-    EXPECT_EQ(policyRuns, 1);
 }
 
 TEST_F(SettingsWindowTest, TheUpdatesSectionFollowsTheCheckerAndSaysWhenTheBuildHasNoFeed) {
@@ -507,3 +513,152 @@ TEST_F(SettingsWindowTest, NumberFieldsClampAndIgnoreWhatIsNoNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// One notch down the wheel over `target`, as the desktop sends it.
+void wheelDown(QWidget* target) {
+    const QPointF centre = QRectF(target->rect()).center();
+    QWheelEvent notch(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &notch);
+}
+
+// A screenshot tool that cannot honour the window-shadow choice, as the Wayland portal cannot.
+class ShadowRefusingTool : public ScreenshotTool {
+public:
+    ScreenshotResult take(const ScreenshotRequest&) override { return {}; }
+    QString windowShadowRefusal() const override { return QStringLiteral("The portal decides."); }
+};
+
+} // namespace
+
+// Scrolling down the Capture tab past its controls changes none of them: the page scrolls. A
+// control the person clicked into still follows the wheel.
+TEST_F(SettingsWindowTest, TheWheelOverAnUnfocusedControlScrollsThePageAndWritesNothing) {
+    window().resize(640, 420);
+    window().present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    window().tabs().setCurrentIndex(2);
+    auto* page = qobject_cast<SettingsForm*>(window().tabs().currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the page must be taller than the window";
+    window().tabs().setFocus();
+
+    QSignalSpy written(&Preferences::shared(), &Preferences::changed);
+    const char* const keys[] = {"vistrola.capture.subjectMargin", "vistrola.capture.delay",
+                                "vistrola.capture.destination", "vistrola.capture.destination.screen"};
+    for (const char* key : keys) {
+        auto* widget = control<QWidget>(QLatin1String(key));
+        ASSERT_NE(widget, nullptr);
+        auto* slider = qobject_cast<SettingsSlider*>(widget);
+        wheelDown(slider ? &slider->slider() : widget);
+    }
+    EXPECT_EQ(written.count(), 0);
+    EXPECT_GT(page->verticalScrollBar()->value(), 0);
+
+    auto* delay = control<QComboBox>(QStringLiteral("vistrola.capture.delay"));
+    delay->setFocus();
+    ASSERT_TRUE(delay->hasFocus());
+    wheelDown(delay);
+    EXPECT_EQ(Preferences::shared().doubleValue(QStringLiteral("vistrola.capture.delay"), 0), 2.0);
+}
+
+// The Capture tab says of each capture key what the Shortcuts tab says: taken by another program,
+// or to be bound in the desktop's settings where this session cannot take keys.
+TEST_F(SettingsWindowTest, TheCaptureTabSaysWhichKeysCannotWork) {
+    const auto statusOf = [this](ShortcutAction action) {
+        auto* line = window().findChild<QLabel*>(QStringLiteral("keyStatus.") + rawValue(action));
+        EXPECT_NE(line, nullptr);
+        return line && !line->isHidden() ? line->text() : QString();
+    };
+    window();
+    EXPECT_EQ(statusOf(ShortcutAction::captureArea), QString());
+    EXPECT_TRUE(allText().contains(QStringLiteral("they are registered with the system")));
+
+    // Another program took the key meanwhile: the next grab finds it held.
+    const KeyShortcut areaKey = *shortcutName(ShortcutAction::captureArea).defaultKey;
+    hotKeys().setTakenByAnotherProgram(areaKey);
+    shortcuts().setKey(ShortcutAction::captureArea, std::nullopt);
+    shortcuts().setKey(ShortcutAction::captureArea, areaKey);
+    EXPECT_TRUE(statusOf(ShortcutAction::captureArea)
+                    .startsWith(QStringLiteral("Capture area: Another program holds this key")))
+        << statusOf(ShortcutAction::captureArea).toStdString();
+    EXPECT_EQ(statusOf(ShortcutAction::captureWindow), QString());
+
+    // A desktop without system-wide keys for programs.
+    HotKeyRegistryFake wayland(false);
+    ShortcutRegistry registry(Preferences::shared(), wayland);
+    ShortcutStore waylandStore(registry);
+    SettingsServices waylandServices = services;
+    waylandServices.shortcuts = &waylandStore;
+    SettingsWindow waylandWindow;
+    addSettingsTabs(waylandWindow, waylandServices);
+    auto* screen = waylandWindow.findChild<QLabel*>(QStringLiteral("keyStatus.captureScreen"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isHidden());
+    EXPECT_TRUE(screen->text().contains(QStringLiteral("bind \u201Cvistrola --capture=screen\u201D")))
+        << screen->text().toStdString();
+    QStringList texts;
+    for (QLabel* label : waylandWindow.findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_FALSE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("registered with the system")));
+    EXPECT_FALSE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("import")));
+}
+
+// Where the screenshot tool cannot keep or trim a window's shadow, the switch says why and is off
+// limits rather than doing nothing.
+TEST_F(SettingsWindowTest, TheWindowShadowSwitchSaysWhereItCannotWork) {
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("vistrola.capture.windowShadow"))->isEnabled());
+
+    ShadowRefusingTool portal;
+    ScreenshotTool::setShared(&portal);
+    SettingsWindow refused;
+    addSettingsTabs(refused, services);
+    ScreenshotTool::setShared(nullptr);
+    auto* shadow = refused.findChild<QCheckBox*>(QStringLiteral("vistrola.capture.windowShadow"));
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_FALSE(shadow->isEnabled());
+    bool said = false;
+    for (QLabel* label : refused.findChildren<QLabel*>()) {
+        said = said || label->text() == QStringLiteral("The portal decides.");
+    }
+    EXPECT_TRUE(said);
+}
+
+// Every preference a control of the window writes is read somewhere outside the settings widgets:
+// no switch that nothing listens to. A key made of a prefix and a kind counts when the prefix is read
+// with a kind added.
+TEST_F(SettingsWindowTest, EveryPreferenceTheWindowWritesHasAReader) {
+    QSet<QString> keys;
+    for (QWidget* widget : window().findChildren<QWidget*>()) {
+        // The window's own parts are named "vistrola.settings…"; its controls by their key.
+        if (widget->objectName().startsWith(QLatin1String("vistrola.")) &&
+            !widget->objectName().startsWith(QLatin1String("vistrola.settings"))) {
+            keys.insert(widget->objectName());
+        }
+    }
+    ASSERT_GE(keys.size(), 25);
+
+    // The program's sources, less the settings widgets and the list "Reset all settings" removes.
+    QString readers;
+    QDirIterator files(QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/../src"), {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (file.contains(QLatin1String("/Settings/Widgets/")) ||
+            file.endsWith(QLatin1String("/PreferenceKeys.cpp"))) {
+            continue;
+        }
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
+        readers += QString::fromUtf8(source.readAll());
+    }
+    for (const QString& key : keys) {
+        const QString prefix = key.left(key.lastIndexOf(QLatin1Char('.')) + 1);
+        const bool read = readers.contains(QLatin1Char('"') + key + QLatin1Char('"')) ||
+                          readers.contains(QLatin1Char('"') + prefix + QStringLiteral("\") + "));
+        EXPECT_TRUE(read) << key.toStdString();
+    }
+}

@@ -12,6 +12,7 @@
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
+#include "Settings/ShortcutSettingsModel.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ const QString hideDockIconKey = QStringLiteral("vistrola.menuBar.hideDockIcon");
 const QString showStatusItemKey = QStringLiteral("vistrola.menuBar.showStatusItem");
 constexpr int trayWaitAttempts = 20;
 constexpr int trayWaitStepMs = 100;
+constexpr int trayWatchMs = 2000;
 
 // One job submenu from the editor's own picture commands, which say whether they can run.
 TrayJobMenu trayJobMenu(const EditorActions& actions, const QString& startID, const QString& cancelID,
@@ -48,8 +50,20 @@ TrayJobMenu trayJobMenu(const EditorActions& actions, const QString& startID, co
 
 } // namespace
 
+std::array<QString, 3> captureKeyNotes(ShortcutStore& shortcuts) {
+    const ShortcutAction actions[] = {ShortcutAction::captureArea, ShortcutAction::captureWindow,
+                                      ShortcutAction::captureScreen};
+    std::array<QString, 3> notes;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        notes[i] = ShortcutSettingsModel::hotKeyMenuNote(shortcuts.hotKeyStatus(actions[i]), actions[i],
+                                                         shortcuts.keyText(actions[i]))
+                       .value_or(QString());
+    }
+    return notes;
+}
+
 TrayController::TrayController(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services)) {
+    : QObject(parent), m_services(std::move(services)), m_thumbnails(m_services.recentCaptures) {
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
     connect(&m_rebuild, &QTimer::timeout, this, [this] { m_item.setItems(trayMenuItems(menuInputs())); });
@@ -64,8 +78,7 @@ TrayController::TrayController(Services services, QObject* parent)
     connect(&m_services.flow, &CaptureFlow::isCapturingChanged, this, &TrayController::scheduleRebuild);
     connect(&m_services.window.editorActions(), &EditorActions::changed, this,
             &TrayController::scheduleRebuild);
-    connect(&m_services.recentCaptures, &RecentCaptures::entriesChanged, this,
-            &TrayController::scheduleRebuild);
+    connect(&m_thumbnails, &RecentCaptureThumbnails::changed, this, &TrayController::scheduleRebuild);
     connect(&m_services.files, &DocumentFiles::recentPathsChanged, this, &TrayController::scheduleRebuild);
     connect(&m_services.shortcuts, &ShortcutStore::changed, this, &TrayController::scheduleRebuild);
     connect(&m_services.preferences, &Preferences::changed, this, [this](const QString& key) {
@@ -77,6 +90,12 @@ TrayController::TrayController(Services services, QObject* parent)
     m_services.window.editorActions().setHandler(QStringLiteral("file.quit"),
                                                  [this] { m_services.windowFiles.quit(); });
     m_item.setItems(trayMenuItems(menuInputs()));
+    m_trayWatch.setInterval(trayWatchMs);
+    connect(&m_trayWatch, &QTimer::timeout, this, [this] {
+        if (m_services.trayAvailable() != m_trayWasAvailable) {
+            applyPolicy();
+        }
+    });
 }
 
 TrayMenuInputs TrayController::menuInputs() const {
@@ -85,6 +104,7 @@ TrayMenuInputs TrayController::menuInputs() const {
     inputs.captureKeys = {m_services.shortcuts.menuKey(ShortcutAction::captureArea),
                           m_services.shortcuts.menuKey(ShortcutAction::captureWindow),
                           m_services.shortcuts.menuKey(ShortcutAction::captureScreen)};
+    inputs.captureKeyNotes = captureKeyNotes(m_services.shortcuts);
     const EditorActions& actions = m_services.window.editorActions();
     inputs.backgroundRemoval = trayJobMenu(actions, QStringLiteral("image.removeBackground"),
                                            QStringLiteral("image.cancelBackgroundRemoval"),
@@ -94,7 +114,7 @@ TrayMenuInputs TrayController::menuInputs() const {
                     m_services.document.upscaleStatus().has_value());
     for (const RecentCapture& capture : m_services.recentCaptures.entries()) {
         inputs.recentCaptures.append(
-            {RecentCaptures::menuTitle(capture), RecentCaptures::thumbnailImage(capture)});
+            {RecentCaptures::menuTitle(capture), m_thumbnails.thumbnail(capture.path)});
     }
     inputs.recentProjects = m_services.files.recentPaths();
     inputs.canOpenSettings = !actions.contains(QStringLiteral("file.settings")) ||
@@ -130,6 +150,7 @@ void TrayController::waitForTray(int attempt, bool launchedForWork) {
 void TrayController::finishLaunch(bool launchedForWork) {
     applyPolicy();
     m_launched = true;
+    m_trayWatch.start();
     if (currentPolicy(launchedForWork).showsEditorAtLaunch) {
         m_services.window.show();
     }
@@ -143,6 +164,7 @@ bool TrayController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TrayController::applyPolicy() {
+    m_trayWasAvailable = m_services.trayAvailable();
     const TrayPolicy policy = currentPolicy(false);
     if (policy.storesShowStatusItem) {
         m_services.preferences.setValue(showStatusItemKey, true);

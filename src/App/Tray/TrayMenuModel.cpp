@@ -78,13 +78,24 @@ QList<TrayMenuItem> recentProjectRows(const QStringList& paths) {
 
 QList<TrayMenuItem> trayMenuItems(const TrayMenuInputs& inputs) {
     const bool canCapture = !inputs.isCapturing;
-    return {
-        trayCommand(TrayMenuIds::captureArea, QStringLiteral("Capture Area"), "edit-select",
-                    inputs.captureKeys[0], canCapture),
-        trayCommand(TrayMenuIds::captureWindow, QStringLiteral("Capture Window"), "window-new",
-                    inputs.captureKeys[1], canCapture),
-        trayCommand(TrayMenuIds::captureScreen, QStringLiteral("Capture Screen"), "video-display",
-                    inputs.captureKeys[2], canCapture),
+    const struct {
+        const char* id;
+        const char* title;
+        const char* iconName;
+    } captures[] = {{TrayMenuIds::captureArea, "Capture Area", "edit-select"},
+                    {TrayMenuIds::captureWindow, "Capture Window", "window-new"},
+                    {TrayMenuIds::captureScreen, "Capture Screen", "video-display"}};
+    QList<TrayMenuItem> items;
+    for (std::size_t i = 0; i < std::size(captures); ++i) {
+        const QString& note = inputs.captureKeyNotes[i];
+        // A key that cannot work is not shown as if it did.
+        items.append(trayCommand(captures[i].id, QLatin1String(captures[i].title), captures[i].iconName,
+                                 note.isEmpty() ? inputs.captureKeys[i] : QKeySequence(), canCapture));
+        if (!note.isEmpty()) {
+            items.append(trayText(note));
+        }
+    }
+    items += QList<TrayMenuItem>{
         traySeparator(),
         trayCommand(TrayMenuIds::openEditor, QStringLiteral("Open Editor"), "document-edit"),
         traySubmenu(TrayMenuIds::removeBackground, QStringLiteral("Remove Capture Background"), "",
@@ -102,6 +113,7 @@ QList<TrayMenuItem> trayMenuItems(const TrayMenuInputs& inputs) {
         trayCommand(TrayMenuIds::quit, QStringLiteral("Quit Vistrola"), "application-exit",
                     QKeySequence(QStringLiteral("Ctrl+Q"))),
     };
+    return items;
 }
 
 QSizeF menuThumbnailSize(const QSize& pixelSize) {

@@ -46,6 +46,9 @@ struct TrayMenuInputs {
     bool isCapturing = false;
     // The current keys of the capture commands, in the order area, window, screen; empty for none.
     std::array<QKeySequence, 3> captureKeys;
+    // For each of those, what stops its key from working (held by another program, or a desktop
+    // where programs cannot take keys); empty while it works.
+    std::array<QString, 3> captureKeyNotes;
     TrayJobMenu backgroundRemoval;
     TrayJobMenu upscale;
     // Newest first.
@@ -72,7 +75,8 @@ inline constexpr const char* settings = "tray.settings";
 inline constexpr const char* quit = "tray.quit";
 } // namespace TrayMenuIds
 
-// The menu, in order: the three captures (disabled while a capture runs), Open Editor, the two job
+// The menu, in order: the three captures (disabled while a capture runs; a key that cannot work is
+// not shown beside its row, whose note follows it as a line of text), Open Editor, the two job
 // submenus (enabled while their job can start or runs), Recent Captures and Recent Projects
 // ("No captures yet" / "No projects yet" alone when empty, else the entries and a Clear item),
 // Settings… and Quit Vistrola.

@@ -5,10 +5,19 @@
 #include "Inspector/FramePresetChoice.h"
 #include "Inspector/Widgets/SymbolGlyphs.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+// The line edit's frame and text margins on both sides, with a little room for the cursor.
+constexpr int addressFieldMargins = 16;
+
+} // namespace
 
 FramePresetPicker::FramePresetPicker(CanvasDocument& document, QWidget* parent)
     : QWidget(parent), m_document(document) {
@@ -38,10 +47,14 @@ FramePresetPicker::FramePresetPicker(CanvasDocument& document, QWidget* parent)
     m_address->setObjectName(QStringLiteral("stylebar.image.frameURL"));
     m_address->setPlaceholderText(QStringLiteral("URL"));
     m_address->setToolTip(QStringLiteral("The address the browser frame shows"));
-    m_address->setFixedWidth(140);
     QFont small = m_address->font();
     small.setPointSizeF(11);
     m_address->setFont(small);
+    // Wide enough to show the default address whole with the field's own margins; a longer one
+    // scrolls.
+    const int defaultAddressWidth =
+        QFontMetrics(small).horizontalAdvance(CanvasElement().frameURL) + addressFieldMargins;
+    m_address->setFixedWidth(std::max(140, defaultAddressWidth));
     m_address->setAttribute(Qt::WA_MacSmallSize);
     connect(m_address, &QLineEdit::textEdited, this, [this](const QString& text) {
         // Stored as typed, keystroke by keystroke; the frame shows it at once.
@@ -72,6 +85,8 @@ void FramePresetPicker::follow() {
         const QString address = element ? element->frameURL : QString();
         if (m_address->text() != address) {
             m_address->setText(address);
+            // Shown from its start: the scheme and host say more than the end of a path.
+            m_address->setCursorPosition(0);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "Inspector/Widgets/SymbolGlyphs.h"
 #include "Platform/Widgets/Hairline.h"
 #include "Platform/Widgets/RoundedPlate.h"
+#include "Platform/Widgets/WheelScrollsPanel.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -91,6 +92,7 @@ InspectorView::InspectorView(CanvasDocument& document, CanvasChromeState& chrome
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wheelScrollsPanel(*scroll);
     m_pages = new QStackedWidget;
 
     auto* canvasPage = new QWidget;

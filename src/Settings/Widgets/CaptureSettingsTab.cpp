@@ -1,10 +1,19 @@
 #include "Settings/Widgets/CaptureSettingsTab.h"
 
 #include "Platform/Preferences.h"
+#include "Platform/ScreenshotTool.h"
 #include "Settings/SettingsCaptions.h"
+#include "Settings/ShortcutSettingsModel.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/CaptureDestinationSettingsSection.h"
 #include "Settings/Widgets/PreferenceControls.h"
+
+namespace {
+
+const QList<ShortcutAction> captureKeyActions{ShortcutAction::captureArea, ShortcutAction::captureWindow,
+                                              ShortcutAction::captureScreen};
+
+} // namespace
 
 CaptureSettingsTab::CaptureSettingsTab(const SettingsServices& services, QWidget* parent)
     : SettingsForm(parent), m_services(services) {
@@ -43,18 +52,29 @@ CaptureSettingsTab::CaptureSettingsTab(const SettingsServices& services, QWidget
         QStringLiteral("Capture Screen waits this long first, leaving time to open a menu or hover "
                        "something. An area or window "
                        "capture fires on your drag or click instead, so it ignores the delay."));
-    shots->addWidget(new PreferenceSwitch(preferences, QStringLiteral("vistrola.capture.windowShadow"), false,
-                                          tr("Include the window shadow")));
-    shots->addCaption(QStringLiteral(
-        "Off crops tight to the window, which is how it ships \u2014 the canvas draws its own shadow under a "
-        "capture. On keeps the shadow your desktop draws around the window, where the screenshot tool can "
-        "take "
-        "it, and with it the transparent margin around the shot."));
+    auto* windowShadow = new PreferenceSwitch(preferences, QStringLiteral("vistrola.capture.windowShadow"),
+                                              false, tr("Include the window shadow"));
+    shots->addWidget(windowShadow);
+    // Where the desktop takes the window as it likes, the switch could not change a capture.
+    if (const QString refusal = ScreenshotTool::shared().windowShadowRefusal(); !refusal.isEmpty()) {
+        windowShadow->setEnabled(false);
+        shots->addCaption(refusal);
+    } else {
+        shots->addCaption(QStringLiteral(
+            "Off crops tight to the window, which is how it ships \u2014 the canvas draws its own shadow "
+            "under a capture. On keeps the shadow a window draws around itself, and with it the margin it "
+            "draws that shadow in."));
+    }
     shots->addWidget(new PreferenceSwitch(preferences, QStringLiteral("vistrola.capture.hideApp"), true,
                                           tr("Hide Vistrola while capturing")));
     shots->addCaption(QStringLiteral(
         "On keeps the editor out of its own screenshots. Turn it off to capture Vistrola itself."));
     m_keysCaption = shots->addCaption(QString());
+    for (const ShortcutAction action : captureKeyActions) {
+        SettingsCaption* status = shots->addCaption(QString());
+        status->setObjectName(QStringLiteral("keyStatus.") + rawValue(action));
+        m_keyStatus.append(status);
+    }
     shots->addCaption(QStringLiteral("A shot taken with those keys, or from the tray icon, starts a canvas "
                                      "of its own rather than joining the "
                                      "one already open; Ctrl+Z brings the previous canvas back. The "
@@ -65,8 +85,9 @@ CaptureSettingsTab::CaptureSettingsTab(const SettingsServices& services, QWidget
 
     SettingsSection* permission = addSection(tr("Screenshot tool"));
     permission->addCaption(QStringLiteral(
-        "Capture runs through your desktop\u2019s screenshot tool: maim or ImageMagick\u2019s import on X11, "
-        "the desktop\u2019s screenshot portal on Wayland, which may ask for permission the first time."));
+        "Capture runs through your desktop\u2019s screenshot tools: maim on X11, with slop and xdotool for "
+        "picking; on Wayland the desktop\u2019s screenshot portal, which may ask for permission the first "
+        "time, or grim and slurp where the desktop has none."));
 
     connect(services.shortcuts, &ShortcutStore::changed, this, &CaptureSettingsTab::showKeys);
     showKeys();
@@ -74,7 +95,16 @@ CaptureSettingsTab::CaptureSettingsTab(const SettingsServices& services, QWidget
 
 void CaptureSettingsTab::showKeys() {
     ShortcutStore& shortcuts = *m_services.shortcuts;
+    bool registered = true;
+    for (qsizetype i = 0; i < captureKeyActions.size(); ++i) {
+        const ShortcutAction action = captureKeyActions[i];
+        const HotKeyStatus status = shortcuts.hotKeyStatus(action);
+        registered = registered && status != HotKeyStatus::unavailable;
+        const std::optional<QString> text = ShortcutSettingsModel::hotKeyStatusText(status, action);
+        m_keyStatus[i]->setText(text ? title(action) + QStringLiteral(": ") + *text : QString());
+        m_keyStatus[i]->setVisible(text.has_value());
+    }
     m_keysCaption->setText(SettingsCaptions::captureKeysCaption(
         shortcuts.keyText(ShortcutAction::captureArea), shortcuts.keyText(ShortcutAction::captureWindow),
-        shortcuts.keyText(ShortcutAction::captureScreen)));
+        shortcuts.keyText(ShortcutAction::captureScreen), registered));
 }

@@ -75,7 +75,6 @@ void GeneralSettingsTab::resetAllSettings() {
         return;
     }
     m_services.resetAllSettings();
-    m_services.applyWindowPolicy();
     m_menuBar->showLoginState();
     m_resetCaption->setText(
         QStringLiteral("Every setting and command shortcut is back to its default. Opening at "

@@ -36,7 +36,6 @@ MenuBarSettingsSection::MenuBarSettingsSection(const SettingsServices& services,
     m_loginCaption = addCaption(loginCaptionText);
 
     connect(m_hideDockIcon, &QCheckBox::clicked, this, &MenuBarSettingsSection::hideDockIconChanged);
-    connect(m_showStatusItem, &QCheckBox::clicked, this, [this] { m_services.applyWindowPolicy(); });
     connect(m_launchAtLogin, &QCheckBox::clicked, this, &MenuBarSettingsSection::launchAtLoginChanged);
     connect(&preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key == QLatin1String(hideDockIconKey)) {
@@ -61,7 +60,6 @@ void MenuBarSettingsSection::hideDockIconChanged(bool hidden) {
     if (hidden && !m_services.preferences->boolValue(QLatin1String(showStatusItemKey), true)) {
         m_services.preferences->setValue(QLatin1String(showStatusItemKey), true);
     }
-    m_services.applyWindowPolicy();
 }
 
 void MenuBarSettingsSection::launchAtLoginChanged(bool wanted) {

@@ -8,7 +8,7 @@ class QCheckBox;
 
 // The "Tray" section of the General tab: the tray icon, the window-less start (offered only where
 // the desktop shows a tray, since the icon is then the only way back in), and opening at login.
-// The first two are preferences the application follows through `applyWindowPolicy`; the login
+// The first two are preferences the tray controller follows as they change; the login
 // switch shows the login entry itself, read back after every change.
 class MenuBarSettingsSection : public SettingsSection {
     Q_OBJECT

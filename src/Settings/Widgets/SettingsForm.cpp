@@ -1,5 +1,7 @@
 #include "Settings/Widgets/SettingsForm.h"
 
+#include "Platform/Widgets/WheelScrollsPanel.h"
+
 #include <QFormLayout>
 #include <QVBoxLayout>
 
@@ -57,6 +59,7 @@ SettingsForm::SettingsForm(QWidget* parent) : QScrollArea(parent) {
     m_sections->setSpacing(14);
     m_sections->addStretch(1);
     setWidget(content);
+    wheelScrollsPanel(*this);
 }
 
 SettingsSection* SettingsForm::addSection(const QString& title) {

@@ -57,7 +57,6 @@ SettingsServices SettingsServices::standard() {
     services.shortcuts = &ShortcutStore::shared();
     services.updates = &UpdateChecker::shared();
     services.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    services.applyWindowPolicy = [] {};
     services.confirmReset = askBeforeReset;
     services.resetAllSettings = resetAllPreferences;
     services.chooseFolder = chooseFolderInPanel;

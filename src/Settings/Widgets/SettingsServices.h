@@ -29,8 +29,6 @@ struct SettingsServices {
     UpdateChecker* updates = nullptr;
     // Whether the desktop shows a tray: only then can the program run without a window.
     std::function<bool()> trayAvailable;
-    // Brings the tray and the window-less start in line with their preferences.
-    std::function<void()> applyWindowPolicy;
     // Asks before "Reset all settings"; true goes ahead.
     std::function<bool(QWidget* parent)> confirmReset;
     // "Reset all settings" itself.

@@ -1,7 +1,8 @@
 #include "Settings/Widgets/SettingsWindow.h"
 
+#include "Platform/Widgets/WindowCloseKeys.h"
+
 #include <QIcon>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,10 +18,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent, Qt::Window), m
     // make it bigger still; below this the captions wrap into a scroll area.
     setMinimumSize(520, 420);
     resize(640, 600);
-    // Close (Ctrl+W) closes this window as it does the editor; the editor's own item only reaches
-    // the window it sits in. A key recorder at work claims the key first.
-    auto* close = new QShortcut(QKeySequence::Close, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    // The editor's own Close item only reaches the window it sits in.
+    closeWithCloseKeys(*this);
 }
 
 int SettingsWindow::addTab(QWidget* page, const QString& title, const QString& iconName) {

@@ -9,7 +9,7 @@ class QTabWidget;
 // window adds the pages in the order they show; each page writes its preferences the moment a control
 // changes, so the window has no Apply or Cancel and closing it loses nothing. A page that shows
 // command keys follows the shortcut store itself, so captions change without reopening. Close
-// (Ctrl+W) closes it.
+// (Ctrl+W) and Escape close it.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 

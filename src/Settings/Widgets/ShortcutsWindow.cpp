@@ -2,6 +2,7 @@
 
 #include "Platform/Widgets/Hairline.h"
 #include "Platform/Widgets/TextTint.h"
+#include "Platform/Widgets/WindowCloseKeys.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 #include "Settings/Widgets/ShortcutViewText.h"
 #include "Settings/Widgets/ShortcutsView.h"
@@ -39,6 +40,7 @@ ShortcutsWindow::ShortcutsWindow(ShortcutStore& store, ShortcutBindings bindings
     column->addLayout(footer);
     setMinimumSize(620, 460);
     resize(720, 560);
+    closeWithCloseKeys(*this);
 }
 
 void ShortcutsWindow::setOpenSettingsHandler(std::function<void()> open) {

@@ -1,0 +1,5 @@
+#include "Capture/CaptureBindingCommand.h"
+
+QString captureBindingCommand(CaptureKind kind) {
+    return QStringLiteral("vistrola ") + QLatin1String(captureRequestOption) + captureKindRawValue(kind);
+}

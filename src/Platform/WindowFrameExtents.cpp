@@ -1,0 +1,52 @@
+#include "Platform/WindowFrameExtents.h"
+
+#include "Platform/XcbProperties.h"
+
+#include <QGuiApplication>
+#include <memory>
+
+namespace {
+
+struct XcbDisconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
+QMargins readFrameExtents(xcb_connection_t* connection, xcb_window_t window) {
+    const XcbReply<xcb_get_property_reply_t> reply =
+        xcbProperty(connection, window, xcbAtomNamed(connection, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4 * 4) {
+        return {};
+    }
+    const auto* side = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    // A margin wider than any window is no margin this program believes.
+    constexpr quint32 largest = 4096;
+    if (side[0] > largest || side[1] > largest || side[2] > largest || side[3] > largest) {
+        return {};
+    }
+    return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
+}
+
+} // namespace
+
+QMargins windowFrameExtents(quint32 windowID) {
+    // The command line has no connection of Qt's to borrow: it opens one for the question.
+    if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        return readFrameExtents(x11->connection(), windowID);
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return {};
+    }
+    const std::unique_ptr<xcb_connection_t, XcbDisconnect> own(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(own.get()) != 0) {
+        return {};
+    }
+    return readFrameExtents(own.get(), windowID);
+}
+
+QImage withoutFrameExtents(const QImage& windowPicture, const QMargins& extents) {
+    const QRect frame = windowPicture.rect().marginsRemoved(extents);
+    if (extents.isNull() || frame.width() <= 0 || frame.height() <= 0) {
+        return windowPicture;
+    }
+    return windowPicture.copy(frame);
+}
