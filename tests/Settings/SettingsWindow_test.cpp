@@ -564,8 +564,8 @@ TEST_F(SettingsWindowTest, TheWheelOverAnUnfocusedControlScrollsThePageAndWrites
     EXPECT_EQ(Preferences::shared().doubleValue(QStringLiteral("vistrola.capture.delay"), 0), 2.0);
 }
 
-// The Capture tab says of each capture key what the Shortcuts tab says: taken by another program,
-// or to be bound in the desktop's settings where this session cannot take keys.
+// The Capture tab's per-key rows say of each capture key what the Shortcuts tab says: taken by
+// another program, or to be bound in the desktop's settings where this session cannot take keys.
 TEST_F(SettingsWindowTest, TheCaptureTabSaysWhichKeysCannotWork) {
     const auto statusOf = [this](ShortcutAction action) {
         auto* line = window().findChild<QLabel*>(QStringLiteral("keyStatus.") + rawValue(action));
@@ -581,8 +581,8 @@ TEST_F(SettingsWindowTest, TheCaptureTabSaysWhichKeysCannotWork) {
     hotKeys().setTakenByAnotherProgram(areaKey);
     shortcuts().setKey(ShortcutAction::captureArea, std::nullopt);
     shortcuts().setKey(ShortcutAction::captureArea, areaKey);
-    EXPECT_TRUE(statusOf(ShortcutAction::captureArea)
-                    .startsWith(QStringLiteral("Capture area: Another program holds this key")))
+    EXPECT_TRUE(
+        statusOf(ShortcutAction::captureArea).startsWith(QStringLiteral("Another program holds this key")))
         << statusOf(ShortcutAction::captureArea).toStdString();
     EXPECT_EQ(statusOf(ShortcutAction::captureWindow), QString());
 

@@ -2,6 +2,7 @@
 
 #include "Capture/CapturePreferences.h"
 #include "Platform/Preferences.h"
+#include "Settings/ShortcutSettingsModel.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/PreferenceControls.h"
 
@@ -68,6 +69,10 @@ CaptureDestinationSettingsSection::CaptureDestinationSettingsSection(const Setti
             preferences, QStringLiteral("vistrola.capture.destination.") + captureKindRawValue(kind),
             kindItems, QString());
         m_kindLabels.append(m_perKey->addRow(captureTitle(kind), choice));
+        // Under its row, what stops the key from working, as the Shortcuts tab says it.
+        SettingsCaption* status = m_perKey->addCaption(QString());
+        status->setObjectName(QStringLiteral("keyStatus.") + rawValue(captureAction(kind)));
+        m_keyStatus.append(status);
     }
     m_perKey->addCaption(
         QStringLiteral("Each key can send its screenshot somewhere different \u2014 an area to the "
@@ -85,5 +90,10 @@ void CaptureDestinationSettingsSection::showKeys() {
         if (QWidget* field = m_kindLabels.at(index)->buddy()) {
             field->setAccessibleName(text);
         }
+        const ShortcutAction action = captureAction(kind);
+        const std::optional<QString> status =
+            ShortcutSettingsModel::hotKeyStatusText(m_services.shortcuts->hotKeyStatus(action), action);
+        m_keyStatus.at(index)->setText(status.value_or(QString()));
+        m_keyStatus.at(index)->setVisible(status.has_value());
     }
 }

@@ -3,10 +3,11 @@
 #include "Platform/Preferences.h"
 #include "Platform/ScreenshotTool.h"
 #include "Settings/SettingsCaptions.h"
-#include "Settings/ShortcutSettingsModel.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/CaptureDestinationSettingsSection.h"
 #include "Settings/Widgets/PreferenceControls.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -70,11 +71,6 @@ CaptureSettingsTab::CaptureSettingsTab(const SettingsServices& services, QWidget
     shots->addCaption(QStringLiteral(
         "On keeps the editor out of its own screenshots. Turn it off to capture Vistrola itself."));
     m_keysCaption = shots->addCaption(QString());
-    for (const ShortcutAction action : captureKeyActions) {
-        SettingsCaption* status = shots->addCaption(QString());
-        status->setObjectName(QStringLiteral("keyStatus.") + rawValue(action));
-        m_keyStatus.append(status);
-    }
     shots->addCaption(QStringLiteral("A shot taken with those keys, or from the tray icon, starts a canvas "
                                      "of its own rather than joining the "
                                      "one already open; Ctrl+Z brings the previous canvas back. The "
@@ -95,15 +91,11 @@ CaptureSettingsTab::CaptureSettingsTab(const SettingsServices& services, QWidget
 
 void CaptureSettingsTab::showKeys() {
     ShortcutStore& shortcuts = *m_services.shortcuts;
-    bool registered = true;
-    for (qsizetype i = 0; i < captureKeyActions.size(); ++i) {
-        const ShortcutAction action = captureKeyActions[i];
-        const HotKeyStatus status = shortcuts.hotKeyStatus(action);
-        registered = registered && status != HotKeyStatus::unavailable;
-        const std::optional<QString> text = ShortcutSettingsModel::hotKeyStatusText(status, action);
-        m_keyStatus[i]->setText(text ? title(action) + QStringLiteral(": ") + *text : QString());
-        m_keyStatus[i]->setVisible(text.has_value());
-    }
+    // Where programs can take no keys, the caption does not claim they are registered.
+    const bool registered =
+        std::none_of(captureKeyActions.begin(), captureKeyActions.end(), [&](ShortcutAction action) {
+            return shortcuts.hotKeyStatus(action) == HotKeyStatus::unavailable;
+        });
     m_keysCaption->setText(SettingsCaptions::captureKeysCaption(
         shortcuts.keyText(ShortcutAction::captureArea), shortcuts.keyText(ShortcutAction::captureWindow),
         shortcuts.keyText(ShortcutAction::captureScreen), registered));
