@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -43,6 +44,24 @@ TEST_F(FramePresetPickerTest, ChoosingAFrameChangesEachSelectedPictureWithOneSte
     QTest::keyClicks(picker.addressField(), QStringLiteral("https://vistrola.test/a"));
     EXPECT_EQ(get(first).frameURL, QStringLiteral("https://vistrola.test/a"));
     EXPECT_EQ(undoNames().size(), 2);
+}
+
+// The field shows the default address whole, and a longer one from its start.
+TEST_F(FramePresetPickerTest, TheAddressFieldShowsTheAddressFromItsStart) {
+    const QUuid picture = addPicture();
+    FramePresetPicker picker(*document);
+    picker.show();
+    selectOnly({picture});
+    item(picker, "browser")->trigger();
+    QLineEdit* field = picker.addressField();
+    ASSERT_EQ(field->text(), QStringLiteral("https://example.com"));
+    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    // The line edit keeps 2 pixels of margin inside its frame on either side.
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width() - 2 * frame - 4);
+    EXPECT_EQ(field->cursorPosition(), 0);
+
+    document->setElementFrameURL(picture, QStringLiteral("https://vistrola.test/a/long/path/to/a/page.html"));
+    EXPECT_EQ(field->cursorPosition(), 0);
 }
 
 } // namespace
