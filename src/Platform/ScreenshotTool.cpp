@@ -237,8 +237,9 @@ ScreenshotResult DesktopScreenshotTool::takeInPrivateFolder(const ScreenshotRequ
         std::optional<quint32> window = request.windowID;
         ScreenshotResult result;
         if (window) {
-            result = shoot({{QStringLiteral("maim"), maimArguments(request), maimPackage}}, output,
-                           interactive, stop, {});
+            // Picked already: no selection to wait on.
+            result = shoot({{QStringLiteral("maim"), maimArguments(request), maimPackage}}, output, false,
+                           stop, {});
         } else {
             const ScreenshotCommand pick{
                 QStringLiteral("xdotool"), {QStringLiteral("selectwindow")}, QStringLiteral("xdotool")};

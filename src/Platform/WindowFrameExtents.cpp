@@ -2,7 +2,7 @@
 
 #include "Platform/XcbProperties.h"
 
-#include <QGuiApplication>
+#include <QtGlobal>
 #include <memory>
 
 namespace {
@@ -29,10 +29,8 @@ QMargins readFrameExtents(xcb_connection_t* connection, xcb_window_t window) {
 } // namespace
 
 QMargins windowFrameExtents(quint32 windowID) {
-    // The command line has no connection of Qt's to borrow: it opens one for the question.
-    if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        return readFrameExtents(x11->connection(), windowID);
-    }
+    // A connection of its own: captures run on a worker thread, and the command line and the
+    // offscreen platform have no X11 connection of Qt's to borrow.
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         return {};
     }
