@@ -7,6 +7,7 @@
 #include "Settings/Widgets/ShortcutSearchField.h"
 #include "Settings/Widgets/ShortcutSettingsView.h"
 #include "Settings/Widgets/ShortcutsView.h"
+#include "Settings/Widgets/ShortcutsWindow.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
@@ -327,4 +328,15 @@ TEST_F(ShortcutViewsTest, TheKeyboardReachesEveryRecorderAndFoldsTheSections) {
     focused()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     view.refreshNow();
     EXPECT_EQ(view.row(ShortcutAction::captureArea), nullptr);
+}
+
+// The Keyboard Shortcuts window is a reference read and put away: Escape and Close close it.
+TEST_F(ShortcutViewsTest, TheShortcutsWindowClosesWithEscapeAndClose) {
+    ShortcutsWindow window(store, ShortcutBindings(preferences));
+    for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_W, QKeyCombination(Qt::Key_Escape)}) {
+        window.present();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window.isVisible()) << QKeySequence(key).toString().toStdString();
+    }
 }
