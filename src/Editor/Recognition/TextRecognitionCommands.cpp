@@ -5,8 +5,8 @@
 #include "Analysis/Text/TextRecognizer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Document/PreferenceDefaults.h"
-#include "Document/Element/CroppedPictureCache.h"
 #include "Editor/Files/DocumentPrompts.h"
+#include "Editor/Recognition/ReadablePicture.h"
 #include "Editor/Recognition/WhenFinished.h"
 #include "Platform/Clipboard.h"
 
@@ -14,83 +14,29 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
-#include <cmath>
+#include <algorithm>
 
 using Type = CanvasElementKind::Type;
 
 namespace {
 
-struct Frame {
-    QPointF position;
-    QSizeF size;
-    double rotation = 0;
-};
-
-Frame frameOf(const CanvasElement& element) {
-    return {element.position, element.size, element.rotation};
-}
-
-QImage shownPicture(const CanvasElement& image) {
-    return image.cropRect ? cachedCroppedImage(image.kind.image, *image.cropRect) : image.kind.image;
-}
-
-QPointF canvasPoint(const Frame& frame, QPointF unit) {
-    const double lx = unit.x() * frame.size.width() - frame.size.width() / 2;
-    const double ly = unit.y() * frame.size.height() - frame.size.height() / 2;
-    return {frame.position.x() + lx * std::cos(frame.rotation) - ly * std::sin(frame.rotation),
-            frame.position.y() + lx * std::sin(frame.rotation) + ly * std::cos(frame.rotation)};
-}
-
-bool covers(const Frame& frame, QPointF point) {
-    const QPointF d = point - frame.position;
-    const double x = d.x() * std::cos(-frame.rotation) - d.y() * std::sin(-frame.rotation);
-    const double y = d.x() * std::sin(-frame.rotation) + d.y() * std::cos(-frame.rotation);
-    return std::abs(x) <= frame.size.width() / 2 && std::abs(y) <= frame.size.height() / 2;
-}
-
-// One picture of the canvas as a Markdown copy reads it: what it shows, where, and the
-// redactions drawn over it.
-struct MarkdownSource {
-    QImage picture;
-    Frame frame;
-    QList<Frame> redactionsAbove;
-};
-
-QList<MarkdownSource> markdownSources(const QList<CanvasElement>& elements) {
-    QList<MarkdownSource> sources;
+// The pictures a Markdown copy reads: every shown picture, bottom to top, as it can be read.
+QList<QImage> markdownSources(const QList<CanvasElement>& elements) {
+    QList<QImage> sources;
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        const CanvasElement& element = elements.at(i);
-        if (!element.isKind(Type::image) || element.isHidden) {
-            continue;
+        if (elements.at(i).isKind(Type::image) && !elements.at(i).isHidden) {
+            sources.append(readablePicture(elements, i));
         }
-        MarkdownSource source{shownPicture(element), frameOf(element), {}};
-        for (qsizetype j = i + 1; j < elements.size(); ++j) {
-            if (elements.at(j).isKind(Type::blur) && !elements.at(j).isHidden) {
-                source.redactionsAbove.append(frameOf(elements.at(j)));
-            }
-        }
-        sources.append(source);
     }
     return sources;
 }
 
-QString shownText(const MarkdownSource& source, const TextRecognitionCommands::Recognizer& recognize) {
-    QList<RecognizedText> lines;
+QString readText(const QImage& picture, const TextRecognitionCommands::Recognizer& recognize) {
     try {
-        lines = recognize(source.picture);
+        return recognizedPlainText(recognize(picture));
     } catch (const TextRecognitionError&) {
         return {};
     }
-    QList<RecognizedText> shown;
-    for (const RecognizedText& line : lines) {
-        const QPointF centre = canvasPoint(source.frame, line.box.center());
-        const bool hidden = std::any_of(source.redactionsAbove.cbegin(), source.redactionsAbove.cend(),
-                                        [&](const Frame& redaction) { return covers(redaction, centre); });
-        if (!hidden) {
-            shown.append(line);
-        }
-    }
-    return recognizedPlainText(shown);
 }
 
 } // namespace
@@ -115,7 +61,13 @@ std::optional<QImage> TextRecognitionCommands::selectedPicture() const {
     if (!selected || !selected->isKind(Type::image)) {
         return std::nullopt;
     }
-    return shownPicture(*selected);
+    const QList<CanvasElement>& elements = m_document.elements();
+    const auto at = std::find_if(elements.cbegin(), elements.cend(),
+                                 [&](const CanvasElement& e) { return e.id == selected->id; });
+    if (at == elements.cend()) {
+        return std::nullopt;
+    }
+    return readablePicture(elements, at - elements.cbegin());
 }
 
 void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> done) {
@@ -193,14 +145,14 @@ void TextRecognitionCommands::copyAsMarkdown() {
     if (rendered.isNull()) {
         return;
     }
-    const QList<MarkdownSource> sources = markdownSources(m_document.elements());
+    const QList<QImage> sources = markdownSources(m_document.elements());
     beginRecognition();
     const quint64 serial = ++m_markdownStarted;
     const Recognizer recognize = m_recognizer;
     QFuture<QString> future = QtConcurrent::run([recognize, sources] {
         QStringList texts;
-        for (const MarkdownSource& source : sources) {
-            texts.append(shownText(source, recognize));
+        for (const QImage& source : sources) {
+            texts.append(readText(source, recognize));
         }
         return texts.join(QLatin1Char('\n'));
     });

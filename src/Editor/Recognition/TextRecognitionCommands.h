@@ -14,8 +14,9 @@ class Clipboard;
 class DocumentPrompts;
 
 // The commands that read text off pictures: Copy Text from Image and Auto-redact on the selected
-// picture, Copy as Markdown on the whole canvas. Each takes its pictures when it starts, reads them
-// on a worker thread and changes the clipboard or the document back on the GUI thread. While any
+// picture, Copy as Markdown on the whole canvas. Each takes its pictures when it starts, with the
+// redactions above them blacked out so that a covered secret is never read, reads them on a worker
+// thread and changes the clipboard or the document back on the GUI thread. While any
 // of them runs, the document's `isRecognizingText` is on.
 class TextRecognitionCommands : public QObject {
     Q_OBJECT

@@ -173,25 +173,60 @@ TEST(TextRecognitionCommands, AutoRedactWithNothingSensitiveSaysSoAndRecordsNoth
     EXPECT_EQ(f.document.undoStack().size(), undoBefore);
 }
 
-TEST(TextRecognitionCommands, MarkdownLeavesOutTextUnderARedactionAndHiddenPictures) {
-    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
-    Fixture f([](const QImage& picture) {
-        if (picture.width() == 200) {
-            return QList{line("hidden picture", QRectF(0.1, 0.1, 0.5, 0.1))};
+// A stand-in for the engine that, like it, reads a word only where its ink is not blacked out.
+static QList<RecognizedText> readUncoveredWords(const QImage& picture,
+                                                const QList<std::pair<QString, QRectF>>& lines) {
+    QList<RecognizedText> read;
+    for (const auto& [text, box] : lines) {
+        QStringList words = text.split(QLatin1Char(' '));
+        const double width = box.width() / words.size();
+        QStringList seen;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QPointF centre(box.x() + width * (i + 0.5), box.center().y());
+            if (picture.pixelColor(int(centre.x() * picture.width()), int(centre.y() * picture.height())) !=
+                QColor(Qt::black)) {
+                seen.append(words.at(i));
+            }
         }
-        return QList{line("Hello there", QRectF(0.1, 0.1, 0.5, 0.1)),
-                     line("bob@example.com", QRectF(0.1, 0.6, 0.5, 0.1))};
-    });
-    const QUuid id = f.document.addImage(plainPicture());
-    const QUuid hiddenID = f.document.addImage(plainPicture(QSize(200, 100)));
-    f.document.updateElement(hiddenID, [](CanvasElement& e) { e.isHidden = true; });
-    f.document.applyAutoRedaction({QRectF(0.1, 0.6, 0.5, 0.1)}, id);
-    f.commands.copyAsMarkdown();
-    f.waitForAll();
-    EXPECT_FALSE(f.clipboard.read().image.isNull());
-    ASSERT_TRUE(f.clipboard.read().text.has_value());
-    EXPECT_TRUE(f.clipboard.read().text->startsWith(QStringLiteral("![Hello there](")))
-        << f.clipboard.read().text->toStdString();
+        if (!seen.isEmpty()) {
+            read.append(line(seen.join(QLatin1Char(' ')), box));
+        }
+    }
+    return read;
+}
+
+// The block covers the address but not its line's middle: neither the Markdown line nor Copy Text
+// may give the address away, on a straight or a turned picture; a hidden picture is not read.
+TEST(TextRecognitionCommands, TextUnderARedactionAndHiddenPicturesIsNeverCopied) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    const QList<std::pair<QString, QRectF>> shown = {
+        {QStringLiteral("Hello there"), QRectF(0.1, 0.1, 0.5, 0.1)},
+        {QStringLiteral("Mail: to bob@example.com"), QRectF(0.1, 0.6, 0.6, 0.1)}};
+    for (const double rotation : {0.0, M_PI / 2}) {
+        Fixture f([&](const QImage& picture) {
+            if (picture.width() == 200) {
+                return QList{line("hidden picture", QRectF(0.1, 0.1, 0.5, 0.1))};
+            }
+            return readUncoveredWords(picture, shown);
+        });
+        const QUuid id = f.document.addImage(plainPicture());
+        f.document.updateElement(id, [&](CanvasElement& e) { e.rotation = rotation; });
+        const QUuid hiddenID = f.document.addImage(plainPicture(QSize(200, 100)));
+        f.document.updateElement(hiddenID, [](CanvasElement& e) { e.isHidden = true; });
+        f.document.applyAutoRedaction({QRectF(0.5, 0.6, 0.2, 0.1)}, id);
+
+        f.commands.copyAsMarkdown();
+        f.waitForAll();
+        EXPECT_FALSE(f.clipboard.read().image.isNull());
+        EXPECT_TRUE(f.clipboard.read().text.value_or(QString()).startsWith(
+            QStringLiteral("![Hello there Mail: to](")))
+            << rotation << ": " << f.clipboard.read().text.value_or(QString()).toStdString();
+
+        f.document.selectOnly(id);
+        f.commands.copyTextFromSelectedImage();
+        f.waitForAll();
+        EXPECT_EQ(f.clipboard.read().text, QStringLiteral("Hello there\nMail: to")) << rotation;
+    }
 }
 
 TEST(TextRecognitionCommands, TheMarkdownCopyStartedLastKeepsTheClipboard) {
