@@ -509,6 +509,9 @@ public:
     };
     // Records none (the caller groups it); also asks for a fit.
     void setCanvasSize(double width, double height);
+    // A size typed by the user: records "Resize Canvas" when the size changes, so that its undo
+    // takes back the size alone.
+    void resizeCanvas(double width, double height);
     QPointF canvasPoint(QPointF viewPoint, QSizeF viewSize) const;
     // Not undoable (the view).
     void zoomAround(double zoom, QPointF viewPoint, QSizeF viewSize);

@@ -34,6 +34,10 @@ void CanvasDocument::setCanvasSize(double width, double height) {
     requestFit();
 }
 
+void CanvasDocument::resizeCanvas(double width, double height) {
+    recordUndoIfChanged(QStringLiteral("Resize Canvas"), [&] { setCanvasSize(width, height); });
+}
+
 QPointF CanvasDocument::canvasPoint(QPointF viewPoint, QSizeF viewSize) const {
     return m_viewport.canvasPoint(viewPoint, viewSize, m_settings.size);
 }

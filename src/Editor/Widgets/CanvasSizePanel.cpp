@@ -93,12 +93,12 @@ CanvasSizePanel::CanvasSizePanel(CanvasDocument& document, QWidget* parent)
     connect(m_width, &NumberField::valueCommitted, this, [this](double width) {
         const CanvasSettings& settings = m_document.settings();
         const QSizeF size = sizeForWidth(width, settings.size, settings.aspectLock);
-        m_document.setCanvasSize(size.width(), size.height());
+        m_document.resizeCanvas(size.width(), size.height());
     });
     connect(m_height, &NumberField::valueCommitted, this, [this](double height) {
         const CanvasSettings& settings = m_document.settings();
         const QSizeF size = sizeForHeight(height, settings.size, settings.aspectLock);
-        m_document.setCanvasSize(size.width(), size.height());
+        m_document.resizeCanvas(size.width(), size.height());
     });
     connect(&document, &CanvasDocument::settingsChanged, this, &CanvasSizePanel::followSettings);
     followSettings();

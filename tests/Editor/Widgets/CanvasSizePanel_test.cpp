@@ -101,7 +101,7 @@ TEST_F(CanvasSizePanelTest, PopUpChoicesLockAndFreeTheRatio) {
     EXPECT_TRUE(panel.ratioWidthField()->text().isEmpty());
 }
 
-TEST_F(CanvasSizePanelTest, SizeFieldsFollowTheLockAndAddNoUndoStep) {
+TEST_F(CanvasSizePanelTest, SizeFieldsFollowTheLockAndEachTypedSizeIsItsOwnStep) {
     document.setAspectLock(2.0);
     document.clearHistory();
     EXPECT_EQ(panel.widthField()->value(), document.settings().size.width());
@@ -111,7 +111,10 @@ TEST_F(CanvasSizePanelTest, SizeFieldsFollowTheLockAndAddNoUndoStep) {
     typeSize(panel.heightField(), QStringLiteral("99999999"));
     EXPECT_EQ(document.settings().size, QSizeF(8000, 8000)) << "each side held to 8000";
     EXPECT_EQ(panel.heightField()->field()->text(), QStringLiteral("8000"));
-    EXPECT_FALSE(document.canUndo());
+    ASSERT_EQ(document.undoStack().size(), 2);
+    EXPECT_EQ(document.undoStack().last().name, QStringLiteral("Resize Canvas"));
+    typeSize(panel.heightField(), QStringLiteral("8000"));
+    EXPECT_EQ(document.undoStack().size(), 2) << "a size already in effect is no step";
     document.setAspectLock(std::nullopt);
     typeSize(panel.heightField(), QStringLiteral("900"));
     EXPECT_EQ(document.settings().size, QSizeF(8000, 900));
@@ -121,6 +124,21 @@ TEST_F(CanvasSizePanelTest, SizeFieldsFollowTheLockAndAddNoUndoStep) {
     QTest::keyClicks(panel.widthField()->field(), QStringLiteral("50"));
     QTest::mouseClick(panel.ratioButton(), Qt::RightButton);
     EXPECT_EQ(document.settings().size, QSizeF(200, 900));
+}
+
+// Undo never takes back more than the typed size: a note added just before it stays.
+TEST_F(CanvasSizePanelTest, UndoOfATypedSizeKeepsTheEditBeforeIt) {
+    document.clearHistory();
+    document.addText(QStringLiteral("note"), QPointF(300, 300), false);
+    typeSize(panel.widthField(), QStringLiteral("1500"));
+    ASSERT_EQ(document.settings().size, QSizeF(1500, 800));
+    document.undo();
+    EXPECT_EQ(document.settings().size, QSizeF(1280, 800));
+    EXPECT_EQ(panel.widthField()->value(), 1280);
+    EXPECT_EQ(document.elements().size(), 1);
+    document.redo();
+    EXPECT_EQ(document.settings().size, QSizeF(1500, 800));
+    EXPECT_EQ(document.elements().size(), 1);
 }
 
 } // namespace
