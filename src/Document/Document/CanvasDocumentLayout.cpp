@@ -14,6 +14,26 @@ constexpr double maxPadding = 200;
 constexpr double minCaptionFontSize = 28;
 constexpr double captionBandFactor = 1.6;
 constexpr double captionLift = 8;
+// A caption is at most this share of its picture's height.
+constexpr double captionHeightShare = 0.25;
+
+// The largest size up to `fontSize` at which `text` fits within `frame`'s width and a quarter of its
+// height: a small picture keeps a small caption that never reaches over its neighbour's.
+double captionFontSize(const QString& text, const QRectF& frame, double fontSize, TextFontStyle style,
+                       const TextTraits& traits) {
+    double size = fontSize;
+    // The padding does not shrink with the font, so a few rounds close in on the fit.
+    for (int round = 0; round < 8 && size > 1; ++round) {
+        const QSizeF box = textBoxSize(text, size, style, traits, std::nullopt);
+        const double fit = std::min(frame.width() / std::max(1.0, box.width()),
+                                    frame.height() * captionHeightShare / std::max(1.0, box.height()));
+        if (fit >= 1) {
+            break;
+        }
+        size = std::max(1.0, std::floor(size * fit));
+    }
+    return size;
+}
 
 } // namespace
 
@@ -163,9 +183,13 @@ QList<QUuid> CanvasDocument::addBeforeAfterDressing(const QList<QRectF>& frames,
     added.append(divider.id);
 
     if (labels) {
-        const double fontSize = std::max(minCaptionFontSize, m_toolStyle.fontSize);
-        for (const auto& [text, frame] :
-             {std::pair{QStringLiteral("Before"), a}, std::pair{QStringLiteral("After"), b}}) {
+        const auto captions = {std::pair{QStringLiteral("Before"), a}, std::pair{QStringLiteral("After"), b}};
+        // Both captions take the size that fits the smaller one's picture.
+        double fontSize = std::max(minCaptionFontSize, m_toolStyle.fontSize);
+        for (const auto& [text, frame] : captions) {
+            fontSize = captionFontSize(text, frame, fontSize, m_toolStyle.textStyle, m_toolStyle.textTraits);
+        }
+        for (const auto& [text, frame] : captions) {
             const QSizeF size =
                 textBoxSize(text, fontSize, m_toolStyle.textStyle, m_toolStyle.textTraits, std::nullopt);
             CanvasElement caption(

@@ -143,6 +143,36 @@ TEST_F(ArrangementTest, BeforeAfterAddsADividerAndCaptionsAboveThePictures) {
     EXPECT_EQ(document->elements().size(), 5);
 }
 
+// Small pictures keep captions that fit them: never wider than their picture, never overlapping.
+TEST_F(ArrangementTest, BeforeAfterCaptionsOfSmallPicturesFitTheirPictures) {
+    for (const QSizeF canvas : {QSizeF(260, 200), QSizeF(400, 250), QSizeF(1000, 800)}) {
+        document->setElements({});
+        document->setSelectedIDs({});
+        CanvasSettings settings = document->settings();
+        settings.size = canvas;
+        settings.padding = 20;
+        settings.gap = 10;
+        document->setSettings(settings);
+        const QUuid before = addImage(QSizeF(80, 60));
+        const QUuid after = addImage(QSizeF(80, 60));
+        document->setFontSize(64);
+        document->arrange(ImageLayout::beforeAfter, true, true);
+        const CanvasArrangement arrangement = *document->arrangement();
+        ASSERT_EQ(arrangement.dressing.size(), 3);
+        const CanvasElement beforeCaption = get(arrangement.dressing[1]);
+        const CanvasElement afterCaption = get(arrangement.dressing[2]);
+        const QString what = QStringLiteral("%1 x %2").arg(canvas.width()).arg(canvas.height());
+        EXPECT_FALSE(beforeCaption.bounds().intersects(afterCaption.bounds())) << what.toStdString();
+        EXPECT_EQ(beforeCaption.fontSize, afterCaption.fontSize) << what.toStdString();
+        for (const auto& [caption, picture] :
+             {std::pair{beforeCaption, get(before)}, std::pair{afterCaption, get(after)}}) {
+            EXPECT_LE(caption.size.width(), picture.size.width()) << what.toStdString();
+            EXPECT_LE(caption.size.height(), picture.size.height() / 4) << what.toStdString();
+            EXPECT_NEAR(caption.bounds().bottom(), picture.bounds().top() - 8, 0.5) << what.toStdString();
+        }
+    }
+}
+
 TEST_F(ArrangementTest, BeforeAfterWithThreePicturesDressesOnlyTheFirstTwo) {
     addImage(QSizeF(100, 100));
     addImage(QSizeF(100, 100));
