@@ -1,19 +1,25 @@
+#include "Analysis/Text/DrawnText.h"
+#include "Analysis/Text/TextRecognizer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Files/PictureIntake.h"
+#include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/BackgroundPopover.h"
 #include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/EditorActionBinder.h"
 #include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/EditorWindowRecognition.h"
 #include "Editor/Widgets/FloatingControls.h"
 #include "Editor/Widgets/InlineTextEditor.h"
 #include "Editor/Widgets/InspectorColumn.h"
 #include "Editor/Widgets/StartScreen.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Platform/Preferences.h"
+#include "Rendering/CanvasRenderer.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
@@ -509,4 +515,43 @@ TEST_F(EditorWindowTest, TheNoteBeingTypedKeepsTheKeyboardAfterItsHandlesAreDrag
         ASSERT_EVENTUALLY_EQ(document.element(id)->kind.text, expected);
     }
     EXPECT_NE(document.element(id)->rotation, 0.0) << "the first drag turned the note";
+}
+
+// With the real engine: once Auto-redact has blacked out the address, neither Copy as Markdown on
+// its key nor Copy Text from Image puts the address on the clipboard; the words beside it still go.
+TEST_F(EditorWindowTest, ARedactedAddressNeverReachesTheClipboard) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    ScriptedDocumentPrompts prompts;
+    EditorWindowRecognition recognition(window, prompts, recognizeText);
+    const QUuid id = document.addImage(twoLines().picture);
+    ASSERT_EVENTUALLY(page() == &window.workspace());
+    const auto run = [&](const QString& action) {
+        window.actionBinder().refresh();
+        QAction* item = window.actionBinder().action(action);
+        ASSERT_TRUE(item && item->isEnabled()) << action.toStdString();
+        item->trigger();
+        ASSERT_EVENTUALLY_WITHIN(recognition.commands().runningCount() == 0, 60000);
+        ASSERT_TRUE(prompts.asked.isEmpty()) << prompts.asked.first().message.toStdString();
+    };
+    document.selectOnly(id);
+    run(QStringLiteral("image.autoRedact"));
+    ASSERT_EQ(document.elements().size(), 2) << "one block over the address";
+
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.clear();
+    xdotool({"key", "ctrl+alt+shift+c"});
+    ASSERT_EVENTUALLY_WITHIN(clipboard.text().startsWith(QStringLiteral("![")), 60000);
+    const QString markdown = clipboard.text();
+    EXPECT_TRUE(clipboard.mimeData()->hasImage());
+    EXPECT_TRUE(markdown.startsWith(QStringLiteral("![Sign in to continue Reply to")))
+        << markdown.toStdString();
+
+    document.selectOnly(id);
+    run(QStringLiteral("image.copyText"));
+    const QString text = clipboard.text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Sign in to continue\nReply to"))) << text.toStdString();
+    for (const QString& copied : {markdown, text}) {
+        EXPECT_FALSE(copied.contains(QStringLiteral("alice"))) << copied.toStdString();
+        EXPECT_FALSE(copied.contains(QStringLiteral("example"))) << copied.toStdString();
+    }
 }
