@@ -120,6 +120,11 @@ QString keyText(quint32 keyCode) {
     return us.isEmpty() ? QString(QChar(0xFFFD)) : capitalised(us);
 }
 
+QString deleteSelectionKeyText() {
+    // Backspace; the canvas takes Del as well.
+    return keyText(22);
+}
+
 std::optional<quint32> keyCodeForKeyText(const QString& text) {
     for (quint32 keyCode = 8; keyCode <= 255; ++keyCode) {
         if (keyText(keyCode) == text) {

@@ -18,6 +18,9 @@ using KeyShortcut = HotKey;
 // US layout stands in; U+FFFD for a key that neither knows.
 QString keyText(quint32 keyCode);
 
+// The key that deletes the canvas selection, as the shortcut sheet and the help texts name it.
+QString deleteSelectionKeyText();
+
 // The physical key whose `keyText` is this text ("Print", "Num+7", "S"), the lowest keycode when
 // several are; none when no key of the current layout shows it.
 std::optional<quint32> keyCodeForKeyText(const QString& text);

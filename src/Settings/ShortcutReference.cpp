@@ -1,5 +1,7 @@
 #include "Settings/ShortcutReference.h"
 
+#include "Settings/KeyShortcut.h"
+
 namespace {
 
 ShortcutItem fixedRow(QStringList keys, const char16_t* title, const char16_t* detail = nullptr) {
@@ -68,7 +70,7 @@ QList<ShortcutItem> ShortcutSection::fixedRows(ShortcutGroup group) {
             fixedRow({QStringLiteral("Ctrl+X"), QStringLiteral("Ctrl+C")}, u"Cut or copy the selection"),
             fixedRow({QStringLiteral("Ctrl+V")}, u"Paste",
                      u"An image or text from the clipboard lands on the canvas."),
-            fixedRow({QStringLiteral("Backspace")}, u"Delete the selection"),
+            fixedRow({deleteSelectionKeyText()}, u"Delete the selection"),
             fixedRow({QStringLiteral("Return")}, u"Edit text",
                      u"Opens the selected note for typing. Esc or a click outside ends it."),
         };

@@ -48,6 +48,10 @@ TEST_F(StyleBarWidgetTest, ShowsTheItemsOfTheContextInOrderAndHidesForTheSelectT
     EXPECT_EQ(b.itemKeys(),
               (QStringList{"appearance.colour.opacity", "material", "separator", "arrowGroup", "strokeSlider",
                            "separator#2", "presetsMenu", "separator#3", "moreActions", "deleteButton"}));
+    // The Delete pill names the key the shortcut sheet names.
+    auto* remove = find<QWidget>(QStringLiteral("stylebar.delete"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Delete (Backspace)"));
     // A value that changes its text makes the row lay itself out again: it stays as high as the bar.
     document->updateElement(arrow, [](CanvasElement& e) { e.lineWidth = 36; });
     QCoreApplication::sendPostedEvents();

@@ -15,6 +15,7 @@
 #include "Inspector/Widgets/StyleSliders.h"
 #include "Inspector/Widgets/StyleSwitch.h"
 #include "Inspector/Widgets/StyleSymbol.h"
+#include "Settings/KeyShortcut.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QActionGroup>
@@ -573,7 +574,12 @@ QWidget* makeStyleBarItem(StyleBarItem item, StyleBarServices& s, QWidget* paren
     }
     case I::deleteButton:
         return new StyleBarSpecButton(
-            QSize(23, 22), [&s] { return s.menu.deleteButton(QStringLiteral(" (Delete)")); }, parent);
+            QSize(23, 22),
+            [&s] {
+                return s.menu.deleteButton(QStringLiteral(" (") + deleteSelectionKeyText() +
+                                           QLatin1Char(')'));
+            },
+            parent);
     }
     return nullptr;
 }
