@@ -5,7 +5,6 @@
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/ProgressBadge.h"
-#include "Editor/Widgets/ProgressBadgeColumn.h"
 #include "Editor/Widgets/WorkspaceView.h"
 
 EditorWindowImageJobs::EditorWindowImageJobs(EditorWindow& window, DocumentPrompts& prompts,
@@ -36,13 +35,12 @@ EditorWindowImageJobs::EditorWindowImageJobs(EditorWindow& window, DocumentPromp
         actions.setHandler(QLatin1String(command.cancel), [jobs, kind] { jobs->cancel(kind); });
     }
 
-    ProgressBadgeColumn& column = ProgressBadgeColumn::of(window.workspace());
     m_removalBadge = new ProgressBadge(QString(), &window.workspace());
     m_removalBadge->setCancel([jobs = m_jobs] { jobs->cancelBackgroundRemoval(); });
     m_upscaleBadge = new ProgressBadge(QString(), &window.workspace());
     m_upscaleBadge->setCancel([jobs = m_jobs] { jobs->cancelUpscale(); });
     for (ProgressBadge* badge : {m_removalBadge, m_upscaleBadge}) {
-        column.add(badge);
+        window.workspace().addProgressBadge(badge);
     }
     connect(&document, &CanvasDocument::jobStatusChanged, this, &EditorWindowImageJobs::followJobs);
     followJobs();
@@ -55,15 +53,12 @@ ProgressBadge& EditorWindowImageJobs::badge(ImageJob kind) const {
 }
 
 void EditorWindowImageJobs::followJobs() {
-    ProgressBadgeColumn& column = ProgressBadgeColumn::of(m_window.workspace());
     for (const ImageJob kind : {ImageJob::backgroundRemoval, ImageJob::upscale}) {
         const std::optional<QString>& status = m_window.document().jobStatus().status(kind);
         ProgressBadge& shown = badge(kind);
         if (status) {
             shown.setText(*status);
         }
-        if (status.has_value() == shown.isHidden()) {
-            column.setShown(&shown, status.has_value());
-        }
+        shown.setVisible(status.has_value());
     }
 }

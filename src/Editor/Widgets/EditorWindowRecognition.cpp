@@ -5,7 +5,6 @@
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/ProgressBadge.h"
-#include "Editor/Widgets/ProgressBadgeColumn.h"
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Platform/Clipboard.h"
 
@@ -22,7 +21,7 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     actions.notifyChanged();
 
     m_badge = new ProgressBadge(QStringLiteral("Reading text\u2026"), &window.workspace());
-    ProgressBadgeColumn::of(window.workspace()).add(m_badge);
+    window.workspace().addProgressBadge(m_badge);
     connect(&document, &CanvasDocument::jobStatusChanged, this, &EditorWindowRecognition::followRecognition);
     followRecognition();
 }
@@ -30,8 +29,5 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
 EditorWindowRecognition::~EditorWindowRecognition() = default;
 
 void EditorWindowRecognition::followRecognition() {
-    const bool reading = m_window.document().isRecognizingText();
-    if (reading == m_badge->isHidden()) {
-        ProgressBadgeColumn::of(m_window.workspace()).setShown(m_badge, reading);
-    }
+    m_badge->setVisible(m_window.document().isRecognizingText());
 }

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int spinnerSize = 14;
-constexpr int shadowRoom = 14;
 // Inside the capsule: 14 points at the ends, 8 above and below and between the parts.
 constexpr int endInset = 14;
 constexpr int gap = 8;
@@ -40,6 +39,8 @@ void ProgressBadge::setText(const QString& text) {
     m_text = text;
     setAccessibleName(text);
     resize(sizeHint());
+    // The workspace re-centres the badge at its new width.
+    updateGeometry();
     update();
 }
 

@@ -15,6 +15,9 @@ class ProgressBadge : public QWidget {
 public:
     explicit ProgressBadge(const QString& text, QWidget* parent = nullptr);
 
+    // The room around the capsule that its shadow is painted in.
+    static constexpr int shadowRoom = 14;
+
     QString text() const { return m_text; }
     void setText(const QString& text);
     // Adds the Cancel button, which calls `cancel`.

@@ -20,6 +20,26 @@ const QColor tipBulbYellow(0xE0, 0xA8, 0x00);
 
 } // namespace
 
+// The tip's text: it asks for its one-line width, and in a narrower bar it wraps onto more lines
+// instead of running under the buttons beside it.
+class TipBarMessage : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setPreferredWidth(int width) {
+        m_preferredWidth = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return QSize(m_preferredWidth, heightForWidth(m_preferredWidth)); }
+    QSize minimumSizeHint() const override {
+        const int narrowest = std::min(m_preferredWidth, 80);
+        return QSize(narrowest, heightForWidth(narrowest));
+    }
+
+private:
+    int m_preferredWidth = 0;
+};
+
 TipBar::TipBar(FirstUseTips& tips, QWidget* parent) : QWidget(parent), m_tips(tips) {
     setObjectName(QStringLiteral("vistrola.tipBar"));
     auto* row = new QHBoxLayout(this);
@@ -29,7 +49,7 @@ TipBar::TipBar(FirstUseTips& tips, QWidget* parent) : QWidget(parent), m_tips(ti
     auto* bulb = new QLabel(this);
     bulb->setPixmap(editorGlyphPixmap(EditorGlyph::lightbulb, 14, tipBulbYellow, devicePixelRatioF()));
     row->addWidget(bulb);
-    m_message = new QLabel(this);
+    m_message = new TipBarMessage(this);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     QFont messageFont = m_message->font();
@@ -121,7 +141,7 @@ void TipBar::follow() {
         // The message takes its natural width, up to what a 520-point bar leaves it.
         const int others = 12 + 14 + 9 + m_turnOff->sizeHint().width() + 9 + m_close->width() + 9 + 12;
         const int natural = QFontMetrics(m_message->font()).horizontalAdvance(m_tip->message) + 2;
-        m_message->setFixedWidth(std::min(natural, maximumPanelWidth - others));
+        m_message->setPreferredWidth(std::min(natural, maximumPanelWidth - others));
     }
     if (m_present && m_tip) {
         adjustSize();

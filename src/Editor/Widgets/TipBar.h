@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <optional>
 
-class QLabel;
 class QPushButton;
 class QToolButton;
+class TipBarMessage;
 
 // The first-use tip under the canvas: a light bulb, the tip of the armed tool, "Don't show tips"
 // and a close button ("Got it"). It looks its tip up when told its tool, when `refresh` is called
@@ -50,7 +50,7 @@ private:
     EditorTool m_tool = EditorTool::select;
     bool m_present = false;
     std::optional<ToolTip> m_tip;
-    QLabel* m_message = nullptr;
+    TipBarMessage* m_message = nullptr;
     QPushButton* m_turnOff = nullptr;
     QToolButton* m_close = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "Editor/Widgets/CanvasExpansionBanner.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/FloatingControls.h"
+#include "Editor/Widgets/ProgressBadge.h"
 #include "Editor/Widgets/SizeBadge.h"
 
 #include <QDateTime>
@@ -56,6 +57,14 @@ void WorkspaceView::addBottomBar(QWidget* bar) {
     placeOverlays();
 }
 
+void WorkspaceView::addProgressBadge(ProgressBadge* badge) {
+    badge->setParent(this);
+    badge->hide();
+    badge->installEventFilter(this);
+    m_progressBadges.append(badge);
+    placeOverlays();
+}
+
 void WorkspaceView::placeOverlays() {
     m_canvas->setGeometry(rect());
     if (m_styleBar) {
@@ -71,20 +80,29 @@ void WorkspaceView::placeOverlays() {
     const QSize pill = m_controls->size();
     m_controls->move(width() - 16 + overlayShadowMargin - pill.width(),
                      height() - 14 + overlayShadowMargin - pill.height());
-    // The stack under the canvas, from the bottom up: the bars, the size badge, the expansion
-    // banner. Panels stand 8 points apart, 66 points above the bottom edge.
-    int stackBottom = height() - 66 + overlayShadowMargin;
-    for (auto bar = m_bottomBars.crbegin(); bar != m_bottomBars.crend(); ++bar) {
-        if ((*bar)->isHidden()) {
-            continue;
+    // The stack under the canvas, from the bottom up: the progress badges, the bars, the size
+    // badge, the expansion banner. Panels stand 8 points apart, 66 points above the bottom edge, so
+    // the stack stays clear of the drag handle and the floating controls below it.
+    int shownBottom = height() - 66;
+    const auto stack = [&](QWidget* panel, int shadowRoom) {
+        if (panel->isHidden()) {
+            return;
         }
-        const int barWidth = std::min((*bar)->sizeHint().width(), width());
-        const int barHeight =
-            (*bar)->hasHeightForWidth() ? (*bar)->heightForWidth(barWidth) : (*bar)->sizeHint().height();
-        (*bar)->setGeometry((width() - barWidth) / 2, stackBottom - barHeight, barWidth, barHeight);
-        (*bar)->raise();
-        stackBottom -= barHeight - 2 * overlayShadowMargin + 8;
+        const int panelWidth = std::min(panel->sizeHint().width(), width());
+        const int panelHeight =
+            panel->hasHeightForWidth() ? panel->heightForWidth(panelWidth) : panel->sizeHint().height();
+        panel->setGeometry((width() - panelWidth) / 2, shownBottom + shadowRoom - panelHeight, panelWidth,
+                           panelHeight);
+        panel->raise();
+        shownBottom -= panelHeight - 2 * shadowRoom + 8;
+    };
+    for (auto badge = m_progressBadges.crbegin(); badge != m_progressBadges.crend(); ++badge) {
+        stack(*badge, ProgressBadge::shadowRoom);
     }
+    for (auto bar = m_bottomBars.crbegin(); bar != m_bottomBars.crend(); ++bar) {
+        stack(*bar, overlayShadowMargin);
+    }
+    const int stackBottom = shownBottom + overlayShadowMargin;
     m_dragHandle->move((width() - m_dragHandle->width()) / 2, height() - 14 - m_dragHandle->height());
     const QSize badge = m_badge->sizeHint();
     const int badgeTop = stackBottom - badge.height();
@@ -108,8 +126,9 @@ bool WorkspaceView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_controls && event->type() == QEvent::Resize) {
         placeOverlays();
     }
-    // A bar that comes, goes or changes its text moves the stack above it.
-    if (m_bottomBars.contains(static_cast<QWidget*>(watched)) &&
+    // A bar or badge that comes, goes or changes its text moves the stack above it.
+    if ((m_bottomBars.contains(static_cast<QWidget*>(watched)) ||
+         m_progressBadges.contains(static_cast<ProgressBadge*>(watched))) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
          event->type() == QEvent::LayoutRequest)) {
         placeOverlays();

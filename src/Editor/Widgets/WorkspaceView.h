@@ -12,13 +12,14 @@ class CanvasView;
 class EditorViewport;
 class FloatingControls;
 class PictureIntake;
+class ProgressBadge;
 class ShortcutStore;
 class SizeBadge;
 class ToolbarDragHandle;
 
 // The canvas area of the editor: the canvas view filling it, the floating controls in the
-// bottom-right corner, the size badge and the canvas expansion banner along the bottom, and the
-// drag-out handle at the bottom centre. It tells the viewport its size.
+// bottom-right corner, the progress badges, the size badge and the canvas expansion banner along
+// the bottom, and the drag-out handle at the bottom centre below them all. It tells the viewport its size.
 class WorkspaceView : public QWidget {
     Q_OBJECT
 
@@ -40,6 +41,10 @@ public:
     // size badge, in the order added, top to bottom. Hidden bars take no room; each shows and hides
     // itself. The workspace takes ownership.
     void addBottomBar(QWidget* bar);
+    // A progress badge: the lowest rows of that stack, just above the drag handle, in the order
+    // added, top to bottom. It starts hidden; its owner shows and hides it. The workspace takes
+    // ownership.
+    void addProgressBadge(ProgressBadge* badge);
 
 protected:
     bool event(QEvent* event) override;
@@ -59,5 +64,6 @@ private:
     CanvasExpansionBanner* m_expansionBanner = nullptr;
     QWidget* m_styleBar = nullptr;
     QList<QWidget*> m_bottomBars;
+    QList<ProgressBadge*> m_progressBadges;
     ToolbarDragHandle* m_dragHandle = nullptr;
 };

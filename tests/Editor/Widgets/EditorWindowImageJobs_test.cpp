@@ -1,4 +1,5 @@
 #include "Capture/ToastHUD.h"
+#include "Capture/Widgets/ToolbarDragHandle.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
@@ -7,6 +8,7 @@
 #include "Editor/Widgets/EditorWindow.h"
 #include "Editor/Widgets/EditorWindowImageJobs.h"
 #include "Editor/Widgets/ProgressBadge.h"
+#include "Editor/Widgets/WorkspaceView.h"
 #include "Platform/Preferences.h"
 #include "support/WaitingAssertions.h"
 
@@ -85,4 +87,30 @@ TEST_F(EditorWindowImageJobsTest, APictureTooLargeToUpscaleSaysSoUnderTheItem) {
     EXPECT_EQ(shown[0], QStringLiteral("Upscale 4\u00D7 | off | ") + reason);
     EXPECT_TRUE(shown[1].startsWith(reason + QStringLiteral(" | off")));
     EXPECT_TRUE(shown[2].startsWith(QStringLiteral("Remove Background | on")));
+}
+
+// The badge stands in the column under the canvas, above the "Drag me" handle and never over it,
+// and keeps there as its text grows and the window narrows.
+TEST_F(EditorWindowImageJobsTest, TheBadgeStandsAboveTheDragHandle) {
+    document.addImage(filledPicture(QSize(400, 300), Qt::gray));
+    window.resize(700, 500);
+    window.show();
+    window.actionBinder().refresh();
+    window.actionBinder().action(QStringLiteral("image.upscale"))->trigger();
+    const ProgressBadge& badge = imageJobs.badge(ImageJob::upscale);
+    ASSERT_EVENTUALLY(badge.isVisible());
+    const auto* handle = window.workspace().findChild<ToolbarDragHandle*>();
+    ASSERT_TRUE(handle);
+    for (const int width : {700, 420}) {
+        window.resize(width, 500);
+        document.updateJobStatus([](JobStatus& jobs) {
+            jobs.report(ImageJob::upscale, *jobs.jobID(ImageJob::upscale),
+                        QStringLiteral("Upscaling 4\u00D7\u2026"));
+        });
+        QCoreApplication::sendPostedEvents();
+        const int room = ProgressBadge::shadowRoom;
+        const QRect capsule = badge.geometry().adjusted(room, room, -room, -room);
+        EXPECT_LT(capsule.bottom(), handle->geometry().top()) << width;
+        EXPECT_NEAR(capsule.center().x(), window.workspace().width() / 2, 1) << width;
+    }
 }

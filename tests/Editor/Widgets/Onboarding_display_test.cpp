@@ -163,6 +163,34 @@ TEST_F(OnboardingDisplayTest, AnOpenTipGoesAtOnceWhenTheSettingsSwitchTurnsTipsO
     EXPECT_EQ(bar->tip(), ToolTip::tipForTool(EditorTool::line));
 }
 
+// In a bar narrower than its one-line width the tip wraps onto more lines, clear of its buttons.
+TEST_F(OnboardingDisplayTest, ANarrowTipBarWrapsItsTextClearOfItsButtons) {
+    auto* bar = new TipBar(*tips, &window);
+    bar->setTool(EditorTool::arrow);
+    bar->setPresent(true);
+    showWindow();
+    ASSERT_EVENTUALLY(bar->isVisible());
+    const int wide = bar->sizeHint().width();
+    QList<int> heights;
+    for (const int width : {wide, 380}) {
+        ASSERT_TRUE(bar->hasHeightForWidth());
+        bar->setGeometry(0, 0, width, bar->heightForWidth(width));
+        QCoreApplication::sendPostedEvents();
+        QLabel* message = nullptr;
+        for (QLabel* label : bar->findChildren<QLabel*>()) {
+            if (label->text() == bar->tip()->message) {
+                message = label;
+            }
+        }
+        ASSERT_TRUE(message);
+        EXPECT_LE(message->geometry().right(), bar->turnOffButton()->geometry().left()) << width;
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()))
+            << width << ": all of it shows";
+        heights.append(message->height());
+    }
+    EXPECT_GT(heights[1], heights[0]) << "more lines in the narrow bar";
+}
+
 TEST_F(OnboardingDisplayTest, GotItDismissesOneTipForGoodAndDontShowTipsTurnsThemAllOff) {
     auto* bar = new TipBar(*tips, &window);
     bar->setTool(EditorTool::rectangle);
