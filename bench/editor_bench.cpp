@@ -10,6 +10,8 @@
 // canvas shows per second while an adjustment slider is dragged (repaints of the view and frames
 // drawn straight into the live window over it; "direct" counts the latter), and the time from
 // opening the background picker until live frames are ready (OpenGL starts then).
+// Upscale placement: the longest time the GUI thread went without handling its events while the
+// 4× upscale of a 1900×1060 picture (7600×4240 pixels) is put on the canvas and shown.
 // Needs a display (an Xvfb will do).
 // Beside the wall times it gives the CPU time spent, which a busy machine does not stretch.
 #include "App/DesktopApplication.h"
@@ -20,16 +22,19 @@
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
+#include "Capture/ToastHUD.h"
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/PictureIntake.h"
+#include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/BackgroundPopover.h"
 #include "Editor/Widgets/CanvasBackgroundLayer.h"
 #include "Editor/Widgets/CanvasView.h"
 #include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/EditorWindowImageJobs.h"
 #include "Editor/Widgets/WorkspaceView.h"
 
 #include <QApplication>
@@ -484,6 +489,47 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     CanvasChromeState::shared().setShowBackground(false);
 }
 
+void BM_UpscalePlacement(benchmark::State& state) {
+    const QImage source = screenshot(QSize(1900, 1060));
+    // The engine's answer: straight alpha, as the upscaler gives it.
+    const QImage upscaled = screenshot(QSize(7600, 4240)).convertToFormat(QImage::Format_ARGB32);
+    for (auto _ : state) {
+        CanvasDocument document;
+        document.addImage(source);
+        const std::unique_ptr<EditorWindow> window = shownEditor(document, state);
+        if (!window) {
+            return;
+        }
+        ScriptedDocumentPrompts prompts;
+        ToastHUD toasts;
+        // A copy each time, as a fresh answer has its own picture.
+        const ImageJobCommands::Engines engines{
+            [](const QImage& picture, const CancelCheck&) { return picture; },
+            [&](const QImage&, const ImageUpscaler::Progress&, const CancelCheck&) {
+                return upscaled.copy();
+            }};
+        EditorWindowImageJobs imageJobs(*window, prompts, engines, toasts);
+        CanvasView& canvas = window->workspace().canvasView();
+        bool shown = false;
+        QObject::connect(&canvas, &CanvasView::framePainted, [&] {
+            shown = shown || document.elements().first().kind.image.width() == upscaled.width();
+        });
+        imageJobs.jobs().start(ImageJob::upscale);
+        double longest = 0;
+        QElapsedTimer settle;
+        while (!shown || settle.elapsed() < 300) {
+            if (shown && !settle.isValid()) {
+                settle.start();
+            }
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, turn.nsecsElapsed() / 1e9);
+        }
+        state.SetIterationTime(longest);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -491,6 +537,7 @@ BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PointerDragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWholeView)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_UpscalePlacement)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackgroundSliderDrag)
     ->ArgName("look")
     ->Arg(0)

@@ -51,6 +51,20 @@ std::size_t slot(ImageJob kind) {
 
 const QString unreadable = QStringLiteral("The capture could not be read.");
 
+// The engine's answer made ready for the canvas on the worker: the same size in points (the pixels
+// the engine added raise the pixel ratio) and the format the canvas paints and scales from. Done
+// on the GUI thread, a 4× upscale's copy and conversion held it up for most of a second.
+QImage placeablePicture(QImage answer, const QImage& starting) {
+    if (answer.isNull() || starting.width() <= 0) {
+        return answer;
+    }
+    answer.setDevicePixelRatio(starting.devicePixelRatio() * answer.width() / starting.width());
+    if (answer.hasAlphaChannel()) {
+        answer.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    return answer;
+}
+
 } // namespace
 
 ImageJobCommands::Engines ImageJobCommands::Engines::builtIn() {
@@ -155,9 +169,10 @@ void ImageJobCommands::start(ImageJob kind) {
     QFuture<Outcome> work = QtConcurrent::run([engines, kind, picture, isCancelled, progress] {
         Outcome outcome;
         try {
-            outcome.picture = kind == ImageJob::backgroundRemoval
-                                  ? engines.removeBackground(picture, isCancelled)
-                                  : engines.upscale(picture, progress, isCancelled);
+            outcome.picture = placeablePicture(kind == ImageJob::backgroundRemoval
+                                                   ? engines.removeBackground(picture, isCancelled)
+                                                   : engines.upscale(picture, progress, isCancelled),
+                                               picture);
         } catch (const ImageEngineCancelled&) {
             outcome.cancelled = true;
         } catch (const std::exception& error) {
@@ -185,11 +200,7 @@ void ImageJobCommands::finish(ImageJob kind, const QUuid& id, const QUuid& eleme
         clearIfCurrent(kind, id);
         return;
     }
-    // The same size in points: the pixels the engine added raise the pixel ratio.
-    QImage replacement = outcome.picture;
-    replacement.setDevicePixelRatio(startingPicture.devicePixelRatio() * replacement.width() /
-                                    startingPicture.width());
-    if (apply(kind, replacement, elementID, startingPicture)) {
+    if (apply(kind, outcome.picture, elementID, startingPicture)) {
         m_toasts.show({texts.applied, QStringLiteral("checkmark.circle.fill"), std::nullopt});
     } else {
         m_toasts.show({texts.discarded, QStringLiteral("info.circle"), std::nullopt});
