@@ -1,8 +1,10 @@
 // How well and how fast the program reads interface text. Accuracy: twenty interface screenshots
 // drawn here from known text (menus, dialogs, code, a terminal, settings; light and dark; 11 to
-// 16 pixel text; scales 1 and 2), read with `recognizeText`, give a character error rate (edit
-// distance over the known text, white space folded). Speed: one 1920×1080 screenshot read in this
-// process against the `tesseract` command (Debian's tesseract-ocr) on the same picture, in turn.
+// 16 pixel text; scales 1 and 2), read with `recognizeText` and with the `tesseract` command
+// (Debian's tesseract-ocr), give a character error rate (edit distance over the known text, white
+// space folded), the same rate with line breaks kept (a line read out of order or split counts),
+// and a line error rate (edit distance over whole lines), with the time each reader took over the
+// twenty. Speed: one 1920×1080 screenshot read in this process against the command, in turn.
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextRecognizer.h"
 
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -92,7 +95,19 @@ QString folded(const QString& text) {
     return text.simplified();
 }
 
-int editDistance(const QString& a, const QString& b) {
+// Each line's white space folded, empty lines dropped, the line breaks kept.
+QStringList foldedLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.simplified().isEmpty()) {
+            lines.append(line.simplified());
+        }
+    }
+    return lines;
+}
+
+// Edit distance over two sequences of characters or of lines.
+template <typename Sequence> int editDistance(const Sequence& a, const Sequence& b) {
     std::vector<int> previous(size_t(b.size()) + 1), current(size_t(b.size()) + 1);
     for (size_t j = 0; j < previous.size(); ++j) {
         previous[j] = int(j);
@@ -178,25 +193,86 @@ BENCHMARK(ReadScreenshotWithTesseractCommand)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(ReadScreenshotInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReadScreenshotWithTesseractCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void reportAccuracy() {
+struct Tally {
     long errors = 0;
+    long lineKeptErrors = 0;
     long characters = 0;
+    long lineErrors = 0;
+    long lines = 0;
+    double seconds = 0;
+
+    void add(const QStringList& expected, const QString& read) {
+        const QStringList want = foldedLines(expected.join(QLatin1Char('\n')));
+        const QStringList got = foldedLines(read);
+        const QString flat = folded(expected.join(QLatin1Char('\n')));
+        errors += editDistance(flat, folded(read));
+        lineKeptErrors += editDistance(want.join(QLatin1Char('\n')), got.join(QLatin1Char('\n')));
+        characters += flat.size();
+        lineErrors += editDistance(want, got);
+        lines += want.size();
+    }
+    void print(const char* reader, std::size_t pictures) const {
+        std::printf("%s over %zu screenshots: character error rate %.2f %% (%ld of %ld), with line breaks "
+                    "%.2f %% (%ld), line error rate %.2f %% (%ld of %ld lines), %.0f ms in all\n",
+                    reader, pictures, 100.0 * double(errors) / double(characters), errors, characters,
+                    100.0 * double(lineKeptErrors) / double(characters), lineKeptErrors,
+                    100.0 * double(lineErrors) / double(lines), lineErrors, lines, seconds * 1000);
+    }
+};
+
+// The `tesseract` command's reading of a picture, or nothing when it cannot run.
+std::optional<QString> readWithCommand(const QImage& picture, QTemporaryDir& folder, double& seconds) {
+    const QString path = folder.filePath(QStringLiteral("scene.png"));
+    picture.save(path);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(QStringLiteral("tesseract"), {path, QStringLiteral("stdout")});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    seconds += double(clock.nsecsElapsed()) / 1e9;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void reportAccuracy() {
+    Tally inProcess;
+    Tally command;
+    bool commandRan = !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
+    QTemporaryDir folder;
+    recognizeText(draw(scenes().front(), 1)); // the engines are loaded once per process, as in the program
     for (const Scene& scene : scenes()) {
         for (int scale : {1, 2}) {
-            const QString expected = folded(scene.lines.join(QLatin1Char('\n')));
-            const QString read = folded(recognizedPlainText(recognizeText(draw(scene, scale))));
-            const int distance = editDistance(expected, read);
-            errors += distance;
-            characters += expected.size();
-            std::printf("%-16s scale %d: %3d errors in %3lld characters\n", scene.name, scale, distance,
-                        static_cast<long long>(expected.size()));
-            if (distance > 0) {
-                std::printf("    read: %s\n", qPrintable(read));
+            const QImage picture = draw(scene, scale);
+            QElapsedTimer clock;
+            clock.start();
+            const QString read = recognizedPlainText(recognizeText(picture));
+            inProcess.seconds += double(clock.nsecsElapsed()) / 1e9;
+            const Tally before = inProcess;
+            inProcess.add(scene.lines, read);
+            std::printf("%-16s scale %d: %3ld errors in %3ld characters, %ld of %lld lines wrong\n",
+                        scene.name, scale, inProcess.errors - before.errors,
+                        inProcess.characters - before.characters, inProcess.lineErrors - before.lineErrors,
+                        static_cast<long long>(scene.lines.size()));
+            if (inProcess.lineErrors > before.lineErrors) {
+                std::printf("    read: %s\n", qPrintable(foldedLines(read).join(QStringLiteral(" | "))));
+            }
+            if (commandRan) {
+                const std::optional<QString> commandRead = readWithCommand(picture, folder, command.seconds);
+                commandRan = commandRead.has_value();
+                if (commandRead) {
+                    command.add(scene.lines, *commandRead);
+                }
             }
         }
     }
-    std::printf("character error rate over %zu screenshots: %.2f %% (%ld of %ld)\n\n", scenes().size() * 2,
-                100.0 * double(errors) / double(characters), errors, characters);
+    inProcess.print("in process", scenes().size() * 2);
+    if (commandRan) {
+        command.print("tesseract command", scenes().size() * 2);
+    } else {
+        std::printf("the tesseract command did not run (Debian package tesseract-ocr)\n");
+    }
+    std::printf("\n");
 }
 
 } // namespace
