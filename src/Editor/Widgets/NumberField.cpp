@@ -135,7 +135,8 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                revert();
+                // Escape only ends the edit: what was typed stands, as when the focus moves on.
+                commit();
                 endEditing();
                 return true;
             }

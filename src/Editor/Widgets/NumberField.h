@@ -10,8 +10,8 @@ class QLineEdit;
 
 // The compact whole-number entry box: a short caption and a right-aligned field on a tinted plate.
 // It takes digits only (anything else throws the edit away and ends it), and an edit ends with
-// the number held to its range however it ends: Return, a click anywhere outside the field (in
-// this window, another or none), or the focus moving on. Escape ends it without a change.
+// the number held to its range however it ends: Return, Escape, a click anywhere outside the field
+// (in this window, another or none), or the focus moving on.
 // `valueCommitted` reports each committed value; the owner writes it to the document.
 class NumberField : public QWidget {
     Q_OBJECT

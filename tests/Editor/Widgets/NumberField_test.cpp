@@ -72,18 +72,22 @@ TEST_F(NumberFieldTest, AClickInsideKeepsEditing) {
     EXPECT_TRUE(committed.isEmpty());
 }
 
-TEST_F(NumberFieldTest, ANonDigitOrEscapeThrowsTheEditAway) {
+TEST_F(NumberFieldTest, ANonDigitThrowsTheEditAwayAndEscapeEndsItKeepingTheNumber) {
     for (const char* key : {"-", ".", " ", "x"}) {
         type(QStringLiteral("45"));
         QTest::keyClicks(field->field(), QString::fromLatin1(key));
         EXPECT_FALSE(field->isEditing()) << key;
         EXPECT_EQ(field->field()->text(), QStringLiteral("1200")) << key;
     }
-    type(QStringLiteral("4500"));
-    QTest::keyClick(field->field(), Qt::Key_Escape);
-    EXPECT_FALSE(field->isEditing());
-    EXPECT_EQ(field->field()->text(), QStringLiteral("1200"));
     EXPECT_TRUE(committed.isEmpty());
+    // Escape ends the edit and nothing else: the typed number stands, held to the range.
+    for (const auto& [typed, shown] : {std::pair{"4500", "4500"}, std::pair{"99999", "8000"}}) {
+        type(QString::fromLatin1(typed));
+        QTest::keyClick(field->field(), Qt::Key_Escape);
+        EXPECT_FALSE(field->isEditing()) << typed;
+        EXPECT_EQ(field->field()->text(), QString::fromLatin1(shown)) << typed;
+    }
+    EXPECT_EQ(committed, (QList<double>{4500, 8000}));
     EXPECT_FALSE(field->watchesOutsideClicks()) << "no watch without an edit";
 }
 
