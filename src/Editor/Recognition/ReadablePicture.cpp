@@ -30,7 +30,7 @@ QImage readablePicture(const QList<CanvasElement>& elements, qsizetype index) {
             continue;
         }
         if (!painter.isActive()) {
-            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             painter.begin(&picture);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::black);
