@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPolygonF>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
@@ -392,6 +393,9 @@ public:
     // The pictures that a shown redaction above them covers in part. A redaction only draws over
     // the picture: the canvas file and a copied element still hold the pixels under it.
     QSet<QUuid> picturesUnderRedactions() const;
+    // The shown redactions above the picture `imageID`, as polygons in the unit space of what the
+    // picture shows (its crop when it has one); empty when there are none or it is no picture.
+    QList<QPolygonF> redactionsOver(const QUuid& imageID) const;
     void refreshAnchor(const QUuid& id);
     void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);
     void rehostAfterMove(const QUuid& id);

@@ -45,6 +45,22 @@ void CanvasDocument::applyAutoRedaction(const QList<QRectF>& rects, const QUuid&
     setSelectedIDs(blocks);
 }
 
+namespace {
+
+// The elements above `below` that draw as redactions.
+QList<CanvasElement> shownRedactionsAbove(const QList<CanvasElement>& elements, qsizetype below) {
+    QList<CanvasElement> redactions;
+    for (qsizetype above = below + 1; above < elements.size(); ++above) {
+        const CanvasElement& element = elements[above];
+        if (element.isKind(Type::blur) && !element.isHidden) {
+            redactions.append(element);
+        }
+    }
+    return redactions;
+}
+
+} // namespace
+
 QSet<QUuid> CanvasDocument::picturesUnderRedactions() const {
     QSet<QUuid> covered;
     for (qsizetype below = 0; below < m_elements.size(); ++below) {
@@ -53,14 +69,34 @@ QSet<QUuid> CanvasDocument::picturesUnderRedactions() const {
             continue;
         }
         const QPolygonF shown(picture.corners());
-        for (qsizetype above = below + 1; above < m_elements.size(); ++above) {
-            const CanvasElement& redaction = m_elements[above];
-            if (redaction.isKind(Type::blur) && !redaction.isHidden &&
-                shown.intersects(QPolygonF(redaction.corners()))) {
+        for (const CanvasElement& redaction : shownRedactionsAbove(m_elements, below)) {
+            if (shown.intersects(QPolygonF(redaction.corners()))) {
                 covered.insert(picture.id);
                 break;
             }
         }
     }
     return covered;
+}
+
+QList<QPolygonF> CanvasDocument::redactionsOver(const QUuid& imageID) const {
+    QList<QPolygonF> covers;
+    for (qsizetype index = 0; index < m_elements.size(); ++index) {
+        const CanvasElement& picture = m_elements[index];
+        if (picture.id != imageID) {
+            continue;
+        }
+        if (!picture.isKind(Type::image) || picture.size.isEmpty()) {
+            return covers;
+        }
+        for (const CanvasElement& redaction : shownRedactionsAbove(m_elements, index)) {
+            QPolygonF cover;
+            for (const QPointF& corner : redaction.corners()) {
+                cover.append(picture.unitPoint(picture.localPoint(corner)));
+            }
+            covers.append(cover);
+        }
+        return covers;
+    }
+    return covers;
 }

@@ -28,8 +28,11 @@ public:
     // object name on the desktop).
     virtual bool confirm(const QString& id, const QString& message, const QString& informative,
                          const QString& accept, const QString& reject) = 0;
-    // A warning with a single OK button.
+    // A warning with a single OK button: something went wrong.
     virtual void showAlert(const QString& message, const QString& informative) = 0;
+    // An informational message with a single OK button: nothing went wrong, there was just nothing
+    // to do.
+    virtual void showInformation(const QString& message, const QString& informative) = 0;
     // A passing message that asks nothing.
     virtual void showNotice(const QString& text) = 0;
 };

@@ -10,7 +10,9 @@
 class ScriptedDocumentPrompts : public DocumentPrompts {
 public:
     struct Asked {
-        QString kind; // "save changes", "open", "save as", the id of a confirmation, "alert", "notice"
+        // "save changes", "open", "save as", the id of a confirmation, "alert", "information",
+        // "notice"
+        QString kind;
         QString message;
         QString informative;
     };
@@ -42,6 +44,9 @@ public:
     }
     void showAlert(const QString& message, const QString& informative) override {
         asked.append({QStringLiteral("alert"), message, informative});
+    }
+    void showInformation(const QString& message, const QString& informative) override {
+        asked.append({QStringLiteral("information"), message, informative});
     }
     void showNotice(const QString& text) override { asked.append({QStringLiteral("notice"), text, {}}); }
 

@@ -3,6 +3,7 @@
 #include "Analysis/Text/AutoRedaction.h"
 #include "Analysis/Text/MarkdownImageLine.h"
 #include "Analysis/Text/TextRecognizer.h"
+#include "Analysis/Text/UncoveredText.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Document/PreferenceDefaults.h"
 #include "Editor/Files/DocumentPrompts.h"
@@ -20,23 +21,50 @@ using Type = CanvasElementKind::Type;
 
 namespace {
 
-// The pictures a Markdown copy reads: every shown picture, bottom to top, as it can be read.
-QList<QImage> markdownSources(const QList<CanvasElement>& elements) {
-    QList<QImage> sources;
+// One picture of the canvas as a Markdown copy reads it: what it shows with the redactions over it
+// blacked out, and those redactions in its own unit space, so that a word they only touch is left
+// out too.
+struct MarkdownSource {
+    QImage picture;
+    QList<QPolygonF> covers;
+};
+
+QList<MarkdownSource> markdownSources(const CanvasDocument& document) {
+    QList<MarkdownSource> sources;
+    const QList<CanvasElement>& elements = document.elements();
     for (qsizetype i = 0; i < elements.size(); ++i) {
         if (elements.at(i).isKind(Type::image) && !elements.at(i).isHidden) {
-            sources.append(readablePicture(elements, i));
+            sources.append({readablePicture(elements, i), document.redactionsOver(elements.at(i).id)});
         }
     }
     return sources;
 }
 
-QString readText(const QImage& picture, const TextRecognitionCommands::Recognizer& recognize) {
-    try {
-        return recognizedPlainText(recognize(picture));
-    } catch (const TextRecognitionError&) {
-        return {};
+struct MarkdownReading {
+    QString text;
+    std::optional<QString> failure;
+};
+
+// The text a person can read off the canvas's pictures; a picture that cannot be read at all makes
+// the whole reading fail, so that its text is never taken for none.
+MarkdownReading readMarkdownSources(const QList<MarkdownSource>& sources,
+                                    const TextRecognitionCommands::Recognizer& recognize) {
+    MarkdownReading reading;
+    QStringList texts;
+    for (const MarkdownSource& source : sources) {
+        try {
+            texts.append(recognizedPlainText(uncoveredText(recognize(source.picture), source.covers)));
+        } catch (const TextRecognitionError& error) {
+            reading.failure = QString::fromUtf8(error.what());
+            return reading;
+        }
     }
+    reading.text = texts.join(QLatin1Char('\n'));
+    return reading;
+}
+
+QString unreadableTitle() {
+    return QStringLiteral("Couldn\u2019t read text");
 }
 
 } // namespace
@@ -77,15 +105,18 @@ void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> d
     }
     beginRecognition();
     const Recognizer recognize = m_recognizer;
-    QFuture<Reading> future = QtConcurrent::run([recognize, picture = *picture] {
-        Reading reading;
-        try {
-            reading.lines = recognize(picture);
-        } catch (const TextRecognitionError& error) {
-            reading.failure = QString::fromUtf8(error.what());
-        }
-        return reading;
-    });
+    QFuture<Reading> future =
+        QtConcurrent::run([recognize, picture = *picture,
+                           covers = m_document.redactionsOver(m_document.selectedElement()->id)] {
+            Reading reading;
+            reading.covers = covers;
+            try {
+                reading.lines = recognize(picture);
+            } catch (const TextRecognitionError& error) {
+                reading.failure = QString::fromUtf8(error.what());
+            }
+            return reading;
+        });
     whenFinished<Reading>(this, future, [this, done](const Reading& reading) {
         endRecognition();
         done(reading);
@@ -99,13 +130,13 @@ void TextRecognitionCommands::copyTextFromSelectedImage() {
     }
     readSelected([this](const Reading& reading) {
         if (reading.failure) {
-            m_prompts.showAlert(QStringLiteral("Couldn\u2019t read text"), *reading.failure);
+            m_prompts.showAlert(unreadableTitle(), *reading.failure);
             return;
         }
-        const QString text = recognizedPlainText(reading.lines);
+        const QString text = recognizedPlainText(uncoveredText(reading.lines, reading.covers));
         if (text.isEmpty()) {
-            m_prompts.showAlert(QStringLiteral("No text found"),
-                                QStringLiteral("No words could be read off this screenshot."));
+            m_prompts.showInformation(QStringLiteral("No text found"),
+                                      QStringLiteral("No words could be read off this screenshot."));
             return;
         }
         ClipboardContent content;
@@ -122,12 +153,12 @@ void TextRecognitionCommands::autoRedactSelectedImage() {
     const QUuid imageID = image->id;
     readSelected([this, imageID](const Reading& reading) {
         if (reading.failure) {
-            m_prompts.showAlert(QStringLiteral("Couldn\u2019t read text"), *reading.failure);
+            m_prompts.showAlert(unreadableTitle(), *reading.failure);
             return;
         }
         const QList<QRectF> rects = sensitiveTextRects(reading.lines);
         if (rects.isEmpty()) {
-            m_prompts.showAlert(
+            m_prompts.showInformation(
                 QStringLiteral("Nothing to redact"),
                 QStringLiteral("No email addresses, tokens, IP addresses or phone numbers were "
                                "found."));
@@ -145,24 +176,21 @@ void TextRecognitionCommands::copyAsMarkdown() {
     if (rendered.isNull()) {
         return;
     }
-    const QList<QImage> sources = markdownSources(m_document.elements());
+    const QList<MarkdownSource> sources = markdownSources(m_document);
     beginRecognition();
     const quint64 serial = ++m_markdownStarted;
     const Recognizer recognize = m_recognizer;
-    QFuture<QString> future = QtConcurrent::run([recognize, sources] {
-        QStringList texts;
-        for (const QImage& source : sources) {
-            texts.append(readText(source, recognize));
-        }
-        return texts.join(QLatin1Char('\n'));
-    });
-    whenFinished<QString>(this, future, [this, rendered, serial](const QString& text) {
-        // A copy started later that already wrote keeps the clipboard.
-        if (serial > m_markdownWritten) {
+    QFuture<MarkdownReading> future =
+        QtConcurrent::run([recognize, sources] { return readMarkdownSources(sources, recognize); });
+    whenFinished<MarkdownReading>(this, future, [this, rendered, serial](const MarkdownReading& reading) {
+        if (reading.failure) {
+            m_prompts.showAlert(unreadableTitle(), *reading.failure);
+        } else if (serial > m_markdownWritten) {
+            // A copy started later that already wrote keeps the clipboard.
             m_markdownWritten = serial;
             ClipboardContent content;
             content.image = rendered;
-            content.text = markdownImageLine(text, exportFileName(QDateTime::currentDateTime()));
+            content.text = markdownImageLine(reading.text, exportFileName(QDateTime::currentDateTime()));
             m_clipboard.write(content);
         }
         endRecognition();

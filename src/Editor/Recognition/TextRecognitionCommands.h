@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPolygonF>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -28,15 +29,17 @@ public:
     TextRecognitionCommands(CanvasDocument& document, DocumentPrompts& prompts, Recognizer recognizer,
                             Clipboard& clipboard, QObject* parent = nullptr);
 
-    // The selected picture's text in reading order as plain text on the clipboard; "No text found"
-    // when there is none, and the reason when the text could not be read at all.
+    // The selected picture's text in reading order as plain text on the clipboard, leaving out the
+    // words under a redaction; "No text found" when there is none, and the reason when the text
+    // could not be read at all.
     void copyTextFromSelectedImage();
     // Black blocks over every e-mail address, token, IPv4 address and telephone number of the
     // selected picture, as one "Auto-redact" step; "Nothing to redact" when there is none.
     void autoRedactSelectedImage();
     // The rendered canvas as PNG with one Markdown image line whose alternative text is the text of
-    // the canvas's visible pictures, leaving out text hidden under a redaction. When two run at
-    // once, the one started last wins the clipboard.
+    // the canvas's visible pictures, leaving out the words under a redaction; nothing is copied,
+    // and the reason shown, when a picture could not be read at all. When two run at once, the
+    // one started last wins the clipboard.
     void copyAsMarkdown();
 
     // How many recognitions run; for tests that wait for them.
@@ -49,8 +52,11 @@ Q_SIGNALS:
 private:
     struct Reading {
         QList<RecognizedText> lines;
+        // The redactions over the picture when it was taken, in its unit space.
+        QList<QPolygonF> covers;
         std::optional<QString> failure;
     };
+    // The selected picture as it is read, with the redactions over it blacked out.
     std::optional<QImage> selectedPicture() const;
     void readSelected(std::function<void(const Reading&)> done);
     void beginRecognition();

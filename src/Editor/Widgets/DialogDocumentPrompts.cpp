@@ -90,11 +90,25 @@ bool DialogDocumentPrompts::confirm(const QString& id, const QString& message, c
     return box.clickedButton() == yes;
 }
 
-void DialogDocumentPrompts::showAlert(const QString& message, const QString& informative) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vistrola"), message, QMessageBox::Ok, m_window);
-    nameWindow(box, QStringLiteral("vistrola.alert"));
+namespace {
+
+void showMessage(QWidget* window, QMessageBox::Icon icon, const QString& id, const QString& message,
+                 const QString& informative) {
+    QMessageBox box(icon, QStringLiteral("Vistrola"), message, QMessageBox::Ok, window);
+    nameWindow(box, id);
     box.setInformativeText(informative);
     box.exec();
+}
+
+} // namespace
+
+void DialogDocumentPrompts::showAlert(const QString& message, const QString& informative) {
+    showMessage(m_window, QMessageBox::Warning, QStringLiteral("vistrola.alert"), message, informative);
+}
+
+void DialogDocumentPrompts::showInformation(const QString& message, const QString& informative) {
+    showMessage(m_window, QMessageBox::Information, QStringLiteral("vistrola.information"), message,
+                informative);
 }
 
 void DialogDocumentPrompts::showNotice(const QString& text) {

@@ -25,6 +25,7 @@ public:
     bool confirm(const QString& id, const QString& message, const QString& informative, const QString& accept,
                  const QString& reject) override;
     void showAlert(const QString& message, const QString& informative) override;
+    void showInformation(const QString& message, const QString& informative) override;
     void showNotice(const QString& text) override;
 
 private:

@@ -70,3 +70,22 @@ inline TwoLines twoLines() {
     lines.addressInk = inkBounds(alone, alone.rect(), drawnPanel);
     return lines;
 }
+
+// One line of dark interface text on a light window whose end is an e-mail address.
+struct SentenceWithAddress {
+    QImage picture;
+    QString address;
+};
+
+inline SentenceWithAddress sentenceWithAddress() {
+    SentenceWithAddress drawn;
+    drawn.address = QStringLiteral("ann@ex.io");
+    drawn.picture = QImage(QSize(720, 70), QImage::Format_RGB32);
+    drawn.picture.fill(drawnPaper);
+    QPainter painter(&drawn.picture);
+    painter.setFont(interfaceFont(22));
+    painter.setPen(QColor(0x20, 0x21, 0x24));
+    painter.drawText(QPoint(20, 45),
+                     QStringLiteral("Please send every billing question to ") + drawn.address);
+    return drawn;
+}

@@ -49,6 +49,7 @@ TEST(TextRecognitionCommands, CopyTextPutsOnlyThePlainTextOnTheClipboardOrSaysWh
     struct Case {
         const char* what;
         TextRecognitionCommands::Recognizer recognizer;
+        QString kind; // of the message shown, none when empty
         QString alert;
         std::optional<QString> copied;
     };
@@ -59,12 +60,13 @@ TEST(TextRecognitionCommands, CopyTextPutsOnlyThePlainTextOnTheClipboardOrSaysWh
                           line("first", QRectF(0.1, 0.1, 0.5, 0.1))};
          },
          {},
+         {},
          QStringLiteral("first\nsecond")},
-        {"no words", [](const QImage&) { return QList<RecognizedText>(); }, QStringLiteral("No text found"),
-         std::nullopt},
+        {"no words", [](const QImage&) { return QList<RecognizedText>(); }, QStringLiteral("information"),
+         QStringLiteral("No text found"), std::nullopt},
         {"the engine cannot run",
          [](const QImage&) -> QList<RecognizedText> { throw TextRecognitionError("no language data"); },
-         QStringLiteral("Couldn\u2019t read text"), std::nullopt},
+         QStringLiteral("alert"), QStringLiteral("Couldn\u2019t read text"), std::nullopt},
     };
     for (const Case& c : cases) {
         Fixture f(c.recognizer);
@@ -80,6 +82,7 @@ TEST(TextRecognitionCommands, CopyTextPutsOnlyThePlainTextOnTheClipboardOrSaysWh
             EXPECT_TRUE(f.prompts.asked.isEmpty()) << c.what;
         } else {
             ASSERT_EQ(f.prompts.asked.size(), 1) << c.what;
+            EXPECT_EQ(f.prompts.asked.first().kind, c.kind) << c.what;
             EXPECT_EQ(f.prompts.asked.first().message, c.alert) << c.what;
         }
     }
@@ -169,6 +172,7 @@ TEST(TextRecognitionCommands, AutoRedactWithNothingSensitiveSaysSoAndRecordsNoth
     f.commands.autoRedactSelectedImage();
     f.waitForAll();
     ASSERT_EQ(f.prompts.asked.size(), 1);
+    EXPECT_EQ(f.prompts.asked.first().kind, QStringLiteral("information"));
     EXPECT_EQ(f.prompts.asked.first().message, QStringLiteral("Nothing to redact"));
     EXPECT_EQ(f.document.undoStack().size(), undoBefore);
 }
@@ -227,6 +231,53 @@ TEST(TextRecognitionCommands, TextUnderARedactionAndHiddenPicturesIsNeverCopied)
         f.waitForAll();
         EXPECT_EQ(f.clipboard.read().text, QStringLiteral("Hello there\nMail: to")) << rotation;
     }
+}
+
+// What auto-redact covers never leaves as text: the real engine reads the picture again for Copy
+// Text and Copy as Markdown, and the words beside the address are kept.
+TEST(TextRecognitionCommands, TextUnderAutoRedactLeavesNeitherCopyTextNorMarkdown) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    const SentenceWithAddress drawn = sentenceWithAddress();
+    Fixture f(recognizeText);
+    const QUuid id = f.document.addImage(drawn.picture);
+    const auto copiedText = [&] { return f.clipboard.read().text.value_or(QString()).toLower(); };
+    f.commands.copyTextFromSelectedImage();
+    f.waitForAll();
+    ASSERT_TRUE(copiedText().contains(drawn.address))
+        << "the engine misreads the fixture: " << copiedText().toStdString();
+
+    f.commands.autoRedactSelectedImage();
+    f.waitForAll();
+    ASSERT_EQ(f.document.selectedIDs().size(), 1) << "one block over the address";
+    f.document.setSelectedIDs({id});
+    f.commands.copyTextFromSelectedImage();
+    f.waitForAll();
+    const QString text = copiedText();
+    f.commands.copyAsMarkdown();
+    f.waitForAll();
+    const QString markdown = copiedText();
+    EXPECT_TRUE(f.prompts.asked.isEmpty());
+    for (const QString& copied : {text, markdown}) {
+        EXPECT_FALSE(copied.contains(QStringLiteral("ann"))) << copied.toStdString();
+        EXPECT_FALSE(copied.contains(QStringLiteral("ex.io"))) << copied.toStdString();
+        EXPECT_FALSE(copied.contains(QLatin1Char('@'))) << copied.toStdString();
+        EXPECT_TRUE(copied.contains(QStringLiteral("billing question to"))) << copied.toStdString();
+    }
+    EXPECT_TRUE(markdown.startsWith(QStringLiteral("![please send"))) << markdown.toStdString();
+}
+
+TEST(TextRecognitionCommands, AMarkdownCopyThatCannotReadAPictureSaysWhyAndCopiesNothing) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    Fixture f([](const QImage&) -> QList<RecognizedText> { throw TextRecognitionError("no language data"); });
+    f.document.addImage(plainPicture());
+    f.commands.copyAsMarkdown();
+    f.waitForAll();
+    EXPECT_EQ(f.clipboard.writes(), 0);
+    ASSERT_EQ(f.prompts.asked.size(), 1);
+    EXPECT_EQ(f.prompts.asked.first().kind, QStringLiteral("alert"));
+    EXPECT_EQ(f.prompts.asked.first().message, QStringLiteral("Couldn\u2019t read text"));
+    EXPECT_EQ(f.prompts.asked.first().informative, QStringLiteral("no language data"));
+    EXPECT_FALSE(f.document.isRecognizingText());
 }
 
 TEST(TextRecognitionCommands, TheMarkdownCopyStartedLastKeepsTheClipboard) {
