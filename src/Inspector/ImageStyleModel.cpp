@@ -31,7 +31,7 @@ StyleGroupSpec ImageStyleModel::group() const {
                           QStringLiteral("Corners, shadow and border"),
                           QStringLiteral("stylebar.image.style"),
                           summary(),
-                          e && (e->shadowEnabled || e->borderWidth > 0),
+                          shadowEnabled() || (e && e->borderWidth > 0),
                           QStringLiteral("square.on.square.badge.person.crop")};
 }
 

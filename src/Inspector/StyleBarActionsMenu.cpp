@@ -27,27 +27,37 @@ QList<StyleMenuEntry> StyleBarActionsMenu::imageCommands() const {
         return commands;
     }
     EditorActions* actions = m_actions;
+    // As the Edit menu shows them: a disabled command says why in its tooltip, and a job that
+    // cannot run here or on this picture says why on a line of its own under its command.
     const auto add = [&](const QString& id) {
         if (!actions->contains(id)) {
             return;
         }
         const EditorActionState state = actions->state(id);
+        if (!state.visible) {
+            return;
+        }
+        const QString toolTip =
+            state.enabled ? (state.help.isEmpty() ? state.title : state.help) : state.disabledReason;
         commands.append(StyleMenuEntry{StyleMenuEntry::Role::command,
                                        state.title,
                                        {},
                                        state.enabled,
                                        [actions, id] { actions->run(id); },
-                                       {}});
+                                       {},
+                                       toolTip});
     };
     const auto divider = [&commands] {
         commands.append(StyleMenuEntry{StyleMenuEntry::Role::divider, {}, {}, true, {}, {}});
     };
     // The same runs as the Edit menu's picture commands: the long jobs, cropping, reading text.
     add(QStringLiteral("image.upscale"));
+    add(QStringLiteral("image.upscale.unavailable"));
     if (m_document.upscaleStatus()) {
         add(QStringLiteral("image.cancelUpscale"));
     }
     add(QStringLiteral("image.removeBackground"));
+    add(QStringLiteral("image.removeBackground.unavailable"));
     if (m_document.backgroundRemovalStatus()) {
         add(QStringLiteral("image.cancelBackgroundRemoval"));
     }

@@ -30,6 +30,8 @@ struct StyleSliderSpec {
     double minimum = 0;
     double maximum = 1;
     bool enabled = true;
+    // Why a disabled slider cannot be moved, shown as its tooltip; empty otherwise.
+    QString disabledReason;
     std::function<double()> value;
     std::function<void(double)> write;
     std::function<QString(double)> display;
@@ -84,6 +86,8 @@ struct StyleMenuEntry {
     bool enabled = true;
     std::function<void()> run;
     QList<StyleMenuEntry> children; // a section's commands
+    // What a command does, or why it cannot be chosen while it is disabled; none when empty.
+    QString toolTip = {};
 };
 
 // A colour swatch of a palette.

@@ -9,6 +9,11 @@ namespace {
 
 using Kind = CanvasElementKind::Type;
 
+// A solid block draws fully opaque whatever its stored opacity, and shows so.
+double shownOpacity(const std::optional<CanvasElement>& element) {
+    return element && !element->isSolidRedaction() ? element->opacity : 1.0;
+}
+
 template <typename E> QString rawText(E value) {
     return QString::fromLatin1(EnumTexts<E>::raw[static_cast<std::size_t>(value)]);
 }
@@ -86,8 +91,7 @@ QColor StyleBarModel::color() const {
 }
 
 double StyleBarModel::opacity() const {
-    const auto e = m_document.selectedElement();
-    return e ? e->opacity : 1.0;
+    return shownOpacity(m_document.selectedElement());
 }
 
 SurfaceMaterial StyleBarModel::material() const {
@@ -149,8 +153,8 @@ StyleGroupSpec StyleBarModel::appearanceGroup(bool showsColor, bool showsOpacity
     }
     if (showsOpacity) {
         words << QStringLiteral("opacity");
-        if (const auto e = m_document.selectedElement()) {
-            values << truncatedText(e->opacity * 100) + QStringLiteral("% opaque");
+        if (m_document.selectedElement()) {
+            values << truncatedText(opacity() * 100) + QStringLiteral("% opaque");
         }
     }
     group.help = words.join(QStringLiteral(", "));
@@ -191,11 +195,13 @@ StyleSliderSpec StyleBarModel::opacitySlider() const {
     spec.title = QStringLiteral("Opacity");
     spec.minimum = 0.05;
     spec.maximum = 1.0;
-    spec.enabled = m_document.hasSelection();
-    spec.value = [doc] {
-        const auto e = doc->selectedElement();
-        return e ? e->opacity : 1.0;
-    };
+    const auto selected = m_document.selectedElement();
+    spec.enabled = selected && !selected->isSolidRedaction();
+    if (selected && selected->isSolidRedaction()) {
+        spec.disabledReason = QStringLiteral("A solid block stays fully opaque, so that what it hides "
+                                             "never shows through.");
+    }
+    spec.value = [doc] { return shownOpacity(doc->selectedElement()); };
     spec.write = [doc](double v) { doc->setSelectedOpacity(v); };
     spec.display = [](double v) { return percentText(v); };
     return spec;

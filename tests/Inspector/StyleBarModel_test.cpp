@@ -320,9 +320,14 @@ TEST_F(StyleBarModelTest, ImageStylePopoverStartsFromTheNewPicturesValues) {
 
 TEST_F(StyleBarModelTest, ImageStyleWithNothingSelectedShowsItsFallbacks) {
     ImageStyleModel image(*document);
+    const auto shown = [](const StyleSliderSpec& s) { return s.display(s.value()); };
     EXPECT_EQ(image.summary(), QStringLiteral("0 point corners, shadow on"));
-    EXPECT_FALSE(image.group().active);
-    EXPECT_EQ(image.opacitySlider().display(image.opacitySlider().value()), QStringLiteral("34%"));
+    EXPECT_TRUE(image.group().active) << "the shadow reads as on";
+    EXPECT_EQ(shown(image.cornerSlider()), QStringLiteral("0"));
+    EXPECT_EQ(shown(image.blurSlider()), QStringLiteral("0 px"));
+    EXPECT_EQ(shown(image.offsetSlider()), QStringLiteral("0%"));
+    EXPECT_EQ(shown(image.opacitySlider()), QStringLiteral("34%"));
+    EXPECT_EQ(shown(image.borderSlider()), QStringLiteral("none"));
     EXPECT_EQ(image.borderColor(), QColor(Qt::white));
 }
 
@@ -397,6 +402,63 @@ TEST_F(StyleBarModelTest, TheImageSectionHoldsThePictureCommandsOfTheEditMenu) {
     EXPECT_FALSE(document->cropSession());
     document->updateElement(image, [](CanvasElement& e) { e.cropRect = QRectF(0, 0, 20, 15); });
     EXPECT_EQ(section()[4], QStringLiteral("Reset Crop on"));
+}
+
+// A picture command that cannot run says why, as in the Edit menu: the reason line under the
+// command and the reason as the tooltip of every greyed item.
+TEST_F(StyleBarModelTest, TheImageSectionSaysWhyAGreyedCommandIsUnavailable) {
+    EditorCommands commands;
+    EditorActions actions(*document, commands, ShortcutStore::shared(), Preferences::shared(),
+                          CanvasChromeState::shared());
+    const QString tooLarge =
+        QStringLiteral("Requires a supported source image no larger than 1920 \u00D7 1920 pixels.");
+    actions.setJobHandler(
+        QStringLiteral("image.upscale"), [] {},
+        JobCommandRules{[] { return false; }, [tooLarge] { return std::optional(tooLarge); },
+                        QStringLiteral("Increase the picture\u2019s resolution")});
+    actions.setJobHandler(
+        QStringLiteral("image.removeBackground"), [] {},
+        JobCommandRules{[] { return true; }, [] { return std::optional<QString>(); },
+                        QStringLiteral("Remove the picture\u2019s background")});
+    selectOnly({addKind(Type::image)});
+    QList<StyleMenuEntry> section;
+    for (const StyleMenuEntry& e : StyleBarActionsMenu(*document, &actions).entries()) {
+        if (e.role == StyleMenuEntry::Role::imageSection) {
+            section = e.children;
+        }
+    }
+    ASSERT_GE(section.size(), 3);
+    EXPECT_EQ(section[0].title, QStringLiteral("Upscale 4\u00D7"));
+    EXPECT_FALSE(section[0].enabled);
+    EXPECT_EQ(section[0].toolTip, tooLarge);
+    EXPECT_EQ(section[1].title, tooLarge) << "the reason line";
+    EXPECT_FALSE(section[1].enabled);
+    EXPECT_EQ(section[2].title, QStringLiteral("Remove Background"));
+    EXPECT_TRUE(section[2].enabled);
+    EXPECT_EQ(section[2].toolTip, QStringLiteral("Remove the picture\u2019s background"));
+    for (const StyleMenuEntry& item : section) {
+        if (item.role == StyleMenuEntry::Role::command && !item.enabled) {
+            EXPECT_FALSE(item.toolTip.isEmpty()) << item.title.toStdString() << " does not say why";
+        }
+    }
+}
+
+// A solid block keeps hiding what it covers: its opacity stays at 1 and the control says why.
+TEST_F(StyleBarModelTest, ASolidBlockKeepsItsOpacityAndTheControlSaysWhy) {
+    const QUuid block = addKind(Type::blur, [](CanvasElement& e) { e.redaction = RedactionMode::block; });
+    const QUuid arrow = addKind(Type::arrow);
+    selectOnly({block});
+    const StyleSliderSpec slider = model().opacitySlider();
+    EXPECT_FALSE(slider.enabled);
+    EXPECT_FALSE(slider.disabledReason.isEmpty());
+    EXPECT_EQ(slider.display(slider.value()), QStringLiteral("100%"));
+    selectOnly({block, arrow});
+    document->setSelectedOpacity(0.4);
+    EXPECT_EQ(document->element(block)->opacity, 1);
+    EXPECT_EQ(document->element(arrow)->opacity, 0.4);
+    selectOnly({arrow});
+    EXPECT_TRUE(model().opacitySlider().enabled);
+    EXPECT_TRUE(model().opacitySlider().disabledReason.isEmpty());
 }
 
 TEST_F(StyleBarModelTest, CropButtonFollowsTheCropSession) {

@@ -56,7 +56,11 @@ void CanvasDocument::setSelectedColor(const QColor& color) {
 }
 
 void CanvasDocument::setSelectedOpacity(double value) {
-    updateSelectedElements([&](CanvasElement& e) { e.opacity = value; });
+    updateSelectedElements([&](CanvasElement& e) {
+        if (!e.isSolidRedaction()) {
+            e.opacity = value;
+        }
+    });
 }
 
 void CanvasDocument::setSelectedFontSize(double value) {

@@ -79,6 +79,11 @@ struct CanvasElement {
 
     CanvasElementKind::Type type() const { return kind.type; }
     bool isKind(CanvasElementKind::Type t) const { return kind.type == t; }
+    // A redaction drawn as a solid block (auto-redact makes these over the text it finds). It always
+    // draws fully opaque, whatever its opacity and colour say, so that what it hides never shows.
+    bool isSolidRedaction() const {
+        return kind.type == CanvasElementKind::Type::blur && redaction == RedactionMode::block;
+    }
 
     // Names and symbols.
     QString kindTitle() const;

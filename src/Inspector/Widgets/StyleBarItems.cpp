@@ -166,6 +166,7 @@ void addChoicesToMenu(QMenu& menu, const QList<StyleChoice>& choices) {
 }
 
 void addEntriesToMenu(QMenu& menu, const QList<StyleMenuEntry>& entries) {
+    menu.setToolTipsVisible(true);
     for (const StyleMenuEntry& entry : entries) {
         switch (entry.role) {
         case StyleMenuEntry::Role::divider:
@@ -181,6 +182,7 @@ void addEntriesToMenu(QMenu& menu, const QList<StyleMenuEntry>& entries) {
                                   ? menu.addAction(entry.title)
                                   : menu.addAction(styleSymbolIcon(entry.symbol), entry.title);
             action->setEnabled(entry.enabled);
+            action->setToolTip(entry.toolTip);
             QObject::connect(action, &QAction::triggered, &menu, entry.run);
             break;
         }

@@ -152,7 +152,11 @@ void StyleSlider::refresh() {
     if (m_symbolView) {
         static_cast<SliderSymbol*>(m_symbolView)->setSymbol(m_spec.symbol);
     }
-    setToolTip(m_look == Look::mini ? m_spec.title : QString());
+    if (!m_spec.enabled && !m_spec.disabledReason.isEmpty()) {
+        setToolTip(m_spec.disabledReason);
+    } else {
+        setToolTip(m_look == Look::mini ? m_spec.title : QString());
+    }
     m_slider->setAccessibleName(m_spec.title);
     m_value->setText(shown);
     if (m_title) {

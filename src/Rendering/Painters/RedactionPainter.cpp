@@ -290,16 +290,17 @@ void paintRedaction(QPainter& painter, const CanvasElement& item, const QList<Ca
     painter.setRenderHint(QPainter::Antialiasing);
     if (zoom > 0 && std::isfinite(zoom))
         painter.scale(zoom, zoom);
-    // An opacity that is not a number hides fully rather than not at all.
-    painter.setOpacity(painter.opacity() *
-                       (std::isfinite(item.opacity) ? std::clamp(item.opacity, 0.0, 1.0) : 1.0));
     const QPainterPath shape = canvasShape(item);
-
-    if (item.redaction == RedactionMode::block) {
-        painter.fillPath(shape, item.color);
+    if (item.isSolidRedaction()) {
+        QColor fill = item.color;
+        fill.setAlphaF(1);
+        painter.fillPath(shape, fill);
         painter.restore();
         return;
     }
+    // An opacity that is not a number hides fully rather than not at all.
+    painter.setOpacity(painter.opacity() *
+                       (std::isfinite(item.opacity) ? std::clamp(item.opacity, 0.0, 1.0) : 1.0));
 
     const RedactionTarget target = targetOf(painter);
     const RedactionPicture picture = cachedPicture(item, elements, index, settings, target);

@@ -259,7 +259,7 @@ TEST(Pixelation, TakesItsHostsPictureOnlyWhenItLiesWhollyOnAVisibleHost) {
     EXPECT_TRUE(looksLike(at(image, 64, 64), QColor(18, 154, 98), 6));
 }
 
-TEST(Redaction, HiddenOrOutsideTheListDrawsNothingAndOpacityFades) {
+TEST(Redaction, HiddenOrOutsideTheListDrawsNothingAndOnlyASolidBlockIgnoresOpacity) {
     const CanvasSettings settings = redactionCanvas();
     const QList<CanvasElement> elements = {redaction(RedactionMode::block, QRectF(20, 20, 60, 40))};
     const auto painted = [&](const CanvasElement& item, int index) {
@@ -274,7 +274,12 @@ TEST(Redaction, HiddenOrOutsideTheListDrawsNothingAndOpacityFades) {
     CanvasElement hidden = elements[0];
     hidden.isHidden = true;
     EXPECT_EQ(at(painted(hidden, 0), 50, 40).alpha(), 0);
+    // A solid block hides what it covers whatever its opacity and colour say; other modes fade.
     CanvasElement faded = elements[0];
+    faded.opacity = 0.3;
+    faded.color = QColor(20, 20, 20, 60);
+    EXPECT_EQ(at(painted(faded, 0), 50, 40), QColor(20, 20, 20));
+    faded.redaction = RedactionMode::pixelate;
     faded.opacity = 0.5;
     EXPECT_NEAR(at(painted(faded, 0), 50, 40).alpha(), 128, 2);
     faded.opacity = std::nan(""); // from a damaged file: hides fully rather than not at all
