@@ -1,8 +1,10 @@
 #include "support/ProgramUnderTest.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 QString runXTool(const QString& program, const QStringList& arguments) {
@@ -10,6 +12,30 @@ QString runXTool(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString runXToolAnswering(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    const QDeadlineTimer giveUp(60000);
+    while (process.state() != QProcess::NotRunning && !giveUp.hasExpired()) {
+        process.waitForFinished(5);
+        QCoreApplication::processEvents();
+    }
+    const std::string command = (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).toStdString();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << command << " did not end";
+        return {};
+    }
+    if (process.error() == QProcess::FailedToStart || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << command << " failed: " << process.errorString().toStdString()
+                      << process.readAllStandardError().toStdString();
+    }
+    QCoreApplication::processEvents();
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 ProgramUnderTest::~ProgramUnderTest() {

@@ -53,3 +53,7 @@ private:
 
 // Runs xdotool (or another X tool) with the arguments; its trimmed standard output.
 QString runXTool(const QString& program, const QStringList& arguments);
+// The same while this process keeps handling its events, for a tool that needs an answer from a
+// window of this process (xclip asks it for the clipboard). A tool that cannot start, fails or
+// never ends fails the test instead of holding it up for good. Its standard output, untrimmed.
+QString runXToolAnswering(const QString& program, const QStringList& arguments);

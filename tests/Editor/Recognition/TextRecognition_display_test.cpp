@@ -9,12 +9,11 @@
 #include "Editor/Widgets/EditorWindowRecognition.h"
 #include "Rendering/CanvasRenderer.h"
 #include "Settings/ShortcutStore.h"
+#include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,29 +23,9 @@
 // clipboard with xclip.
 namespace {
 
-// Runs an X tool while the window keeps handling its events: xclip asks this process for the
-// clipboard, so a blocking wait would never be answered.
-QString runAnswering(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    const QDeadlineTimer giveUp(30000);
-    while (process.state() != QProcess::NotRunning && !giveUp.hasExpired()) {
-        process.waitForFinished(5);
-        QCoreApplication::processEvents();
-    }
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " did not end";
-        return {};
-    }
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                     << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
+// What another program pastes, as `target`: xclip asks this process, which answers as it runs.
 QString clipboardAs(const QString& target) {
-    return runAnswering(QStringLiteral("xclip"), {"-selection", "clipboard", "-o", "-t", target});
+    return runXToolAnswering(QStringLiteral("xclip"), {"-selection", "clipboard", "-o", "-t", target});
 }
 
 } // namespace
@@ -67,7 +46,7 @@ TEST(TextRecognitionOnScreen, RedactedTextLeavesNeitherCopyTextNorMarkdown) {
     const EditorWindowRecognition recognition(window, prompts, recognizeText);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    runAnswering(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(window.winId())});
+    runXToolAnswering(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(window.winId())});
     ASSERT_EVENTUALLY(window.isActiveWindow());
 
     window.pictureIntake().takeFiles({path});
@@ -95,7 +74,7 @@ TEST(TextRecognitionOnScreen, RedactedTextLeavesNeitherCopyTextNorMarkdown) {
                             .toString(QKeySequence::PortableText)
                             .toLower();
     ASSERT_FALSE(key.isEmpty());
-    runAnswering(QStringLiteral("xdotool"), {"key", key});
+    runXToolAnswering(QStringLiteral("xdotool"), {"key", key});
     ASSERT_EVENTUALLY(recognition.commands().runningCount() > 0 ||
                       clipboardAs(QStringLiteral("UTF8_STRING")).startsWith(QStringLiteral("![")))
         << "Copy as Markdown did not start on " << key.toStdString();

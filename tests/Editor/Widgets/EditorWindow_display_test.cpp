@@ -20,6 +20,7 @@
 #include "Editor/Widgets/WorkspaceView.h"
 #include "Platform/Preferences.h"
 #include "Rendering/CanvasRenderer.h"
+#include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
@@ -44,27 +45,9 @@
 
 namespace {
 
-// Runs xdotool against the test's X server while the window keeps handling its events. A tool
-// that cannot start, fails or never ends fails the test instead of holding it up for good.
+// Runs xdotool against the test's X server while the window keeps handling its events.
 void xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    const QDeadlineTimer giveUp(60000);
-    while (process.state() != QProcess::NotRunning && !giveUp.hasExpired()) {
-        process.waitForFinished(5);
-        QCoreApplication::processEvents();
-    }
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString() << " did not end";
-    } else if (process.error() == QProcess::FailedToStart || process.exitStatus() != QProcess::NormalExit ||
-               process.exitCode() != 0) {
-        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString()
-                      << " failed: " << process.errorString().toStdString()
-                      << process.readAllStandardError().toStdString();
-    }
-    QCoreApplication::processEvents();
+    runXToolAnswering(QStringLiteral("xdotool"), arguments);
 }
 
 void moveMouse(QPoint global) {
