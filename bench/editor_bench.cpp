@@ -30,12 +30,12 @@
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/EditorViewport.h"
-#include "Editor/Widgets/BackgroundPopover.h"
-#include "Editor/Widgets/CanvasBackgroundLayer.h"
-#include "Editor/Widgets/CanvasView.h"
-#include "Editor/Widgets/EditorWindow.h"
-#include "Editor/Widgets/EditorWindowImageJobs.h"
-#include "Editor/Widgets/WorkspaceView.h"
+#include "Editor/Widgets/Canvas/CanvasBackgroundLayer.h"
+#include "Editor/Widgets/Canvas/CanvasView.h"
+#include "Editor/Widgets/Popovers/BackgroundPopover.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindowImageJobs.h"
+#include "Editor/Widgets/Workspace/WorkspaceView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,9 +11,9 @@
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
-#include "Editor/Widgets/CanvasView.h"
-#include "Editor/Widgets/EditorWindow.h"
-#include "Editor/Widgets/WorkspaceView.h"
+#include "Editor/Widgets/Canvas/CanvasView.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
+#include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Platform/Clipboard.h"
 
 #include <QApplication>

@@ -5,12 +5,12 @@
 //   XDG_CONFIG_HOME=$(mktemp -d) build/tools/editor_canvas_shots <folder>
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentControls.h"
+#include "Backgrounds/Widgets/BackgroundAdjustmentDrag.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/Background/BackgroundAdjustmentDrag.h"
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/View/EditorViewport.h"
-#include "Editor/Widgets/CanvasView.h"
+#include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Platform/Preferences.h"
 #include "Rendering/Geometry/SafeArea.h"
 

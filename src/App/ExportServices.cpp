@@ -4,7 +4,7 @@
 #include "Capture/ToastHUD.h"
 #include "Capture/Widgets/ExportCommands.h"
 #include "Editor/Commands/EditorCommands.h"
-#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
 
 ExportServices::ExportServices(CanvasDocument& document, EditorWindow& window) {
     clearDragFolder();

@@ -1,10 +1,10 @@
 #include "App/InspectorInstall.h"
 
 #include "Editor/View/CanvasChromeState.h"
-#include "Editor/Widgets/BackgroundSwatch.h"
-#include "Editor/Widgets/CanvasSizePanel.h"
-#include "Editor/Widgets/EditorWindow.h"
-#include "Editor/Widgets/InspectorColumn.h"
+#include "Editor/Widgets/Popovers/BackgroundSwatch.h"
+#include "Editor/Widgets/Popovers/CanvasSizePanel.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
+#include "Editor/Widgets/Window/InspectorColumn.h"
 #include "Inspector/Widgets/InspectorView.h"
 #include "Platform/Preferences.h"
 

@@ -1,7 +1,7 @@
 #include "App/SettingsInstall.h"
 
 #include "Editor/Commands/EditorActions.h"
-#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
 #include "Platform/AutostartEntry.h"
 #include "Settings/Widgets/SettingsServices.h"
 #include "Settings/Widgets/SettingsTabs.h"

@@ -2,7 +2,7 @@
 
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Commands/EditorCommands.h"
-#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
 #include "Settings/ShortcutStore.h"
 #include "Settings/Widgets/SettingsWindow.h"
 #include "Settings/Widgets/ShortcutSettingsView.h"

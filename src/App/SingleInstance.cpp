@@ -5,7 +5,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/PictureIntake.h"
-#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
 #include "Platform/WindowActivation.h"
 
 #include <QFileInfo>

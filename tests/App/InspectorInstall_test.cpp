@@ -1,9 +1,9 @@
 #include "App/DesktopApplication.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/View/CanvasChromeState.h"
-#include "Editor/Widgets/CanvasSizePanel.h"
-#include "Editor/Widgets/EditorWindow.h"
-#include "Editor/Widgets/InspectorColumn.h"
+#include "Editor/Widgets/Popovers/CanvasSizePanel.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
+#include "Editor/Widgets/Window/InspectorColumn.h"
 #include "Inspector/Widgets/InspectorView.h"
 
 #include <gtest/gtest.h>

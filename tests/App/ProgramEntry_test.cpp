@@ -1,6 +1,6 @@
 #include "App/DesktopApplication.h"
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
 
 #include <QMainWindow>
 #include <QProcess>

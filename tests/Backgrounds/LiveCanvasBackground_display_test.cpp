@@ -2,8 +2,8 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/LiveCanvasBackground.h"
+#include "Backgrounds/Widgets/BackgroundAdjustmentDrag.h"
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/Background/BackgroundAdjustmentDrag.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "App/Updates/UpdateCommands.h"
 
 #include "Capture/ToastHUD.h"
-#include "Editor/Widgets/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
 #include "Platform/Preferences.h"
 #include "Platform/UpdateChecker.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/Background/BackgroundAdjustmentDrag.h"
+#include "Backgrounds/Widgets/BackgroundAdjustmentDrag.h"
 
 #include <QWidget>
 

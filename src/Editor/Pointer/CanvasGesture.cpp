@@ -5,7 +5,7 @@
 #include "Editor/Overlays/CanvasOverlays.h"
 #include "Editor/Pointer/HandleDragMath.h"
 #include "Editor/View/CanvasReadout.h"
-#include "Editor/View/MotionCues.h"
+#include "Platform/MotionCues.h"
 
 #include <cmath>
 #include <numbers>

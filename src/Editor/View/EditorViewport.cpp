@@ -1,7 +1,7 @@
 #include "Editor/View/EditorViewport.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/View/MotionCues.h"
+#include "Platform/MotionCues.h"
 
 #include <QTimer>
 #include <QVariantAnimation>

@@ -1,7 +1,7 @@
 #include "Inspector/Widgets/PillButton.h"
 
-#include "Editor/Widgets/AccessibleValue.h"
 #include "Inspector/Widgets/StyleSymbol.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/Widgets/AnchoredPopup.h"
+#include "Editor/Widgets/Popovers/AnchoredPopup.h"
 
 class QLineEdit;
 class QPushButton;

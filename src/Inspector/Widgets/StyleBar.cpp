@@ -1,11 +1,11 @@
 #include "Inspector/Widgets/StyleBar.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/Widgets/ChromeFade.h"
-#include "Editor/Widgets/FloatingPanel.h"
+#include "Editor/Widgets/Workspace/FloatingPanel.h"
 #include "Inspector/StyleBarContext.h"
 #include "Inspector/Widgets/StyleBarItems.h"
 #include "Inspector/Widgets/StyleRefresh.h"
+#include "Platform/Widgets/ChromeFade.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

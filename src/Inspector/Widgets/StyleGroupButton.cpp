@@ -1,8 +1,8 @@
 #include "Inspector/Widgets/StyleGroupButton.h"
 
-#include "Editor/Widgets/AccessibleValue.h"
 #include "Inspector/Widgets/StylePopover.h"
 #include "Inspector/Widgets/StyleSymbol.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

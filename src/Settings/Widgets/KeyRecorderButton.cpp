@@ -1,6 +1,6 @@
 #include "Settings/Widgets/KeyRecorderButton.h"
 
-#include "Editor/Widgets/AccessibleValue.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/TextTint.h"
 #include "Settings/Widgets/ShortcutGlyphs.h"
 

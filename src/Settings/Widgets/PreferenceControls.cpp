@@ -1,8 +1,8 @@
 #include "Settings/Widgets/PreferenceControls.h"
 
-#include "Editor/Widgets/AccessibleValue.h"
 #include "Platform/Preferences.h"
 #include "Platform/WholeNumber.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Settings/SettingsReadouts.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Settings/Widgets/ShortcutRecorderRow.h"
 
-#include "Editor/Widgets/ChromeFade.h"
+#include "Platform/Widgets/ChromeFade.h"
 #include "Platform/Widgets/TextTint.h"
 #include "Settings/ShortcutSettingsModel.h"
 #include "Settings/ShortcutStore.h"

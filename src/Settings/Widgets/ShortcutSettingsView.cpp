@@ -1,6 +1,6 @@
 #include "Settings/Widgets/ShortcutSettingsView.h"
 
-#include "Editor/Widgets/AccessibleValue.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/Hairline.h"
 #include "Platform/Widgets/RoundedPlate.h"
 #include "Platform/Widgets/TextTint.h"

@@ -3,7 +3,7 @@
 #include "Editor/Pointer/CanvasGesture.h"
 #include "Editor/Pointer/HandleDragMath.h"
 #include "Editor/View/CanvasReadout.h"
-#include "Editor/View/MotionCues.h"
+#include "Platform/MotionCues.h"
 
 #include <QSignalSpy>
 #include <cmath>

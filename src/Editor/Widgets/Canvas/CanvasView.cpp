@@ -1,0 +1,658 @@
+#include "Editor/Widgets/Canvas/CanvasView.h"
+
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
+#include "Backgrounds/PresetBackgroundView.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Editor/Files/PictureIntake.h"
+#include "Editor/Overlays/CanvasDamage.h"
+#include "Editor/Overlays/CanvasOverlays.h"
+#include "Editor/View/CanvasReadout.h"
+#include "Editor/View/EditorViewport.h"
+#include "Editor/Widgets/Canvas/CanvasBackgroundLayer.h"
+#include "Editor/Widgets/Canvas/CanvasPointer.h"
+#include "Editor/Widgets/Canvas/CropOverlay.h"
+#include "Editor/Widgets/Canvas/InlineTextEditor.h"
+#include "Editor/Widgets/Canvas/MagnifierSourceAccessibility.h"
+#include "Editor/Widgets/Canvas/PictureDropTarget.h"
+#include "Editor/Widgets/Workspace/WorkspaceBackdrop.h"
+#include "Rendering/Geometry/ContinuousCorners.h"
+#include "Rendering/Painters/CanvasPainter.h"
+#include "Rendering/Painters/PaintLayer.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QWheelEvent>
+#include <qdrawutil.h>
+
+namespace {
+
+constexpr double shadowOpacity = 0.42;
+constexpr double shadowRadius = 42;
+constexpr double shadowOffsetY = 20;
+
+// The elements alone, zoomed, on a transparent canvas: a layer that goes over the background.
+CanvasContent elementsOnly(const QList<CanvasElement>& elements, const CanvasSettings& settings, double zoom,
+                           const std::optional<QUuid>& suppressedTextID) {
+    CanvasContent content = CanvasContent::zoomed(elements, settings, zoom);
+    content.suppressedTextID = suppressedTextID;
+    content.settings.background = CanvasBackground::transparent;
+    content.forExport = true;
+    return content;
+}
+
+// What the painter draws for the elements [first, last) of those shown, at the document's zoom,
+// a preset background through `presets`. With `clearBackground` the background is left out, for a
+// layer drawn over another.
+CanvasContent zoomedContent(const CanvasDocument& document, const QList<CanvasElement>& elements,
+                            qsizetype first, qsizetype last, bool clearBackground,
+                            PresetBackgroundView* presets) {
+    const QList<CanvasElement> part = elements.mid(first, last - first);
+    if (clearBackground) {
+        return elementsOnly(part, document.settings(), document.zoom(), document.editingTextID());
+    }
+    CanvasContent content = CanvasContent::zoomed(part, document.settings(), document.zoom());
+    content.suppressedTextID = document.editingTextID();
+    content.presetBackgroundView = presets;
+    return content;
+}
+
+// The element moved by `shift`, with the point its callout aims at.
+CanvasElement movedBy(CanvasElement element, QPointF shift) {
+    element.position += shift;
+    if (element.calloutTarget) {
+        *element.calloutTarget += shift;
+    }
+    return element;
+}
+
+// The one place where `after` differs from `before`, when the two hold the same elements in the
+// same order and exactly one of them changed (a drag).
+std::optional<qsizetype> singleChange(const QList<CanvasElement>& before, const QList<CanvasElement>& after) {
+    if (before.size() != after.size()) {
+        return std::nullopt;
+    }
+    std::optional<qsizetype> changed;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (before[i].id != after[i].id) {
+            return std::nullopt;
+        }
+        if (!(before[i] == after[i])) {
+            if (changed) {
+                return std::nullopt;
+            }
+            changed = i;
+        }
+    }
+    return changed;
+}
+
+// Elements drawn from what lies beneath them (a highlighter multiplies into it): they cannot be
+// kept apart from it in a layer.
+bool drawsFromBeneath(const CanvasElement& element) {
+    using Type = CanvasElementKind::Type;
+    return element.isKind(Type::blur) || element.isKind(Type::magnifier) || element.isKind(Type::highlight) ||
+           element.material == SurfaceMaterial::liquidGlass;
+}
+
+// The content painted over a live frame of its changing background: the frame stands in for the
+// background, also beneath blurs and glass.
+CanvasContent overLiveFrame(CanvasContent content, const QImage& frame) {
+    const std::shared_ptr<const CustomBackgroundImage> picture = CustomBackgroundImage::fromPicture(frame);
+    for (CanvasSettings* settings : {&content.settings, &content.redactionSettings}) {
+        settings->background = CanvasBackground::image;
+        settings->customImage = picture;
+    }
+    content.presetBackgroundView = nullptr;
+    return content;
+}
+
+// The part `area` (view pixels from the canvas's top-left corner) of the canvas.
+QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
+    QPixmap layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.translate(-area.topLeft());
+    paintCanvas(painter, content);
+    return layer;
+}
+
+} // namespace
+
+CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, PictureIntake& intake,
+                       QWidget* parent)
+    : QWidget(parent), m_document(document), m_viewport(viewport) {
+    setObjectName(QStringLiteral("vistrola.canvas"));
+    MagnifierSourceAccessibility::install();
+    m_drop = new PictureDropTarget(intake, *this);
+    m_pointer = new CanvasPointer(document, CanvasReadout::shared(), *this);
+    new CropOverlay(
+        document, [this] { return canvasRect(); }, *this);
+    auto* noteEditor = new InlineTextEditor(
+        document, [this] { return canvasRect(); }, *this);
+    connect(m_pointer, &CanvasPointer::textFocusReturned, noteEditor, &InlineTextEditor::refocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    const auto repaint = [this] { update(); };
+    connect(&document, &CanvasDocument::elementsChanged, this, &CanvasView::updateDamage);
+    connect(&document, &CanvasDocument::settingsChanged, this, repaint);
+    connect(&document, &CanvasDocument::zoomChanged, this, repaint);
+    connect(&document, &CanvasDocument::panOffsetChanged, this, repaint);
+    connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
+    // With the draw tool the view is the surface that takes the strokes.
+    const auto nameSurface = [this] {
+        setAccessibleName(m_document.tool() == EditorTool::draw ? QStringLiteral("Drawing canvas")
+                                                                : QString());
+    };
+    connect(&document, &CanvasDocument::toolChanged, this, nameSurface);
+    nameSurface();
+    connect(m_pointer, &CanvasPointer::overlaysChanged, this, &CanvasView::updateDamage);
+    m_background = new CanvasBackgroundLayer(document, *this, [this] { return canvasRect(); });
+    connect(m_background, &CanvasBackgroundLayer::overlayChanged, this, repaint);
+    connect(m_background, &CanvasBackgroundLayer::backgroundChanged, this, [this] {
+        m_layers.reset();
+        m_whole.reset();
+        update();
+    });
+    // As long as a changing background waits for its size to rest before it renders again.
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(PresetBackgroundModel::debounceMilliseconds);
+    connect(m_settle, &QTimer::timeout, this, [this] {
+        m_exactDue = true;
+        update();
+    });
+}
+
+void CanvasView::contextMenuEvent(QContextMenuEvent* event) {
+    Q_EMIT contextMenuRequested(m_document.canvasPoint(event->pos(), size()), event->globalPos());
+    event->accept();
+}
+
+QRectF CanvasView::canvasRect() const {
+    const double zoom = m_document.zoom();
+    const QSizeF size = m_document.settings().size * zoom;
+    const QPointF centre = QPointF(width() / 2.0, height() / 2.0) +
+                           QPointF(m_document.panOffset().width(), m_document.panOffset().height());
+    // On whole pixels, so the kept layers are copied without resampling.
+    const QPointF topLeft = centre - QPointF(size.width() / 2, size.height() / 2);
+    return QRectF(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), size);
+}
+
+void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius) {
+    // A blurred rounded square cut into nine pieces: the corners stay, the edges stretch. Each
+    // piece reaches `blur` into the shape, where the shadow is at full strength.
+    const int blur = int(std::ceil(shadowRadius * 1.5));
+    const int corner = int(std::ceil(radius));
+    const int margin = 2 * blur + corner;
+    const qreal ratio = devicePixelRatioF();
+    if (m_shadowPatch.isNull() || m_shadowPatchRadius != radius ||
+        m_shadowPatch.devicePixelRatio() != ratio) {
+        const int side = 2 * margin + 1;
+        QImage shape(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        shape.setDevicePixelRatio(ratio);
+        shape.fill(Qt::transparent);
+        QPainter shapePainter(&shape);
+        shapePainter.setRenderHint(QPainter::Antialiasing);
+        shapePainter.setPen(Qt::NoPen);
+        shapePainter.setBrush(Qt::black);
+        shapePainter.drawRoundedRect(QRectF(blur, blur, side - 2 * blur, side - 2 * blur), radius, radius);
+        shapePainter.end();
+        QImage shadow = shadowOf(shape, shadowOpacity, shadowRadius / 2 * ratio);
+        shadow.setDevicePixelRatio(ratio);
+        m_shadowPatch = QPixmap::fromImage(shadow);
+        m_shadowPatchRadius = radius;
+    }
+    const QMargins margins(margin, margin, margin, margin);
+    const QRect target =
+        canvas.translated(0, shadowOffsetY).adjusted(-blur, -blur, blur, blur).toAlignedRect();
+    if (target.width() < 2 * margin || target.height() < 2 * margin) {
+        painter.drawPixmap(target, m_shadowPatch);
+        return;
+    }
+    // The stretched pieces are one pixel long and match their neighbours, so they scale alike
+    // without smoothing, and unsmoothed scaling is a plain copy rather than a filtered draw.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    qDrawBorderPixmap(&painter, target, margins, m_shadowPatch);
+    painter.restore();
+}
+
+bool CanvasView::LayerKey::matches(const CanvasDocument& document, qreal ratio, const QRect& shown) const {
+    return zoom == document.zoom() && pixelRatio == ratio && suppressedTextID == document.editingTextID() &&
+           settings == document.settings() && area.contains(shown);
+}
+
+CanvasView::LayerKey CanvasView::currentLayerKey(const QRect& area) const {
+    return LayerKey{m_document.zoom(), devicePixelRatioF(), m_document.editingTextID(), m_document.settings(),
+                    area};
+}
+
+QRect CanvasView::wholeCanvasArea() const {
+    return QRectF(QPointF(0, 0), m_document.settings().size * m_document.zoom()).toAlignedRect();
+}
+
+QRect CanvasView::shownArea(int margin) const {
+    const QPoint topLeft = canvasRect().topLeft().toPoint();
+    return wholeCanvasArea().intersected(
+        rect().translated(-topLeft).adjusted(-margin, -margin, margin, margin));
+}
+
+QRect CanvasView::keptArea() const {
+    // What shows and a band around it, so that small pans show kept pixels.
+    return shownArea(128);
+}
+
+void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
+    const QList<CanvasElement> elements = m_pointer->displayedElements();
+    const qreal ratio = devicePixelRatioF();
+    const auto layersHold = [&](qsizetype index) {
+        return m_layers && m_layers->key.matches(m_document, ratio, shownArea(0)) &&
+               m_layers->index == index && m_layers->below == elements.mid(0, index) &&
+               m_layers->above == elements.mid(index + 1);
+    };
+    std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
+    // A frame in the middle of a drag that changes nothing keeps the layers of the drag.
+    const bool resting = !moving && m_layers && elements == m_lastElements && layersHold(m_layers->index);
+    if (resting) {
+        moving = m_layers->index;
+    }
+    m_lastElements = elements;
+    bool layered = moving && !std::any_of(elements.begin() + *moving, elements.end(), drawsFromBeneath);
+    if (layered && m_document.settings().background == CanvasBackground::blurred) {
+        // A blurred backdrop is made from the first picture, which must then lie in the lower layer.
+        const auto firstImage = std::find_if(elements.begin(), elements.end(), [](const CanvasElement& e) {
+            return e.isKind(CanvasElementKind::Type::image);
+        });
+        layered = firstImage == elements.end() || firstImage - elements.begin() < *moving;
+    }
+    if (layered) {
+        // While one element moves, what lies under and over it comes from two kept layers.
+        const qsizetype index = *moving;
+        if (!layersHold(index)) {
+            const QRect area = keptArea();
+            m_layers = Layers{
+                currentLayerKey(area), index, elements.mid(0, index), elements.mid(index + 1),
+                renderLayer(zoomedContent(m_document, elements, 0, index, false, m_background->presetView()),
+                            ratio, area),
+                // Nothing above the topmost element, the one a nudge after adding it moves.
+                index + 1 == elements.size() ? QPixmap()
+                                             : renderLayer(zoomedContent(m_document, elements, index + 1,
+                                                                         elements.size(), true, nullptr),
+                                                           ratio, area),
+                MovingElementSprite()};
+        }
+        const QPointF layerOrigin = origin + m_layers->key.area.topLeft();
+        painter.drawPixmap(layerOrigin, m_layers->belowPixmap);
+        MovingElementSprite& sprite = m_layers->sprite;
+        const CanvasElement& moved = elements[index];
+        if (!resting && MovingElementSprite::movesAsPicture(moved) && !sprite.shows(moved)) {
+            sprite.render(zoomedContent(m_document, elements, index, index + 1, true, nullptr), moved,
+                          m_document.zoom(), ratio);
+        }
+        if (sprite.shows(moved)) {
+            const QRectF canvas(origin, m_document.settings().size * m_document.zoom());
+            const double radius = std::max(0.0, m_document.settings().cornerRadius * m_document.zoom());
+            sprite.paint(painter, origin, moved, continuousRoundedRect(canvas, radius),
+                         canvas.adjusted(radius, radius, -radius, -radius));
+        } else {
+            painter.save();
+            painter.translate(origin);
+            paintCanvas(painter, zoomedContent(m_document, elements, index, index + 1, true, nullptr));
+            painter.restore();
+        }
+        if (!m_layers->abovePixmap.isNull()) {
+            painter.drawPixmap(layerOrigin, m_layers->abovePixmap);
+        }
+        return;
+    }
+    m_layers.reset();
+    // During a live background drag the elements lie over the live frame.
+    const QRectF canvas(origin, m_document.settings().size * m_document.zoom());
+    const bool fromBeneath = std::any_of(elements.begin(), elements.end(), drawsFromBeneath);
+    m_background->allowLiveWindow(!fromBeneath);
+    const auto paintElementsOverLive = [&] {
+        const QRect whole = wholeCanvasArea();
+        if (!m_overLive || !m_overLive->key.matches(m_document, ratio, whole) ||
+            m_overLive->elements != elements) {
+            m_overLive =
+                Whole{currentLayerKey(whole), elements,
+                      renderLayer(zoomedContent(m_document, elements, 0, elements.size(), true, nullptr),
+                                  ratio, whole)};
+        }
+        painter.drawPixmap(origin, m_overLive->pixmap);
+    };
+    if (m_background->paintsLiveOverlay()) {
+        // The live window draws the frame beneath what is painted here: the background is left clear.
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(
+            continuousRoundedRect(canvas, m_document.settings().cornerRadius * m_document.zoom()),
+            Qt::transparent);
+        painter.restore();
+        paintElementsOverLive();
+        return;
+    }
+    if (const QImage frame = m_background->liveFrame(canvas); !frame.isNull()) {
+        if (fromBeneath) {
+            // Blurs, glass and highlighters are made from what lies beneath them, which changes
+            // with every frame: the canvas is painted whole over each one.
+            m_overLive.reset();
+            painter.save();
+            painter.translate(origin);
+            paintCanvas(painter,
+                        overLiveFrame(zoomedContent(m_document, elements, 0, elements.size(), false, nullptr),
+                                      frame));
+            painter.restore();
+            return;
+        }
+        m_background->paintLiveFrame(painter, canvas, frame);
+        paintElementsOverLive();
+        return;
+    }
+    if (!m_background->liveWindow() || !m_background->liveWindow()->isShown()) {
+        m_overLive.reset();
+    }
+    const bool exact =
+        m_whole && m_whole->key.matches(m_document, ratio, shownArea(0)) && m_whole->elements == elements;
+    const bool apart = !fromBeneath && m_document.settings().background != CanvasBackground::blurred;
+    if (!exact && apart && !m_exactDue && catchUp(painter, origin, elements)) {
+        return;
+    }
+    m_elementsLayer.reset();
+    m_catchingUp = false;
+    m_exactDue = false;
+    m_settle->stop();
+    // Otherwise what shows of the canvas is kept with a band around it, so that panning mostly
+    // only moves it; a canvas far larger than the view is not drawn whole for each change.
+    if (!exact) {
+        const QRect area = keptArea();
+        m_whole = Whole{currentLayerKey(area), elements,
+                        renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
+                                                  m_background->presetView()),
+                                    ratio, area)};
+    }
+    painter.drawPixmap(origin + m_whole->key.area.topLeft(), m_whole->pixmap);
+}
+
+bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
+    if (!m_elementsLayer) {
+        if (!m_whole) {
+            return false;
+        }
+        // The elements of the last exact frame on their own, as they were shown, over its background.
+        m_elementsLayer = makeCatchUpLayer(m_whole->key, m_whole->elements);
+        const CanvasSettings& shown = m_whole->key.settings;
+        m_runBackgroundSettings = shown;
+        m_runBackground =
+            shown.background == CanvasBackground::preset
+                ? m_background->presetView()->picture(canvasPreset(shown), shown.size * m_whole->key.zoom,
+                                                      shown.size, m_whole->key.pixelRatio)
+                : QImage();
+    }
+    std::optional<QPointF> shift = catchUpShift(elements);
+    if (shift && !foldIntoCatchUpLayer(elements, *shift)) {
+        shift.reset();
+    }
+    if (!shift && m_catchingUp) {
+        // Too much new for one frame in the middle of a run: the run goes on from the elements now.
+        m_elementsLayer = makeCatchUpLayer(currentLayerKey(keptArea()), elements);
+        shift = QPointF();
+    }
+    if (!shift) {
+        return false;
+    }
+    paintCatchUpBackground(painter, origin, elements);
+    paintCatchUp(painter, origin, *shift);
+    const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
+                                                       elements.size()};
+    if (!m_catchingUp || m_catchUpFor != wanted) {
+        m_settle->start();
+        m_catchUpFor = wanted;
+    }
+    m_catchingUp = true;
+    return true;
+}
+
+void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
+                                        const QList<CanvasElement>& elements) {
+    const CanvasSettings& settings = m_document.settings();
+    CanvasSettings runSettings = m_runBackgroundSettings;
+    runSettings.size = settings.size;
+    if (settings.background == CanvasBackground::preset && !m_runBackground.isNull() &&
+        runSettings == settings) {
+        // The picture shown before the run, filled into each new size: asking for the preset at
+        // every size of a run would render it again whenever a frame comes late.
+        const double zoom = m_document.zoom();
+        painter.save();
+        painter.translate(origin);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipPath(
+            continuousRoundedRect(QRectF(QPointF(0, 0), settings.size * zoom), settings.cornerRadius * zoom),
+            Qt::IntersectClip);
+        drawPresetPicture(painter, m_runBackground, settings.size * zoom);
+        painter.restore();
+        return;
+    }
+    // The background straight onto the view: only what shows of the canvas is drawn, where a kept
+    // picture would be drawn whole for each new size.
+    painter.save();
+    painter.translate(origin);
+    paintCanvas(painter, zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()));
+    painter.restore();
+}
+
+CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
+                                               const QList<CanvasElement>& elements) const {
+    const QRect canvas = QRectF(QPointF(0, 0), key.settings.size * key.zoom).toAlignedRect();
+    // Half the canvas on every side, to a limit, holds a long run. What showed of a canvas larger
+    // than the view is all that is kept of it, with that much room around it.
+    const int margin = int(std::min(std::max(canvas.width(), canvas.height()) / 2, 512));
+    const QMargins room(margin, margin, margin, margin);
+    QRect area = key.area.marginsAdded(room).intersected(canvas.marginsAdded(room));
+    // On multiples of four pixels, whole device pixels at the common pixel ratios.
+    const auto down = [](int value) { return int(std::floor(value / 4.0)) * 4; };
+    area.setCoords(down(area.left()), down(area.top()), down(area.right() + 4) - 1,
+                   down(area.bottom() + 4) - 1);
+    LayerKey drawn = key;
+    drawn.area = area;
+    return Whole{drawn, elements,
+                 renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
+                             key.pixelRatio, area)};
+}
+
+bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
+    Whole& kept = *m_elementsLayer;
+    const qsizetype keptCount = kept.elements.size();
+    // Scaled down further than this the kept picture blurs and flickers; scaled up, it blurs.
+    const double scale = m_document.zoom() / kept.key.zoom;
+    if (scale < 0.6 || scale > 1.0001) {
+        return false;
+    }
+    // The canvas now and what shows of it, in the kept picture's pixels.
+    const QPointF canvasOrigin = -shift * kept.key.zoom;
+    const QRect shown = shownArea(0);
+    if (!QRectF(kept.key.area)
+             .contains(
+                 QRectF(canvasOrigin + QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale))) {
+        return false;
+    }
+    if (elements.size() == keptCount) {
+        return true;
+    }
+    QPainter painter(&kept.pixmap);
+    painter.translate(canvasOrigin - QPointF(kept.key.area.topLeft()));
+    paintCanvas(painter, elementsOnly(elements.mid(keptCount), m_document.settings(), kept.key.zoom,
+                                      kept.key.suppressedTextID));
+    for (qsizetype i = keptCount; i < elements.size(); ++i) {
+        kept.elements.append(movedBy(elements[i], -shift));
+    }
+    return true;
+}
+
+std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elements) const {
+    if (!m_elementsLayer) {
+        return std::nullopt;
+    }
+    const Whole& kept = *m_elementsLayer;
+    const qsizetype keptCount = kept.elements.size();
+    // New elements are painted one by one while that costs far less than painting all again.
+    const qsizetype newElementsPainted = std::max<qsizetype>(8, keptCount / 8);
+    if (keptCount == 0 || elements.size() < keptCount || elements.size() - keptCount > newElementsPainted ||
+        kept.key.pixelRatio != devicePixelRatioF() ||
+        kept.key.suppressedTextID != m_document.editingTextID() || !(kept.key.zoom > 0)) {
+        return std::nullopt;
+    }
+    CanvasSettings settings = kept.key.settings;
+    settings.size = m_document.settings().size;
+    if (!(settings == m_document.settings())) {
+        return std::nullopt;
+    }
+    // A canvas that grows to hold a new element moves the others all alike.
+    const QPointF shift = elements.first().position - kept.elements.first().position;
+    for (qsizetype i = 0; i < keptCount; ++i) {
+        if (!(movedBy(kept.elements[i], shift) == elements[i])) {
+            return std::nullopt;
+        }
+    }
+    return shift;
+}
+
+void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, QPointF shift) {
+    const Whole& kept = *m_elementsLayer;
+    const double zoom = m_document.zoom();
+    const QRectF canvas(origin, m_document.settings().size * zoom);
+    painter.save();
+    painter.setClipPath(continuousRoundedRect(canvas, m_document.settings().cornerRadius * zoom),
+                        Qt::IntersectClip);
+    painter.translate(origin + shift * zoom);
+    painter.scale(zoom / kept.key.zoom, zoom / kept.key.zoom);
+    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    painter.restore();
+}
+
+QRect CanvasView::viewPixels(const QRectF& canvasArea) const {
+    const double zoom = m_document.zoom();
+    const QRectF area(canvasRect().topLeft() + canvasArea.topLeft() * zoom, canvasArea.size() * zoom);
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+QRegion CanvasView::overlayRegion() const {
+    QRegion region;
+    if (m_document.elements().isEmpty())
+        return region;
+    for (const QRectF& area : m_pointer->overlayAreas())
+        if (!area.isEmpty())
+            region += viewPixels(area);
+    return region;
+}
+
+QRegion CanvasView::guideRegion() const {
+    QRegion region;
+    if (m_document.elements().isEmpty()) {
+        return region;
+    }
+    for (const CanvasGuide& guide : m_document.activeGuides()) {
+        region += viewPixels(CanvasOverlays::guideRect(guide, m_document.settings().size, m_document.zoom()));
+    }
+    return region;
+}
+
+void CanvasView::updateDamage() {
+    const QList<CanvasElement> elements = m_pointer->displayedElements();
+    if (elements.isEmpty() != m_lastElements.isEmpty()) {
+        update();
+        return;
+    }
+    QRegion damage = m_paintedOverlays + overlayRegion();
+    // A guide looks the same wherever it stays.
+    if (const QRegion guides = guideRegion(); guides != m_paintedGuides) {
+        damage += m_paintedGuides + guides;
+    }
+    const std::optional<qsizetype> index = singleChange(m_lastElements, elements);
+    const std::optional<QRectF> before = m_layers && index && *index == m_layers->index
+                                             ? m_layers->sprite.area(m_lastElements[*index])
+                                             : std::nullopt;
+    const std::optional<QRectF> after = before ? m_layers->sprite.area(elements[*index]) : std::nullopt;
+    if (before && after) {
+        // One element moved as a picture: only where it was and where it is now need painting.
+        damage +=
+            before->united(*after).translated(canvasRect().topLeft()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    } else if (elements != m_lastElements) {
+        const std::optional<QList<QRectF>> areas = CanvasDamage::changedAreas(
+            m_lastElements, elements, m_document.settings().background == CanvasBackground::blurred);
+        if (!areas) {
+            update();
+            return;
+        }
+        for (const QRectF& area : *areas)
+            damage += viewPixels(area);
+    }
+    update(damage);
+}
+
+void CanvasView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintWorkspaceBackdrop(painter, rect(), palette());
+    if (!m_document.elements().isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF canvas = canvasRect();
+        const double radius = m_document.settings().cornerRadius * m_document.zoom();
+        paintCanvasShadow(painter, canvas, radius);
+        paintCanvasContent(painter, canvas.topLeft());
+        // A faint rim keeps a dark canvas apart from the dark backdrop.
+        painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(canvas.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.save();
+        painter.translate(canvas.topLeft());
+        painter.scale(m_document.zoom(), m_document.zoom());
+        m_pointer->paintOverlays(painter);
+        painter.restore();
+        m_paintedOverlays = overlayRegion();
+        m_paintedGuides = guideRegion();
+        m_background->paintOver(painter, canvas);
+    } else {
+        m_layers.reset();
+        m_whole.reset();
+        m_elementsLayer.reset();
+        m_catchingUp = false;
+        m_lastElements.clear();
+        m_paintedOverlays = QRegion();
+        m_paintedGuides = QRegion();
+    }
+    m_drop->paintHighlight(painter);
+    if (m_background->paintsLiveOverlay()) {
+        return;
+    }
+    m_background->viewPainted();
+    Q_EMIT framePainted();
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event) {
+    const QPointF deltas = wheelScrollDeltas(event->pixelDelta(), event->angleDelta());
+    if (event->modifiers() & Qt::ControlModifier) {
+        m_viewport.handleZoomStep(zoomStepFactor(deltas.y()), event->position());
+    } else {
+        m_viewport.handleScroll(deltas.x(), deltas.y());
+    }
+    event->accept();
+}
+
+bool CanvasView::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            m_viewport.handleMagnify(gesture->value(), gesture->position());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Document/Document/CanvasSettings.h"
+#include "Document/Element/CanvasElement.h"
+#include "Editor/Widgets/Canvas/MovingElementSprite.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
+#include <QUuid>
+#include <QWidget>
+#include <optional>
+#include <tuple>
+
+class CanvasBackgroundLayer;
+class CanvasDocument;
+class CanvasPointer;
+class QTimer;
+class EditorViewport;
+class PictureDropTarget;
+class PictureIntake;
+
+// The workspace's one drawing surface: the backdrop, then the canvas painted by the canvas painter
+// at the document's zoom and pan (the same drawing code as every export), its outline and shadow,
+// and the drop highlight. Wheel scrolling pans, Ctrl-wheel and pinching zoom about the pointer, and
+// pictures dropped on it go to the picture intake.
+class CanvasView : public QWidget {
+    Q_OBJECT
+
+public:
+    CanvasView(CanvasDocument& document, EditorViewport& viewport, PictureIntake& intake,
+               QWidget* parent = nullptr);
+
+    // Where the canvas stands in this widget at the current zoom and pan.
+    QRectF canvasRect() const;
+    // Presses, drags, hovering and the editing overlays.
+    CanvasPointer& pointer() const { return *m_pointer; }
+    CanvasDocument& document() const { return m_document; }
+    // The last frame showed the canvas catching up: while its zoom or size keeps changing (a run of
+    // pastes grows it each time, a fit zooms it), a frame shows the last exact picture of the
+    // elements scaled into place with the few new elements painted over it, and the canvas is
+    // painted exactly once zoom and size have rested for a moment.
+    bool showsCatchUpFrame() const { return m_catchingUp; }
+
+Q_SIGNALS:
+    // A frame of the canvas was painted.
+    void framePainted();
+    // A right click or the Menu key asked for a context menu at this canvas point.
+    void contextMenuRequested(QPointF canvasPoint, QPoint globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // What a kept picture of the canvas was drawn for besides its elements.
+    struct LayerKey {
+        double zoom = 1;
+        qreal pixelRatio = 1;
+        std::optional<QUuid> suppressedTextID;
+        CanvasSettings settings;
+        // The part of the canvas drawn, in view pixels from its top-left corner.
+        QRect area;
+        // Drawn for the document as it is now, holding `shown`.
+        bool matches(const CanvasDocument& document, qreal ratio, const QRect& shown) const;
+    };
+    // The canvas under and over the element being dragged.
+    struct Layers {
+        LayerKey key;
+        qsizetype index = 0;
+        QList<CanvasElement> below;
+        QList<CanvasElement> above;
+        QPixmap belowPixmap;
+        QPixmap abovePixmap;
+        MovingElementSprite sprite;
+    };
+    struct Whole {
+        LayerKey key;
+        QList<CanvasElement> elements;
+        QPixmap pixmap;
+    };
+
+    LayerKey currentLayerKey(const QRect& area) const;
+    QRect wholeCanvasArea() const;
+    // What shows of the canvas in the view, widened by `margin`, in view pixels from the canvas's
+    // top-left corner.
+    QRect shownArea(int margin) const;
+    QRect keptArea() const;
+    // Asks for a repaint of what changed since the last frame: where elements were and are, and
+    // the overlays as they were drawn and as they now stand.
+    void updateDamage();
+    QRegion overlayRegion() const;
+    QRegion guideRegion() const;
+    // A rectangle in canvas points as the view pixels it touches, smoothing included.
+    QRect viewPixels(const QRectF& canvasArea) const;
+    void paintCanvasContent(QPainter& painter, QPointF origin);
+    // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
+    // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
+    bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // How far the kept elements moved when `elements` are the kept ones, all moved alike, followed
+    // by a few new ones; else nothing, and no catch-up frame can be made.
+    std::optional<QPointF> catchUpShift(const QList<CanvasElement>& elements) const;
+    void paintCatchUpBackground(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // The elements of a run of pastes on their own at the zoom of the run's start, with room around
+    // what shows of the canvas (`key`'s area) for the elements the run adds: each frame paints only
+    // what is new into it. Its elements lie where they lay at the start, as the kept ones moved since,
+    // and its key's area is the part it holds.
+    Whole makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
+    // Paints the elements after the kept ones into the kept picture, where they lie when the kept
+    // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
+    // room or the zoom went too far from the picture's.
+    bool foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift);
+    // The kept picture of the elements moved by `shift` and scaled to the zoom.
+    void paintCatchUp(QPainter& painter, QPointF origin, QPointF shift);
+    void paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius);
+
+    CanvasDocument& m_document;
+    EditorViewport& m_viewport;
+    PictureDropTarget* m_drop = nullptr;
+    CanvasBackgroundLayer* m_background = nullptr;
+    CanvasPointer* m_pointer = nullptr;
+    // The shadow's nine-patch for one corner radius.
+    QPixmap m_shadowPatch;
+    // The elements of the last frame, to see a drag.
+    QList<CanvasElement> m_lastElements;
+    // Where the overlays of the last frame were drawn; the snap guides apart, as they mostly stay
+    // put while elements move along them.
+    QRegion m_paintedOverlays;
+    QRegion m_paintedGuides;
+    std::optional<Layers> m_layers;
+    std::optional<Whole> m_whole;
+    std::optional<Whole> m_overLive;
+    std::optional<Whole> m_elementsLayer;
+    // The preset picture the last exact frame showed, for the frames of a run while the canvas
+    // keeps those settings but for its size.
+    QImage m_runBackground;
+    CanvasSettings m_runBackgroundSettings;
+    QTimer* m_settle = nullptr;
+    bool m_catchingUp = false;
+    // What the catch-up frames were last painted for: frames painted again for the same zoom, size
+    // and elements (a hover, a blinking caret) leave the wait for rest running.
+    std::optional<std::tuple<double, QSizeF, qsizetype>> m_catchUpFor;
+    bool m_exactDue = false;
+    double m_shadowPatchRadius = -1;
+};

@@ -1,0 +1,144 @@
+#include "Platform/Widgets/AccessibleValue.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+const char* const valueProperty = "vistrolaAccessibleValue";
+const char* const chosenProperty = "vistrolaAccessibleChosen";
+const char* const expandedProperty = "vistrolaAccessibleExpanded";
+
+bool describedHere(const QObject& object) {
+    return object.property(valueProperty).isValid() || object.property(chosenProperty).isValid() ||
+           object.property(expandedProperty).isValid();
+}
+
+// A button, or a widget that behaves as one, as the toolkit describes it, with a value and the
+// chosen or expanded state.
+class DescribedControlInterface : public QAccessibleWidget {
+public:
+    explicit DescribedControlInterface(QWidget& control) : QAccessibleWidget(&control, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return widget()->property(valueProperty).toString();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const QVariant chosen = widget()->property(chosenProperty); chosen.isValid()) {
+            state.checkable = true;
+            state.selectable = true;
+            state.checked = chosen.toBool();
+            state.selected = chosen.toBool();
+        }
+        if (const QVariant expanded = widget()->property(expandedProperty); expanded.isValid()) {
+            state.expandable = true;
+            state.expanded = expanded.toBool();
+            state.collapsed = !expanded.toBool();
+        }
+        return state;
+    }
+    QStringList actionNames() const override {
+        return button() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && button() && widget()->isEnabled()) {
+            button()->click();
+        }
+    }
+
+private:
+    QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
+};
+
+// A slider read out by the text it shows ("24 px"), its range and steps those of its track.
+class ValuedSliderInterface : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ValuedSliderInterface(QAbstractSlider& slider)
+        : QAccessibleWidget(&slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return widget()->property(valueProperty).toString();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QVariant currentValue() const override { return slider().value(); }
+    void setCurrentValue(const QVariant& value) override {
+        if (slider().isEnabled()) {
+            slider().setValue(value.toInt());
+        }
+    }
+    QVariant maximumValue() const override { return slider().maximum(); }
+    QVariant minimumValue() const override { return slider().minimum(); }
+    QVariant minimumStepSize() const override { return slider().singleStep(); }
+
+private:
+    QAbstractSlider& slider() const { return *static_cast<QAbstractSlider*>(widget()); }
+};
+
+QAccessibleInterface* describedControlInterface(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType() || !describedHere(*object)) {
+        return nullptr;
+    }
+    if (auto* slider = qobject_cast<QAbstractSlider*>(object)) {
+        return new ValuedSliderInterface(*slider);
+    }
+    return new DescribedControlInterface(*static_cast<QWidget*>(object));
+}
+
+// Sets one of the described properties and makes sure tools read the control through ours.
+void describe(QWidget& control, const char* property, const QVariant& value) {
+    static const bool installed = [] {
+        QAccessible::installFactory(describedControlInterface);
+        return true;
+    }();
+    (void)installed;
+    const bool changed = control.property(property) != value;
+    control.setProperty(property, value);
+    // The toolkit may have made the control's interface already (setting its text does): the
+    // next query makes ours.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&control);
+    if (made && !dynamic_cast<DescribedControlInterface*>(made) &&
+        !dynamic_cast<ValuedSliderInterface*>(made)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+    if (!changed || !QAccessible::isActive()) {
+        return;
+    }
+    if (property == valueProperty) {
+        QAccessibleValueChangeEvent event(&control, value);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessible::State states;
+        states.checked = states.selected = property == chosenProperty;
+        states.expanded = states.collapsed = property == expandedProperty;
+        QAccessibleStateChangeEvent event(&control, states);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace
+
+void setAccessibleValue(QWidget& control, const QString& value) {
+    describe(control, valueProperty, value);
+}
+
+void setAccessibleChosen(QAbstractButton& button, bool chosen) {
+    describe(button, chosenProperty, chosen);
+}
+
+void setAccessibleExpanded(QAbstractButton& button, bool expanded) {
+    describe(button, expandedProperty, expanded);
+}

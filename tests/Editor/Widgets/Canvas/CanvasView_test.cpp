@@ -1,0 +1,547 @@
+#include "Backgrounds/BackgroundPreset.h"
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/GalleryBackground.h"
+#include "Backgrounds/PresetBackground.h"
+#include "Backgrounds/Widgets/BackgroundAdjustmentDrag.h"
+#include "Chromafold/GL/GLMeshRenderer.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Editor/Files/PictureIntake.h"
+#include "Editor/View/CanvasChromeState.h"
+#include "Editor/View/EditorViewport.h"
+#include "Editor/Widgets/Canvas/CanvasView.h"
+#include "Platform/Preferences.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
+#include "Rendering/Geometry/SafeArea.h"
+#include "support/GoldenImage.h"
+#include "support/WaitingAssertions.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <QVector3D>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+QImage markedPicture(QColor color) {
+    QImage image(300, 180, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    QPainter painter(&image);
+    painter.fillRect(20, 20, 120, 60, Qt::white);
+    return image;
+}
+
+// The full picture of the document's preset background as the view asks for it, rendered now, so
+// that every view shows it at once.
+void renderBackgroundNow(const CanvasDocument& document, qreal pixelRatio = 1) {
+    const CanvasSettings& settings = document.settings();
+    const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, pixelRatio);
+    BackgroundRenderCache::shared().image(canvasPreset(settings), BackgroundRenderCache::fullSizeCap, target);
+}
+
+// A view of the document at the editor's fit, 900 by 600.
+struct ShownCanvas {
+    explicit ShownCanvas(CanvasDocument& document)
+        : viewport(document), intake(document), view(document, viewport, intake) {
+        view.resize(900, 600);
+        viewport.setViewportSize(QSizeF(900, 600));
+    }
+    EditorViewport viewport;
+    PictureIntake intake;
+    CanvasView view;
+};
+
+// The view as a fresh one, with nothing kept from earlier frames, draws the document.
+QImage freshFrame(CanvasDocument& document, EditorViewport& viewport, PictureIntake& intake) {
+    CanvasView view(document, viewport, intake);
+    view.resize(900, 600);
+    return view.grab().toImage();
+}
+
+TEST(CanvasView, DraggingOneElementDrawsWhatAFullPaintDraws) {
+    CanvasDocument document;
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(300, 300));
+    const QUuid middle = document.addImage(markedPicture(Qt::darkGreen), QPointF(500, 380));
+    document.addText(QStringLiteral("Over it"), QPointF(520, 400), false);
+    document.addDrawnElement(EditorTool::rectangle, QPointF(450, 300), QPointF(700, 500));
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    EditorViewport& viewport = shown.viewport;
+    PictureIntake& intake = shown.intake;
+    CanvasView& view = shown.view;
+    renderBackgroundNow(document);
+    view.grab();
+    for (int step = 1; step <= 3; ++step) {
+        document.updateElement(middle, [](CanvasElement& e) { e.position += QPointF(25, 10); });
+        const QImage kept = view.grab().toImage();
+        const ImageDifference difference = compareImages(kept, freshFrame(document, viewport, intake), 2);
+        EXPECT_EQ(difference.differingPixels, 0) << "step " << step;
+    }
+    // Panning moves the kept canvas.
+    document.setPanOffset(QSizeF(40, -30));
+    EXPECT_EQ(compareImages(view.grab().toImage(), freshFrame(document, viewport, intake), 2).differingPixels,
+              0);
+}
+
+// On a canvas far larger than the view only what shows (and a band around it) is drawn: a drag
+// and a pan past the band still show what a full paint shows.
+TEST(CanvasView, OnACanvasLargerThanTheViewDragsAndPansShowWhatAFullPaintShows) {
+    CanvasDocument document;
+    document.setCanvasSize(3000, 2200);
+    for (int i = 0; i < 12; ++i) {
+        document.addImage(markedPicture(QColor::fromHsv(i * 30, 200, 150)),
+                          QPointF(200 + 220 * i, 150 + 160 * i));
+    }
+    const QUuid moved = document.elements()[5].id;
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    // Past the fit the view gives it.
+    document.setZoom(0.9);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    const auto showsFullPaint = [&](const char* step) {
+        EXPECT_EQ(
+            compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                .differingPixels,
+            0)
+            << step;
+    };
+    document.updateElement(moved, [](CanvasElement& e) { e.position += QPointF(7, 3); });
+    showsFullPaint("first drag step");
+    document.updateElement(moved, [](CanvasElement& e) { e.position += QPointF(-4, 9); });
+    showsFullPaint("second drag step");
+    document.setPanOffset(QSizeF(60, -40));
+    showsFullPaint("small pan");
+    document.setPanOffset(QSizeF(-700, -500));
+    showsFullPaint("pan past the kept band");
+    document.updateElement(moved, [](CanvasElement& e) { e.position += QPointF(5, 5); });
+    showsFullPaint("drag after the pan");
+}
+
+// The areas the view was asked to paint.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget& view) { view.installEventFilter(this); }
+    QList<QRect> areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            areas.append(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        }
+        return false;
+    }
+};
+
+TEST(CanvasView, AMovedElementRepaintsWhereItWasAndWhereItIsAndShowsWhatAFullPaintShows) {
+    struct Case {
+        double zoom;
+        QPointF step; // canvas points
+    };
+    // Whole view pixels, halves, and steps that land between pixels.
+    for (const Case& c :
+         {Case{1, {12, 7}}, Case{0.5, {-8, 6}}, Case{0.8, {1.25, -2.5}}, Case{0.75, {1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        CanvasDocument document;
+        document.addImage(markedPicture(Qt::darkBlue), QPointF(300, 300));
+        const QUuid moved = document.addImage(markedPicture(Qt::darkGreen), QPointF(700, 420));
+        document.addText(QStringLiteral("Over it"), QPointF(720, 440), false);
+        document.addDrawnElement(EditorTool::rectangle, QPointF(650, 340), QPointF(900, 540));
+        document.setSelectedIDs({});
+        document.setZoom(c.zoom);
+        EditorViewport viewport(document);
+        PictureIntake intake(document);
+        CanvasView view(document, viewport, intake);
+        view.resize(900, 600);
+        renderBackgroundNow(document);
+        QSignalSpy painted(&view, &CanvasView::framePainted);
+        view.show();
+        ASSERT_TRUE(painted.wait(5000));
+        PaintedAreas areas(view);
+        for (int step = 1; step <= 4; ++step) {
+            areas.areas.clear();
+            document.updateElement(moved, [&](CanvasElement& e) { e.position += c.step; });
+            ASSERT_TRUE(painted.wait(5000));
+            const QRectF now = document.element(moved)->bounds();
+            const QRect onScreen =
+                QRectF(view.canvasRect().topLeft() + now.topLeft() * c.zoom, now.size() * c.zoom)
+                    .toAlignedRect()
+                    .intersected(view.rect());
+            ASSERT_FALSE(areas.areas.isEmpty());
+            EXPECT_TRUE(areas.areas.last().contains(onScreen)) << "step " << step;
+            if (step > 1) {
+                // The layers are kept from the first step on: no full repaint.
+                EXPECT_LT(areas.areas.last().width() * areas.areas.last().height(),
+                          view.width() * view.height() / 2)
+                    << "step " << step;
+            }
+            const ImageDifference difference =
+                compareImages(view.grab().toImage(), freshFrame(document, viewport, intake), 2);
+            EXPECT_EQ(difference.differingPixels, 0) << "step " << step;
+        }
+    }
+}
+
+TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) {
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    cache.waitForRenders();
+    cache.purge({});
+    CanvasDocument document;
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(300, 300));
+    ASSERT_EQ(document.settings().background, CanvasBackground::preset);
+    EditorViewport viewport(document);
+    PictureIntake intake(document);
+    CanvasView view(document, viewport, intake);
+    view.resize(900, 600);
+    const auto fullBackground = [&] {
+        const CanvasSettings& settings = document.settings();
+        const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1);
+        return BackgroundRenderCache::makeKey(canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap,
+                                              QSizeF(target));
+    };
+    // Looked at as the first frame is finished: a render done soon after it proves nothing.
+    std::optional<bool> pendingAtFirstFrame;
+    QObject::connect(&view, &CanvasView::framePainted, &view, [&] {
+        if (!pendingAtFirstFrame) {
+            pendingAtFirstFrame = cache.isPending(fullBackground());
+        }
+    });
+    QSignalSpy painted(&view, &CanvasView::framePainted);
+    view.show();
+    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_TRUE(pendingAtFirstFrame.has_value());
+    EXPECT_TRUE(*pendingAtFirstFrame) << "the full background rendered while painting";
+    const BackgroundRenderCache::Key full = fullBackground();
+
+    // When it lands the view paints again, showing what a view that finds it cached shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.isPending(full); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return compareImages(view.grab().toImage(), freshFrame(document, viewport, intake), 2)
+                   .differingPixels == 0;
+    }));
+}
+
+// Each paste grows the canvas and the fit zooms out: the frames of a run of pastes come from the
+// kept picture of the elements, and once zoom and size rest the view shows the whole canvas as a
+// fresh view does, over its background rendered once more, for the final size.
+TEST(CanvasView, ARunOfPastesCatchesUpFromTheKeptPictureThenShowsWhatAFullPaintShows) {
+    // Fits land at once: a fit zooming out over several frames may rest on a size of its own.
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    cache.waitForRenders();
+    cache.purge({});
+    CanvasDocument document;
+    document.addImageAndFit(markedPicture(Qt::darkBlue));
+    document.addImageAndFit(markedPicture(Qt::darkGreen));
+    ShownCanvas shown(document);
+    CanvasView& view = shown.view;
+    renderBackgroundNow(document);
+    view.grab();
+    EXPECT_FALSE(view.showsCatchUpFrame());
+    for (int paste = 0; paste < 6; ++paste) {
+        document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 50, 200, 160)));
+        view.grab();
+        EXPECT_TRUE(view.showsCatchUpFrame()) << "paste " << paste;
+    }
+    const QString preset = canvasPreset(document.settings()).id;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return compareImages(view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                       .differingPixels == 0;
+        },
+        20000));
+    EXPECT_FALSE(view.showsCatchUpFrame());
+    const CanvasSettings& settings = document.settings();
+    const BackgroundRenderCache::Key final = BackgroundRenderCache::makeKey(
+        preset, BackgroundRenderCache::fullSizeCap,
+        QSizeF(presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1)));
+    int fullRenders = 0;
+    QString sizes;
+    for (const BackgroundRenderCache::Key& key : cache.cachedKeys()) {
+        if (key.id == preset && key.isLarge()) {
+            ++fullRenders;
+            sizes += QStringLiteral(" %1x%2").arg(key.width).arg(key.height);
+        }
+    }
+    EXPECT_EQ(fullRenders, 2) << "the first size and the final one, nothing in between:"
+                              << sizes.toStdString();
+    EXPECT_FALSE(cache
+                     .cachedImage(canvasPreset(settings), BackgroundRenderCache::fullSizeCap,
+                                  QSizeF(final.width, final.height))
+                     .isNull());
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
+// A catch-up frame paints the new elements straight into the window, where the view lies below
+// the toolbar: their shadows fall where a full paint puts them.
+TEST(CanvasView, ACatchUpFrameInsideAWindowShowsWhatAFullPaintShows) {
+    CanvasDocument document;
+    document.addImageAndFit(markedPicture(Qt::darkBlue));
+    document.addImageAndFit(markedPicture(Qt::darkGreen));
+    QWidget window;
+    window.resize(900, 657);
+    EditorViewport viewport(document);
+    PictureIntake intake(document);
+    auto* view = new CanvasView(document, viewport, intake, &window);
+    view->setGeometry(0, 57, 900, 600);
+    viewport.setViewportSize(QSizeF(900, 600));
+    renderBackgroundNow(document);
+    window.grab();
+    // Added where the canvas has room: neither its size nor the zoom changes.
+    document.addImage(markedPicture(Qt::darkRed), QPointF(260, 240));
+    const QImage inWindow = window.grab().toImage().copy(0, 57, 900, 600);
+    ASSERT_TRUE(view->showsCatchUpFrame());
+    EXPECT_EQ(compareImages(inWindow, freshFrame(document, viewport, intake), 2).differingPixels, 0);
+}
+
+// Two pictures pasted into a view at the editor's fit, its first frame painted: a run of pastes
+// begins from here.
+struct TwoPastedPictures {
+    TwoPastedPictures() {
+        document.addImageAndFit(markedPicture(Qt::darkBlue));
+        document.addImageAndFit(markedPicture(Qt::darkGreen));
+        shown.emplace(document);
+        renderBackgroundNow(document);
+        shown->view.grab();
+    }
+    // Paints the next frame: how many of its pixels differ from what a fresh view draws.
+    int nextFrameDifferingFromAFullPaint() {
+        return compareImages(shown->view.grab().toImage(),
+                             freshFrame(document, shown->viewport, shown->intake), 2)
+            .differingPixels;
+    }
+    CanvasDocument document;
+    std::optional<ShownCanvas> shown;
+};
+
+// Each frame of a run paints only its new elements into the kept picture of the others: pasted
+// one after another where the canvas has room, every frame still shows what a full paint shows.
+TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDrawsIt) {
+    TwoPastedPictures pasted;
+    const QList<QColor> colours{Qt::darkRed, Qt::darkCyan, Qt::darkMagenta, Qt::darkYellow};
+    for (int paste = 0; paste < colours.size(); ++paste) {
+        pasted.document.addImage(markedPicture(colours[paste]), QPointF(240 + 30 * paste, 220 + 20 * paste));
+        EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0) << "paste " << paste;
+        ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame()) << "paste " << paste;
+    }
+}
+
+// On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
+// shows, also once the view pans past what was kept.
+TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows) {
+    CanvasDocument document;
+    document.setCanvasSize(3000, 2200);
+    // One picture far from the middle, outside what the run keeps until the view pans to it.
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(120, 100));
+    document.addImage(markedPicture(Qt::darkGreen), QPointF(2400, 1800));
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    // Past the fit the view gives it.
+    document.setZoom(0.9);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    const auto differingFromAFullPaint = [&] {
+        return compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake),
+                             2)
+            .differingPixels;
+    };
+    for (int paste = 0; paste < 3; ++paste) {
+        document.addImage(markedPicture(QColor::fromHsv(paste * 70, 200, 150)),
+                          QPointF(1300 + 40 * paste, 1000 + 30 * paste));
+        EXPECT_EQ(differingFromAFullPaint(), 0) << "paste " << paste;
+        EXPECT_TRUE(shown.view.showsCatchUpFrame()) << "paste " << paste;
+    }
+    document.setPanOffset(QSizeF(900, 700));
+    EXPECT_EQ(differingFromAFullPaint(), 0) << "after the pan";
+    document.addImage(markedPicture(Qt::darkRed), QPointF(1000, 800));
+    EXPECT_EQ(differingFromAFullPaint(), 0) << "a paste after the pan";
+}
+
+// The frames of a run fill in the background shown when it began, until another background is
+// chosen: that one shows at once, still in the middle of the run.
+TEST(CanvasView, AnotherBackgroundChosenInARunOfPastesShowsAtOnce) {
+    TwoPastedPictures pasted;
+    CanvasDocument& document = pasted.document;
+    document.addImage(markedPicture(Qt::darkRed), QPointF(260, 240));
+    pasted.shown->view.grab();
+    ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame());
+    const QString first = document.settings().presetID();
+    const auto other = std::find_if(BackgroundPreset::all().begin(), BackgroundPreset::all().end(),
+                                    [&](const BackgroundPreset& preset) { return preset.id != first; });
+    ASSERT_NE(other, BackgroundPreset::all().end());
+    CanvasSettings settings = document.settings();
+    settings.setPresetID(other->id);
+    document.setSettings(settings);
+    renderBackgroundNow(document);
+    document.addImage(markedPicture(Qt::darkCyan), QPointF(300, 260));
+    EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0);
+    EXPECT_TRUE(pasted.shown->view.showsCatchUpFrame());
+}
+
+TEST(CanvasView, ShowsTheSafeAreaGuidesWhileTheirPreferenceIsOnAndExplainsThemOverTheLabel) {
+    Preferences& preferences = Preferences::shared();
+    const QString key = QString::fromLatin1(SafeArea::preferenceKey);
+    CanvasDocument document;
+    CanvasSettings settings = document.settings();
+    settings.size = QSizeF(1080, 1080);
+    settings.background = CanvasBackground::solid;
+    settings.solidColor = Qt::white;
+    document.setSettings(settings);
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(540, 540));
+    document.setZoom(0.5);
+    EditorViewport viewport(document);
+    PictureIntake intake(document);
+    CanvasView view(document, viewport, intake);
+    view.resize(900, 700);
+
+    // The left strip a square profile grid trims off: plain canvas without the guides, shaded with them.
+    const QRectF canvas = view.canvasRect();
+    const QPoint inTrimmedStrip = (canvas.topLeft() + QPointF(10, canvas.height() / 2)).toPoint();
+    preferences.setValue(key, false);
+    EXPECT_EQ(view.grab().toImage().pixelColor(inTrimmedStrip), QColor(Qt::white));
+    preferences.setValue(key, true);
+    EXPECT_NE(view.grab().toImage().pixelColor(inTrimmedStrip), QColor(Qt::white));
+
+    // Over the label the tooltip tells why the zone is what it is; elsewhere there is none.
+    const std::optional<SafeArea::Zone> zone = SafeArea::zone(settings.size);
+    ASSERT_TRUE(zone);
+    const QPointF onLabel = canvas.topLeft() + SafeArea::labelRect(*zone, 0.5).center() * 0.5;
+    view.show();
+    QHelpEvent overLabel(QEvent::ToolTip, onLabel.toPoint(), view.mapToGlobal(onLabel.toPoint()));
+    QCoreApplication::sendEvent(&view, &overLabel);
+    EXPECT_EQ(QToolTip::text(), zone->reason);
+    QHelpEvent overPicture(QEvent::ToolTip, canvas.center().toPoint(),
+                           view.mapToGlobal(canvas.center().toPoint()));
+    QCoreApplication::sendEvent(&view, &overPicture);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    preferences.setValue(key, false);
+
+    // The memory watch keeps the background at the size the view shows it at.
+    document.setZoom(1.5);
+    EXPECT_DOUBLE_EQ(MemoryPressureWatch::shared().screenPixelScale(), 1.5 * view.devicePixelRatioF());
+}
+
+} // namespace
+
+namespace {
+
+// The mean of each channel over `area` of `image`.
+QVector3D meanColor(const QImage& image, const QRect& area) {
+    const QImage part = image.copy(area).convertToFormat(QImage::Format_RGB32);
+    QVector3D sum;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = part.pixel(x, y);
+            sum += QVector3D(qRed(pixel), qGreen(pixel), qBlue(pixel));
+        }
+    }
+    return sum / float(part.width() * part.height());
+}
+
+} // namespace
+
+// Starting OpenGL waits for the canvas's first frame and for the background picker, which holds
+// the adjustment sliders, to open; then the view takes live frames of a drag.
+TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrameAndThePicker) {
+    if (GLMeshRenderer::isSharedMade()) {
+        GTEST_SKIP() << "OpenGL was started by an earlier test of this process";
+    }
+    CanvasDocument document;
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(640, 400));
+    const BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
+    ShownCanvas shown(document);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.surfaceCount, 0) << "nothing painted yet";
+    shown.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view));
+    QTest::qWait(300);
+    EXPECT_FALSE(GLMeshRenderer::isSharedMade()) << "painted, but the picker is closed";
+    CanvasChromeState::shared().setShowBackground(true);
+    ASSERT_EVENTUALLY_WITHIN(GLMeshRenderer::isSharedMade(), 20000);
+    CanvasChromeState::shared().setShowBackground(false);
+    if (GLMeshRenderer::shared() == nullptr) {
+        GTEST_SKIP() << "no OpenGL context for live frames";
+    }
+    ASSERT_EVENTUALLY_EQ(preview.surfaceCount, 1);
+}
+
+TEST(CanvasView, BlursAndGlassOverALiveBackgroundShowTheLiveLook) {
+    if (GLMeshRenderer::shared() == nullptr) {
+        GTEST_SKIP() << "no OpenGL context for live frames";
+    }
+    CanvasDocument document;
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(640, 400));
+    document.setRedactionMode(RedactionMode::blur);
+    const std::optional<QUuid> blur = document.addDrawnElement(EditorTool::blur, {60, 60}, {300, 240});
+    const std::optional<QUuid> glass =
+        document.addDrawnElement(EditorTool::rectangle, {980, 540}, {1220, 740});
+    ASSERT_TRUE(blur && glass);
+    document.updateElement(*glass, [](CanvasElement& e) { e.material = SurfaceMaterial::liquidGlass; });
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    CanvasView& view = shown.view;
+    renderBackgroundNow(document);
+    // Where an element shows in the view, less its rim.
+    const auto inView = [&](const QUuid& id) {
+        const QRectF bounds = document.element(id)->bounds();
+        const QRectF shown(view.canvasRect().topLeft() + bounds.topLeft() * document.zoom(),
+                           bounds.size() * document.zoom());
+        return shown.adjusted(12, 12, -12, -12).toRect();
+    };
+    const QRect bare = QRectF(view.canvasRect().topLeft() + QPointF(20, 400) * document.zoom(),
+                              QSizeF(120, 120) * document.zoom())
+                           .toRect();
+    const QImage before = view.grab().toImage();
+
+    // The hidden exposure brightens the whole look, so what lies beneath each element changes.
+    BackgroundAdjustmentDrag drag(document, BackgroundControl::exposure);
+    drag.begin();
+    drag.change(0.8);
+    QImage live;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            live = view.grab().toImage();
+            return meanColor(live, bare).length() > meanColor(before, bare).length() + 30;
+        },
+        20000))
+        << "no live frame arrived";
+    drag.end();
+    renderBackgroundNow(document);
+    const QImage finished = freshFrame(document, shown.viewport, shown.intake);
+
+    for (const QUuid& id : {*blur, *glass}) {
+        const QRect area = inView(id);
+        const QVector3D exact = meanColor(finished, area);
+        EXPECT_LT((meanColor(live, area) - exact).length(), 12) << "live frame beneath " << area.x();
+        EXPECT_GT((meanColor(before, area) - exact).length(), 30) << "the look changed beneath " << area.x();
+    }
+}
+
+TEST(CanvasView, AGlassNoteLooksTheSameWhileItIsTyped) {
+    CanvasDocument document;
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(640, 400));
+    // Over the picture's white mark and its dark body, so the glass shows both.
+    const QUuid note = document.addText(QStringLiteral("Glass note"), QPointF(500, 330), false);
+    document.updateElement(note, [](CanvasElement& e) {
+        e.material = SurfaceMaterial::liquidGlass;
+        e.fontSize = 48;
+    });
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    CanvasView& view = shown.view;
+    renderBackgroundNow(document);
+    const QRectF bounds = document.element(note)->bounds();
+    const QRect area = QRectF(view.canvasRect().topLeft() + bounds.topLeft() * document.zoom(),
+                              bounds.size() * document.zoom())
+                           .toAlignedRect();
+    const QImage resting = view.grab().toImage().copy(area);
+
+    document.setEditingTextID(note);
+    const QImage typing = view.grab().toImage().copy(area);
+    const ImageDifference difference = compareImages(typing, resting, 6);
+    EXPECT_LT(difference.differingPixels, area.width() * area.height() / 100)
+        << "largest difference " << difference.largestChannelDifference;
+}
