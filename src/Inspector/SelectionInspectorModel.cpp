@@ -1,6 +1,7 @@
 #include "Inspector/SelectionInspectorModel.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/StyleRanges.h"
 #include "Rendering/Geometry/Degrees.h"
 
 namespace {
@@ -66,9 +67,11 @@ SliderRowSpec selectionSliderSpec(SelectionRow row, CanvasElementKind::Type kind
     case SelectionRow::blur:
         return {QStringLiteral("Blur"), 2, 60, QStringLiteral("px"), 1};
     case SelectionRow::arc:
-        return {QStringLiteral("Arc"), -1, 1, QString(), 100};
+        return {QStringLiteral("Arc"), StyleRanges::arrowBend.minimum, StyleRanges::arrowBend.maximum,
+                QString(), 100};
     case SelectionRow::headAngle:
-        return {QStringLiteral("Head angle"), 10, 75, QStringLiteral("\u00b0"), 1};
+        return {QStringLiteral("Head angle"), StyleRanges::arrowheadAngle.minimum,
+                StyleRanges::arrowheadAngle.maximum, QStringLiteral("\u00b0"), 1};
     case SelectionRow::content:
     case SelectionRow::number:
         break;

@@ -1,6 +1,7 @@
 #include "Inspector/StyleBarModel.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/StyleRanges.h"
 #include "Document/File/HexColor.h"
 
 #include <cmath>
@@ -239,8 +240,8 @@ StyleSliderSpec StyleBarModel::strokeSlider() const {
     spec.identifier = QStringLiteral("stylebar.stroke");
     spec.title = QStringLiteral("Stroke width");
     spec.symbol = QStringLiteral("lineweight");
-    spec.minimum = 1;
-    spec.maximum = 40;
+    spec.minimum = StyleRanges::lineWidth.minimum;
+    spec.maximum = StyleRanges::lineWidth.maximum;
     spec.value = [doc] {
         const auto e = doc->selectedElement();
         return e ? e->lineWidth : doc->lineWidth();
@@ -296,8 +297,8 @@ StyleSliderSpec StyleBarModel::headAngleSlider() const {
     StyleSliderSpec spec;
     spec.identifier = QStringLiteral("stylebar.arrow.headAngle");
     spec.title = QStringLiteral("Head angle");
-    spec.minimum = 10;
-    spec.maximum = 75;
+    spec.minimum = StyleRanges::arrowheadAngle.minimum;
+    spec.maximum = StyleRanges::arrowheadAngle.maximum;
     spec.enabled = arrowHeadStyle() != ArrowHeadStyle::thick;
     spec.value = [doc] {
         const auto e = doc->selectedElement();
@@ -399,8 +400,8 @@ StyleSliderSpec StyleBarModel::textSizeSlider() const {
     spec.identifier = QStringLiteral("stylebar.text.size");
     spec.title = QStringLiteral("Text size");
     spec.symbol = QStringLiteral("textformat.size");
-    spec.minimum = 10;
-    spec.maximum = 160;
+    spec.minimum = StyleRanges::fontSize.minimum;
+    spec.maximum = StyleRanges::fontSize.maximum;
     spec.value = [doc] {
         const auto e = doc->selectedElement();
         return e ? e->fontSize : doc->fontSize();
@@ -452,8 +453,8 @@ StyleSliderSpec StyleBarModel::emojiSizeSlider() const {
     spec.identifier = QStringLiteral("stylebar.emoji.size");
     spec.title = QStringLiteral("Size");
     spec.symbol = QStringLiteral("arrow.up.left.and.arrow.down.right");
-    spec.minimum = 24;
-    spec.maximum = 400;
+    spec.minimum = StyleRanges::emojiSize.minimum;
+    spec.maximum = StyleRanges::emojiSize.maximum;
     spec.value = [doc] {
         const auto e = doc->selectedElement();
         return e ? e->size.width() : doc->emojiSize();
@@ -472,8 +473,8 @@ StyleSliderSpec StyleBarModel::stepSizeSlider() const {
     spec.identifier = QStringLiteral("stylebar.counter.size");
     spec.title = QStringLiteral("Size of every step marker");
     spec.symbol = QStringLiteral("arrow.up.left.and.arrow.down.right");
-    spec.minimum = 24;
-    spec.maximum = 200;
+    spec.minimum = StyleRanges::counterSize.minimum;
+    spec.maximum = StyleRanges::counterSize.maximum;
     spec.value = [doc] { return doc->counterSize(); };
     spec.write = [doc](double v) { doc->setCounterSize(v); };
     spec.display = truncatedText;

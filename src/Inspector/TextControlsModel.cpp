@@ -1,6 +1,7 @@
 #include "Inspector/TextControlsModel.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/StyleRanges.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ StyleSliderSpec TextControlsModel::paddingSlider(bool enabled) const {
     StyleSliderSpec spec;
     spec.identifier = QStringLiteral("stylebar.text.padding");
     spec.title = QStringLiteral("Backdrop padding");
-    spec.minimum = 0;
-    spec.maximum = 40;
+    spec.minimum = StyleRanges::textPadding.minimum;
+    spec.maximum = StyleRanges::textPadding.maximum;
     spec.enabled = enabled;
     spec.value = [doc] {
         const auto e = doc->selectedElement();

@@ -51,7 +51,13 @@ std::optional<SavedGradient> SavedGradient::fromJson(const QJsonObject& object) 
     if (uuid.isNull() && id.toString() != QStringLiteral("00000000-0000-0000-0000-000000000000")) {
         return std::nullopt;
     }
-    SavedGradient gradient{uuid, name.toString(), {}, angle.toDouble()};
+    // The angle is a direction: any turn of it is kept as the same direction within one turn, so
+    // that a stored 1e300 does not make every canvas that takes the gradient impossible to save.
+    const double turn = std::fmod(angle.toDouble(), 360.0);
+    if (!std::isfinite(turn)) {
+        return std::nullopt;
+    }
+    SavedGradient gradient{uuid, name.toString(), {}, turn < 0 ? turn + 360 : turn};
     for (const QJsonValue& color : colors.toArray()) {
         if (!color.isString()) {
             return std::nullopt;

@@ -3,8 +3,6 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/HexColor.h"
 
-#include <cmath>
-
 namespace {
 
 template <typename E> void applyWord(const QString& word, E& target) {
@@ -113,64 +111,4 @@ void StyleSnapshot::applyToElement(CanvasElement& e) const {
         applyWord(textStyle, e.textStyle);
         e.textTraits = textTraits;
     }
-}
-
-OrderedJsonObject StyleSnapshot::toJson() const {
-    OrderedJsonObject o;
-    o.add(QStringLiteral("color"), color);
-    o.add(QStringLiteral("lineWidth"), lineWidth);
-    o.add(QStringLiteral("arrowStyle"), arrowStyle);
-    o.add(QStringLiteral("arrowHeadStyle"), arrowHeadStyle);
-    if (material) {
-        o.add(QStringLiteral("material"), *material);
-    }
-    o.add(QStringLiteral("arrowReversed"), arrowReversed);
-    o.add(QStringLiteral("arrowBend"), arrowBend);
-    o.add(QStringLiteral("arrowheadAngle"), arrowheadAngle);
-    o.add(QStringLiteral("shapeFill"), shapeFill);
-    o.add(QStringLiteral("fontSize"), fontSize);
-    o.add(QStringLiteral("textStyle"), textStyle);
-    o.add(QStringLiteral("textTraits"),
-          OrderedJsonObject::fromObject(textTraits.toJson(), {"bold", "italic", "alignment", "padding"}));
-    o.add(QStringLiteral("emojiSize"), emojiSize);
-    o.add(QStringLiteral("counterSize"), counterSize);
-    return o;
-}
-
-std::optional<StyleSnapshot> StyleSnapshot::fromJson(const QJsonObject& o) {
-    auto text = [&](const char* key, QString& out) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        out = v.toString();
-        return v.isString();
-    };
-    auto number = [&](const char* key, double& out) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        out = v.toDouble();
-        // A number too large for a double reads as infinite: bad, as any other wrong value.
-        return v.isDouble() && std::isfinite(out);
-    };
-    StyleSnapshot s;
-    const QJsonValue reversed = o.value(QStringLiteral("arrowReversed"));
-    const QJsonValue traits = o.value(QStringLiteral("textTraits"));
-    const QJsonValue material = o.value(QStringLiteral("material"));
-    if (!text("color", s.color) || !number("lineWidth", s.lineWidth) || !text("arrowStyle", s.arrowStyle) ||
-        !text("arrowHeadStyle", s.arrowHeadStyle) || !reversed.isBool() ||
-        !number("arrowBend", s.arrowBend) || !number("arrowheadAngle", s.arrowheadAngle) ||
-        !text("shapeFill", s.shapeFill) || !number("fontSize", s.fontSize) ||
-        !text("textStyle", s.textStyle) || !traits.isObject() || !number("emojiSize", s.emojiSize) ||
-        !number("counterSize", s.counterSize)) {
-        return std::nullopt;
-    }
-    if (material.isString()) {
-        s.material = material.toString();
-    } else if (!material.isUndefined() && !material.isNull()) {
-        return std::nullopt;
-    }
-    const auto readTraits = TextTraits::fromJson(traits.toObject());
-    if (!readTraits) {
-        return std::nullopt;
-    }
-    s.arrowReversed = reversed.toBool();
-    s.textTraits = *readTraits;
-    return s;
 }
