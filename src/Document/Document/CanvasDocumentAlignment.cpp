@@ -55,11 +55,6 @@ void CanvasDocument::nudgeSelection(double dx, double dy) {
     setShowsCanvasExpansionSuggestion(contentOverflowsCanvas());
 }
 
-void CanvasDocument::offsetSelectedElements(double dx, double dy) {
-    updateSelectedGeometry([](const CanvasElement&) { return true; },
-                           [&](CanvasElement& e) { e.position += QPointF(dx, dy); });
-}
-
 void CanvasDocument::toggleLockSelection() {
     const ChangeBatch batch(*this);
     if (m_selectedIDs.isEmpty()) {

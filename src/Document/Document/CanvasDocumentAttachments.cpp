@@ -1,4 +1,5 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/FollowerGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +8,9 @@ namespace {
 
 using Type = CanvasElementKind::Type;
 
-constexpr double tieTolerance = 1.5;
-
 bool isSnapTarget(const CanvasElement& e) {
     return !e.isHidden && !e.isKind(Type::arrow) && !e.isKind(Type::line) && !e.isKind(Type::highlight) &&
            !e.isKind(Type::draw);
-}
-
-double distance(QPointF a, QPointF b) {
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
 } // namespace
@@ -140,7 +135,7 @@ void CanvasDocument::reanchorAttachments(const CanvasElement& before, const Canv
 
 bool CanvasDocument::attachmentHolds(const PointAttachment& attachment, QPointF point) const {
     const auto host = element(attachment.hostID);
-    return host && distance(point, host->canvasPointOfUnit(attachment.unit)) <= tieTolerance;
+    return host && tieMeets(attachment, *host, point);
 }
 
 void CanvasDocument::detachMissingHosts() {

@@ -181,6 +181,40 @@ TEST_F(DocumentTest, NudgingMovesAFollowerOnceWithItsHost) {
     EXPECT_EQ(get(mark).position, before) << "keeps its place on the host";
 }
 
+TEST_F(DocumentTest, NudgingADrawingKeepsItsTiesAndLiftsWhatLandsOnAPicture) {
+    const QUuid box = addRect({300, 300}, {100, 100});
+    // Both ends tied at the box's top middle, (300, 250): one line selected with the box, one not.
+    const auto tiedLine = [&](QPointF position) {
+        return add(CanvasElementKind::ofLine({0, 0.5}, {1, 0.5}), position, {100, 20}, [&](CanvasElement& e) {
+            e.endAttachment = PointAttachment{box, {0.5, 0}};
+        });
+    };
+    const QUuid line = tiedLine({250, 250});
+    const QUuid left = tiedLine({250, 250});
+    const QUuid note = add(CanvasElementKind::ofText(QStringLiteral("Hi")), {100, 500}, {60, 30},
+                           [](CanvasElement& e) { e.calloutTarget = QPointF(100, 100); });
+    // Below the picture in the stacking order, beside it until the nudge moves them onto it.
+    const QUuid first = add(CanvasElementKind::ofHighlight({{0, 0.5}, {1, 0.5}}), {590, 300}, {10, 10});
+    const QUuid second = addRect({590, 320}, {10, 10});
+    const QUuid picture = add(CanvasElementKind::ofImage(QImage()), {700, 300}, {200, 200});
+    document->setSelectedIDs({box, line, note, first, second});
+
+    document->nudgeSelection(20, 0);
+
+    EXPECT_EQ(get(line).position, QPointF(270, 250));
+    EXPECT_TRUE(get(line).endAttachment) << "moved together with its host, the tie holds";
+    EXPECT_EQ(get(left).canvasPointOfUnit(get(left).kind.end), QPointF(320, 250)) << "follows the box";
+    EXPECT_EQ(get(note).calloutTarget, QPointF(120, 100)) << "a free tip moves with its note";
+    EXPECT_EQ(get(first).anchoredTo, picture);
+    EXPECT_FALSE(get(second).anchoredTo) << "a shape is lifted but follows nothing";
+    EXPECT_EQ(order(*document), (QList<QUuid>{box, line, left, note, picture, first, second}))
+        << "lifted above the picture in their own order";
+
+    document->selectOnly(line);
+    document->nudgeSelection(0, 20);
+    EXPECT_FALSE(get(line).endAttachment) << "moved away from its host alone, it lets go";
+}
+
 TEST_F(DocumentTest, LockToggleAndAlignment) {
     const QUuid a = addRect({300, 300}, {100, 100});
     const QUuid b = addRect({500, 400}, {50, 50}, [](CanvasElement& e) { e.isLocked = true; });

@@ -1,0 +1,43 @@
+#include "Document/Document/FollowerGeometry.h"
+
+#include "Document/Element/CanvasElement.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool canHoldAnchors(const CanvasElement& host) {
+    return host.size.width() > 0 && host.size.height() > 0;
+}
+
+void recordAnchor(CanvasElement& follower, const CanvasElement& host) {
+    const double w = host.size.width();
+    const double h = host.size.height();
+    const double theta = host.rotation;
+    const QPointF d = follower.position - host.position;
+    const QPointF local(d.x() * std::cos(theta) + d.y() * std::sin(theta),
+                        -d.x() * std::sin(theta) + d.y() * std::cos(theta));
+    follower.anchorCenter = QPointF((local.x() + w / 2) / w, (local.y() + h / 2) / h);
+    follower.anchorSize = QSizeF(follower.size.width() / w, follower.size.height() / h);
+    follower.anchorRotation = follower.rotation - theta;
+}
+
+CanvasElement placedOnHost(const CanvasElement& follower, const CanvasElement& host) {
+    const double w = host.size.width();
+    const double h = host.size.height();
+    const double theta = host.rotation;
+    CanvasElement moved = follower;
+    const QPointF local(follower.anchorCenter->x() * w - w / 2, follower.anchorCenter->y() * h - h / 2);
+    moved.position = QPointF(host.position.x() + local.x() * std::cos(theta) - local.y() * std::sin(theta),
+                             host.position.y() + local.x() * std::sin(theta) + local.y() * std::cos(theta));
+    moved.size = QSizeF(std::max(1.0, follower.anchorSize->width() * w),
+                        std::max(1.0, follower.anchorSize->height() * h));
+    if (follower.anchorRotation) {
+        moved.rotation = *follower.anchorRotation + theta;
+    }
+    return moved;
+}
+
+bool tieMeets(const PointAttachment& tie, const CanvasElement& host, QPointF point) {
+    const QPointF place = host.canvasPointOfUnit(tie.unit);
+    return std::hypot(point.x() - place.x(), point.y() - place.y()) <= tieTolerance;
+}
