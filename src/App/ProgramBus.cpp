@@ -1,13 +1,10 @@
 #include "App/ProgramBus.h"
 
 #include "App/CaptureRequests.h"
-#include "Document/File/CanvasFile.h"
+#include "App/HandedFiles.h"
 #include "Platform/ApplicationId.h"
-#include "Platform/InputLimits.h"
 
 #include <QDBusConnectionInterface>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QTimer>
 #include <QUrl>
 
@@ -15,19 +12,6 @@ namespace {
 
 // A running program answers at once (the work itself is queued), unless its main thread hangs.
 constexpr int handOverTimeoutMs = 5000;
-
-bool isReadableFile(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.isAbsolute() || !file.isFile() || !file.isReadable()) {
-        return false;
-    }
-    if (file.suffix().compare(QLatin1String(CanvasFile::fileExtension), Qt::CaseInsensitive) == 0) {
-        return file.size() <= InputLimits::maxCanvasFileBytes;
-    }
-    // Only the header is read here; the picture is decoded within the limits when it is opened.
-    QImageReader reader(path);
-    return file.size() <= InputLimits::maxPictureFileBytes && reader.canRead();
-}
 
 // What the desktop passes on so that the running program may take the focus: the launching
 // start's activation token (Wayland) or startup id (X11).
@@ -43,16 +27,6 @@ QVariantMap launchPlatformData() {
 }
 
 } // namespace
-
-QStringList ProgramBus::readableFiles(const QStringList& paths) {
-    QStringList readable;
-    for (const QString& path : paths) {
-        if (isReadableFile(path)) {
-            readable.append(path);
-        }
-    }
-    return readable;
-}
 
 ProgramBus::HandOver ProgramBus::handOver(const LaunchRequest& request, QDBusConnection bus) {
     if (!bus.isConnected()) {
@@ -145,7 +119,7 @@ std::optional<QString> ProgramBusService::open(const QStringList& addresses,
             paths.append(url.toLocalFile());
         }
     }
-    const QStringList readable = ProgramBus::readableFiles(paths);
+    const QStringList readable = HandedFiles::readable(paths);
     QStringList refused;
     for (const QString& path : paths) {
         if (!readable.contains(path)) {

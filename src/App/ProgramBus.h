@@ -31,9 +31,6 @@ inline constexpr const char* applicationInterface = "org.freedesktop.Application
 inline constexpr const char* nothingReadableMessage = "Vistrola could not read an image from the selection.";
 inline constexpr const char* nothingReadableError = "app.vistrola.Vistrola.Error.NothingReadable";
 
-// The files of the list that Vistrola opens: canvas files and pictures it can decode, in order.
-QStringList readableFiles(const QStringList& paths);
-
 // The outcome of a start that found the program running.
 struct HandOver {
     // Nothing answered: this start runs on its own.

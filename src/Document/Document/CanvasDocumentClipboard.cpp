@@ -1,9 +1,6 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/FrameGeometry.h"
-#include "Document/File/CanvasElementRecord.h"
-#include "Document/File/CanvasFileError.h"
-#include "Document/File/CanvasJson.h"
-#include "Document/File/PictureDecodeBudget.h"
+#include "Document/File/ElementsPayload.h"
 #include "Platform/Clipboard.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
@@ -20,40 +17,6 @@ constexpr double pasteOffset = 26;
 CanvasDocument::CanvasRenderer& installedRenderer() {
     static CanvasDocument::CanvasRenderer renderer;
     return renderer;
-}
-
-// Our copied elements as clipboard bytes; empty when they cannot be stored.
-QByteArray elementsPayload(const QList<CanvasElement>& elements) {
-    try {
-        QJsonArray records;
-        for (const CanvasElement& element : elements) {
-            records.append(encodeCanvasElement(element));
-        }
-        QJsonObject root;
-        root.insert(QStringLiteral("version"), 1);
-        root.insert(QStringLiteral("elements"), records);
-        return canvasJsonBytes(root);
-    } catch (const CanvasFileError&) {
-        return {};
-    }
-}
-
-// Elements read back from clipboard bytes with the file reader's checks; none when unreadable.
-std::optional<QList<CanvasElement>> elementsFromPayload(const QByteArray& bytes) {
-    try {
-        const JsonObjectReader root(parseCanvasJson(bytes), QStringLiteral("the clipboard"));
-        if (root.integer("version", 0, 1) != 1) {
-            return std::nullopt;
-        }
-        const QJsonArray records = root.array("elements");
-        if (records.isEmpty()) {
-            return std::nullopt;
-        }
-        PictureDecodeBudget budget;
-        return decodeCanvasElements(root, records, budget);
-    } catch (const CanvasFileError&) {
-        return std::nullopt;
-    }
 }
 
 // The drawing of a canvas belongs to the rendering library, installed at start-up; it holds the

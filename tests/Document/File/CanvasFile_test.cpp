@@ -431,7 +431,7 @@ TEST(CanvasFile, APictureNothingChangedIsStoredAgainWithTheBytesItWasReadFrom) {
 }
 
 TEST(CanvasFile, ReadsTheSeedFilesWrittenByAnotherWriter) {
-    QFile seed(QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/fuzz/corpus/every-kind.vistrola"));
+    QFile seed(QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/fuzz/corpus/canvasfile/every-kind.vistrola"));
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     const CanvasFile file = CanvasFile::fromJsonData(seed.readAll());
     ASSERT_EQ(file.elements.size(), 12);
