@@ -1,5 +1,5 @@
-#include "Document/Document/FollowerGeometry.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/FollowerGeometry.h"
 
 #include <cmath>
 
@@ -49,7 +49,9 @@ void CanvasDocument::moveAnchoredFollowers(const CanvasElement& before, const Ca
     for (int i = 0; i < m_elements.size(); ++i) {
         const CanvasElement& e = m_elements[i];
         if (e.anchoredTo == after.id && e.anchorCenter && e.anchorSize) {
-            placed.append({i, placedOnHost(e, after)});
+            CanvasElement moved = e;
+            placeOnHost(moved, after);
+            placed.append({i, std::move(moved)});
         }
     }
     for (const auto& [index, moved] : placed) {

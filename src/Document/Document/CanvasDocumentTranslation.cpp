@@ -66,7 +66,7 @@ void CanvasDocument::offsetSelectedElements(double dx, double dy) {
     // Followers, tied ends and callout tips of the moved elements.
     for (CanvasElement& other : elements) {
         if (isPlacedByHost(other, movedIDs)) {
-            other = placedOnHost(other, *host(*other.anchoredTo));
+            placeOnHost(other, *host(*other.anchoredTo));
         }
         if (other.calloutAttachment && movedIDs.contains(other.calloutAttachment->hostID)) {
             other.calloutTarget =

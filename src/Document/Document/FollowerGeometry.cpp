@@ -21,20 +21,19 @@ void recordAnchor(CanvasElement& follower, const CanvasElement& host) {
     follower.anchorRotation = follower.rotation - theta;
 }
 
-CanvasElement placedOnHost(const CanvasElement& follower, const CanvasElement& host) {
+void placeOnHost(CanvasElement& follower, const CanvasElement& host) {
     const double w = host.size.width();
     const double h = host.size.height();
     const double theta = host.rotation;
-    CanvasElement moved = follower;
     const QPointF local(follower.anchorCenter->x() * w - w / 2, follower.anchorCenter->y() * h - h / 2);
-    moved.position = QPointF(host.position.x() + local.x() * std::cos(theta) - local.y() * std::sin(theta),
-                             host.position.y() + local.x() * std::sin(theta) + local.y() * std::cos(theta));
-    moved.size = QSizeF(std::max(1.0, follower.anchorSize->width() * w),
-                        std::max(1.0, follower.anchorSize->height() * h));
+    follower.position =
+        QPointF(host.position.x() + local.x() * std::cos(theta) - local.y() * std::sin(theta),
+                host.position.y() + local.x() * std::sin(theta) + local.y() * std::cos(theta));
+    follower.size = QSizeF(std::max(1.0, follower.anchorSize->width() * w),
+                           std::max(1.0, follower.anchorSize->height() * h));
     if (follower.anchorRotation) {
-        moved.rotation = *follower.anchorRotation + theta;
+        follower.rotation = *follower.anchorRotation + theta;
     }
-    return moved;
 }
 
 bool tieMeets(const PointAttachment& tie, const CanvasElement& host, QPointF point) {

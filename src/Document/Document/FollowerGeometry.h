@@ -13,8 +13,8 @@ struct PointAttachment;
 bool canHoldAnchors(const CanvasElement& host);
 // Records the follower's centre, size and turn relative to the host.
 void recordAnchor(CanvasElement& follower, const CanvasElement& host);
-// The follower placed on the host by its recorded anchor; needs `anchorCenter` and `anchorSize`.
-CanvasElement placedOnHost(const CanvasElement& follower, const CanvasElement& host);
+// Places the follower on the host by its recorded anchor; needs `anchorCenter` and `anchorSize`.
+void placeOnHost(CanvasElement& follower, const CanvasElement& host);
 // How near a point must be to a side to be tied there, and to its place to stay tied.
 inline constexpr double tieTolerance = 1.5;
 // Whether the point still meets the tie's place on the host.
