@@ -170,7 +170,11 @@ void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
     for (const CanvasElement& source : copied) {
         CanvasElement copy = source;
         copy.id = newIDs.value(source.id);
-        copy.position += QPointF(pasteOffset, pasteOffset);
+        // A copy is never moved past where a saved canvas may hold it: one near the edge of the
+        // stored range stays at that edge, or the canvas would no longer save.
+        const double edge = InputLimits::maxStoredCoordinate;
+        copy.position = QPointF(std::clamp(copy.position.x() + pasteOffset, -edge, edge),
+                                std::clamp(copy.position.y() + pasteOffset, -edge, edge));
         copy.isLocked = false;
         copy.isHidden = false;
         copy.groupID.reset();

@@ -1,6 +1,7 @@
 #include "Document/DocumentFixture.h"
 #include "Document/Element/TextMetrics.h"
 #include "Document/File/CanvasElementRecord.h"
+#include "Document/File/CanvasFile.h"
 #include "Document/GeometryPrinters.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FakeClipboard.h"
@@ -256,6 +257,16 @@ TEST_F(ClipboardTest, APastedPayloadIsCheckedAsAFileIs) {
     clipboard.write(content);
     document->paste();
     EXPECT_EQ(document->elements().size(), 4);
+    // One at the edge of what a file may hold is pasted there, not past it: the canvas still saves.
+    const double edge = InputLimits::maxStoredCoordinate;
+    content.elements = withSecond([&](QJsonObject& r) {
+        r.insert(QStringLiteral("position"), QJsonArray{edge - 10, -edge});
+    });
+    clipboard.write(content);
+    document->paste();
+    EXPECT_EQ(document->elements().last().position, QPointF(edge, -edge + 26));
+    const CanvasFile saved = document->canvasFile();
+    EXPECT_TRUE(CanvasFile::fromJsonData(saved.jsonData()) == saved);
 }
 
 TEST_F(ClipboardTest, ACopiedPictureUnderARedactionIsToldApart) {
