@@ -42,6 +42,7 @@ struct StyleSnapshot {
     // left out when absent. A number that is not finite has no stored form.
     OrderedJsonObject toJson() const;
     // Every member but "material" is required and of its own JSON type; "material" may be missing
-    // or null; other members are ignored. Words are not checked against their enumerations.
+    // or null; other members are ignored. Words are not checked against their enumerations; numbers
+    // are held to the style controls' ranges (StyleRanges.h).
     static std::optional<StyleSnapshot> fromJson(const QJsonObject& object);
 };
