@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the readers of stored preferences: the first byte picks one of the tool
-// styles, the style presets, the saved gradients or the export name, the rest is its stored value.
-// Styles and gradients that read keep to the controls' ranges and store and read back unchanged, a
-// canvas that takes the stored defaults saves and reads back, and the export name is one plain
-// file name.
+// styles, the style presets, the saved gradients, the default background adjustments or the export
+// name, the rest is its stored value. Styles and gradients that read keep to the controls' ranges
+// and store and read back unchanged, a canvas that takes the stored defaults saves and reads back,
+// and the export name is one plain file name.
 
 #include "Document/Document/PreferenceDefaults.h"
 #include "Document/Document/StyleRanges.h"
@@ -18,6 +18,7 @@ namespace {
 const QString toolStylesKey = QStringLiteral("vistrola.toolStyles");
 const QString savedGradientsKey = QStringLiteral("vistrola.savedGradients");
 const QString defaultGradientKey = QStringLiteral("vistrola.default.backgroundSavedGradient");
+const QString adjustmentsKey = QStringLiteral("vistrola.default.backgroundAdjustments");
 const QString exportNameKey = QStringLiteral("vistrola.export.baseName");
 
 bool within(double value, StyleRange range) {
@@ -60,15 +61,19 @@ void readPresets(Preferences& preferences) {
     }
 }
 
+void requireNewCanvasSaves() {
+    CanvasFile file;
+    file.settings = loadCanvasDefaults();
+    requireSavesAndReadsBack(file, "a new canvas from the stored defaults");
+}
+
 void readGradients(Preferences& preferences) {
     for (const SavedGradient& gradient : SavedGradient::loadSaved()) {
         if (!(gradient.angle >= 0 && gradient.angle <= 360)) {
             propertyBroken("a saved gradient's angle read outside one turn");
         }
         preferences.setValue(defaultGradientKey, gradient.id.toString(QUuid::WithoutBraces));
-        CanvasFile file;
-        file.settings = loadCanvasDefaults();
-        requireSavesAndReadsBack(file, "a canvas with a stored saved gradient");
+        requireNewCanvasSaves();
     }
 }
 
@@ -96,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray value = fuzzBytes(data + 1, size - 1);
     Preferences& preferences = Preferences::shared();
     preferences.clear();
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         readToolStyles(value);
         break;
@@ -107,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
         preferences.setValue(savedGradientsKey, value);
         readGradients(preferences);
+        break;
+    case 3:
+        preferences.setValue(adjustmentsKey, value);
+        requireNewCanvasSaves();
         break;
     default:
         preferences.setValue(exportNameKey, QString::fromUtf8(value));
