@@ -1,113 +1,58 @@
-// How well and how fast the program reads interface text. Accuracy: twenty interface screenshots
-// drawn here from known text (menus, dialogs, code, a terminal, settings; light and dark; 11 to
-// 16 pixel text; scales 1 and 2), read with `recognizeText` and with the `tesseract` command
-// (Debian's tesseract-ocr), give a character error rate (edit distance over the known text, white
-// space folded), the same rate with line breaks kept (a line read out of order or split counts),
-// and a line error rate (edit distance over whole lines), with the time each reader took over the
-// twenty. Speed: one 1920×1080 screenshot read in this process against the command, in turn.
+// How well and how fast the program reads whole screenshots, against the `tesseract` command
+// (Debian's tesseract-ocr) on the same pictures, each picture read by both back to back.
+//
+// Accuracy: each reader's lines are put in reading order and joined with line feeds, and the
+// character error rate is the edit distance to the drawn text so joined over its length; white
+// space is not folded, so a line broken in two or two lines run together count as errors.
+// Speed: the first reading in a fresh process (engine start included), a warm reading, and the
+// command with one OpenMP thread and with its default. Memory: resident size of the fresh process
+// before its first reading and after it has settled.
+//
+// Run: build/bench/text_recognition_bench [picture-folder]  (pictures are kept there when given)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextRecognizer.h"
+#include "InterfaceScreenshots.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <optional>
+#include <map>
 #include <vector>
 
 namespace {
 
-struct Scene {
-    const char* name;
-    QColor background, text;
-    const char* family;
-    int pixels;
-    QStringList lines;
-};
+const char* const firstReadingArgument = "--first-reading";
 
-const QStringList menuLines{"New Window",    "Open File...",  "Open Recent", "Save As...",
-                            "Export as PDF", "Print Preview", "Close Tab",   "Quit"};
-const QStringList dialogLines{"Do you want to keep these changes?",
-                              "Your document was edited on another computer.",
-                              "Keep both versions or replace the older one.",
-                              "Cancel",
-                              "Replace",
-                              "Keep Both"};
-const QStringList codeLines{
-    "for (int i = 0; i < count; ++i) {", "    total += values[i] * 2;",       "}", "return total / count;",
-    "const auto name = user.email();",   "if (name.empty()) throw Error(42);"};
-const QStringList terminalLines{"$ git status",
-                                "On branch main",
-                                "Changes not staged for commit:",
-                                "  modified:   src/main.cpp",
-                                "$ ping 192.168.1.20",
-                                "64 bytes from 192.168.1.20: icmp_seq=1 ttl=64 time=0.41 ms"};
-const QStringList settingsLines{"General",
-                                "Appearance: Automatic",
-                                "Default folder: Pictures",
-                                "Account: jane.doe@example.org",
-                                "Check for updates every week",
-                                "Language and Region"};
-
-const std::vector<Scene>& scenes() {
-    static const std::vector<Scene> all = {
-        {"menu light", QColor(246, 246, 248), QColor(29, 29, 31), "DejaVu Sans", 13, menuLines},
-        {"menu dark", QColor(40, 40, 44), QColor(236, 236, 240), "DejaVu Sans", 13, menuLines},
-        {"dialog light", QColor(255, 255, 255), QColor(20, 20, 20), "Inter", 14, dialogLines},
-        {"dialog dark", QColor(30, 30, 32), QColor(230, 230, 230), "Inter", 14, dialogLines},
-        {"code light", QColor(250, 250, 250), QColor(40, 44, 52), "DejaVu Sans Mono", 12, codeLines},
-        {"code dark", QColor(40, 44, 52), QColor(171, 178, 191), "DejaVu Sans Mono", 12, codeLines},
-        {"terminal dark", QColor(12, 12, 12), QColor(204, 204, 204), "DejaVu Sans Mono", 11, terminalLines},
-        {"terminal light", QColor(255, 255, 255), QColor(0, 0, 0), "DejaVu Sans Mono", 11, terminalLines},
-        {"settings light", QColor(242, 242, 247), QColor(0, 0, 0), "DejaVu Sans", 16, settingsLines},
-        {"settings dark", QColor(28, 28, 30), QColor(255, 255, 255), "DejaVu Sans", 15, settingsLines},
-    };
-    return all;
-}
-
-QImage draw(const Scene& scene, int scale) {
-    QFont font(QString::fromLatin1(scene.family));
-    font.setPixelSize(scene.pixels);
-    const QFontMetrics metrics(font);
-    int width = 0;
-    for (const QString& line : scene.lines) {
-        width = std::max(width, metrics.horizontalAdvance(line));
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("unknown");
     }
-    const int lineHeight = int(scene.pixels * 1.7);
-    QImage image(QSize(width + 48, lineHeight * int(scene.lines.size()) + 32) * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    image.fill(scene.background);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(scene.text);
-    for (int i = 0; i < scene.lines.size(); ++i) {
-        painter.drawText(24, 16 + lineHeight * i + metrics.ascent(), scene.lines.at(i));
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+double residentMiB() {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
     }
-    return image;
-}
-
-QString folded(const QString& text) {
-    return text.simplified();
-}
-
-// Each line's white space folded, empty lines dropped, the line breaks kept.
-QStringList foldedLines(const QString& text) {
-    QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (!line.simplified().isEmpty()) {
-            lines.append(line.simplified());
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
         }
     }
-    return lines;
+    return 0;
 }
 
-// Edit distance over two sequences of characters or of lines.
-template <typename Sequence> int editDistance(const Sequence& a, const Sequence& b) {
+int editDistance(const QString& a, const QString& b) {
     std::vector<int> previous(size_t(b.size()) + 1), current(size_t(b.size()) + 1);
     for (size_t j = 0; j < previous.size(); ++j) {
         previous[j] = int(j);
@@ -124,155 +69,113 @@ template <typename Sequence> int editDistance(const Sequence& a, const Sequence&
     return previous[size_t(b.size())];
 }
 
-// A 1920×1080 screenshot: a dark sidebar, a light document, a code panel.
-QImage fullScreenshot() {
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    image.fill(QColor(246, 246, 248));
-    QPainter painter(&image);
-    painter.fillRect(0, 0, 320, 1080, QColor(38, 42, 54));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(14);
-    painter.setFont(font);
-    painter.setPen(QColor(200, 204, 214));
-    for (int item = 0; item < 28; ++item) {
-        painter.drawText(32, 40 + item * 36, QStringLiteral("Sidebar item %1").arg(item));
-    }
-    painter.setPen(QColor(40, 44, 52));
-    for (int line = 0; line < 44; ++line) {
-        painter.drawText(
-            380, 40 + line * 23,
-            QStringLiteral("Line %1 of a document that somebody wanted to share with a colleague").arg(line));
-    }
-    painter.fillRect(1300, 60, 580, 960, QColor(40, 44, 52));
-    QFont mono(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPixelSize(13);
-    painter.setFont(mono);
-    painter.setPen(QColor(171, 178, 191));
-    for (int line = 0; line < 40; ++line) {
-        painter.drawText(1320, 90 + line * 23,
-                         QStringLiteral("let value%1 = compute(%1, \"text\");").arg(line));
-    }
-    return image;
+RecognizedText lineAt(const QString& text, const QRectF& pixels, const QSizeF& size) {
+    RecognizedText line;
+    line.string = text;
+    line.box = QRectF(pixels.x() / size.width(), pixels.y() / size.height(), pixels.width() / size.width(),
+                      pixels.height() / size.height());
+    return line;
 }
 
-QString screenshotPath() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("screenshot.png"));
-        fullScreenshot().save(file);
-        return file;
-    }();
-    return path;
+QList<RecognizedText> drawnText(const InterfaceScreenshot& shot) {
+    QList<RecognizedText> lines;
+    for (const DrawnLine& drawn : shot.lines) {
+        lines.append(lineAt(drawn.text, drawn.box, shot.picture.size()));
+    }
+    return lines;
 }
 
-void ReadScreenshotInProcess(benchmark::State& state) {
-    const QImage picture = fullScreenshot();
-    recognizeText(picture); // the engines are loaded once per process, as in the program
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(recognizeText(picture));
+// The command's lines from its TSV output (one row per word, numbered by block, paragraph, line).
+QList<RecognizedText> commandLines(const QByteArray& tsv, const QSizeF& size) {
+    std::map<std::tuple<int, int, int>, std::pair<QStringList, QRect>> byLine;
+    for (const QByteArray& row : tsv.split('\n')) {
+        const QList<QByteArray> fields = row.split('\t');
+        if (fields.size() < 12 || fields[0] != "5" || fields[11].trimmed().isEmpty()) {
+            continue;
+        }
+        auto& [words, box] = byLine[{fields[2].toInt(), fields[3].toInt(), fields[4].toInt()}];
+        words.append(QString::fromUtf8(fields[11]));
+        box = box.united(QRect(fields[6].toInt(), fields[7].toInt(), fields[8].toInt(), fields[9].toInt()));
     }
+    QList<RecognizedText> lines;
+    for (const auto& [key, line] : byLine) {
+        lines.append(lineAt(line.first.join(QLatin1Char(' ')), line.second, size));
+    }
+    return lines;
 }
 
-void ReadScreenshotWithTesseractCommand(benchmark::State& state) {
-    if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty()) {
-        state.SkipWithError("the tesseract command is not installed (Debian package tesseract-ocr)");
-        return;
-    }
-    const QString path = screenshotPath();
-    for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral("tesseract"), {path, QStringLiteral("stdout")});
-        process.waitForFinished(-1);
-        benchmark::DoNotOptimize(process.readAllStandardOutput());
-    }
-}
-
-// Both readers in turn, so that the machine's load touches both alike.
-BENCHMARK(ReadScreenshotInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ReadScreenshotWithTesseractCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ReadScreenshotInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ReadScreenshotWithTesseractCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-struct Tally {
-    long errors = 0;
-    long lineKeptErrors = 0;
-    long characters = 0;
-    long lineErrors = 0;
-    long lines = 0;
-    double seconds = 0;
-
-    void add(const QStringList& expected, const QString& read) {
-        const QStringList want = foldedLines(expected.join(QLatin1Char('\n')));
-        const QStringList got = foldedLines(read);
-        const QString flat = folded(expected.join(QLatin1Char('\n')));
-        errors += editDistance(flat, folded(read));
-        lineKeptErrors += editDistance(want.join(QLatin1Char('\n')), got.join(QLatin1Char('\n')));
-        characters += flat.size();
-        lineErrors += editDistance(want, got);
-        lines += want.size();
-    }
-    void print(const char* reader, std::size_t pictures) const {
-        std::printf("%s over %zu screenshots: character error rate %.2f %% (%ld of %ld), with line breaks "
-                    "%.2f %% (%ld), line error rate %.2f %% (%ld of %ld lines), %.0f ms in all\n",
-                    reader, pictures, 100.0 * double(errors) / double(characters), errors, characters,
-                    100.0 * double(lineKeptErrors) / double(characters), lineKeptErrors,
-                    100.0 * double(lineErrors) / double(lines), lineErrors, lines, seconds * 1000);
-    }
+struct Errors {
+    int errors = 0;
+    qsizetype characters = 0;
+    double rate() const { return characters == 0 ? 0 : 100.0 * errors / double(characters); }
 };
 
-// The `tesseract` command's reading of a picture, or nothing when it cannot run.
-std::optional<QString> readWithCommand(const QImage& picture, QTemporaryDir& folder, double& seconds) {
-    const QString path = folder.filePath(QStringLiteral("scene.png"));
-    picture.save(path);
-    QElapsedTimer clock;
-    clock.start();
-    QProcess process;
-    process.start(QStringLiteral("tesseract"), {path, QStringLiteral("stdout")});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    seconds += double(clock.nsecsElapsed()) / 1e9;
-    return QString::fromUtf8(process.readAllStandardOutput());
+Errors errorsOf(const QList<RecognizedText>& read, const QList<RecognizedText>& truth) {
+    const QString expected = recognizedPlainText(truth);
+    return {editDistance(expected, recognizedPlainText(read)), expected.size()};
 }
 
-void reportAccuracy() {
-    Tally inProcess;
-    Tally command;
-    bool commandRan = !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
-    QTemporaryDir folder;
-    recognizeText(draw(scenes().front(), 1)); // the engines are loaded once per process, as in the program
-    for (const Scene& scene : scenes()) {
-        for (int scale : {1, 2}) {
-            const QImage picture = draw(scene, scale);
-            QElapsedTimer clock;
-            clock.start();
-            const QString read = recognizedPlainText(recognizeText(picture));
-            inProcess.seconds += double(clock.nsecsElapsed()) / 1e9;
-            const Tally before = inProcess;
-            inProcess.add(scene.lines, read);
-            std::printf("%-16s scale %d: %3ld errors in %3ld characters, %ld of %lld lines wrong\n",
-                        scene.name, scale, inProcess.errors - before.errors,
-                        inProcess.characters - before.characters, inProcess.lineErrors - before.lineErrors,
-                        static_cast<long long>(scene.lines.size()));
-            if (inProcess.lineErrors > before.lineErrors) {
-                std::printf("    read: %s\n", qPrintable(foldedLines(read).join(QStringLiteral(" | "))));
-            }
-            if (commandRan) {
-                const std::optional<QString> commandRead = readWithCommand(picture, folder, command.seconds);
-                commandRan = commandRead.has_value();
-                if (commandRead) {
-                    command.add(scene.lines, *commandRead);
-                }
-            }
-        }
-    }
-    inProcess.print("in process", scenes().size() * 2);
-    if (commandRan) {
-        command.print("tesseract command", scenes().size() * 2);
+struct CommandRun {
+    double milliseconds = 0;
+    QByteArray tsv;
+};
+
+// The command with its default threads can spin for minutes on a busy machine: a run that takes
+// longer than `limit` is stopped and reported as such (a negative time).
+CommandRun runCommand(const QString& picture, bool oneThread, int limit = -1) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (oneThread) {
+        environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     } else {
-        std::printf("the tesseract command did not run (Debian package tesseract-ocr)\n");
+        environment.remove(QStringLiteral("OMP_THREAD_LIMIT"));
     }
-    std::printf("\n");
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("tesseract"), {picture, QStringLiteral("stdout"), QStringLiteral("tsv")});
+    if (!process.waitForFinished(limit)) {
+        process.kill();
+        process.waitForFinished(-1);
+        return {-1, {}};
+    }
+    return {double(timer.nsecsElapsed()) / 1e6, process.readAllStandardOutput()};
+}
+
+struct FirstReading {
+    double milliseconds = 0, before = 0, after = 0;
+};
+
+// The first reading of a fresh process, engine start included, as a person meets it.
+FirstReading readFirstInFreshProcess(const QString& picture) {
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(firstReadingArgument), picture});
+    process.waitForFinished(-1);
+    const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 3) {
+        return {};
+    }
+    return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
+}
+
+int firstReading(const QString& path) {
+    const QImage picture(path);
+    const double before = residentMiB();
+    QElapsedTimer timer;
+    timer.start();
+    const QList<RecognizedText> lines = recognizeText(picture);
+    const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    QThread::msleep(500); // memory that is handed back, is handed back by now
+    std::printf("%.1f %.1f %.1f\n", milliseconds, before, residentMiB());
+    return lines.isEmpty() ? 1 : 0;
+}
+
+double warmReading(const QImage& picture, QList<RecognizedText>* lines) {
+    QElapsedTimer timer;
+    timer.start();
+    *lines = recognizeText(picture);
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -280,9 +183,82 @@ void reportAccuracy() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    reportAccuracy();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 3 && qstrcmp(argv[1], firstReadingArgument) == 0) {
+        return firstReading(QString::fromLocal8Bit(argv[2]));
+    }
+    const bool haveCommand = !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
+    if (!haveCommand) {
+        std::printf("the tesseract command is not installed (Debian package tesseract-ocr): ours only\n");
+    }
+    QTemporaryDir scratch;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
+    QDir().mkpath(folder);
+
+    std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
+    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s | %7s %7s | %s\n", "picture", "ours%", "cmd%", "first",
+                "warm", "cmd1", "cmd", "warm/1", "MiB<", "MiB>", "load");
+    Errors oursTotal, commandTotal;
+    std::vector<double> warmRatios, firstRatios, defaultRatios;
+    int worseThanCommand = 0;
+    const std::vector<InterfaceScreenshot> shots = interfaceScreenshots();
+    for (size_t index = 0; index < shots.size(); ++index) {
+        const InterfaceScreenshot& shot = shots[index];
+        const QString path = QDir(folder).filePath(QStringLiteral("screenshot-%1.png").arg(index + 1));
+        shot.picture.save(path);
+        const QList<RecognizedText> truth = drawnText(shot);
+
+        const FirstReading first = readFirstInFreshProcess(path);
+        QList<RecognizedText> ours;
+        warmReading(shot.picture, &ours); // this process's engines are started by now
+        const double warm = std::min(warmReading(shot.picture, &ours), warmReading(shot.picture, &ours));
+        const Errors oursErrors = errorsOf(ours, truth);
+        oursTotal.errors += oursErrors.errors;
+        oursTotal.characters += oursErrors.characters;
+
+        Errors commandErrors;
+        double oneThread = 0, defaultThreads = 0;
+        if (haveCommand) {
+            const CommandRun single = runCommand(path, true);
+            oneThread = single.milliseconds;
+            defaultThreads = runCommand(path, false, std::max(30000, int(oneThread) * 4)).milliseconds;
+            commandErrors = errorsOf(commandLines(single.tsv, shot.picture.size()), truth);
+            commandTotal.errors += commandErrors.errors;
+            commandTotal.characters += commandErrors.characters;
+            warmRatios.push_back(warm / oneThread);
+            if (defaultThreads > 0) {
+                defaultRatios.push_back(warm / defaultThreads);
+            }
+            worseThanCommand += oursErrors.errors > commandErrors.errors ? 1 : 0;
+        }
+        firstRatios.push_back(first.milliseconds / warm);
+        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f | %s\n", shot.name,
+                    oursErrors.rate(), commandErrors.rate(), first.milliseconds, warm, oneThread,
+                    defaultThreads, oneThread > 0 ? warm / oneThread : 0.0, first.before, first.after,
+                    qPrintable(loadAverage()));
+        if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
+            std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("\ncharacter error rate, line breaks counted: ours %.2f %% (%d of %lld), the command %.2f %% "
+                "(%d of %lld); ours worse on %d of %zu pictures\n",
+                oursTotal.rate(), oursTotal.errors, static_cast<long long>(oursTotal.characters),
+                commandTotal.rate(), commandTotal.errors, static_cast<long long>(commandTotal.characters),
+                worseThanCommand, shots.size());
+    std::printf("median ratios: warm / command with one thread %.2f, warm / command with its default %.2f, "
+                "first / warm %.2f\n",
+                median(warmRatios), median(defaultRatios), median(firstRatios));
+    std::printf(
+        "times in ms: first = a fresh process's first reading; cmd1 = OMP_THREAD_LIMIT=1; MiB< and "
+        "MiB> = resident size before that first reading and after it settled; a negative time is a run "
+        "stopped after four times the one-thread time\n");
+    std::printf("load at end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -22,7 +22,7 @@ std::optional<TextEngineLibrary> openEngineLibrary() {
         resolveEntry(library, "TessBaseAPICreate", engine.create) &&
         resolveEntry(library, "TessBaseAPIDelete", engine.destroy) &&
         resolveEntry(library, "TessBaseAPISetVariable", engine.setVariable) &&
-        resolveEntry(library, "TessBaseAPIInit2", engine.init) &&
+        resolveEntry(library, "TessBaseAPIInit4", engine.init) &&
         resolveEntry(library, "TessBaseAPIClear", engine.clear) &&
         resolveEntry(library, "TessBaseAPISetPageSegMode", engine.setPageSegMode) &&
         resolveEntry(library, "TessBaseAPISetImage", engine.setImage) &&

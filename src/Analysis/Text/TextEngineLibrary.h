@@ -9,7 +9,7 @@ struct TextEngineLibrary {
     decltype(&TessBaseAPICreate) create;
     decltype(&TessBaseAPIDelete) destroy;
     decltype(&TessBaseAPISetVariable) setVariable;
-    decltype(&TessBaseAPIInit2) init;
+    decltype(&TessBaseAPIInit4) init;
     decltype(&TessBaseAPIClear) clear;
     decltype(&TessBaseAPISetPageSegMode) setPageSegMode;
     decltype(&TessBaseAPISetImage) setImage;

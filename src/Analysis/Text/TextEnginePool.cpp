@@ -3,6 +3,9 @@
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextRecognizer.h"
 
+#include <array>
+#include <malloc.h>
+
 void TextEngineDeleter::operator()(tesseract::TessBaseAPI* engine) const {
     TextEngineLibrary::loaded().destroy(engine);
 }
@@ -38,10 +41,32 @@ TextEnginePool::Lease TextEnginePool::lease() {
     TextEngine engine(library.create());
     // The engine's own messages would reach the terminal; the program reports what matters.
     library.setVariable(engine.get(), "debug_file", "/dev/null");
-    if (library.init(engine.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+    // Lines are returned as they stand on screen: the engine's word lists would "correct" names,
+    // addresses and code towards dictionary words.
+    std::array<const char*, 2> names{"load_system_dawg", "load_freq_dawg"};
+    std::array<const char*, 2> values{"0", "0"};
+    if (library.init(engine.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0,
+                     const_cast<char**>(names.data()), const_cast<char**>(values.data()), names.size(),
+                     0) != 0) {
         throw TextRecognitionError("Text recognition needs its English language data (the Debian "
                                    "package tesseract-ocr-eng), which is not installed.");
     }
     library.setVariable(engine.get(), "debug_file", "/dev/null");
     return Lease(*this, std::move(engine));
+}
+
+void TextEnginePool::keepAtMost(size_t count) {
+    std::vector<TextEngine> surplus;
+    {
+        const std::lock_guard guard(m_lock);
+        while (m_idle.size() > count) {
+            surplus.push_back(std::move(m_idle.back()));
+            m_idle.pop_back();
+        }
+    }
+    if (!surplus.empty()) {
+        surplus.clear();
+        // The engines' networks are many small blocks: hand the freed pages back to the system.
+        malloc_trim(0);
+    }
 }

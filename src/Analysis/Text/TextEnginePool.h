@@ -38,6 +38,10 @@ public:
     // language data).
     Lease lease();
 
+    // Deletes idle engines beyond `count`, so that memory taken for one reading in parallel goes
+    // back once it is done.
+    void keepAtMost(size_t count);
+
 private:
     std::mutex m_lock;
     std::vector<TextEngine> m_idle;

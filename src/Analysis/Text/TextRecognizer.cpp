@@ -2,6 +2,7 @@
 
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
+#include "Analysis/Text/TextRecognizerLineFinder.h"
 
 #include <QRect>
 #include <algorithm>
@@ -18,55 +19,9 @@ int enlargementFor(const QImage& picture) {
     return picture.devicePixelRatio() < 1.5 ? 2 : 1;
 }
 
-// Grey levels with every dark region turned light, so that light text on a dark panel reads as
-// dark text on a light one. A region's brightness is the mean of the 16 × 16 pixel cells around it.
 QImage greyOf(const QImage& picture) {
     QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     grey.setDevicePixelRatio(1);
-    return grey;
-}
-
-// For finding the lines only: each line is read from the picture itself (see readLine).
-QImage darkTextOnLight(QImage grey) {
-    const int cell = 16;
-    const int columns = (grey.width() + cell - 1) / cell;
-    const int rows = (grey.height() + cell - 1) / cell;
-    std::vector<double> cellMean(size_t(columns) * size_t(rows), 0);
-    std::vector<int> cellCount(cellMean.size(), 0);
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* line = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x) {
-            const size_t index = size_t(y / cell) * size_t(columns) + size_t(x / cell);
-            cellMean[index] += line[x];
-            ++cellCount[index];
-        }
-    }
-    for (size_t i = 0; i < cellMean.size(); ++i) {
-        cellMean[i] /= std::max(1, cellCount[i]);
-    }
-    // A 3 × 3 neighbourhood of cells, so that a cell full of text takes its panel's brightness.
-    std::vector<bool> dark(cellMean.size(), false);
-    for (int cy = 0; cy < rows; ++cy) {
-        for (int cx = 0; cx < columns; ++cx) {
-            double sum = 0;
-            int count = 0;
-            for (int ny = std::max(0, cy - 1); ny <= std::min(rows - 1, cy + 1); ++ny) {
-                for (int nx = std::max(0, cx - 1); nx <= std::min(columns - 1, cx + 1); ++nx) {
-                    sum += cellMean[size_t(ny) * size_t(columns) + size_t(nx)];
-                    ++count;
-                }
-            }
-            dark[size_t(cy) * size_t(columns) + size_t(cx)] = sum / count < 128;
-        }
-    }
-    for (int y = 0; y < grey.height(); ++y) {
-        uchar* line = grey.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x) {
-            if (dark[size_t(y / cell) * size_t(columns) + size_t(x / cell)]) {
-                line[x] = uchar(255 - line[x]);
-            }
-        }
-    }
     return grey;
 }
 
@@ -76,28 +31,6 @@ QImage darkTextOnLight(QImage grey) {
 // parallel regions on itself alone. The setting belongs to the calling thread.
 void keepEngineOnThisThread() {
     omp_set_max_active_levels(0);
-}
-
-std::vector<QRect> lineRegions(tesseract::TessBaseAPI& engine, const QImage& grey) {
-    keepEngineOnThisThread();
-    const TextEngineLibrary& library = TextEngineLibrary::loaded();
-    library.setPageSegMode(&engine, tesseract::PSM_AUTO);
-    library.setImage(&engine, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    library.setSourceResolution(&engine, 300);
-    const std::unique_ptr<TessPageIterator, decltype(library.deletePageIterator)> page(
-        library.analyseLayout(&engine), library.deletePageIterator);
-    std::vector<QRect> regions;
-    if (!page) {
-        return regions;
-    }
-    do {
-        // An empty line has no box.
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (library.boundingBox(page.get(), tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) {
-            regions.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
-        }
-    } while (library.nextInPage(page.get(), tesseract::RIL_TEXTLINE));
-    return regions;
 }
 
 struct LineReading {
@@ -196,26 +129,14 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
-    // Lines are found on the enlarged picture too: small text splits into pieces otherwise.
-    std::vector<QRect> regions;
-    {
-        QImage forLayout = darkTextOnLight(grey);
-        if (enlargement > 1) {
-            forLayout = forLayout.scaled(forLayout.size() * enlargement, Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
-        }
-        TextEnginePool::Lease layout = TextEnginePool::shared().lease();
-        regions = lineRegions(*layout, forLayout);
-    }
-    for (QRect& region : regions) {
-        region = QRect(region.x() / enlargement, region.y() / enlargement, (region.width() + 1) / enlargement,
-                       (region.height() + 1) / enlargement);
-    }
+    std::vector<QRect> regions = findTextLines(grey);
     std::vector<LineReading> readings(regions.size());
     tbb::parallel_for(size_t(0), regions.size(), [&](size_t i) {
         TextEnginePool::Lease engine = TextEnginePool::shared().lease();
         readings[i] = readLine(*engine, grey, regions[i], enlargement);
     });
+
+    TextEnginePool::shared().keepAtMost(1);
 
     QList<RecognizedText> lines;
     for (const LineReading& reading : readings) {

@@ -14,7 +14,9 @@ public:
 };
 
 // Reads the lines of text off `picture`, in the engine's order (sorting is the caller's), with
-// boxes in unit coordinates of the picture. Light text on dark panels is read like dark text on
-// light, and small interface text is enlarged before it is read. The lines are read in parallel,
-// one engine per thread. A null picture gives no lines. Throws TextRecognitionError.
+// boxes in unit coordinates of the picture. Lines are found from the picture's ink, so light text
+// on dark panels is found like dark text on light and a row of each column stays a line of its own;
+// each line is read as it stands, without the engine's dictionary, small interface text enlarged.
+// The lines are read in parallel, one engine per thread. A null picture gives no lines. Throws
+// TextRecognitionError.
 QList<RecognizedText> recognizeText(const QImage& picture);

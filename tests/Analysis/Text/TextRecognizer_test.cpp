@@ -69,3 +69,40 @@ TEST(TextRecognizer, ReadsTheSameUnderAGermanLocale) {
     EXPECT_EQ(lines[0].string, QStringLiteral("Sign in to continue"));
     EXPECT_EQ(lines[1].string, QStringLiteral("Reply to alice@example.com"));
 }
+
+// Dense text in two columns, as a full-screen shot of a document shows it: every row of each
+// column is a line of its own, neither run together with its neighbour across the gap nor with the
+// rows above and below.
+TEST(TextRecognizer, ReadsEachRowOfTwoDenseColumnsAsOneLine) {
+    const QStringList words = QStringLiteral("release notes budget review server backup invoice design "
+                                             "meeting branch export column Monday tests")
+                                  .split(QLatin1Char(' '));
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const QFont font = interfaceFont(14);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1A, 0x1A, 0x1A));
+    const int rows = 40;
+    QStringList drawn;
+    for (int column = 0; column < 2; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            QStringList line;
+            for (int word = 0; word < 9; ++word) {
+                line.append(words.at((row * 7 + word * 3 + column * 5) % words.size()));
+            }
+            drawn.append(line.join(QLatin1Char(' ')));
+            painter.drawText(80 + column * 920, 40 + row * 20 + QFontMetrics(font).ascent(), drawn.last());
+        }
+    }
+    painter.end();
+
+    const QList<RecognizedText> lines = recognizeText(picture);
+    ASSERT_EQ(lines.size(), drawn.size()) << qPrintable(recognizedPlainText(lines));
+    int exact = 0;
+    for (const RecognizedText& line : lines) {
+        EXPECT_TRUE(line.box.right() < 0.5 || line.box.left() > 0.5) << qPrintable(line.string);
+        exact += drawn.contains(line.string) ? 1 : 0;
+    }
+    EXPECT_GE(exact, drawn.size() * 9 / 10) << qPrintable(recognizedPlainText(lines));
+}
