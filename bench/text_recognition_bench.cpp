@@ -10,6 +10,7 @@
 //
 // Run: build/bench/text_recognition_bench [picture-folder]  (pictures are kept there when given)
 #include "Analysis/Text/RecognizedText.h"
+#include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "InterfaceScreenshots.h"
 
@@ -166,7 +167,8 @@ int firstReading(const QString& path) {
     timer.start();
     const QList<RecognizedText> lines = recognizeText(picture);
     const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    QThread::msleep(500); // memory that is handed back, is handed back by now
+    // Engines left idle are let go after this long.
+    QThread::sleep(static_cast<unsigned long>(TextEnginePool::idleLimit.count()) + 1);
     std::printf("%.1f %.1f %.1f\n", milliseconds, before, residentMiB());
     return lines.isEmpty() ? 1 : 0;
 }

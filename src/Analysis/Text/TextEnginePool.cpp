@@ -16,8 +16,39 @@ TextEnginePool::Lease::Lease(TextEnginePool& pool, TextEngine engine)
 TextEnginePool::Lease::~Lease() {
     if (m_engine) {
         TextEngineLibrary::loaded().clear(m_engine.get());
-        const std::lock_guard guard(m_pool->m_lock);
-        m_pool->m_idle.push_back(std::move(m_engine));
+        m_pool->returnEngine(std::move(m_engine));
+    }
+}
+
+void TextEnginePool::returnEngine(TextEngine engine) {
+    const std::lock_guard guard(m_lock);
+    m_idle.push_back(std::move(engine));
+    m_lastReturn = std::chrono::steady_clock::now();
+    if (!m_reaper.joinable()) {
+        m_reaper = std::thread([this] { letIdleEnginesGo(); });
+    }
+    m_changed.notify_all();
+}
+
+void TextEnginePool::letIdleEnginesGo() {
+    std::unique_lock guard(m_lock);
+    while (!m_stopping) {
+        if (m_idle.empty()) {
+            m_changed.wait(guard);
+            continue;
+        }
+        const auto due = m_lastReturn + idleLimit;
+        if (std::chrono::steady_clock::now() < due) {
+            m_changed.wait_until(guard, due);
+            continue;
+        }
+        std::vector<TextEngine> unused = std::move(m_idle);
+        m_idle.clear();
+        guard.unlock();
+        unused.clear();
+        // The engines' networks are many small blocks: hand the freed pages back to the system.
+        malloc_trim(0);
+        guard.lock();
     }
 }
 
@@ -26,7 +57,16 @@ TextEnginePool& TextEnginePool::shared() {
     return pool;
 }
 
-TextEnginePool::~TextEnginePool() = default;
+TextEnginePool::~TextEnginePool() {
+    {
+        const std::lock_guard guard(m_lock);
+        m_stopping = true;
+        m_changed.notify_all();
+    }
+    if (m_reaper.joinable()) {
+        m_reaper.join();
+    }
+}
 
 TextEnginePool::Lease TextEnginePool::lease() {
     {
@@ -53,20 +93,4 @@ TextEnginePool::Lease TextEnginePool::lease() {
     }
     library.setVariable(engine.get(), "debug_file", "/dev/null");
     return Lease(*this, std::move(engine));
-}
-
-void TextEnginePool::keepAtMost(size_t count) {
-    std::vector<TextEngine> surplus;
-    {
-        const std::lock_guard guard(m_lock);
-        while (m_idle.size() > count) {
-            surplus.push_back(std::move(m_idle.back()));
-            m_idle.pop_back();
-        }
-    }
-    if (!surplus.empty()) {
-        surplus.clear();
-        // The engines' networks are many small blocks: hand the freed pages back to the system.
-        malloc_trim(0);
-    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace tesseract {
@@ -15,7 +18,9 @@ struct TextEngineDeleter {
 using TextEngine = std::unique_ptr<tesseract::TessBaseAPI, TextEngineDeleter>;
 
 // Text engines ready to read, one lent to a thread at a time: an engine is not safe to share, and
-// loading one costs far more than a line takes to read, so they are kept for the next call.
+// loading one costs far more than a line takes to read, so they are kept for the next call. Kept
+// engines are let go once none has been used for a while (`idleLimit`): each holds some twenty
+// MiB, and an editor that read text once should not hold them for the rest of its life.
 class TextEnginePool {
 public:
     // An engine on loan; goes back to the pool when the lease ends.
@@ -38,11 +43,16 @@ public:
     // language data).
     Lease lease();
 
-    // Deletes idle engines beyond `count`, so that memory taken for one reading in parallel goes
-    // back once it is done.
-    void keepAtMost(size_t count);
+    static constexpr std::chrono::seconds idleLimit{15};
 
 private:
+    void returnEngine(TextEngine engine);
+    void letIdleEnginesGo();
+
     std::mutex m_lock;
+    std::condition_variable m_changed;
     std::vector<TextEngine> m_idle;
+    std::chrono::steady_clock::time_point m_lastReturn;
+    bool m_stopping = false;
+    std::thread m_reaper;
 };

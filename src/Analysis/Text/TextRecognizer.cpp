@@ -136,8 +136,6 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
         readings[i] = readLine(*engine, grey, regions[i], enlargement);
     });
 
-    TextEnginePool::shared().keepAtMost(1);
-
     QList<RecognizedText> lines;
     for (const LineReading& reading : readings) {
         if (reading.text.trimmed().isEmpty()) {

@@ -115,17 +115,19 @@ std::vector<QRect> joinedIntoLines(std::vector<QRect> pieces) {
     Disjoint sets(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const QRect& a = pieces[i];
-        const int reach = std::max(8, a.height() * 2);
+        // Words are nearer than about a glyph's height; columns and table cells are further apart.
+        const int reach = std::max(8, a.height() * 8 / 5);
         for (size_t j = i + 1; j < pieces.size() && pieces[j].left() <= a.right() + reach; ++j) {
             const QRect& b = pieces[j];
             const int shortest = std::min(a.height(), b.height());
             const int tallest = std::max(a.height(), b.height());
             const int across = overlap(a.left(), a.right() + 1, b.left(), b.right() + 1);
             const int down = overlap(a.top(), a.bottom() + 1, b.top(), b.bottom() + 1);
-            const bool stacked = across * 2 >= std::min(a.width(), b.width()) && down > -tallest / 2 &&
-                                 std::max(a.height(), b.height()) < 48;
-            const bool besides = down * 10 >= shortest * 3 && b.left() - a.right() - 1 <= tallest * 6 / 5 &&
-                                 tallest <= shortest * 4;
+            // A dot sits close over its stem; the rows of dense text are further apart.
+            const bool stacked = across * 2 >= std::min(a.width(), b.width()) && shortest * 2 <= tallest &&
+                                 down >= -std::max(2, tallest / 5);
+            const bool besides =
+                down * 10 >= shortest * 3 && b.left() - a.right() - 1 <= std::max(8, tallest * 8 / 5);
             if (stacked || besides) {
                 sets.join(int(i), int(j));
             }
