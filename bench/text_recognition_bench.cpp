@@ -31,6 +31,9 @@
 namespace {
 
 const char* const firstReadingArgument = "--first-reading";
+const char* const firstAfterMenuArgument = "--first-reading-after-menu";
+// About how long a person takes from opening a menu to choosing one of its items.
+constexpr unsigned long menuChoiceMilliseconds = 1000;
 
 QString loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -147,11 +150,12 @@ struct FirstReading {
     double milliseconds = 0, before = 0, after = 0;
 };
 
-// The first reading of a fresh process, engine start included, as a person meets it.
-FirstReading readFirstInFreshProcess(const QString& picture) {
+// The first reading of a fresh process, engine start included, as a person meets it: chosen
+// straight away (a shortcut) or from a menu, whose opening starts the engines.
+FirstReading readFirstInFreshProcess(const QString& picture, bool fromMenu) {
     QProcess process;
     process.start(QCoreApplication::applicationFilePath(),
-                  {QString::fromLatin1(firstReadingArgument), picture});
+                  {QString::fromLatin1(fromMenu ? firstAfterMenuArgument : firstReadingArgument), picture});
     process.waitForFinished(-1);
     const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
     if (figures.size() != 3) {
@@ -160,9 +164,13 @@ FirstReading readFirstInFreshProcess(const QString& picture) {
     return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
 }
 
-int firstReading(const QString& path) {
+int firstReading(const QString& path, bool fromMenu) {
     const QImage picture(path);
     const double before = residentMiB();
+    if (fromMenu) {
+        startTextRecognitionAhead();
+        QThread::msleep(menuChoiceMilliseconds);
+    }
     QElapsedTimer timer;
     timer.start();
     const QList<RecognizedText> lines = recognizeText(picture);
@@ -187,7 +195,10 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 3 && qstrcmp(argv[1], firstReadingArgument) == 0) {
-        return firstReading(QString::fromLocal8Bit(argv[2]));
+        return firstReading(QString::fromLocal8Bit(argv[2]), false);
+    }
+    if (argc == 3 && qstrcmp(argv[1], firstAfterMenuArgument) == 0) {
+        return firstReading(QString::fromLocal8Bit(argv[2]), true);
     }
     const bool haveCommand = !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
     if (!haveCommand) {
@@ -198,10 +209,10 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s | %7s %7s | %s\n", "picture", "ours%", "cmd%", "first",
-                "warm", "cmd1", "cmd", "warm/1", "MiB<", "MiB>", "load");
+    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s | %7s %7s | %s\n", "picture", "ours%", "cmd%",
+                "first", "menu", "warm", "cmd1", "cmd", "warm/1", "MiB<", "MiB>", "load");
     Errors oursTotal, commandTotal;
-    std::vector<double> warmRatios, firstRatios, defaultRatios;
+    std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
     int worseThanCommand = 0;
     const std::vector<InterfaceScreenshot> shots = interfaceScreenshots();
     for (size_t index = 0; index < shots.size(); ++index) {
@@ -210,7 +221,8 @@ int main(int argc, char** argv) {
         shot.picture.save(path);
         const QList<RecognizedText> truth = drawnText(shot);
 
-        const FirstReading first = readFirstInFreshProcess(path);
+        const FirstReading first = readFirstInFreshProcess(path, false);
+        const FirstReading fromMenu = readFirstInFreshProcess(path, true);
         QList<RecognizedText> ours;
         warmReading(shot.picture, &ours); // this process's engines are started by now
         const double warm = std::min(warmReading(shot.picture, &ours), warmReading(shot.picture, &ours));
@@ -234,10 +246,11 @@ int main(int argc, char** argv) {
             worseThanCommand += oursErrors.errors > commandErrors.errors ? 1 : 0;
         }
         firstRatios.push_back(first.milliseconds / warm);
-        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f | %s\n", shot.name,
-                    oursErrors.rate(), commandErrors.rate(), first.milliseconds, warm, oneThread,
-                    defaultThreads, oneThread > 0 ? warm / oneThread : 0.0, first.before, first.after,
-                    qPrintable(loadAverage()));
+        menuRatios.push_back(fromMenu.milliseconds / warm);
+        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f | %s\n", shot.name,
+                    oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds, warm,
+                    oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0, first.before,
+                    first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
         }
@@ -255,12 +268,14 @@ int main(int argc, char** argv) {
                 commandTotal.rate(), commandTotal.errors, static_cast<long long>(commandTotal.characters),
                 worseThanCommand, shots.size());
     std::printf("median ratios: warm / command with one thread %.2f, warm / command with its default %.2f, "
-                "first / warm %.2f\n",
-                median(warmRatios), median(defaultRatios), median(firstRatios));
+                "first / warm %.2f, first from a menu / warm %.2f\n",
+                median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios));
     std::printf(
-        "times in ms: first = a fresh process's first reading; cmd1 = OMP_THREAD_LIMIT=1; MiB< and "
+        "times in ms: first = a fresh process's first reading; menu = the same when a menu opened %lu ms "
+        "before it started the engines; cmd1 = OMP_THREAD_LIMIT=1; MiB< and "
         "MiB> = resident size before that first reading and after it settled; a negative time is a run "
-        "stopped after four times the one-thread time\n");
+        "stopped after four times the one-thread time\n",
+        menuChoiceMilliseconds);
     std::printf("load at end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

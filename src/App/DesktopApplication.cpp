@@ -173,7 +173,7 @@ int runDesktopApplication(int& argc, char** argv) {
     DocumentFiles files(document, prompts);
     captureFlow.setFreshCanvas([&files] { return files.startFreshCanvasForCapture(); });
     EditorWindowFiles windowFiles(*window, files);
-    const EditorWindowRecognition recognition(*window, prompts, recognizeText);
+    const EditorWindowRecognition recognition(*window, prompts, recognizeText, startTextRecognitionAhead);
     const EditorWindowImageJobs imageJobs(*window, prompts);
     ExportServices exports(document, *window);
     const QuickShareDelivery quickShare(captureFlow, QuickSharePanel::shared(), ToastHUD::shared());

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <malloc.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 void TextEngineDeleter::operator()(tesseract::TessBaseAPI* engine) const {
     TextEngineLibrary::loaded().destroy(engine);
@@ -66,6 +68,9 @@ TextEnginePool::~TextEnginePool() {
     if (m_reaper.joinable()) {
         m_reaper.join();
     }
+    if (m_starter.joinable()) {
+        m_starter.join();
+    }
 }
 
 TextEnginePool::Lease TextEnginePool::lease() {
@@ -93,4 +98,24 @@ TextEnginePool::Lease TextEnginePool::lease() {
     }
     library.setVariable(engine.get(), "debug_file", "/dev/null");
     return Lease(*this, std::move(engine));
+}
+
+void TextEnginePool::startEnginesAhead() {
+    if (m_starting.exchange(true)) {
+        return;
+    }
+    if (m_starter.joinable()) {
+        m_starter.join();
+    }
+    m_starter = std::thread([this] {
+        try {
+            // Held together, so that each slot makes an engine rather than taking back another's.
+            std::vector<std::unique_ptr<Lease>> held(size_t(tbb::this_task_arena::max_concurrency()));
+            tbb::parallel_for(size_t(0), held.size(),
+                              [this, &held](size_t i) { held[i] = std::make_unique<Lease>(lease()); });
+        } catch (const TextRecognitionError&) {
+            // The reading itself reports what is missing.
+        }
+        m_starting = false;
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -43,6 +44,10 @@ public:
     // language data).
     Lease lease();
 
+    // Starts, off the calling thread, as many engines as a reading runs at once, so that the
+    // reading that follows does not wait for them. Does nothing while a start is under way.
+    void startEnginesAhead();
+
     static constexpr std::chrono::seconds idleLimit{15};
 
 private:
@@ -55,4 +60,6 @@ private:
     std::chrono::steady_clock::time_point m_lastReturn;
     bool m_stopping = false;
     std::thread m_reaper;
+    std::thread m_starter;
+    std::atomic<bool> m_starting = false;
 };

@@ -155,3 +155,7 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     }
     return lines;
 }
+
+void startTextRecognitionAhead() {
+    TextEnginePool::shared().startEnginesAhead();
+}

@@ -20,3 +20,7 @@ public:
 // The lines are read in parallel, one engine per thread. A null picture gives no lines. Throws
 // TextRecognitionError.
 QList<RecognizedText> recognizeText(const QImage& picture);
+
+// Starts the text engines off the calling thread, ahead of a reading that is likely to follow (a
+// menu holding the commands that read text was opened). Cheap to call again.
+void startTextRecognitionAhead();

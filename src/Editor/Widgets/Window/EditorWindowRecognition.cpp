@@ -8,8 +8,12 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Platform/Clipboard.h"
 
+#include <QAction>
+#include <QMenu>
+
 EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
-                                                 TextRecognitionCommands::Recognizer recognizer)
+                                                 TextRecognitionCommands::Recognizer recognizer,
+                                                 std::function<void()> startAhead)
     : QObject(&window), m_window(window) {
     CanvasDocument& document = window.document();
     m_commands =
@@ -19,6 +23,21 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     actions.setHandler(QStringLiteral("image.autoRedact"), [this] { m_commands->autoRedactSelectedImage(); });
     window.commands().setHandler(ShortcutAction::copyMarkdown, [this] { m_commands->copyAsMarkdown(); });
     actions.notifyChanged();
+    if (startAhead) {
+        for (const char* id : {"image.copyText", "image.autoRedact", "file.copyMarkdown"}) {
+            QAction* action = window.actionBinder().action(QString::fromLatin1(id));
+            for (QObject* holder : action ? action->associatedObjects() : QObjectList()) {
+                // The menu's own refresh, connected first, has set whether the command can run.
+                if (auto* menu = qobject_cast<QMenu*>(holder)) {
+                    connect(menu, &QMenu::aboutToShow, this, [action, startAhead] {
+                        if (action->isEnabled()) {
+                            startAhead();
+                        }
+                    });
+                }
+            }
+        }
+    }
 
     m_badge = new ProgressBadge(QStringLiteral("Reading text\u2026"), &window.workspace());
     window.workspace().addProgressBadge(m_badge);

@@ -3,6 +3,7 @@
 #include "Editor/Recognition/TextRecognitionCommands.h"
 
 #include <QObject>
+#include <functional>
 
 class DocumentPrompts;
 class EditorWindow;
@@ -15,8 +16,11 @@ class EditorWindowRecognition : public QObject {
     Q_OBJECT
 
 public:
+    // `startAhead`, when given, is called as a menu holding the commands that read text opens, so
+    // that the reader can start its engine before one of them is chosen.
     EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
-                            TextRecognitionCommands::Recognizer recognizer);
+                            TextRecognitionCommands::Recognizer recognizer,
+                            std::function<void()> startAhead = {});
     ~EditorWindowRecognition() override;
 
     TextRecognitionCommands& commands() const { return *m_commands; }
