@@ -27,11 +27,8 @@ std::optional<TextEngineLibrary> openEngineLibrary() {
         resolveEntry(library, "TessBaseAPISetPageSegMode", engine.setPageSegMode) &&
         resolveEntry(library, "TessBaseAPISetImage", engine.setImage) &&
         resolveEntry(library, "TessBaseAPISetSourceResolution", engine.setSourceResolution) &&
-        resolveEntry(library, "TessBaseAPIAnalyseLayout", engine.analyseLayout) &&
         resolveEntry(library, "TessBaseAPIRecognize", engine.recognize) &&
         resolveEntry(library, "TessBaseAPIGetIterator", engine.resultIterator) &&
-        resolveEntry(library, "TessPageIteratorDelete", engine.deletePageIterator) &&
-        resolveEntry(library, "TessPageIteratorNext", engine.nextInPage) &&
         resolveEntry(library, "TessPageIteratorIsAtFinalElement", engine.isAtFinalElement) &&
         resolveEntry(library, "TessPageIteratorBoundingBox", engine.boundingBox) &&
         resolveEntry(library, "TessResultIteratorDelete", engine.deleteResultIterator) &&

@@ -14,11 +14,8 @@ struct TextEngineLibrary {
     decltype(&TessBaseAPISetPageSegMode) setPageSegMode;
     decltype(&TessBaseAPISetImage) setImage;
     decltype(&TessBaseAPISetSourceResolution) setSourceResolution;
-    decltype(&TessBaseAPIAnalyseLayout) analyseLayout;
     decltype(&TessBaseAPIRecognize) recognize;
     decltype(&TessBaseAPIGetIterator) resultIterator;
-    decltype(&TessPageIteratorDelete) deletePageIterator;
-    decltype(&TessPageIteratorNext) nextInPage;
     decltype(&TessPageIteratorIsAtFinalElement) isAtFinalElement;
     decltype(&TessPageIteratorBoundingBox) boundingBox;
     decltype(&TessResultIteratorDelete) deleteResultIterator;
