@@ -116,6 +116,13 @@ void TextEnginePool::startEnginesAhead() {
         } catch (const TextRecognitionError&) {
             // The reading itself reports what is missing.
         }
+        const std::lock_guard guard(m_lock);
         m_starting = false;
+        m_changed.notify_all();
     });
+}
+
+void TextEnginePool::waitForEnginesAhead() {
+    std::unique_lock guard(m_lock);
+    m_changed.wait(guard, [this] { return !m_starting; });
 }

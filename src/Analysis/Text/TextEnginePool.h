@@ -47,6 +47,9 @@ public:
     // Starts, off the calling thread, as many engines as a reading runs at once, so that the
     // reading that follows does not wait for them. Does nothing while a start is under way.
     void startEnginesAhead();
+    // Waits for engines started ahead, so that a reading takes them rather than starting more of
+    // its own beside them.
+    void waitForEnginesAhead();
 
     static constexpr std::chrono::seconds idleLimit{15};
 

@@ -130,6 +130,7 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     const int enlargement = enlargementFor(picture);
 
     std::vector<QRect> regions = findTextLines(grey);
+    TextEnginePool::shared().waitForEnginesAhead();
     std::vector<LineReading> readings(regions.size());
     tbb::parallel_for(size_t(0), regions.size(), [&](size_t i) {
         TextEnginePool::Lease engine = TextEnginePool::shared().lease();
