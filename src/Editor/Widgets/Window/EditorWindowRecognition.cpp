@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
+#include <map>
 
 EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                                                  TextRecognitionCommands::Recognizer recognizer,
@@ -24,18 +26,23 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     window.commands().setHandler(ShortcutAction::copyMarkdown, [this] { m_commands->copyAsMarkdown(); });
     actions.notifyChanged();
     if (startAhead) {
+        std::map<QMenu*, QList<QAction*>> readingItems;
         for (const char* id : {"image.copyText", "image.autoRedact", "file.copyMarkdown"}) {
             QAction* action = window.actionBinder().action(QString::fromLatin1(id));
             for (QObject* holder : action ? action->associatedObjects() : QObjectList()) {
-                // The menu's own refresh, connected first, has set whether the command can run.
                 if (auto* menu = qobject_cast<QMenu*>(holder)) {
-                    connect(menu, &QMenu::aboutToShow, this, [action, startAhead] {
-                        if (action->isEnabled()) {
-                            startAhead();
-                        }
-                    });
+                    readingItems[menu].append(action);
                 }
             }
+        }
+        // The menu's own refresh, connected first, has set whether its commands can run.
+        for (const auto& [menu, items] : readingItems) {
+            connect(menu, &QMenu::aboutToShow, this, [items, startAhead] {
+                if (std::any_of(items.begin(), items.end(),
+                                [](const QAction* item) { return item->isEnabled(); })) {
+                    startAhead();
+                }
+            });
         }
     }
 
