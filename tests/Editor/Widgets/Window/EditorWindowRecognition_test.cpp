@@ -1,8 +1,8 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/Recognition/GatedImageEngines.h"
-#include "Editor/Widgets/EditorWindow.h"
-#include "Editor/Widgets/EditorWindowRecognition.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
+#include "Editor/Widgets/Window/EditorWindowRecognition.h"
 #include "Platform/Preferences.h"
 
 #include <QMenu>
