@@ -4,6 +4,7 @@
 #include "App/HandedFiles.h"
 #include "Platform/ApplicationId.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QTimer>
 #include <QUrl>
@@ -57,7 +58,11 @@ ProgramBus::HandOver ProgramBus::handOver(const LaunchRequest& request, QDBusCon
     return {};
 }
 
-ProgramBusService::ProgramBusService(QObject* parent) : QObject(parent) {}
+ProgramBusService::ProgramBusService(QObject* parent) : QObject(parent) {
+    // One at a time, so the files of two requests reach the editor in the order they were asked for.
+    m_fileChecks.setMaxThreadCount(1);
+    m_fileChecks.setObjectName(QStringLiteral("vistrola.handed-files"));
+}
 
 ProgramBusService::Claim ProgramBusService::claim(QDBusConnection bus) {
     if (!bus.isConnected()) {
@@ -110,8 +115,8 @@ void ProgramBusService::activate(const QVariantMap& platformData) {
     whenReady([this] { m_requests.activate(); });
 }
 
-std::optional<QString> ProgramBusService::open(const QStringList& addresses,
-                                               const QVariantMap& platformData) {
+void ProgramBusService::open(const QStringList& addresses, const QVariantMap& platformData,
+                             std::function<void(const std::optional<QString>& refusal)> answer) {
     QStringList paths;
     for (const QString& address : addresses) {
         const QUrl url(address);
@@ -119,29 +124,41 @@ std::optional<QString> ProgramBusService::open(const QStringList& addresses,
             paths.append(url.toLocalFile());
         }
     }
-    const QStringList readable = HandedFiles::readable(paths);
-    QStringList refused;
-    for (const QString& path : paths) {
-        if (!readable.contains(path)) {
-            refused.append(path);
-        }
-    }
-    takeActivationToken(platformData);
-    if (!readable.isEmpty()) {
-        whenReady([this, readable] { m_requests.open(readable); });
-    }
-    // The person who chose the files looks at the editor, not at the later start's standard error.
-    if (!refused.isEmpty()) {
-        whenReady([this, refused] {
-            if (m_requests.refuse) {
-                m_requests.refuse(refused);
-            }
-        });
-    }
-    if (readable.isEmpty()) {
-        return QString::fromUtf8(ProgramBus::nothingReadableMessage);
-    }
-    return std::nullopt;
+    QPointer<ProgramBusService> self(this);
+    m_fileChecks.start([self, paths, platformData, answer = std::move(answer)] {
+        const QStringList readable = HandedFiles::readable(paths);
+        // Back on the GUI thread, where the service may be gone by now.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, paths, readable, platformData, answer] {
+                if (!self) {
+                    return;
+                }
+                QStringList refused;
+                for (const QString& path : paths) {
+                    if (!readable.contains(path)) {
+                        refused.append(path);
+                    }
+                }
+                // The person who chose the files looks at the editor, not at the later start's
+                // standard error.
+                if (!refused.isEmpty()) {
+                    self->whenReady([service = self.data(), refused] {
+                        if (service->m_requests.refuse) {
+                            service->m_requests.refuse(refused);
+                        }
+                    });
+                }
+                if (readable.isEmpty()) {
+                    answer(QString::fromUtf8(ProgramBus::nothingReadableMessage));
+                    return;
+                }
+                self->takeActivationToken(platformData);
+                self->whenReady([service = self.data(), readable] { service->m_requests.open(readable); });
+                answer(std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ProgramBusService::capture(const QString& kind) {
@@ -159,10 +176,11 @@ void FreedesktopApplicationAdaptor::Activate(const QVariantMap& platform_data) {
 
 void FreedesktopApplicationAdaptor::Open(const QStringList& uris, const QVariantMap& platform_data,
                                          const QDBusMessage& message) {
-    if (const std::optional<QString> refusal = m_service.open(uris, platform_data)) {
-        message.setDelayedReply(true);
-        m_bus.send(message.createErrorReply(QLatin1String(ProgramBus::nothingReadableError), *refusal));
-    }
+    message.setDelayedReply(true);
+    m_service.open(uris, platform_data, [bus = m_bus, message](const std::optional<QString>& refusal) {
+        bus.send(refusal ? message.createErrorReply(QLatin1String(ProgramBus::nothingReadableError), *refusal)
+                         : message.createReply());
+    });
 }
 
 void FreedesktopApplicationAdaptor::ActivateAction(const QString& action_name, const QVariantList&,

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -74,8 +75,11 @@ public:
 
     // What the adaptors run.
     void activate(const QVariantMap& platformData);
-    // The refusal to reply with, or nothing when the files were taken.
-    std::optional<QString> open(const QStringList& addresses, const QVariantMap& platformData);
+    // `answer` gets the refusal to reply with, or nothing when the files were taken, on the GUI thread
+    // once the files were looked at on a thread of their own (a thousand pictures take seconds).
+    // Answers come in the order the requests came.
+    void open(const QStringList& addresses, const QVariantMap& platformData,
+              std::function<void(const std::optional<QString>& refusal)> answer);
     void capture(const QString& kind);
 
 private:
@@ -84,6 +88,7 @@ private:
 
     ProgramRequests m_requests;
     QList<std::function<void()>> m_waiting;
+    QThreadPool m_fileChecks;
 };
 
 // org.freedesktop.Application on the program's object.

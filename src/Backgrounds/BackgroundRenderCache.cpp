@@ -23,12 +23,20 @@ template <typename T> void removeAll(std::vector<T>& list, const T& value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// Each render already spreads its rows over every core; a few at once keep the queue moving.
+int renderWorkers() {
+    return std::max(2, QThread::idealThreadCount() / 2);
+}
+
 // Renders spread their rows over an arena of their own. A thread that waits for its own parallel
 // work (the GUI thread blurring a shadow while it paints) then takes on none of a render's rows,
 // which would hold it for much of a large render; and at low priority a render leaves the cores to
-// that work first.
+// that work first. A thread finding every place of the arena taken waits for one, so there are
+// places for all the pool's renders and two callers of their own (the GUI thread, an export), even
+// where the machine has fewer cores.
 tbb::task_arena& renderArena() {
-    static tbb::task_arena arena(tbb::task_arena::automatic, 1, tbb::task_arena::priority::low);
+    static tbb::task_arena arena(std::max(QThread::idealThreadCount(), renderWorkers() + 2), 1,
+                                 tbb::task_arena::priority::low);
     return arena;
 }
 
@@ -51,8 +59,7 @@ BackgroundRenderCache::BackgroundRenderCache(RenderFunction render) : m_render(s
         };
     }
     m_queue.setObjectName(QStringLiteral("vistrola.background-render"));
-    // Each render already spreads its rows over every core; a few at once keep the queue moving.
-    m_queue.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+    m_queue.setMaxThreadCount(renderWorkers());
 }
 
 BackgroundRenderCache::~BackgroundRenderCache() {

@@ -72,6 +72,8 @@ public:
     // For tests and the memory readout: what is cached, oldest first, and waiting.
     std::vector<Key> cachedKeys() const;
     bool isPending(const Key& key) const;
+    // How many renders run at once; the rest wait in the queue.
+    int workerCount() const { return m_queue.maxThreadCount(); }
     // Blocks until the pool is idle (the deliveries may still be queued on the main thread).
     void waitForRenders();
     // For the application's end: renders not yet started never start, nor do later ones, and this

@@ -100,6 +100,37 @@ private:
         return true;
     }
 
+    // The rest of a character of more than one byte, which the JSON parser takes only as well-formed
+    // UTF-8: no stray or missing continuation byte, no overlong form, no surrogate, nothing past
+    // U+10FFFF.
+    bool utf8Tail(unsigned char lead) {
+        int more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        for (int i = 0; i < more; ++i) {
+            const auto c = static_cast<unsigned char>(peek());
+            if (c < low || c > high)
+                return false;
+            ++m_at;
+            low = 0x80;
+            high = 0xBF;
+        }
+        return true;
+    }
+
     // A string; `escaped` tells whether it held an escape.
     bool string(bool* escaped = nullptr) {
         if (!take('"'))
@@ -112,7 +143,7 @@ private:
                     *escaped = sawEscape;
                 return true;
             }
-            if (c < 0x20)
+            if (c < 0x20 || (c >= 0x80 && !utf8Tail(c)))
                 return false;
             if (c == '\\') {
                 sawEscape = true;

@@ -1,6 +1,8 @@
 #include "Settings/SystemShortcuts.h"
 
-#include <QFile>
+#include "Platform/BoundedFileRead.h"
+
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -252,10 +254,16 @@ QStringList quotedTexts(const QString& value) {
     return texts;
 }
 
-std::optional<QString> runGsettings(const QString& schema) {
+// Every gsettings run of one reading shares `deadline`: with dconf hung each run would wait its
+// full time, once per binding of the user's own.
+std::optional<QString> runGsettings(const QString& schema, const QDeadlineTimer& deadline) {
+    const qint64 wait = std::min<qint64>(3000, deadline.remainingTime());
+    if (wait <= 0) {
+        return std::nullopt;
+    }
     QProcess process;
     process.start(QStringLiteral("gsettings"), {QStringLiteral("list-recursively"), schema});
-    if (!process.waitForFinished(3000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(int(wait)) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(1000);
@@ -264,44 +272,43 @@ std::optional<QString> runGsettings(const QString& schema) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-std::optional<SystemShortcutList> readGnome(const SystemShortcutSources& sources) {
+std::optional<SystemShortcutSettings> readGnome(const SystemShortcutSources& sources) {
     if (!sources.gsettings) {
         return std::nullopt;
     }
     bool readAny = false;
-    SystemShortcutList list{QStringLiteral("GNOME"), {}};
+    SystemShortcutSettings settings{QStringLiteral("GNOME"), {}, {}, {}};
     for (const QString& schema : SystemShortcuts::gnomeSchemas()) {
         const std::optional<QString> listing = sources.gsettings(schema);
         if (!listing) {
             continue;
         }
         readAny = true;
-        list.owners += SystemShortcuts::gnomeOwners(*listing);
+        settings.gnomeListings.append(*listing);
         if (schema != mediaKeysSchema) {
             continue;
         }
         // The user's own shortcuts, each at a settings path of its own.
         for (const QString& path : SystemShortcuts::gnomeCustomBindingPaths(*listing)) {
-            const std::optional<QString> custom =
-                sources.gsettings(SystemShortcuts::gnomeCustomBindingSchema(path));
-            if (const std::optional<SystemShortcutOwner> owner =
-                    custom ? SystemShortcuts::gnomeCustomOwner(*custom) : std::nullopt) {
-                list.owners.append(*owner);
+            if (const std::optional<QString> custom =
+                    sources.gsettings(SystemShortcuts::gnomeCustomBindingSchema(path))) {
+                settings.gnomeCustomListings.append(*custom);
             }
         }
     }
-    return readAny ? std::optional(list) : std::nullopt;
+    return readAny ? std::optional(settings) : std::nullopt;
 }
 
-std::optional<SystemShortcutList> readKde(const SystemShortcutSources& sources) {
-    QFile file(sources.kdeFile);
-    if (sources.kdeFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+std::optional<SystemShortcutSettings> readKde(const SystemShortcutSources& sources) {
+    // A shortcut file is a few hundred lines; anything far bigger is not one. A pipe or device left
+    // at its path would never end.
+    constexpr qint64 mostBytes = 4 * 1024 * 1024;
+    const std::optional<QByteArray> bytes =
+        sources.kdeFile.isEmpty() ? std::nullopt : readFileWithin(sources.kdeFile, mostBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    // A shortcut file is a few hundred lines; anything far bigger is not one.
-    const QByteArray bytes = file.read(4 * 1024 * 1024);
-    return SystemShortcutList{QStringLiteral("KDE Plasma"),
-                              SystemShortcuts::kdeOwners(QString::fromUtf8(bytes))};
+    return SystemShortcutSettings{QStringLiteral("KDE Plasma"), {}, {}, QString::fromUtf8(*bytes)};
 }
 
 QString whereToTurnOff(const QString& desktop) {
@@ -317,10 +324,11 @@ QString whereToTurnOff(const QString& desktop) {
 } // namespace
 
 SystemShortcutSources SystemShortcutSources::forThisSession() {
-    return {qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                QStringLiteral("/kglobalshortcutsrc"),
-            runGsettings};
+    return {
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/kglobalshortcutsrc"),
+        [deadline = QDeadlineTimer(5000)](const QString& schema) { return runGsettings(schema, deadline); }};
 }
 
 namespace SystemShortcuts {
@@ -530,7 +538,7 @@ const QList<SystemShortcutOwner>& fallbackOwners() {
     return owners;
 }
 
-SystemShortcutList owners(const SystemShortcutSources& sources) {
+SystemShortcutSettings read(const SystemShortcutSources& sources) {
     const QStringList desktops = sources.currentDesktop.toUpper().split(QLatin1Char(':'), Qt::SkipEmptyParts);
     const bool kde = desktops.contains(QLatin1String("KDE"));
     const bool gnome = desktops.contains(QLatin1String("GNOME")) ||
@@ -539,16 +547,39 @@ SystemShortcutList owners(const SystemShortcutSources& sources) {
     // An unnamed desktop may be either; another named desktop keeps its keys where neither reader
     // looks, so only the built-in list can speak for it.
     if (gnome || desktops.isEmpty()) {
-        if (std::optional<SystemShortcutList> list = readGnome(sources)) {
-            return *list;
+        if (std::optional<SystemShortcutSettings> settings = readGnome(sources)) {
+            return *settings;
         }
     }
     if (kde || desktops.isEmpty()) {
-        if (std::optional<SystemShortcutList> list = readKde(sources)) {
-            return *list;
+        if (std::optional<SystemShortcutSettings> settings = readKde(sources)) {
+            return *settings;
         }
     }
-    return SystemShortcutList{QString(), fallbackOwners()};
+    return {};
+}
+
+SystemShortcutList owners(const SystemShortcutSettings& settings) {
+    SystemShortcutList list{settings.desktop, {}};
+    if (settings.desktop.isEmpty()) {
+        list.owners = fallbackOwners();
+    }
+    for (const QString& listing : settings.gnomeListings) {
+        list.owners += gnomeOwners(listing);
+    }
+    for (const QString& listing : settings.gnomeCustomListings) {
+        if (const std::optional<SystemShortcutOwner> owner = gnomeCustomOwner(listing)) {
+            list.owners.append(*owner);
+        }
+    }
+    if (!settings.kdeFileText.isEmpty()) {
+        list.owners += kdeOwners(settings.kdeFileText);
+    }
+    return list;
+}
+
+SystemShortcutList owners(const SystemShortcutSources& sources) {
+    return owners(read(sources));
 }
 
 std::optional<QString> conflictMessage(const KeyShortcut& key,

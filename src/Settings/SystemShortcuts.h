@@ -21,6 +21,8 @@ struct SystemShortcutList {
     // Who owns the keys: "GNOME", "KDE Plasma", or empty for the built-in list of usual keys.
     QString desktop;
     QList<SystemShortcutOwner> owners;
+
+    friend bool operator==(const SystemShortcutList&, const SystemShortcutList&) = default;
 };
 
 // Where the desktop's bindings are read from; tests hand in their own.
@@ -35,6 +37,19 @@ struct SystemShortcutSources {
 
     // This session's desktop, the user's KDE file and the gsettings tool.
     static SystemShortcutSources forThisSession();
+};
+
+// The desktop's shortcut settings as read, not yet made into keys. Reading may wait on other
+// programs (gsettings, dconf), so it is done away from the GUI thread; making the keys needs the
+// keyboard layout, which only the GUI thread reads.
+struct SystemShortcutSettings {
+    // "GNOME", "KDE Plasma", or empty when this desktop's settings could not be read.
+    QString desktop;
+    // GNOME's listing of each schema, and of each of the user's own shortcuts.
+    QStringList gnomeListings;
+    QStringList gnomeCustomListings;
+    // KDE's kglobalshortcutsrc.
+    QString kdeFileText;
 };
 
 namespace SystemShortcuts {
@@ -67,8 +82,14 @@ QList<SystemShortcutOwner> kdeOwners(const QString& fileText);
 // The usual keys of Linux desktops, for when the desktop's own settings cannot be read.
 const QList<SystemShortcutOwner>& fallbackOwners();
 
-// The desktop's bindings, read now. The built-in list stands in only when this desktop's settings
-// cannot be read at all; bindings that were read and are all switched off give an empty list.
+// The desktop's settings, read now; any thread. kglobalshortcutsrc is read only as a regular file of
+// at most 4 MiB, and the gsettings runs of one reading take at most 5 seconds in all.
+SystemShortcutSettings read(const SystemShortcutSources& sources = SystemShortcutSources::forThisSession());
+// The bindings in settings that were read; the GUI thread. The built-in list stands in only when
+// this desktop's settings could not be read at all; bindings that were read and are all switched off
+// give an empty list.
+SystemShortcutList owners(const SystemShortcutSettings& settings);
+// Both at once, on the GUI thread.
 SystemShortcutList owners(const SystemShortcutSources& sources = SystemShortcutSources::forThisSession());
 
 // The warning a command's row shows when the desktop owns its key, or none. With no list given

@@ -1,5 +1,6 @@
 #include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
+#include "support/SessionBus.h"
 #include "support/TestApplication.h"
 
 #include <QDeadlineTimer>
@@ -209,9 +210,7 @@ void drawArrow(ProgramUnderTest& program, const QString& window, int row) {
 
 // Without a session bus a later start cannot hand its work to the running one: two processes.
 void startWithoutSessionBus(ProgramUnderTest& program, const QStringList& arguments) {
-    program.setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") +
-                                                                                testScratchFolder() +
-                                                                                QStringLiteral("/no-bus"));
+    program.setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noSessionBusAddress());
     ASSERT_TRUE(program.start(arguments));
 }
 

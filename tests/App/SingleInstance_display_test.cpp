@@ -1,8 +1,8 @@
 #include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
+#include "support/SessionBus.h"
 #include "support/TestApplication.h"
 #include "support/WindowWords.h"
-#include "support/portal/FakePortalSession.h"
 
 #include <QFile>
 #include <QImage>
@@ -46,7 +46,6 @@ class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(m_bus.address().isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
         for (const auto& [name, size] :
              {std::pair{"wide.png", QSize(320, 200)}, std::pair{"small.png", QSize(120, 90)}}) {
             QImage picture(size, QImage::Format_RGB32);
@@ -58,10 +57,9 @@ protected:
         text.write("words, not a picture\n");
         QFile::remove(recoveryPath());
     }
-    void TearDown() override { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
     QString path(const char* name) const { return m_folder.filePath(QLatin1String(name)); }
 
-    FakePortalSession m_bus{{}};
+    PrivateSessionBus m_bus;
     QTemporaryDir m_folder{testScratchFolder() + QStringLiteral("/single-XXXXXX")};
 };
 

@@ -1,7 +1,7 @@
 #include "Platform/Preferences.h"
 #include "support/ProgramUnderTest.h"
+#include "support/SessionBus.h"
 #include "support/TestApplication.h"
-#include "support/portal/FakePortalSession.h"
 
 #include <QProcess>
 #include <QThread>
@@ -48,17 +48,15 @@ class TrayLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(m_bus.address().isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
         Preferences::shared().setValue(hideDockIconKey, true);
         Preferences::shared().sync();
     }
     void TearDown() override {
         Preferences::shared().remove(hideDockIconKey);
         Preferences::shared().sync();
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
-    FakePortalSession m_bus{{}};
+    PrivateSessionBus m_bus;
 };
 
 } // namespace

@@ -234,7 +234,7 @@ TEST(BackgroundRenderCacheRequests, ASynchronousRequestRendersAQueuedOneAndAnswe
     renderer.onlyWorkersWait = true;
     BackgroundRenderCache cache(renderer.function());
     // Every worker is busy, so the request for "p" waits in the queue.
-    const int workers = std::max(2, QThread::idealThreadCount() / 2);
+    const int workers = cache.workerCount();
     for (int i = 0; i < workers; ++i)
         cache.requestImage(presetNamed(QStringLiteral("busy%1").arg(i)), 64, QSizeF(8, 8),
                            [](const QImage&) {});
@@ -271,12 +271,12 @@ TEST(BackgroundRenderCache, AtShutDownWaitingRendersNeverStartAndRunningOnesFini
     renderer.gate = std::make_shared<QSemaphore>(0);
     auto cache = std::make_unique<BackgroundRenderCache>(renderer.function());
     std::atomic<int> delivered{0};
-    const int asked = 4 * QThread::idealThreadCount() + 8; // more than the pool runs at once
+    const int asked = 4 * cache->workerCount() + 8; // more than the pool runs at once
     for (int i = 0; i < asked; ++i)
         cache->requestImage(presetNamed(QStringLiteral("p%1").arg(i)), 64, QSizeF(8, 8),
                             [&](const QImage&) { ++delivered; });
     // Every worker holds a render at the gate; the rest wait in the queue.
-    const int workers = std::max(2, QThread::idealThreadCount() / 2);
+    const int workers = cache->workerCount();
     ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.calls == workers; }));
 
     std::thread ending([&] { cache->shutDown(); });

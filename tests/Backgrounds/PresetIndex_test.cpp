@@ -68,6 +68,18 @@ TEST(PresetIndex, AnswersAsTheWholeLibraryDoes) {
         {"not an array", sceneText("\"c023\""), {"colorflow:c023"}},
         {"text after the array", "[" + sceneText("\"c023\"") + "] x", {"colorflow:c023"}},
         {"bad number", "[" + sceneText("\"c023\"") + ",[01]]", {"colorflow:c023"}},
+        // Text the JSON parser refuses for its UTF-8, in a name, a key or a value of another scene.
+        {"a stray continuation byte",
+         "[" + sceneText("\"c023\"") + "," + sceneText("\"x\x80\"") + "]",
+         {"colorflow:c023"}},
+        {"a lead byte cut short", "[" + sceneText("\"c023\"") + ",{\"k\xC3\":1}]", {"colorflow:c023"}},
+        {"an overlong form", "[" + sceneText("\"c023\"") + ",\"\xC0\xAF\"]", {"colorflow:c023"}},
+        {"an encoded surrogate", "[" + sceneText("\"c023\"") + ",\"\xED\xA0\x80\"]", {"colorflow:c023"}},
+        {"past U+10FFFF", "[" + sceneText("\"c023\"") + ",\"\xF4\x90\x80\x80\"]", {"colorflow:c023"}},
+        {"well-formed letters of every length",
+         "[" + sceneText("\"c023\"") + ",\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xA8\"," +
+             sceneText("\"\xC3\xA9\"") + "]",
+         {"colorflow:c023", "colorflow:\u00E9"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

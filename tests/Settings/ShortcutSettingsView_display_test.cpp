@@ -37,10 +37,14 @@ TEST(ShortcutRecordingOnX11, TheCaptureKeyDoesNotFireWhileAKeyIsRecordedAndFires
     const KeyShortcut areaKey = *store.currentKey(ShortcutAction::captureArea);
     ASSERT_EQ(displayText(areaKey), QStringLiteral("Ctrl+Alt+Shift+4"));
 
-    ShortcutSettingsView view(store, [] { return SystemShortcutList{}; });
+    ShortcutSettingsView view(store, [] {
+        return SystemShortcutSettings{QStringLiteral("GNOME"), {}, {}, {}};
+    });
     view.resize(560, 500);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The list is built anew when the desktop's keys first come in.
+    ASSERT_EVENTUALLY(view.hasSystemShortcuts());
     view.activateWindow();
     ASSERT_EVENTUALLY(QGuiApplication::focusWindow() == view.windowHandle());
     view.searchField().setText(QStringLiteral("zoom in"));

@@ -18,17 +18,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
 const KeyShortcut metaL = macKey(37, Qt::MetaModifier);
 
-SystemShortcutList lockScreenOnMetaL() {
-    return {QStringLiteral("GNOME"), {{metaL, QStringLiteral("Lock the screen")}}};
+// GNOME's settings with Meta+L locking the screen.
+SystemShortcutSettings lockScreenOnMetaL() {
+    return {QStringLiteral("GNOME"),
+            {QStringLiteral("org.gnome.settings-daemon.plugins.media-keys screensaver ['<Super>l']")},
+            {},
+            {}};
+}
+
+SystemShortcutSettings nothingBound() {
+    return {QStringLiteral("GNOME"), {}, {}, {}};
 }
 
 class ShortcutViewsTest : public ::testing::Test {
@@ -58,6 +69,7 @@ TEST_F(ShortcutViewsTest, TheTabListsEveryCommandAndFollowsTheSearchTheFoldsAndT
     ShortcutSettingsView view(store, lockScreenOnMetaL);
     view.resize(560, 700);
     view.show();
+    ASSERT_EVENTUALLY(view.hasSystemShortcuts());
     EXPECT_EQ(view.rows().size(), shortcutActionCount);
     EXPECT_TRUE(view.bannerTexts().isEmpty());
     EXPECT_FALSE(view.restoreDefaultsButton().isEnabled());
@@ -113,10 +125,41 @@ TEST_F(ShortcutViewsTest, TheTabListsEveryCommandAndFollowsTheSearchTheFoldsAndT
     EXPECT_FALSE(store.hasCustomShortcuts());
 }
 
+// Reading the desktop's keys may take seconds (gsettings once per shortcut of the user's own, or
+// dconf hung): the tab shows and works meanwhile, and its rows follow the answer. Coming to the
+// front again meanwhile reads once more afterwards, never two at once.
+TEST_F(ShortcutViewsTest, ASlowReadingOfTheDesktopsKeysHoldsNothingAndTheRowsFollowItsAnswer) {
+    store.setKey(ShortcutAction::toggleLock, metaL);
+    auto gate = std::make_shared<QSemaphore>();
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    auto atOnce = std::make_shared<std::atomic<int>>(0);
+    auto mostAtOnce = std::make_shared<std::atomic<int>>(0);
+    ShortcutSettingsView view(store, [=] {
+        ++*reads;
+        *mostAtOnce = std::max(mostAtOnce->load(), ++*atOnce);
+        gate->tryAcquire(1, 30000); // had the GUI thread read, showing the tab would wait this long
+        --*atOnce;
+        return lockScreenOnMetaL();
+    });
+    view.resize(560, 700);
+    view.show();
+    QEvent activated(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&view, &activated);
+    view.refreshNow();
+    EXPECT_FALSE(view.hasSystemShortcuts());
+    ASSERT_NE(view.row(ShortcutAction::toggleLock), nullptr);
+    EXPECT_EQ(view.row(ShortcutAction::toggleLock)->clashLabel(), nullptr);
+
+    gate->release(1000); // every reading from now on answers at once
+    ASSERT_EVENTUALLY(view.row(ShortcutAction::toggleLock)->clashLabel() != nullptr);
+    ASSERT_EVENTUALLY(reads->load() >= 2 && atOnce->load() == 0);
+    EXPECT_EQ(mostAtOnce->load(), 1);
+}
+
 TEST_F(ShortcutViewsTest, ACaptureKeyAnotherProgramHoldsSaysSoInItsRow) {
     hotKeys.setTakenByAnotherProgram(macKey(21, Qt::MetaModifier | Qt::ShiftModifier));
     store.setKey(ShortcutAction::captureArea, macKey(21, Qt::MetaModifier | Qt::ShiftModifier));
-    ShortcutSettingsView view(store, [] { return SystemShortcutList{}; });
+    ShortcutSettingsView view(store, nothingBound);
     const QLabel* status = view.row(ShortcutAction::captureArea)->hotKeyLabel();
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("Another program holds this key")));
@@ -213,6 +256,7 @@ TEST_F(ShortcutViewsTest, TheDesktopsWarningFadesInAndOutWithTheKeyUnlessMotionI
         ShortcutSettingsView view(store, lockScreenOnMetaL);
         view.resize(560, 700);
         view.show();
+        ASSERT_EVENTUALLY(view.hasSystemShortcuts());
         view.refreshNow();
         // What the tab shows when it opens is there at once.
         const QLabel* standing = view.row(ShortcutAction::duplicate)->clashLabel();
@@ -256,7 +300,7 @@ TEST_F(ShortcutViewsTest, EverySectionHeadingShowsASymbolOfItsOwn) {
     }
     EXPECT_EQ(glyphs.size(), shortcutGroupCount);
 
-    ShortcutSettingsView tab(store, [] { return SystemShortcutList{}; });
+    ShortcutSettingsView tab(store, nothingBound);
     const QWidget* capture = tab.findChild<QWidget*>(QStringLiteral("header.capture"));
     ASSERT_NE(capture, nullptr);
     EXPECT_NE(capture->findChild<QLabel*>(QStringLiteral("sectionSymbol")), nullptr);

@@ -1,7 +1,9 @@
 #include "Settings/SystemShortcuts.h"
+#include "support/TestApplication.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -216,6 +218,24 @@ TEST(SystemShortcuts, TheBuiltInListSpeaksOnlyWhenTheDesktopCannotBeRead) {
               QStringLiteral(
                   "Linux desktops usually keep Meta+L for \u201CLock the screen\u201D, and the desktop wins. "
                   "Record a different chord, or turn that one off in your desktop's keyboard settings."));
+}
+
+// The file is read without waiting on a pipe left at its path, and a file far too big for one is
+// not one: the built-in list speaks instead.
+TEST(SystemShortcuts, AKdeFileThatIsNoPlainShortcutFileIsNotRead) {
+    const QString pipe = testScratchFolder() + QStringLiteral("/kglobalshortcutsrc-pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = testScratchFolder() + QStringLiteral("/kglobalshortcutsrc-huge");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4 * 1024 * 1024, '#'));
+    file.write("\n[kwin]\nWindow Close=Alt+F4,Alt+F4,Close Window\n");
+    file.close();
+    for (const QString& path : {pipe, huge}) {
+        const SystemShortcutList list = SystemShortcuts::owners({QStringLiteral("KDE"), path, noGsettings});
+        EXPECT_EQ(list.desktop, QString()) << path.toStdString();
+        EXPECT_EQ(list.owners, SystemShortcuts::fallbackOwners());
+    }
 }
 
 TEST(SystemShortcuts, BindingsThatWereReadButSwitchedOffWarnOfNothing) {

@@ -66,7 +66,8 @@ ImageDifference compareImages(const QImage& actual, const QImage& expected, int 
     return result;
 }
 
-::testing::AssertionResult matchesGolden(const QImage& actual, const QString& name, GoldenTolerance tolerance) {
+::testing::AssertionResult matchesGolden(const QImage& actual, const QString& name,
+                                         GoldenTolerance tolerance) {
     const QString expectedPath = goldenPath(name, ".png");
     const QString actualPath = goldenPath(name, ".actual.png");
     if (actual.isNull()) {
@@ -82,9 +83,9 @@ ImageDifference compareImages(const QImage& actual, const QImage& expected, int 
     const QImage expected(expectedPath);
     if (expected.isNull()) {
         writeImage(actual, actualPath);
-        return ::testing::AssertionFailure() << "no golden picture " << expectedPath.toStdString()
-                                             << "; the actual one is at " << actualPath.toStdString()
-                                             << " (VISTROLA_UPDATE_GOLDEN=1 records it)";
+        return ::testing::AssertionFailure()
+               << "no golden picture " << expectedPath.toStdString() << "; the actual one is at "
+               << actualPath.toStdString() << " (VISTROLA_UPDATE_GOLDEN=1 records it)";
     }
     const ImageDifference difference = compareImages(actual, expected, tolerance.channel);
     if (difference.sameSize && difference.differingPixels <= tolerance.differingPixels) {

@@ -3,10 +3,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-XvfbServer::~XvfbServer() { stop(); }
+XvfbServer::~XvfbServer() {
+    stop();
+}
 
 bool XvfbServer::start() {
     int fds[2];
@@ -14,12 +17,19 @@ bool XvfbServer::start() {
         m_error = QStringLiteral("cannot make a pipe for Xvfb");
         return false;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         m_error = QStringLiteral("cannot fork for Xvfb");
         return false;
     }
     if (pid == 0) {
+        // A test that crashes takes its server along: left running, it would also hold the test's
+        // output open, and ctest would wait for it for good.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(1);
+        }
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",

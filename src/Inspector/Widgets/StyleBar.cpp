@@ -98,8 +98,10 @@ void StyleBar::follow() {
 void StyleBar::rebuild() {
     const QList<StyleBarItem> items = styleBarItems(m_document);
     const StyleBarContext context = styleBarContext(m_document);
-    // Items that come with another context fade in, as the bar itself does.
-    const bool fadeNewItems = isVisible() && m_context && *m_context != context;
+    // Items that come with another context fade in, as the bar itself does; not while the bar fades
+    // as a whole: an opacity effect inside another one is painted by two painters at once.
+    const bool contextChanges = isVisible() && m_context && *m_context != context;
+    const bool fadeNewItems = contextChanges && graphicsEffect() == nullptr;
     m_context = context;
     QStringList keys;
     QHash<QString, int> seen;
@@ -160,7 +162,7 @@ void StyleBar::rebuild() {
     m_capsule->adjustSize();
     const std::optional<MotionCues::Animation> motion = MotionCues::styleBarAnimation();
     m_widthAnimation->stop();
-    if (fadeNewItems && !items.isEmpty() && motion && widthBefore != naturalWidth()) {
+    if (contextChanges && !items.isEmpty() && motion && widthBefore != naturalWidth()) {
         m_widthAnimation->setStartValue(widthBefore);
         m_widthAnimation->setEndValue(naturalWidth());
         m_widthAnimation->setDuration(motion->milliseconds);
@@ -169,6 +171,15 @@ void StyleBar::rebuild() {
     }
     updateGeometry();
     const bool hidden = items.isEmpty();
+    const bool barFades = (hidden && isVisible()) || (!hidden && !isVisible() && parentWidget());
+    if (barFades) {
+        // The items' own fades end first, for the same reason.
+        for (QWidget* item : std::as_const(m_items)) {
+            if (item && !item->isHidden() && item->graphicsEffect()) {
+                ChromeFade::show(*item, std::nullopt);
+            }
+        }
+    }
     if (hidden && isVisible()) {
         ChromeFade::hide(*this, MotionCues::styleBarAnimation());
     } else if (!hidden && !isVisible() && parentWidget()) {

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,11 +21,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
+#include <utility>
 
 namespace {
 // A section's header: the whole row folds or opens the section, as do Space and Return while it
@@ -139,9 +143,39 @@ bool ShortcutSettingsView::event(QEvent* event) {
 }
 
 void ShortcutSettingsView::readSystemShortcuts() {
-    m_systemShortcuts = m_readSystemShortcuts ? m_readSystemShortcuts() : SystemShortcutList{};
-    m_systemShortcutsRead = true;
-    scheduleRefresh();
+    if (!m_readSystemShortcuts) {
+        return;
+    }
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    QPointer<ShortcutSettingsView> self(this);
+    QThreadPool::globalInstance()->start([self, read = m_readSystemShortcuts] {
+        SystemShortcutSettings settings = read();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, settings = std::move(settings)] {
+                if (!self) {
+                    return;
+                }
+                self->m_reading = false;
+                // Keys are made here: the keyboard layout is read on the GUI thread alone.
+                SystemShortcutList owners = SystemShortcuts::owners(settings);
+                // The list is built anew only for news: a rebuild ends a recording in progress.
+                if (!self->m_systemShortcutsRead || owners != self->m_systemShortcuts) {
+                    self->m_systemShortcuts = std::move(owners);
+                    self->m_systemShortcutsRead = true;
+                    self->scheduleRefresh();
+                }
+                Q_EMIT self->systemShortcutsRead();
+                if (std::exchange(self->m_readAgain, false)) {
+                    self->readSystemShortcuts();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ShortcutSettingsView::scheduleRefresh() {

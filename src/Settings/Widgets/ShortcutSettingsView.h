@@ -19,16 +19,18 @@ class ShortcutSearchField;
 // whenever the store, the search or a fold changes (after the event that changed it, so a recorder
 // is never deleted while it handles its key). The desktop's own bindings are read when the tab
 // comes on screen and whenever its window is activated again, so turning one off in the desktop's
-// settings shows when the user comes back.
+// settings shows when the user comes back. They are read on a worker thread (gsettings may take
+// seconds, or hang with dconf) and the rows follow when the answer comes.
 class ShortcutSettingsView : public QWidget {
     Q_OBJECT
 
 public:
-    using SystemShortcutReader = std::function<SystemShortcutList()>;
+    // Runs on a worker thread.
+    using SystemShortcutReader = std::function<SystemShortcutSettings()>;
 
     explicit ShortcutSettingsView(
         ShortcutStore& store = ShortcutStore::shared(),
-        SystemShortcutReader readSystemShortcuts = [] { return SystemShortcuts::owners(); },
+        SystemShortcutReader readSystemShortcuts = [] { return SystemShortcuts::read(); },
         QWidget* parent = nullptr);
 
     ShortcutSettingsModel& model() { return m_model; }
@@ -42,6 +44,11 @@ public:
     QStringList bannerTexts() const { return m_bannerTexts; }
     // Rebuilds now instead of after the current event.
     void refreshNow();
+    // Whether the desktop's bindings have been read since the tab was first shown.
+    bool hasSystemShortcuts() const { return m_systemShortcutsRead; }
+
+Q_SIGNALS:
+    void systemShortcutsRead();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +67,8 @@ private:
     SystemShortcutReader m_readSystemShortcuts;
     SystemShortcutList m_systemShortcuts;
     bool m_systemShortcutsRead = false;
+    bool m_reading = false;
+    bool m_readAgain = false; // asked for while a reading ran: its answer may be stale
     // The desktop's warning each command's row showed last, so a change fades; from the first list
     // built after the desktop's bindings were read.
     QHash<ShortcutAction, std::optional<QString>> m_shownClashes;

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "support/SessionBus.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 // A fake portal (the screenshot one unless another program is named) on a private session bus of
-// its own (dbus-run-session), for as long as this object lives. `address()` is that bus, for a connection of
-// the test's own or the DBUS_SESSION_BUS_ADDRESS of a program under test.
+// its own (dbus-run-session, starting no services of the machine's), for as long as this object lives.
+// `address()` is that bus, for a connection of the test's own or the DBUS_SESSION_BUS_ADDRESS of a program
+// under test.
 class FakePortalSession {
 public:
     explicit FakePortalSession(const QStringList& portalArguments,
                                const QString& portal = QStringLiteral(VISTROLA_FAKE_SCREENSHOT_PORTAL)) {
         m_process.setProgram(QStringLiteral("dbus-run-session"));
-        m_process.setArguments(QStringList{QStringLiteral("--"), portal} + portalArguments);
+        m_process.setArguments(QStringList{QStringLiteral("--config-file=") + privateSessionBusConfig(),
+                                           QStringLiteral("--"), portal} +
+                               portalArguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (m_process.waitForStarted(5000)) {
