@@ -140,6 +140,11 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                         refused.append(path);
                     }
                 }
+                self->takeActivationToken(platformData);
+                if (!readable.isEmpty()) {
+                    self->whenReady(
+                        [service = self.data(), readable] { service->m_requests.open(readable); });
+                }
                 // The person who chose the files looks at the editor, not at the later start's
                 // standard error.
                 if (!refused.isEmpty()) {
@@ -149,13 +154,9 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                         }
                     });
                 }
-                if (readable.isEmpty()) {
-                    answer(QString::fromUtf8(ProgramBus::nothingReadableMessage));
-                    return;
-                }
-                self->takeActivationToken(platformData);
-                self->whenReady([service = self.data(), readable] { service->m_requests.open(readable); });
-                answer(std::nullopt);
+                answer(readable.isEmpty()
+                           ? std::optional(QString::fromUtf8(ProgramBus::nothingReadableMessage))
+                           : std::nullopt);
             },
             Qt::QueuedConnection);
     });

@@ -185,15 +185,19 @@ static QList<RecognizedText> readUncoveredWords(const QImage& picture,
         QStringList words = text.split(QLatin1Char(' '));
         const double width = box.width() / words.size();
         QStringList seen;
+        QRectF seenBox;
         for (qsizetype i = 0; i < words.size(); ++i) {
-            const QPointF centre(box.x() + width * (i + 0.5), box.center().y());
-            if (picture.pixelColor(int(centre.x() * picture.width()), int(centre.y() * picture.height())) !=
-                QColor(Qt::black)) {
+            const QRectF slot(box.x() + width * i, box.y(), width, box.height());
+            if (picture.pixelColor(int(slot.center().x() * picture.width()),
+                                   int(slot.center().y() * picture.height())) != QColor(Qt::black)) {
                 seen.append(words.at(i));
+                // A word's ink keeps clear of the next word's.
+                seenBox = seenBox.united(slot.adjusted(width * 0.1, 0, -width * 0.1, 0));
             }
         }
+        // Like the engine, the line's box holds only the words it read.
         if (!seen.isEmpty()) {
-            read.append(line(seen.join(QLatin1Char(' ')), box));
+            read.append(line(seen.join(QLatin1Char(' ')), seenBox));
         }
     }
     return read;
