@@ -192,25 +192,7 @@ compare() {
 compare 2
 compare 4
 
-# The surface against cairo, one run of each in turn (the ratio of each pair holds while the
-# machine's speed drifts): ours on every core, cairo on one; wall-clock and processor time of all
-# threads. On a loaded machine "every core" is what the others leave, so the processor-time ratio
-# (ours over every core's count of cairo's) shows the work apart from the load.
+# The CPU mesh renderer's surface against cairo's mesh pattern.
 if [ -x "$surface_bench" ]; then
-    cc -O2 -o "$work/cairo_mesh_pattern" "$top/bench/cairo_mesh_pattern.c" $(pkg-config --cflags --libs cairo)
-    : >"$work/surface"
-    for _ in $(seq "$runs"); do
-        read -r cairo_wall cairo_cpu < <(taskset -c 0 "$work/cairo_mesh_pattern" 1920 1080 3)
-        read -r ours_wall ours_cpu < <("$surface_bench" --benchmark_filter='^Surface4x4/1920/1080' \
-            --benchmark_format=csv 2>/dev/null | awk -F, '/Surface4x4/ { print $3, $4 }')
-        echo "$ours_wall $ours_cpu $cairo_wall $cairo_cpu" >>"$work/surface"
-    done
-    column_median() { cut -d' ' -f"$1" "$work/surface" | median; }
-    wall_ratio=$(awk '{ print $1 / $3 }' "$work/surface" | median)
-    cpu_ratio=$(awk -v n="$cores" '{ print $2 / ($4 * n) }' "$work/surface" | median)
-    printf '%s\n' "mesh 4x4 surface at 1920x1080, $runs runs each in turn, medians, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg):"
-    printf '  %-28s wall %7.2f ms  cpu %7.2f ms\n' "vistrola on $cores cores" "$(column_median 1)" "$(column_median 2)"
-    printf '  %-28s wall %7.2f ms  cpu %7.2f ms\n' "cairo mesh pattern, 1 core" "$(column_median 3)" "$(column_median 4)"
-    printf '  wall ratio (median of pairs) %.3f (goal <= 0.25); cpu ratio over %s cores %.3f\n' \
-        "$wall_ratio" "$cores" "$cpu_ratio"
+    BUILD=$build "$top/bench/mesh_vs_cairo.sh" "$runs"
 fi

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 
-// Runs band(first, end) over [0, rows) split into bands of rows spread over all cores. Each row
-// is in exactly one band; bands must not depend on each other's results.
-void parallelRows(std::int64_t rows, const std::function<void(std::int64_t first, std::int64_t end)>& band);
+// Runs band(first, end) over [0, rows) split into bands of rows spread over all cores, each band
+// at least minimumRows long (but the last). Each row is in exactly one band; bands must not depend
+// on each other's results.
+void parallelRows(std::int64_t rows, const std::function<void(std::int64_t first, std::int64_t end)>& band,
+                  std::int64_t minimumRows = 1);
 
 // Has the shared worker threads started now rather than by the first parallel work, which would
 // otherwise wait for them: a short program calls this while it waits for something else.

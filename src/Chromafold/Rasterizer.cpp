@@ -168,23 +168,53 @@ void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow
     }
 }
 
-// Whether a lattice cell's two triangles can reach rows first...end - 1, from its corners alone:
-// never false for a triangle whose box reaches them. A corner that is not a number leaves it to
-// makeTriangle.
-bool cellMayReach(const LatticeGrid& grid, const std::array<std::int64_t, 4>& corners, double height,
-                  std::int64_t first, std::int64_t end) {
-    double top = std::numeric_limits<double>::infinity();
-    double bottom = -top;
+// Rows a span of pixel rows from top to bottom can reach, as a lattice cell's corners give them.
+struct RowSpan {
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+
+    bool mayReach(std::int64_t first, std::int64_t end) const {
+        return std::ceil(bottom) >= double(first) && std::floor(top) < double(end);
+    }
+};
+
+// The rows the corners reach; every row when one of them is not a number, which leaves the
+// triangle to makeTriangle.
+template <typename Corners>
+RowSpan cornerRows(const LatticeGrid& grid, const Corners& corners, double height) {
+    RowSpan span{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     for (const std::int64_t corner : corners) {
         const double y = grid.positions[std::size_t(corner)].y * height;
         if (!std::isfinite(y)) {
-            return true;
+            return RowSpan{};
         }
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+        span.top = std::min(span.top, y);
+        span.bottom = std::max(span.bottom, y);
     }
-    return std::ceil(bottom) >= double(first) && std::floor(top) < double(end);
+    return span;
 }
+
+// For each row of lattice cells, the rows its cells' corners reach: a band skips the lattice rows
+// far from it without looking at their cells, which a narrow band would otherwise spend most of
+// its time on. A row of cells reaches at least what each of its cells does.
+std::vector<RowSpan> latticeRowSpans(const LatticeGrid& grid, double height) {
+    std::vector<RowSpan> spans;
+    std::vector<std::int64_t> corners;
+    for (std::int64_t i = 0; i + 1 < grid.height; ++i) {
+        corners.clear();
+        for (std::int64_t j = 0; j < grid.width; ++j) {
+            corners.push_back(grid.index(i, j));
+            corners.push_back(grid.index(i + 1, j));
+        }
+        spans.push_back(cornerRows(grid, corners, height));
+    }
+    return spans;
+}
+
+// The fewest rows a band takes: each band makes again every triangle that reaches it, and a
+// lattice cell is many rows high, so bands of a row or two (what a busy machine's idle threads
+// split the work into) would make each triangle over and over.
+constexpr std::int64_t minimumBandRows = 16;
 
 } // namespace
 
@@ -195,10 +225,12 @@ void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBa
     const double width = double(frame.width());
     const double height = double(frame.height());
     const bool hasCells = grid.width >= 2 && grid.height >= 2;
+    const std::vector<RowSpan> latticeRows =
+        hasCells ? latticeRowSpans(grid, height) : std::vector<RowSpan>();
     // Each band makes the triangles that reach it as it goes, in the lattice's order: no list of
     // every triangle to write first (megabytes a small render would spend most of its time on),
     // and the same pixels, since a band draws the same triangles in the same order.
-    parallelRows(frame.height(), [&](std::int64_t first, std::int64_t end) {
+    const auto drawBand = [&](std::int64_t first, std::int64_t end) {
         std::vector<unsigned char> covered(std::size_t((end - first) * frame.width()), 0);
         const auto draw = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
             Triangle t;
@@ -207,12 +239,16 @@ void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBa
             }
         };
         for (std::int64_t i = 0; hasCells && i + 1 < grid.height; ++i) {
+            if (!latticeRows[std::size_t(i)].mayReach(first, end)) {
+                continue;
+            }
             for (std::int64_t j = 0; j + 1 < grid.width; ++j) {
                 const std::int64_t topLeft = grid.index(i, j);
                 const std::int64_t topRight = grid.index(i, j + 1);
                 const std::int64_t bottomRight = grid.index(i + 1, j + 1);
                 const std::int64_t bottomLeft = grid.index(i + 1, j);
-                if (cellMayReach(grid, {topLeft, topRight, bottomRight, bottomLeft}, height, first, end)) {
+                const std::array<std::int64_t, 4> corners = {topLeft, topRight, bottomRight, bottomLeft};
+                if (cornerRows(grid, corners, height).mayReach(first, end)) {
                     draw(topLeft, topRight, bottomRight);
                     draw(topLeft, bottomRight, bottomLeft);
                 }
@@ -221,5 +257,6 @@ void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBa
         if (finish) {
             finish(first, end, covered.data());
         }
-    });
+    };
+    parallelRows(frame.height(), drawBand, minimumBandRows);
 }
