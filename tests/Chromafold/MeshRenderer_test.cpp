@@ -193,6 +193,16 @@ TEST(Rasterizer, TheTriangleDrawnLastWins) {
     rasterizeLattice(grid, frame);
     expectNear(frame.pixel(0, 20), Vec3{0, 0.5 / 64, 1 - 0.5 / 64}, 1e-6);
     expectNear(frame.pixel(63, 40), Vec3{0, 1 - 0.5 / 64, 0.5 / 64}, 1e-6);
+    // A row of cells folded back up over the whole frame, drawn over every band of rows that the
+    // frame's height is split into: red to green down, then green to blue back up.
+    const LatticeGrid folded = gridOf(2, 3, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}},
+                                      {{1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}});
+    MeshFrame tall(16, 256);
+    rasterizeLattice(folded, tall);
+    for (const int y : {0, 3, 100, 250, 255}) {
+        const double down = (y + 0.5) / 256;
+        expectNear(tall.pixel(8, y), Vec3{0, down, 1 - down}, 1e-5);
+    }
 }
 
 TEST(Rasterizer, DegenerateAndNonFiniteTrianglesDrawNothing) {
