@@ -409,11 +409,16 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     if (!window) {
         return;
     }
+    // The event loop sleeps between events as the program's does: one that polled without rest
+    // would keep a core busy that the renderer's threads need, most of all on a loaded machine.
+    // A millisecond's tick wakes it to look at the clock.
     const auto runFor = [](int milliseconds, const std::function<bool()>& done) {
+        QTimer tick;
+        tick.start(1);
         QElapsedTimer clock;
         clock.start();
         while (!done() && clock.elapsed() < milliseconds) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return done();
     };
