@@ -1,4 +1,5 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Element/FullColourPicture.h"
 #include "Document/Element/SharedPictures.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
@@ -41,8 +42,11 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
     });
     const QPointF position =
         point.value_or(canvasCenter() + QPointF(cascadeStep * images, cascadeStep * images));
-    // The same picture pasted or dropped again shares the pixels already on the canvas.
-    CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(sharedPicture(picture)), position,
+    // The same picture pasted or dropped again shares the pixels already on the canvas. It is shared
+    // in the form the element keeps: a palette picture (as the X11 clipboard hands a PNG over) would
+    // otherwise be shared and then widened into new pixels on every paste.
+    CanvasElement element(QUuid::createUuid(),
+                          CanvasElementKind::ofImage(sharedPicture(fullColourPicture(picture))), position,
                           QSizeF(std::max(120.0, w * scale), std::max(80.0, h * scale)));
     element.cornerRadius = 14;
     element.shadow = 24;

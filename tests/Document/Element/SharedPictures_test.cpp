@@ -52,3 +52,22 @@ TEST(SharedPictures, TheSamePicturePastedOrReadAgainKeepsItsPixelsOnce) {
     // Once nobody holds them, the table lets the pixels go.
     EXPECT_EQ(sharedPictureCount(), before);
 }
+
+// Another program's clipboard may hand over a palette or grey picture; the canvas keeps it in full
+// colour, and each paste must still find the copy it already keeps.
+TEST(SharedPictures, APalettePicturePastedAgainKeepsItsFullColourPixelsOnce) {
+    const QImage screenshot = decodePicture(screenshotPng(Qt::blue));
+    for (const QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Grayscale8}) {
+        const int before = sharedPictureCount();
+        CanvasDocument document;
+        for (int i = 0; i < 3; ++i) {
+            document.addImageAndFit(screenshot.convertToFormat(format));
+        }
+        const QList<CanvasElement>& elements = document.elements();
+        ASSERT_EQ(elements.size(), 3) << format;
+        EXPECT_NE(elements[0].kind.image.format(), format);
+        EXPECT_EQ(elements[1].kind.image.cacheKey(), elements[0].kind.image.cacheKey()) << format;
+        EXPECT_EQ(elements[2].kind.image.cacheKey(), elements[0].kind.image.cacheKey()) << format;
+        EXPECT_EQ(sharedPictureCount(), before + 1) << format;
+    }
+}
