@@ -1,9 +1,9 @@
 // A thousand pastes of the same 400×300 picture into the editor on screen, as a person pastes a
-// screenshot copied in another program again and again: each paste reads the clipboard, which hands
-// over a freshly decoded copy of the picture every time, and the canvas repaints. Reports the
-// resident memory each paste adds, the GUI thread's time per paste (wall and CPU), and how long the
-// window then takes to answer: a nudge of one picture until it is painted, and the autosave that
-// follows the edit. Needs a display (an Xvfb will do).
+// screenshot copied in another program again and again: xclip holds the PNG on the X11 clipboard,
+// each paste fetches and decodes it anew through the display, and the canvas repaints. Reports the
+// resident memory each paste adds as the system counts it, the GUI thread's time per paste (wall and
+// CPU), and how long the window then takes to answer: a nudge of one picture until it is painted,
+// and the autosave that follows the edit. Needs a display (an Xvfb will do) and xclip.
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
@@ -14,19 +14,20 @@
 #include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
-#include "Platform/Clipboard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -37,10 +38,9 @@ const int pastes = qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES") > 0
                        ? qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES")
                        : 1000;
 
-// Resident memory of this process in MiB, once the allocator has handed back what it holds free, so
-// that the figure follows what is still in use rather than how the heap happens to be cut up.
+// Resident memory of this process in MiB, as a person's system monitor shows it: what the allocator
+// keeps free but has not handed back counts too.
 double residentMiB() {
-    malloc_trim(0);
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return 0;
@@ -74,24 +74,55 @@ QImage screenshot() {
     return image;
 }
 
-// The clipboard of another program: every read decodes the picture anew, as a transfer does.
-class OtherProgramsClipboard : public Clipboard {
+// Another program holding the picture on the X11 clipboard, until the benchmark ends.
+class OtherProgramsClipboard {
 public:
-    explicit OtherProgramsClipboard(QByteArray png) : m_png(std::move(png)) {}
-    void write(const ClipboardContent&) override {}
-    ClipboardContent read() const override {
-        ClipboardContent content;
-        content.image = decodePicture(m_png);
-        return content;
+    explicit OtherProgramsClipboard(const QString& pngPath) {
+        m_holder.start(QStringLiteral("xclip"),
+                       {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                        QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i"), pngPath});
+    }
+    ~OtherProgramsClipboard() {
+        m_holder.kill();
+        m_holder.waitForFinished(2000);
+    }
+    OtherProgramsClipboard(const OtherProgramsClipboard&) = delete;
+    OtherProgramsClipboard& operator=(const OtherProgramsClipboard&) = delete;
+
+    bool holdsPicture() {
+        if (!m_holder.waitForStarted(5000)) {
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            if (data != nullptr && data->hasImage()) {
+                return true;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return false;
     }
 
 private:
-    QByteArray m_png;
+    QProcess m_holder;
 };
 
 void BM_ThousandPastes(benchmark::State& state) {
-    OtherProgramsClipboard clipboard(encodePng(screenshot()));
-    Clipboard::setShared(&clipboard);
+    QTemporaryDir folder;
+    const QString pngPath = folder.filePath(QStringLiteral("screenshot.png"));
+    QFile png(pngPath);
+    if (!png.open(QIODevice::WriteOnly) || png.write(encodePng(screenshot())) < 0) {
+        state.SkipWithError("cannot write the picture");
+        return;
+    }
+    png.close();
+    OtherProgramsClipboard clipboard(pngPath);
+    if (!clipboard.holdsPicture()) {
+        state.SkipWithError("xclip does not hold the picture on the clipboard");
+        return;
+    }
     CanvasDocument document;
     startRenderingServices(document);
     ScriptedDocumentPrompts prompts;
@@ -106,7 +137,6 @@ void BM_ThousandPastes(benchmark::State& state) {
     }
     if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
         state.SkipWithError("no window on screen");
-        Clipboard::setShared(nullptr);
         return;
     }
     CanvasView& canvas = window.workspace().canvasView();
@@ -177,7 +207,6 @@ void BM_ThousandPastes(benchmark::State& state) {
                     pastes, memoryBefore, memoryAfter, (memoryAfter - memoryBefore) / pastes, mean(wall),
                     wall[std::size_t(wall.size() * 0.95)], mean(cpu), mean(pasteOnly), answerMs, autosaveMs);
     }
-    Clipboard::setShared(nullptr);
 }
 
 } // namespace
