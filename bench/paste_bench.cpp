@@ -1,9 +1,10 @@
 // A thousand pastes of the same 400×300 picture into the editor on screen, as a person pastes a
 // screenshot copied in another program again and again: xclip holds the PNG on the X11 clipboard,
 // each paste fetches and decodes it anew through the display, and the canvas repaints. Reports the
-// resident memory each paste adds as the system counts it, the GUI thread's time per paste (wall and
-// CPU), and how long the window then takes to answer: a nudge of one picture until it is painted,
-// and the autosave that follows the edit. Needs a display (an Xvfb will do) and xclip.
+// resident memory each paste adds as the system counts it once the window has settled, the GUI
+// thread's time per paste (wall and CPU), and how long the window then takes to answer: a nudge of
+// one picture until it is painted, and the autosave that follows the edit. Needs a display (an Xvfb
+// will do) and xclip.
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
@@ -169,8 +170,6 @@ void BM_ThousandPastes(benchmark::State& state) {
             wall.push_back(clock.nsecsElapsed() / 1e6);
             cpu.push_back(threadCpuMilliseconds() - cpuStart);
         }
-        const double memoryAfter = residentMiB();
-
         // After them all: nudge the last picture and wait for the frame, then the autosave.
         const QUuid last = document.elements().last().id;
         const int before = frames;
@@ -183,6 +182,15 @@ void BM_ThousandPastes(benchmark::State& state) {
         saving.start();
         files.writeSessionNow();
         const double autosaveMs = saving.nsecsElapsed() / 1e6;
+
+        // Memory once the window has settled, as the person then has it: the canvas painted exactly
+        // and its background rendered for the final size, with the buffers that render keeps.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        const double memoryAfter = residentMiB();
 
         std::sort(wall.begin(), wall.end());
         const auto mean = [](const std::vector<double>& values) {
