@@ -33,10 +33,15 @@ int renderWorkers() {
 // which would hold it for much of a large render; and at low priority a render leaves the cores to
 // that work first. A thread finding every place of the arena taken waits for one, so there are
 // places for all the pool's renders and two callers of their own (the GUI thread, an export), even
-// where the machine has fewer cores.
+// where the machine has fewer cores. The places beyond the machine's own workers are kept for such
+// callers: oneTBB never gives an arena more workers than cores less one, and says so on standard
+// error when asked for more.
 tbb::task_arena& renderArena() {
-    static tbb::task_arena arena(std::max(QThread::idealThreadCount(), renderWorkers() + 2), 1,
-                                 tbb::task_arena::priority::low);
+    static tbb::task_arena arena = [] {
+        const int cores = std::max(1, QThread::idealThreadCount());
+        const int places = std::max(cores, renderWorkers() + 2);
+        return tbb::task_arena(places, places - (cores - 1), tbb::task_arena::priority::low);
+    }();
     return arena;
 }
 
