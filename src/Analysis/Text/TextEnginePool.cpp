@@ -87,9 +87,10 @@ TextEnginePool::Lease TextEnginePool::lease() {
     // The engine's own messages would reach the terminal; the program reports what matters.
     library.setVariable(engine.get(), "debug_file", "/dev/null");
     // Lines are returned as they stand on screen: the engine's word lists would "correct" names,
-    // addresses and code towards dictionary words.
-    std::array<const char*, 2> names{"load_system_dawg", "load_freq_dawg"};
-    std::array<const char*, 2> values{"0", "0"};
+    // addresses and code towards dictionary words. The line reader takes its own list from
+    // `lstm_use_matrix` alone, and leaving it out also makes an engine quicker to start.
+    std::array<const char*, 3> names{"load_system_dawg", "load_freq_dawg", "lstm_use_matrix"};
+    std::array<const char*, 3> values{"0", "0", "0"};
     if (library.init(engine.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0,
                      const_cast<char**>(names.data()), const_cast<char**>(values.data()), names.size(),
                      0) != 0) {

@@ -38,6 +38,42 @@ struct LineReading {
     QList<QRectF> characterBoxes; // in pixels of the picture; empty for spaces
 };
 
+// A capital I in a sans-serif face is a plain upright stroke, which the engine takes for a vertical
+// bar; a bar reaches below the baseline and an I stands on it. A bar standing alone as a word is
+// read as I when it ends where the line's other letters do.
+void readStandingBarsAsI(LineReading& reading) {
+    std::vector<double> bottoms;
+    for (qsizetype i = 0; i < reading.text.size(); ++i) {
+        if (reading.text.at(i).isLetterOrNumber() && !reading.characterBoxes.at(i).isEmpty()) {
+            bottoms.push_back(reading.characterBoxes.at(i).bottom());
+        }
+    }
+    if (bottoms.size() < 2) {
+        return;
+    }
+    std::nth_element(bottoms.begin(), bottoms.begin() + std::ptrdiff_t(bottoms.size() / 2), bottoms.end());
+    const double baseline = bottoms[bottoms.size() / 2];
+    const QString& text = reading.text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool standsAlone = (i == 0 || text.at(i - 1) == QLatin1Char(' ')) &&
+                                 (i + 1 == text.size() || text.at(i + 1) == QLatin1Char(' '));
+        const QRectF& box = reading.characterBoxes.at(i);
+        if (text.at(i) == QLatin1Char('|') && standsAlone && !box.isEmpty() &&
+            box.bottom() <= baseline + std::max(1.0, box.height() / 10)) {
+            reading.text[i] = QLatin1Char('I');
+        }
+    }
+}
+
+// A line under this many pixels tall with neither letter nor digit is a stray mark (the rounded
+// corner of a panel, a bullet) rather than text.
+constexpr int shortestMarkLine = 8;
+
+bool isStrayMark(const QString& text, const QRect& region) {
+    return region.height() < shortestMarkLine &&
+           std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 QString takeText(char* utf8) {
     const QString text = QString::fromUtf8(utf8);
     TextEngineLibrary::loaded().deleteText(utf8);
@@ -111,6 +147,10 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
         } while (!library.isAtFinalElement(position, tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
                  library.nextResult(it.get(), tesseract::RIL_SYMBOL));
     } while (library.nextResult(it.get(), tesseract::RIL_WORD));
+    readStandingBarsAsI(reading);
+    if (isStrayMark(reading.text, region)) {
+        return {};
+    }
     return reading;
 }
 

@@ -107,6 +107,27 @@ int overlap(int aStart, int aEnd, int bStart, int bEnd) {
     return std::min(aEnd, bEnd) - std::max(aStart, bStart);
 }
 
+// The widest gap between two words of one line, for glyphs as tall as `tallest`: about a glyph's
+// height; columns and table cells are further apart.
+int wordGap(int tallest) {
+    return std::max(8, tallest * 8 / 5);
+}
+
+// Pieces taller than this are panel edges, rules and pictures rather than glyphs.
+constexpr int tallestGlyph = 64;
+
+// Unites the boxes in each set.
+std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
+    std::vector<QRect> united(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        QRect& box = united[size_t(sets.find(int(i)))];
+        box = box.isNull() ? boxes[i] : box.united(boxes[i]);
+    }
+    united.erase(std::remove_if(united.begin(), united.end(), [](const QRect& box) { return box.isNull(); }),
+                 united.end());
+    return united;
+}
+
 // Glyph pieces that belong together: the dot over an i, the parts of a colon or an equals sign, and
 // glyphs beside each other on one row, words apart at most.
 std::vector<QRect> joinedIntoLines(std::vector<QRect> pieces) {
@@ -115,9 +136,9 @@ std::vector<QRect> joinedIntoLines(std::vector<QRect> pieces) {
     Disjoint sets(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const QRect& a = pieces[i];
-        // Words are nearer than about a glyph's height; columns and table cells are further apart.
-        const int reach = std::max(8, a.height() * 8 / 5);
-        for (size_t j = i + 1; j < pieces.size() && pieces[j].left() <= a.right() + reach; ++j) {
+        // A short piece (a dash, an equals sign) may be a word apart from a tall one.
+        for (size_t j = i + 1; j < pieces.size() && pieces[j].left() <= a.right() + wordGap(tallestGlyph);
+             ++j) {
             const QRect& b = pieces[j];
             const int shortest = std::min(a.height(), b.height());
             const int tallest = std::max(a.height(), b.height());
@@ -126,21 +147,69 @@ std::vector<QRect> joinedIntoLines(std::vector<QRect> pieces) {
             // A dot sits close over its stem; the rows of dense text are further apart.
             const bool stacked = across * 2 >= std::min(a.width(), b.width()) && shortest * 2 <= tallest &&
                                  down >= -std::max(2, tallest / 5);
-            const bool besides =
-                down * 10 >= shortest * 3 && b.left() - a.right() - 1 <= std::max(8, tallest * 8 / 5);
+            const bool besides = down * 10 >= shortest * 3 && b.left() - a.right() - 1 <= wordGap(tallest);
             if (stacked || besides) {
                 sets.join(int(i), int(j));
             }
         }
     }
-    std::vector<QRect> lines(pieces.size());
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        QRect& line = lines[size_t(sets.find(int(i)))];
-        line = line.isNull() ? pieces[i] : line.united(pieces[i]);
+    return unitedSets(pieces, sets);
+}
+
+// Parts of a line left apart by the glyph rules, which compare glyphs two by two: quotes and dashes
+// beside a word, an underscore below the baseline, and words on either side of such a mark. A part
+// belongs to the line beside it, a word apart at most, when the two share most of their rows, or
+// when it is small and lies within the line's rows (with a little room below the baseline).
+bool belongTogether(const QRect& line, const QRect& part) {
+    const int gap = std::max(part.left() - line.right(), line.left() - part.right()) - 1;
+    if (gap > wordGap(std::max(line.height(), part.height()))) {
+        return false;
     }
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QRect& box) { return box.isNull(); }),
-                lines.end());
+    const int shared = overlap(line.top(), line.bottom() + 1, part.top(), part.bottom() + 1);
+    if (shared * 5 >= std::min(line.height(), part.height()) * 3) {
+        return true;
+    }
+    const int room = std::max(2, line.height() / 4);
+    return part.height() * 2 <= line.height() + 1 && part.top() >= line.top() - 1 &&
+           part.bottom() <= line.bottom() + room;
+}
+
+std::vector<QRect> withLinePartsJoined(std::vector<QRect> lines) {
+    // A joined line reaches further: again until nothing joins.
+    for (size_t before = 0; before != lines.size();) {
+        before = lines.size();
+        std::sort(lines.begin(), lines.end(),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        Disjoint sets(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (size_t j = i + 1;
+                 j < lines.size() && lines[j].left() <= lines[i].right() + wordGap(tallestGlyph); ++j) {
+                if (belongTogether(lines[i], lines[j]) || belongTogether(lines[j], lines[i])) {
+                    sets.join(int(i), int(j));
+                }
+            }
+        }
+        lines = unitedSets(lines, sets);
+    }
     return lines;
+}
+
+// A piece where two panels of different shades meet (the rounded corner of a card) has one shade
+// above it and another below; a glyph sits on one panel.
+bool isPanelEdge(const QImage& grey, const QRect& piece) {
+    if (piece.top() == 0 || piece.bottom() + 1 >= grey.height()) {
+        return false;
+    }
+    const auto rowMean = [&](int y) {
+        const uchar* row = grey.constScanLine(y);
+        int sum = 0;
+        for (int x = piece.left(); x <= piece.right(); ++x) {
+            sum += row[x];
+        }
+        return sum / piece.width();
+    };
+    constexpr int panelContrast = 40;
+    return std::abs(rowMean(piece.top() - 1) - rowMean(piece.bottom() + 1)) > panelContrast;
 }
 
 } // namespace
@@ -184,9 +253,12 @@ std::vector<QRect> findTextLines(const QImage& grey) {
     std::vector<QRect> pieces = inkComponents(background, width, height);
     // Panel edges, rules and pictures are no glyphs.
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                [](const QRect& box) { return box.height() > 64 || box.width() > 400; }),
+                                [&grey](const QRect& box) {
+                                    return box.height() > tallestGlyph || box.width() > 400 ||
+                                           isPanelEdge(grey, box);
+                                }),
                  pieces.end());
-    std::vector<QRect> lines = joinedIntoLines(std::move(pieces));
+    std::vector<QRect> lines = withLinePartsJoined(joinedIntoLines(std::move(pieces)));
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QRect& box) { return box.height() < 5 || box.width() < 4; }),
                 lines.end());

@@ -106,3 +106,38 @@ TEST(TextRecognizer, ReadsEachRowOfTwoDenseColumnsAsOneLine) {
     }
     EXPECT_GE(exact, drawn.size() * 9 / 10) << qPrintable(recognizedPlainText(lines));
 }
+
+// Marks the glyph-by-glyph rules leave apart or take for text: a comparison and quotes between
+// the words of a line of code, an underscore below the baseline, a capital I that is one plain
+// stroke, and the rounded corners of a card, which are no text at all.
+TEST(TextRecognizer, ReadsLinesWholeWithoutPanelCorners) {
+    struct Case {
+        const char* name;
+        QString text;
+        QFont font;
+    };
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPixelSize(13);
+    const std::vector<Case> cases = {
+        {"code", QStringLiteral("while (lexer_.peek() == '+' || lexer_.peek() == '-') {"), mono},
+        {"assignment", QStringLiteral("const char op = lexer_.next();"), mono},
+        {"capital I", QStringLiteral("Moved the draft so I could review it"), interfaceFont(14)},
+    };
+    for (const Case& drawn : cases) {
+        QImage picture(900, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0xF3, 0xF4, 0xF6));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x1E, 0x29, 0x3B));
+        painter.drawRoundedRect(QRect(30, 30, 840, 140), 8, 8);
+        painter.setPen(QColor(0xE5, 0xE7, 0xEB));
+        painter.setFont(drawn.font);
+        painter.drawText(60, 100, drawn.text);
+        painter.end();
+
+        const QList<RecognizedText> lines = recognizeText(picture);
+        ASSERT_EQ(lines.size(), 1) << drawn.name << ": " << qPrintable(recognizedPlainText(lines));
+        EXPECT_EQ(lines[0].string, drawn.text) << drawn.name;
+    }
+}
