@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <numbers>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VISTROLA_AVX2_TRANSFER 1
+#endif
+
 namespace ColorMath {
 
 namespace {
@@ -82,20 +87,46 @@ public:
     // c limited to 0...1 first; a NaN counts as 0.
     float operator()(double c) const {
         const float x = float(c > 0 ? (c < 1 ? c : 1) : 0);
-        if (x <= 0.0031308f) {
+        if (x <= knee) {
             return 12.92f * x;
         }
         const auto bits = std::bit_cast<std::uint32_t>(x);
         const std::uint32_t index = (bits >> fractionBits) - firstIndexBits;
-        const float fraction = float(bits & ((1u << fractionBits) - 1)) * (1.0f / float(1u << fractionBits));
+        const float fraction = float(bits & fractionMask) * fractionScale;
         const float low = m_values[index];
         return low + (m_values[index + 1] - low) * fraction;
     }
 
+#ifdef VISTROLA_AVX2_TRANSFER
+    // The same for eight values at once, with the same operations in the same order, so the same
+    // results: both sides of the knee are worked out and one kept, the table read at no less than
+    // its first sample.
+    __attribute__((target("avx2"))) __m256 operator()(__m256 c) const {
+        // min returns its second operand for a NaN, and the mask then clears it.
+        const __m256 x = _mm256_and_ps(_mm256_min_ps(c, _mm256_set1_ps(1)),
+                                       _mm256_cmp_ps(c, _mm256_setzero_ps(), _CMP_GT_OQ));
+        const __m256i bits = _mm256_castps_si256(_mm256_max_ps(x, _mm256_set1_ps(lowestSample)));
+        const __m256i index =
+            _mm256_sub_epi32(_mm256_srli_epi32(bits, fractionBits), _mm256_set1_epi32(int(firstIndexBits)));
+        const __m256 fraction =
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(bits, _mm256_set1_epi32(int(fractionMask)))),
+                          _mm256_set1_ps(fractionScale));
+        const __m256 low = _mm256_i32gather_ps(m_values.data(), index, 4);
+        const __m256 high = _mm256_i32gather_ps(m_values.data() + 1, index, 4);
+        const __m256 curve = _mm256_add_ps(low, _mm256_mul_ps(_mm256_sub_ps(high, low), fraction));
+        const __m256 line = _mm256_mul_ps(_mm256_set1_ps(12.92f), x);
+        return _mm256_blendv_ps(curve, line, _mm256_cmp_ps(x, _mm256_set1_ps(knee), _CMP_LE_OQ));
+    }
+#endif
+
 private:
-    static constexpr int lowestOctave = -9; // 2^-9 lies below the knee at 0.0031308
+    static constexpr float knee = 0.0031308f;
+    static constexpr int lowestOctave = -9; // 2^-9 lies below the knee
+    static constexpr float lowestSample = 1.0f / 512;
     static constexpr std::uint32_t stepsPerOctave = 256;
     static constexpr int fractionBits = 23 - 8; // float mantissa bits below the table's eight
+    static constexpr std::uint32_t fractionMask = (1u << fractionBits) - 1;
+    static constexpr float fractionScale = 1.0f / float(1u << fractionBits);
     static constexpr std::uint32_t firstIndexBits = std::uint32_t(127 + lowestOctave) * stepsPerOctave;
     // Octaves 2^-9 ... 2^-1, then 1 itself and a copy of it for interpolating there.
     std::array<float, std::size_t(-lowestOctave) * stepsPerOctave + 2> m_values;
@@ -114,24 +145,72 @@ double labFInverse(double f) {
 
 } // namespace
 
-void srgbFromOklabClamped(float* pixels, std::int64_t count) {
-    // In short runs: first the matrices for every pixel of the run, a loop with no calls or
-    // look-ups in it, then the table. The table reads its input as a float, so the linear values
-    // are kept as floats in between without changing a result.
-    constexpr std::int64_t run = 128;
-    float linear[run * 3];
-    for (std::int64_t done = 0; done < count; done += run) {
-        const std::int64_t n = std::min(run, count - done);
-        float* p = pixels + done * 3;
-        for (std::int64_t i = 0; i < n * 3; i += 3) {
-            const Vec3 c = linearFromOklab(p[i], p[i + 1], p[i + 2]);
-            linear[i] = float(c.x);
-            linear[i + 1] = float(c.y);
-            linear[i + 2] = float(c.z);
-        }
-        for (std::int64_t i = 0; i < n * 3; ++i)
-            p[i] = srgbTransfer(linear[i]);
+namespace {
+
+// The pixels are converted in runs: first the matrices for every pixel of the run, a loop with no
+// calls or look-ups in it, then the table. The table reads its input as a float, so the linear
+// values are kept as floats in between without changing a result.
+constexpr std::int64_t transferRun = 64;
+
+// Inlined into each caller, so that one compiled for AVX2 runs it on AVX2's wider vectors.
+[[gnu::always_inline]] inline void linearFromOklabRun(const float* pixels, float* linear,
+                                                      std::int64_t count) {
+    for (std::int64_t i = 0; i < count * 3; i += 3) {
+        const Vec3 c = linearFromOklab(pixels[i], pixels[i + 1], pixels[i + 2]);
+        linear[i] = float(c.x);
+        linear[i + 1] = float(c.y);
+        linear[i + 2] = float(c.z);
     }
+}
+
+void srgbFromOklabClampedPortable(float* pixels, std::int64_t count) {
+    float linear[transferRun * 3];
+    for (std::int64_t done = 0; done < count; done += transferRun) {
+        const std::int64_t n = std::min(transferRun, count - done);
+        float* p = pixels + done * 3;
+        linearFromOklabRun(p, linear, n);
+        for (std::int64_t i = 0; i < n * 3; ++i) {
+            p[i] = srgbTransfer(linear[i]);
+        }
+    }
+}
+
+#ifdef VISTROLA_AVX2_TRANSFER
+// Several times faster where the processor has AVX2: the table is read eight values at a time.
+// Runs of a fixed length, the last one copied out and back, give the compiler loops it can
+// vectorise.
+__attribute__((target("avx2"))) void srgbFromOklabClampedAvx2(float* pixels, std::int64_t count) {
+    float linear[transferRun * 3];
+    float tail[transferRun * 3] = {};
+    for (std::int64_t done = 0; done < count; done += transferRun) {
+        const std::int64_t n = std::min(transferRun, count - done);
+        float* p = pixels + done * 3;
+        if (n < transferRun) {
+            std::copy(p, p + n * 3, tail);
+            p = tail;
+        }
+        linearFromOklabRun(p, linear, transferRun);
+        for (std::int64_t i = 0; i < transferRun * 3; i += 8) {
+            _mm256_storeu_ps(p + i, srgbTransfer(_mm256_loadu_ps(linear + i)));
+        }
+        if (n < transferRun) {
+            std::copy(tail, tail + n * 3, pixels + done * 3);
+        }
+    }
+}
+#endif
+
+} // namespace
+
+void srgbFromOklabClamped(float* pixels, std::int64_t count) {
+#ifdef VISTROLA_AVX2_TRANSFER
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        srgbFromOklabClampedAvx2(pixels, count);
+        return;
+    }
+#endif
+    srgbFromOklabClampedPortable(pixels, count);
 }
 
 Vec3 lch(const RGB& color) {

@@ -171,3 +171,37 @@ TEST(ColorMath, TabledOklabConversionFollowsTheExactOneClamped) {
     }
     EXPECT_EQ(pixels[pixels.size() - 12], 0.0f); // lightness 0 is black exactly
 }
+
+TEST(ColorMath, TabledOklabConversionOfAnyRunGivesTheSameValuesAndLeavesItsNeighbours) {
+    // Runs shorter and longer than the stretches the conversion works in, starting anywhere: each
+    // pixel's value is the one the whole picture gives it, and the pixels beside the run are not
+    // written.
+    constexpr std::int64_t count = 200;
+    std::vector<float> stored;
+    for (std::int64_t i = 0; i < count; ++i) {
+        stored.insert(stored.end(), {float(i % 23) / 20.0f - 0.05f, float(i % 7) / 10.0f - 0.3f,
+                                     float(i % 11) / 15.0f - 0.35f});
+    }
+    std::vector<float> whole = stored;
+    ColorMath::srgbFromOklabClamped(whole.data(), count);
+    for (std::int64_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 lab{stored[std::size_t(i * 3)], stored[std::size_t(i * 3 + 1)],
+                       stored[std::size_t(i * 3 + 2)]};
+        expectNear({whole[std::size_t(i * 3)], whole[std::size_t(i * 3 + 1)], whole[std::size_t(i * 3 + 2)]},
+                   ColorMath::clamp01(ColorMath::srgbFromOklab(lab)), 1e-6);
+    }
+    const struct {
+        std::int64_t first;
+        std::int64_t length;
+    } runs[] = {{0, 1}, {3, 63}, {5, 64}, {7, 65}, {1, 130}, {11, 189}, {count - 1, 1}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(::testing::Message() << "run of " << run.length << " from " << run.first);
+        std::vector<float> pixels = stored;
+        ColorMath::srgbFromOklabClamped(pixels.data() + run.first * 3, run.length);
+        for (std::int64_t i = 0; i < count * 3; ++i) {
+            const bool inRun = i >= run.first * 3 && i < (run.first + run.length) * 3;
+            ASSERT_EQ(pixels[std::size_t(i)], (inRun ? whole : stored)[std::size_t(i)]) << "value " << i;
+        }
+    }
+}
