@@ -98,6 +98,18 @@ bool makeTriangle(const LatticeGrid& grid, std::int64_t a, std::int64_t b, std::
     return true;
 }
 
+// floor and ceil of a value known to lie well within the range of int64_t: the same results as
+// std::floor and std::ceil, without the call to the library they take on processors before SSE 4.1.
+std::int64_t floorToInt(double x) {
+    const auto truncated = std::int64_t(x);
+    return truncated - std::int64_t(double(truncated) > x);
+}
+
+std::int64_t ceilToInt(double x) {
+    const auto truncated = std::int64_t(x);
+    return truncated + std::int64_t(double(truncated) < x);
+}
+
 // The columns of row y whose pixel centres are drawn: on the inner side of every edge, within the
 // tolerance. They are one run; nothing when first > last.
 void coveredColumns(const Triangle& t, double y, std::int64_t& first, std::int64_t& last) {
@@ -119,9 +131,9 @@ void coveredColumns(const Triangle& t, double y, std::int64_t& first, std::int64
         const double crossing =
             std::clamp((t.tolerance - rowEdges[k]) / edge.a - 0.5, double(first) - 1, double(last) + 1);
         if (edge.a > 0) {
-            first = std::max(first, std::int64_t(std::floor(crossing)) - 1);
+            first = std::max(first, floorToInt(crossing) - 1);
         } else {
-            last = std::min(last, std::int64_t(std::ceil(crossing)) + 1);
+            last = std::min(last, ceilToInt(crossing) + 1);
         }
     }
     const auto inside = [&](std::int64_t column) {
