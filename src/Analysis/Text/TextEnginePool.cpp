@@ -8,6 +8,13 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+namespace {
+
+constexpr int lowTrimThreshold = 128 * 1024;
+constexpr int highestTrimThreshold = 64 * 1024 * 1024;
+
+} // namespace
+
 void TextEngineDeleter::operator()(tesseract::TessBaseAPI* engine) const {
     TextEngineLibrary::loaded().destroy(engine);
 }
@@ -47,9 +54,15 @@ void TextEnginePool::letIdleEnginesGo() {
         std::vector<TextEngine> unused = std::move(m_idle);
         m_idle.clear();
         guard.unlock();
+        // Hand the freed pages back to the system. The engines' networks are many small blocks, and
+        // a reading leaves the top of each reading thread's heap large, which the allocator keeps
+        // while it is under its trim threshold and malloc_trim leaves alone: with a low threshold
+        // while the engines are freed, each heap gives back its top as its blocks come back. The
+        // threshold then stays at the highest the allocator would set for itself.
+        mallopt(M_TRIM_THRESHOLD, lowTrimThreshold);
         unused.clear();
-        // The engines' networks are many small blocks: hand the freed pages back to the system.
         malloc_trim(0);
+        mallopt(M_TRIM_THRESHOLD, highestTrimThreshold);
         guard.lock();
     }
 }
@@ -74,14 +87,21 @@ TextEnginePool::~TextEnginePool() {
 }
 
 TextEnginePool::Lease TextEnginePool::lease() {
-    {
-        const std::lock_guard guard(m_lock);
-        if (!m_idle.empty()) {
-            TextEngine engine = std::move(m_idle.back());
-            m_idle.pop_back();
-            return Lease(*this, std::move(engine));
-        }
+    TextEngine engine = takeIdleEngine();
+    return Lease(*this, engine ? std::move(engine) : newEngine());
+}
+
+TextEngine TextEnginePool::takeIdleEngine() {
+    const std::lock_guard guard(m_lock);
+    if (m_idle.empty()) {
+        return {};
     }
+    TextEngine engine = std::move(m_idle.back());
+    m_idle.pop_back();
+    return engine;
+}
+
+TextEngine TextEnginePool::newEngine() const {
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
     TextEngine engine(library.create());
     // The engine's own messages would reach the terminal; the program reports what matters.
@@ -98,22 +118,28 @@ TextEnginePool::Lease TextEnginePool::lease() {
                                    "package tesseract-ocr-eng), which is not installed.");
     }
     library.setVariable(engine.get(), "debug_file", "/dev/null");
-    return Lease(*this, std::move(engine));
+    return engine;
 }
 
-void TextEnginePool::startEnginesAhead() {
+void TextEnginePool::startEnginesAhead(const std::function<void(tesseract::TessBaseAPI&)>& prepare) {
     if (m_starting.exchange(true)) {
         return;
     }
     if (m_starter.joinable()) {
         m_starter.join();
     }
-    m_starter = std::thread([this] {
+    m_starter = std::thread([this, prepare] {
         try {
             // Held together, so that each slot makes an engine rather than taking back another's.
             std::vector<std::unique_ptr<Lease>> held(size_t(tbb::this_task_arena::max_concurrency()));
-            tbb::parallel_for(size_t(0), held.size(),
-                              [this, &held](size_t i) { held[i] = std::make_unique<Lease>(lease()); });
+            tbb::parallel_for(size_t(0), held.size(), [this, &held, &prepare](size_t i) {
+                TextEngine engine = takeIdleEngine();
+                const bool fresh = !engine;
+                held[i] = std::make_unique<Lease>(*this, fresh ? newEngine() : std::move(engine));
+                if (fresh && prepare) {
+                    prepare(**held[i]);
+                }
+            });
         } catch (const TextRecognitionError&) {
             // The reading itself reports what is missing.
         }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -45,8 +46,9 @@ public:
     Lease lease();
 
     // Starts, off the calling thread, as many engines as a reading runs at once, so that the
-    // reading that follows does not wait for them. Does nothing while a start is under way.
-    void startEnginesAhead();
+    // reading that follows does not wait for them; each engine it makes is handed to `prepare` on
+    // the thread that made it. Does nothing while a start is under way.
+    void startEnginesAhead(const std::function<void(tesseract::TessBaseAPI&)>& prepare = {});
     // Waits for engines started ahead, so that a reading takes them rather than starting more of
     // its own beside them.
     void waitForEnginesAhead();
@@ -54,6 +56,8 @@ public:
     static constexpr std::chrono::seconds idleLimit{15};
 
 private:
+    TextEngine takeIdleEngine();
+    TextEngine newEngine() const;
     void returnEngine(TextEngine engine);
     void letIdleEnginesGo();
 

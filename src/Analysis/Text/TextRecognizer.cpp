@@ -159,12 +159,27 @@ QRectF unitRect(const QRectF& pixels, const QSizeF& size) {
                   pixels.height() / size.height());
 }
 
+// A first reading on a new engine, of a made-up line, so that what the engine and the thread set
+// up on their first line is ready before a person's picture comes.
+void readFirstLine(tesseract::TessBaseAPI& engine) {
+    QImage line(96, 24, QImage::Format_Grayscale8);
+    line.fill(0xFF);
+    for (int x = 8; x < 88; x += 12) {
+        for (int y = 6; y < 18; ++y) {
+            std::fill_n(line.scanLine(y) + x, 4, uchar(0x20));
+        }
+    }
+    readLine(engine, line, QRect(8, 6, 80, 12), 2);
+}
+
 } // namespace
 
 QList<RecognizedText> recognizeText(const QImage& picture) {
     if (picture.isNull()) {
         return {};
     }
+    // The engines start while the lines are found.
+    startTextRecognitionAhead();
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
@@ -198,5 +213,5 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
 }
 
 void startTextRecognitionAhead() {
-    TextEnginePool::shared().startEnginesAhead();
+    TextEnginePool::shared().startEnginesAhead(readFirstLine);
 }
