@@ -45,7 +45,8 @@ QList<StyleMenuEntry> StyleBarActionsMenu::imageCommands() const {
                                        state.enabled,
                                        [actions, id] { actions->run(id); },
                                        {},
-                                       toolTip});
+                                       toolTip,
+                                       [actions, id] { actions->prepare(id); }});
     };
     const auto divider = [&commands] {
         commands.append(StyleMenuEntry{StyleMenuEntry::Role::divider, {}, {}, true, {}, {}});

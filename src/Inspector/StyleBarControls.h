@@ -88,6 +88,8 @@ struct StyleMenuEntry {
     QList<StyleMenuEntry> children; // a section's commands
     // What a command does, or why it cannot be chosen while it is disabled; none when empty.
     QString toolTip = {};
+    // Lets the command get ready as the menu offering it opens; none when empty.
+    std::function<void()> prepare = {};
 };
 
 // A colour swatch of a palette.

@@ -1,9 +1,14 @@
+#include "Editor/Commands/EditorActions.h"
+#include "Editor/Commands/EditorCommands.h"
+#include "Editor/View/CanvasChromeState.h"
 #include "Inspector/Widgets/PillButton.h"
 #include "Inspector/Widgets/StyleBar.h"
 #include "Inspector/Widgets/StyleGroupButton.h"
 #include "Inspector/Widgets/StylePopover.h"
 #include "Inspector/Widgets/StyleSegmented.h"
 #include "Inspector/Widgets/StyleSliders.h"
+#include "Platform/Preferences.h"
+#include "Settings/ShortcutStore.h"
 #include "StyleBarFixture.h"
 #include "support/IconInk.h"
 #include "support/WaitingAssertions.h"
@@ -439,4 +444,29 @@ TEST_F(StyleBarWidgetTest, TheEmojiPickerSetsTheSelectedStickersEmojiAndCloses) 
     EXPECT_EQ(undoNames().size(), steps + 1);
     EXPECT_EQ(undoNames().last(), QStringLiteral("Change Emoji"));
     ASSERT_EVENTUALLY(!popover->isVisible());
+}
+
+// The More menu lets the picture commands it offers get ready as it opens, as the Edit menu does
+// (reading text starts its engines then), and only those that can run.
+TEST_F(StyleBarWidgetTest, TheMoreMenuLetsTheCommandsItOffersGetReady) {
+    EditorCommands commands;
+    EditorActions actions(*document, commands, ShortcutStore::shared(), Preferences::shared(),
+                          CanvasChromeState::shared());
+    QStringList prepared;
+    actions.setHandler(QStringLiteral("image.copyText"), [] {});
+    for (const QString& id : {QStringLiteral("image.copyText"), QStringLiteral("image.resetCrop")}) {
+        actions.setPreparation(id, [&prepared, id] { prepared.append(id); });
+    }
+    bar = std::make_unique<StyleBar>(*document, &actions);
+    bar->show();
+    selectOnly({addKind(Type::image)});
+    QCoreApplication::sendPostedEvents();
+    auto* more = find<QAbstractButton>(QStringLiteral("stylebar.more"));
+    ASSERT_TRUE(more);
+    more->click();
+    EXPECT_EQ(prepared, QStringList{QStringLiteral("image.copyText")})
+        << "Reset Crop is greyed: the picture is not cropped";
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        menu->close();
+    }
 }

@@ -593,6 +593,17 @@ void EditorActions::setHandler(const QString& id, Handler handler) {
     Q_EMIT changed();
 }
 
+void EditorActions::setPreparation(const QString& id, Handler prepare) {
+    m_preparations.insert(id, std::move(prepare));
+}
+
+void EditorActions::prepare(const QString& id) const {
+    const Handler prepare = m_preparations.value(id);
+    if (prepare && state(id).enabled) {
+        prepare();
+    }
+}
+
 void EditorActions::setJobHandler(const QString& id, Handler handler, JobCommandRules rules) {
     m_jobRules.insert(id, std::move(rules));
     setHandler(id, std::move(handler));

@@ -77,6 +77,11 @@ public:
 
     void setHandler(const QString& id, Handler handler);
     bool hasHandler(const QString& id) const;
+    // What a command does to get ready while a menu offering it is open, for a command whose
+    // start would otherwise keep the person waiting (reading text starts its engines).
+    void setPreparation(const QString& id, Handler prepare);
+    // Called as a menu offering the command opens: runs its preparation when it can run now.
+    void prepare(const QString& id) const;
     // The handler of a job's start command ("image.upscale") with the rules that enable it; the
     // row "<id>.unavailable" then shows the job's unavailable reason, while there is one.
     void setJobHandler(const QString& id, Handler handler, JobCommandRules rules);
@@ -137,6 +142,7 @@ private:
     QList<Row> m_rows;
     QHash<QString, qsizetype> m_index;
     QHash<QString, Handler> m_handlers;
+    QHash<QString, Handler> m_preparations;
     QHash<QString, JobCommandRules> m_jobRules;
     TextTarget m_textTarget;
     std::function<bool()> m_hasTextFocus;

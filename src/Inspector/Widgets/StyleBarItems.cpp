@@ -184,6 +184,10 @@ void addEntriesToMenu(QMenu& menu, const QList<StyleMenuEntry>& entries) {
             action->setEnabled(entry.enabled);
             action->setToolTip(entry.toolTip);
             QObject::connect(action, &QAction::triggered, &menu, entry.run);
+            // The menu is filled as it opens.
+            if (entry.enabled && entry.prepare) {
+                entry.prepare();
+            }
             break;
         }
         }

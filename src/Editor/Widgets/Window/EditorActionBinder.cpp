@@ -66,10 +66,25 @@ void EditorActionBinder::refresh() {
     }
 }
 
+void EditorActionBinder::prepareOfferedCommands() {
+    const auto* menu = qobject_cast<const QMenu*>(sender());
+    if (!menu) {
+        return;
+    }
+    const QList<QAction*> offered = menu->actions();
+    for (const Binding& binding : std::as_const(m_bindings)) {
+        if (offered.contains(binding.action)) {
+            m_actions.prepare(binding.id);
+        }
+    }
+}
+
 void EditorActionBinder::fillMenu(QMenu* menu, const QList<MenuEntry>& entries) {
     menu->setToolTipsVisible(true);
     // A menu about to open shows the states of this moment.
     connect(menu, &QMenu::aboutToShow, this, &EditorActionBinder::refresh, Qt::UniqueConnection);
+    connect(menu, &QMenu::aboutToShow, this, &EditorActionBinder::prepareOfferedCommands,
+            Qt::UniqueConnection);
     for (const MenuEntry& entry : entries) {
         if (entry.isSeparator()) {
             menu->addSeparator();

@@ -46,6 +46,8 @@ private:
 
     void apply(const Binding& binding);
     void fillRecent(QMenu* menu);
+    // Lets the commands of the menu that is opening get ready (the sender).
+    void prepareOfferedCommands();
 
     EditorActions& m_actions;
     QWidget& m_window;

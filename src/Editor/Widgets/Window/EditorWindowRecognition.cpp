@@ -8,11 +8,6 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Platform/Clipboard.h"
 
-#include <QAction>
-#include <QMenu>
-#include <algorithm>
-#include <map>
-
 EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                                                  TextRecognitionCommands::Recognizer recognizer,
                                                  std::function<void()> startAhead)
@@ -24,27 +19,12 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     actions.setHandler(QStringLiteral("image.copyText"), [this] { m_commands->copyTextFromSelectedImage(); });
     actions.setHandler(QStringLiteral("image.autoRedact"), [this] { m_commands->autoRedactSelectedImage(); });
     window.commands().setHandler(ShortcutAction::copyMarkdown, [this] { m_commands->copyAsMarkdown(); });
-    actions.notifyChanged();
     if (startAhead) {
-        std::map<QMenu*, QList<QAction*>> readingItems;
         for (const char* id : {"image.copyText", "image.autoRedact", "file.copyMarkdown"}) {
-            QAction* action = window.actionBinder().action(QString::fromLatin1(id));
-            for (QObject* holder : action ? action->associatedObjects() : QObjectList()) {
-                if (auto* menu = qobject_cast<QMenu*>(holder)) {
-                    readingItems[menu].append(action);
-                }
-            }
-        }
-        // The menu's own refresh, connected first, has set whether its commands can run.
-        for (const auto& [menu, items] : readingItems) {
-            connect(menu, &QMenu::aboutToShow, this, [items, startAhead] {
-                if (std::any_of(items.begin(), items.end(),
-                                [](const QAction* item) { return item->isEnabled(); })) {
-                    startAhead();
-                }
-            });
+            actions.setPreparation(QString::fromLatin1(id), startAhead);
         }
     }
+    actions.notifyChanged();
 
     m_badge = new ProgressBadge(QStringLiteral("Reading text\u2026"), &window.workspace());
     window.workspace().addProgressBadge(m_badge);

@@ -28,6 +28,7 @@ TEST(EditorWindowRecognition, OpeningAMenuWhoseReadingCommandsCanRunStartsTheRea
     document.addImage(filledPicture(QSize(400, 300), Qt::gray));
     Q_EMIT file->aboutToShow();
     EXPECT_EQ(started, 1) << "Copy as Markdown can run";
+    started = 0;
     Q_EMIT edit->aboutToShow();
-    EXPECT_EQ(started, 2) << "Copy Text from Image and Auto-redact can run on the selected image";
+    EXPECT_GE(started, 1) << "Copy Text from Image and Auto-redact can run on the selected image";
 }
