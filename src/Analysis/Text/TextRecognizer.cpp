@@ -159,17 +159,19 @@ QRectF unitRect(const QRectF& pixels, const QSizeF& size) {
                   pixels.height() / size.height());
 }
 
-// A first reading on a new engine, of a made-up line, so that what the engine and the thread set
-// up on their first line is ready before a person's picture comes.
+// A first reading on a new engine, of a made-up line as long as a wide line of a screenshot, so
+// that what the engine and its thread set up on their first line, and the memory a line of that
+// size takes, are ready before a person's picture comes.
 void readFirstLine(tesseract::TessBaseAPI& engine) {
-    QImage line(96, 24, QImage::Format_Grayscale8);
+    constexpr int length = 1200;
+    QImage line(length + 16, 24, QImage::Format_Grayscale8);
     line.fill(0xFF);
-    for (int x = 8; x < 88; x += 12) {
+    for (int x = 8; x < length; x += 9) {
         for (int y = 6; y < 18; ++y) {
-            std::fill_n(line.scanLine(y) + x, 4, uchar(0x20));
+            std::fill_n(line.scanLine(y) + x, 2, uchar(0x20));
         }
     }
-    readLine(engine, line, QRect(8, 6, 80, 12), 2);
+    readLine(engine, line, QRect(8, 6, length, 12), 2);
 }
 
 } // namespace
