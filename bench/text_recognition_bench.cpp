@@ -5,24 +5,33 @@
 // character error rate is the edit distance to the drawn text so joined over its length; white
 // space is not folded, so a line broken in two or two lines run together count as errors.
 // Speed: the first reading in a fresh process (engine start included), a warm reading, and the
-// command with one OpenMP thread and with its default. Memory: resident size of the fresh process
-// before its first reading and after it has settled.
+// command with one OpenMP thread and with its default; and the editor's Copy as Markdown on a canvas
+// holding the picture, the first in a fresh process (chosen by its key: no menu started the engines)
+// against a later one. Memory: resident size of the fresh process before its first reading and
+// after it has settled.
 //
 // Run: build/bench/text_recognition_bench [picture-folder]  (pictures are kept there when given)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
+#include "App/ProgramServices.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Editor/Files/ScriptedDocumentPrompts.h"
+#include "Editor/Recognition/TextRecognitionCommands.h"
 #include "InterfaceScreenshots.h"
+#include "Platform/FakeClipboard.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -32,6 +41,7 @@ namespace {
 
 const char* const firstReadingArgument = "--first-reading";
 const char* const firstAfterMenuArgument = "--first-reading-after-menu";
+const char* const markdownCopiesArgument = "--markdown-copies";
 // About how long a person takes from opening a menu to choosing one of its items.
 constexpr unsigned long menuChoiceMilliseconds = 1000;
 
@@ -164,6 +174,18 @@ FirstReading readFirstInFreshProcess(const QString& picture, bool fromMenu) {
     return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
 }
 
+std::pair<double, double> markdownCopiesInFreshProcess(const QString& picture) {
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(markdownCopiesArgument), picture});
+    process.waitForFinished(-1);
+    const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 2) {
+        return {};
+    }
+    return {figures[0].toDouble(), figures[1].toDouble()};
+}
+
 int firstReading(const QString& path, bool fromMenu) {
     const QImage picture(path);
     const double before = residentMiB();
@@ -179,6 +201,36 @@ int firstReading(const QString& path, bool fromMenu) {
     QThread::sleep(static_cast<unsigned long>(TextEnginePool::idleLimit.count()) + 1);
     std::printf("%.1f %.1f %.1f\n", milliseconds, before, residentMiB());
     return lines.isEmpty() ? 1 : 0;
+}
+
+double timedMarkdownCopy(TextRecognitionCommands& commands) {
+    QEventLoop loop;
+    QObject::connect(&commands, &TextRecognitionCommands::finished, &loop, &QEventLoop::quit);
+    // A canvas that cannot be drawn copies nothing and says nothing.
+    QTimer::singleShot(std::chrono::minutes(2), &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    commands.copyAsMarkdown();
+    loop.exec();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Copy as Markdown as the editor runs it, on a canvas holding the picture and drawn once: the first
+// of a fresh process, then the quicker of two later ones.
+int markdownCopies(const QString& path) {
+    installServices(RenderingDevice::cpu);
+    CanvasDocument document;
+    document.addImage(QImage(path));
+    ScriptedDocumentPrompts prompts;
+    FakeClipboard clipboard;
+    TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
+    commands.setStartAhead(startTextRecognitionAhead);
+    // The editor has drawn the canvas before anyone can copy it.
+    document.renderImage();
+    const double first = timedMarkdownCopy(commands);
+    const double later = std::min(timedMarkdownCopy(commands), timedMarkdownCopy(commands));
+    std::printf("%.1f %.1f\n", first, later);
+    return clipboard.read().text ? 0 : 1;
 }
 
 double warmReading(const QImage& picture, QList<RecognizedText>* lines) {
@@ -200,6 +252,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], firstAfterMenuArgument) == 0) {
         return firstReading(QString::fromLocal8Bit(argv[2]), true);
     }
+    if (argc == 3 && qstrcmp(argv[1], markdownCopiesArgument) == 0) {
+        return markdownCopies(QString::fromLocal8Bit(argv[2]));
+    }
     const bool haveCommand = !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
     if (!haveCommand) {
         std::printf("the tesseract command is not installed (Debian package tesseract-ocr): ours only\n");
@@ -209,10 +264,11 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s | %7s %7s | %s\n", "picture", "ours%", "cmd%",
-                "first", "menu", "warm", "cmd1", "cmd", "warm/1", "MiB<", "MiB>", "load");
+    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s | %7s %7s | %7s %7s | %s\n", "picture", "ours%",
+                "cmd%", "first", "menu", "warm", "cmd1", "cmd", "warm/1", "md", "mdw", "MiB<", "MiB>",
+                "load");
     Errors oursTotal, commandTotal;
-    std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
+    std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios, markdownRatios;
     int worseThanCommand = 0;
     const std::vector<InterfaceScreenshot> shots = interfaceScreenshots();
     for (size_t index = 0; index < shots.size(); ++index) {
@@ -223,6 +279,7 @@ int main(int argc, char** argv) {
 
         const FirstReading first = readFirstInFreshProcess(path, false);
         const FirstReading fromMenu = readFirstInFreshProcess(path, true);
+        const std::pair<double, double> markdown = markdownCopiesInFreshProcess(path);
         QList<RecognizedText> ours;
         warmReading(shot.picture, &ours); // this process's engines are started by now
         const double warm = std::min(warmReading(shot.picture, &ours), warmReading(shot.picture, &ours));
@@ -247,10 +304,14 @@ int main(int argc, char** argv) {
         }
         firstRatios.push_back(first.milliseconds / warm);
         menuRatios.push_back(fromMenu.milliseconds / warm);
-        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f | %s\n", shot.name,
-                    oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds, warm,
-                    oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0, first.before,
-                    first.after, qPrintable(loadAverage()));
+        if (markdown.second > 0) {
+            markdownRatios.push_back(markdown.first / markdown.second);
+        }
+        std::printf(
+            "%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f | %7.0f %7.0f | %s\n",
+            shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds,
+            warm, oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0, markdown.first,
+            markdown.second, first.before, first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
         }
@@ -267,12 +328,16 @@ int main(int argc, char** argv) {
                 oursTotal.rate(), oursTotal.errors, static_cast<long long>(oursTotal.characters),
                 commandTotal.rate(), commandTotal.errors, static_cast<long long>(commandTotal.characters),
                 worseThanCommand, shots.size());
-    std::printf("median ratios: warm / command with one thread %.2f, warm / command with its default %.2f, "
-                "first / warm %.2f, first from a menu / warm %.2f\n",
-                median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios));
+    std::printf(
+        "median ratios: warm / command with one thread %.2f, warm / command with its default %.2f, "
+        "first / warm %.2f, first from a menu / warm %.2f, first Copy as Markdown / a later one %.2f\n",
+        median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios),
+        median(markdownRatios));
     std::printf(
         "times in ms: first = a fresh process's first reading; menu = the same when a menu opened %lu ms "
-        "before it started the engines; cmd1 = OMP_THREAD_LIMIT=1; MiB< and "
+        "before it started the engines; cmd1 = OMP_THREAD_LIMIT=1; md and mdw = the editor's Copy as "
+        "Markdown (canvas render and reading) on a canvas holding the picture, the first of a fresh process "
+        "and a later one; MiB< and "
         "MiB> = resident size before that first reading and after it settled; a negative time is a run "
         "stopped after four times the one-thread time\n",
         menuChoiceMilliseconds);

@@ -74,6 +74,12 @@ TextRecognitionCommands::TextRecognitionCommands(CanvasDocument& document, Docum
     : QObject(parent), m_document(document), m_prompts(prompts), m_recognizer(std::move(recognizer)),
       m_clipboard(clipboard) {}
 
+void TextRecognitionCommands::startAhead() const {
+    if (m_startAhead) {
+        m_startAhead();
+    }
+}
+
 void TextRecognitionCommands::beginRecognition() {
     ++m_running;
     m_document.setIsRecognizingText(true);
@@ -99,6 +105,7 @@ std::optional<QImage> TextRecognitionCommands::selectedPicture() const {
 }
 
 void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> done) {
+    startAhead();
     const std::optional<QImage> picture = selectedPicture();
     if (!picture) {
         return;
@@ -172,6 +179,7 @@ void TextRecognitionCommands::copyAsMarkdown() {
     if (m_document.elements().isEmpty()) {
         return;
     }
+    startAhead();
     const QImage rendered = m_document.renderImage();
     if (rendered.isNull()) {
         return;

@@ -42,6 +42,10 @@ public:
     // one started last wins the clipboard.
     void copyAsMarkdown();
 
+    // Called as a command starts, before it takes its pictures on the GUI thread, so that the
+    // reader's engines start meanwhile (a command chosen by its key finds no menu to start them).
+    void setStartAhead(std::function<void()> startAhead) { m_startAhead = std::move(startAhead); }
+
     // How many recognitions run; for tests that wait for them.
     int runningCount() const { return m_running; }
 
@@ -60,11 +64,13 @@ private:
     std::optional<QImage> selectedPicture() const;
     void readSelected(std::function<void(const Reading&)> done);
     void beginRecognition();
+    void startAhead() const;
     void endRecognition();
 
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
     Recognizer m_recognizer;
+    std::function<void()> m_startAhead;
     Clipboard& m_clipboard;
     int m_running = 0;
     quint64 m_markdownStarted = 0;

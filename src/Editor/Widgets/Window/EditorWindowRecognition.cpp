@@ -19,6 +19,7 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     actions.setHandler(QStringLiteral("image.copyText"), [this] { m_commands->copyTextFromSelectedImage(); });
     actions.setHandler(QStringLiteral("image.autoRedact"), [this] { m_commands->autoRedactSelectedImage(); });
     window.commands().setHandler(ShortcutAction::copyMarkdown, [this] { m_commands->copyAsMarkdown(); });
+    m_commands->setStartAhead(startAhead);
     if (startAhead) {
         for (const char* id : {"image.copyText", "image.autoRedact", "file.copyMarkdown"}) {
             actions.setPreparation(QString::fromLatin1(id), startAhead);

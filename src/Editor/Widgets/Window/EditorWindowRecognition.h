@@ -17,7 +17,7 @@ class EditorWindowRecognition : public QObject {
 
 public:
     // `startAhead`, when given, is called as a menu holding the commands that read text opens, so
-    // that the reader can start its engine before one of them is chosen.
+    // that the reader can start its engine before one of them is chosen, and as one of them starts.
     EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                             TextRecognitionCommands::Recognizer recognizer,
                             std::function<void()> startAhead = {});
