@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -216,7 +217,7 @@ double timedMarkdownCopy(TextRecognitionCommands& commands) {
 }
 
 // Copy as Markdown as the editor runs it, on a canvas holding the picture and drawn once: the first
-// of a fresh process, then the quicker of two later ones.
+// of a fresh process, then the middle of three later ones.
 int markdownCopies(const QString& path) {
     installServices(RenderingDevice::cpu);
     CanvasDocument document;
@@ -228,8 +229,12 @@ int markdownCopies(const QString& path) {
     // The editor has drawn the canvas before anyone can copy it.
     document.renderImage();
     const double first = timedMarkdownCopy(commands);
-    const double later = std::min(timedMarkdownCopy(commands), timedMarkdownCopy(commands));
-    std::printf("%.1f %.1f\n", first, later);
+    std::array<double, 3> later{};
+    for (double& run : later) {
+        run = timedMarkdownCopy(commands);
+    }
+    std::sort(later.begin(), later.end());
+    std::printf("%.1f %.1f\n", first, later[1]);
     return clipboard.read().text ? 0 : 1;
 }
 
@@ -282,7 +287,13 @@ int main(int argc, char** argv) {
         const std::pair<double, double> markdown = markdownCopiesInFreshProcess(path);
         QList<RecognizedText> ours;
         warmReading(shot.picture, &ours); // this process's engines are started by now
-        const double warm = std::min(warmReading(shot.picture, &ours), warmReading(shot.picture, &ours));
+        // The middle of three, as each fresh-process figure is one run: the quickest would flatter it.
+        std::array<double, 3> warmRuns{};
+        for (double& run : warmRuns) {
+            run = warmReading(shot.picture, &ours);
+        }
+        std::sort(warmRuns.begin(), warmRuns.end());
+        const double warm = warmRuns[1];
         const Errors oursErrors = errorsOf(ours, truth);
         oursTotal.errors += oursErrors.errors;
         oursTotal.characters += oursErrors.characters;
