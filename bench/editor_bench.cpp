@@ -36,6 +36,7 @@
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Window/EditorWindowImageJobs.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
+#include "ProcessStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,21 +60,6 @@ namespace {
 
 const char* const childFlag = "--first-frame-child";
 constexpr qint64 settleMilliseconds = 3000;
-
-// A number of this process's status from the kernel: `field` is e.g. "VmHWM:" (in kB) or "Threads:".
-double processStatus(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const qsizetype length = qsizetype(std::strlen(field));
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(length).trimmed().split(' ').first().toDouble();
-        }
-    }
-    return 0;
-}
 
 // Peak resident memory of this process in MiB, from the kernel's high-water mark.
 double peakResidentMiB() {

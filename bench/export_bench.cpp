@@ -9,6 +9,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Platform/FakeClipboard.h"
 #include "Platform/Preferences.h"
+#include "ProcessStatus.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,16 +24,7 @@
 namespace {
 
 double highWaterMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-        }
-    }
-    return 0;
+    return processStatus("VmHWM:") / 1024;
 }
 
 // Lets the next high-water mark start from the memory in use now.

@@ -15,6 +15,7 @@
 #include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
+#include "ProcessStatus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,21 +39,6 @@ namespace {
 const int pastes = qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES") > 0
                        ? qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES")
                        : 1000;
-
-// Resident memory of this process in MiB, as a person's system monitor shows it: what the allocator
-// keeps free but has not handed back counts too.
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-        }
-    }
-    return 0;
-}
 
 double threadCpuMilliseconds() {
     rusage usage{};

@@ -20,6 +20,7 @@
 #include "Editor/Recognition/TextRecognitionCommands.h"
 #include "InterfaceScreenshots.h"
 #include "Platform/FakeClipboard.h"
+#include "ProcessStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,19 +53,6 @@ QString loadAverage() {
         return QStringLiteral("unknown");
     }
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
-double residentMiB() {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-        }
-    }
-    return 0;
 }
 
 int editDistance(const QString& a, const QString& b) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <cstring>
+
+// A number of this process's status from the kernel: `field` is e.g. "VmRSS:" or "VmHWM:" (in kB)
+// or "Threads:"; 0 when it cannot be read.
+inline double processStatus(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const qsizetype length = qsizetype(std::strlen(field));
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(length).trimmed().split(' ').first().toDouble();
+        }
+    }
+    return 0;
+}
+
+// Resident memory of this process in MiB, as a person's system monitor shows it: what the allocator
+// keeps free but has not handed back counts too.
+inline double residentMiB() {
+    return processStatus("VmRSS:") / 1024;
+}
