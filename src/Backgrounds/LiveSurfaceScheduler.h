@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Backgrounds/BackgroundPreset.h"
-#include "Backgrounds/ViewTimer.h"
+#include "Platform/ViewTimer.h"
 
 #include <QMetaObject>
 #include <QObject>

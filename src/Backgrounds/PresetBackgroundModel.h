@@ -3,7 +3,7 @@
 #include "Backgrounds/BackgroundPreset.h"
 #include "Backgrounds/BackgroundPreviewRenderer.h"
 #include "Backgrounds/BackgroundRenderCache.h"
-#include "Backgrounds/ViewTimer.h"
+#include "Platform/ViewTimer.h"
 
 #include <QImage>
 #include <QObject>

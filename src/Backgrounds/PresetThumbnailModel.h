@@ -2,7 +2,7 @@
 
 #include "Backgrounds/BackgroundPreset.h"
 #include "Backgrounds/BackgroundRenderCache.h"
-#include "Backgrounds/ViewTimer.h"
+#include "Platform/ViewTimer.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Backgrounds/ViewTimer.h"
 #include "Capture/CaptureDesktop.h"
 #include "Capture/CapturePreferences.h"
 #include "Platform/ScreenshotTool.h"
+#include "Platform/ViewTimer.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Backgrounds/ViewTimer.h"
+#include "Platform/ViewTimer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "Inspector/StyleBarActionsMenu.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/EditScope.h"
 #include "Editor/Commands/EditorActions.h"
-#include "Editor/EditScope.h"
 
 StyleBarActionsMenu::StyleBarActionsMenu(CanvasDocument& document, EditorActions* actions)
     : m_document(document), m_actions(actions) {}

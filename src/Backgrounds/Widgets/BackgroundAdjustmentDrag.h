@@ -2,7 +2,7 @@
 
 #include "Backgrounds/BackgroundAdjustmentUpdates.h"
 #include "Backgrounds/BackgroundControl.h"
-#include "Editor/EditScope.h"
+#include "Document/Document/EditScope.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Backgrounds/BackgroundGalleryModel.h"
-#include "Backgrounds/ViewTimer.h"
+#include "Platform/ViewTimer.h"
 
 #include <QWidget>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Backgrounds/ViewTimer.h"
 #include "Capture/ThumbnailMotion.h"
+#include "Platform/ViewTimer.h"
 
 #include <QImage>
 #include <QObject>

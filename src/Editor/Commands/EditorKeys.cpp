@@ -1,8 +1,8 @@
 #include "Editor/Commands/EditorKeys.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/EditScope.h"
 #include "Editor/Commands/EditorCommands.h"
-#include "Editor/EditScope.h"
 #include "Editor/View/CanvasChromeState.h"
 #include "Editor/View/CanvasReadout.h"
 #include "Editor/View/EditorViewport.h"

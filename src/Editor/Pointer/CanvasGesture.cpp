@@ -1,7 +1,7 @@
 #include "Editor/Pointer/CanvasGesture.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Editor/EditScope.h"
+#include "Document/Document/EditScope.h"
 #include "Editor/Overlays/CanvasOverlays.h"
 #include "Editor/Pointer/HandleDragMath.h"
 #include "Editor/View/CanvasReadout.h"

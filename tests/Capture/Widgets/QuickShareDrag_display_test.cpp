@@ -1,6 +1,6 @@
-#include "Backgrounds/ViewTimer.h"
 #include "Capture/DragFolder.h"
 #include "Capture/Widgets/QuickSharePanel.h"
+#include "Platform/ViewTimer.h"
 #include "support/DropTarget.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"

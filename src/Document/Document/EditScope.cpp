@@ -1,4 +1,4 @@
-#include "Editor/EditScope.h"
+#include "Document/Document/EditScope.h"
 
 EditScope::EditScope(CanvasDocument& document, const QString& name,
                      const std::optional<CanvasDocument::UndoMerge>& merge)

@@ -1,5 +1,5 @@
+#include "Document/Document/EditScope.h"
 #include "Document/DocumentFixture.h"
-#include "Editor/EditScope.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Backgrounds/ViewTimer.h"
+#include "Platform/ViewTimer.h"
 
 #include <QTimer>
 
