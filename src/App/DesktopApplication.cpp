@@ -172,6 +172,8 @@ int runDesktopApplication(int& argc, char** argv) {
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
     DocumentFiles files(document, prompts);
     captureFlow.setFreshCanvas([&files] { return files.startFreshCanvasForCapture(); });
+    QObject::connect(&captureFlow, &CaptureFlow::capturePlacedAlone, &files,
+                     &DocumentFiles::noteCanvasHoldsOnlyACapture);
     EditorWindowFiles windowFiles(*window, files);
     const EditorWindowRecognition recognition(*window, prompts, recognizeText, startTextRecognitionAhead);
     const EditorWindowImageJobs imageJobs(*window, prompts);

@@ -342,11 +342,15 @@ bool CaptureFlow::placeCapture(const QImage& picture, CaptureOrigin origin) {
     CanvasDocument& document = *m_document;
     const CanvasDocument::UndoMark mark = document.undoMark();
     const bool replaced = origin == CaptureOrigin::newProject && m_freshCanvas && m_freshCanvas();
+    const bool alone = document.elements().isEmpty() && !document.fileURL();
     document.placeCapture(picture);
     document.select(std::nullopt, false);
     document.setTool(EditorTool::select);
     if (replaced) {
         document.coalesceUndo(mark, QStringLiteral("Capture on a New Canvas"));
+    }
+    if (alone) {
+        Q_EMIT capturePlacedAlone();
     }
     return replaced;
 }

@@ -100,6 +100,8 @@ Q_SIGNALS:
     void screenshotReturned();
     // A capture ended; `delivered` tells whether a picture was delivered.
     void captureFinished(bool delivered);
+    // A capture went onto a canvas with no elements and no file: it is all the canvas holds.
+    void capturePlacedAlone();
 
 private:
     void setCapturing(bool capturing);

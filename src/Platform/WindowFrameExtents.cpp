@@ -41,10 +41,17 @@ QMargins windowFrameExtents(quint32 windowID) {
     return readFrameExtents(own.get(), windowID);
 }
 
+bool looksLikeShadow(const QSize& window, const QMargins& extents) {
+    // A shadow is a thin band: a side that claims more than a quarter of the window is a property
+    // set wrong (or on purpose), and trimming by it would leave a sliver of the window.
+    const auto within = [](int side, int length) { return side >= 0 && qint64(side) * 4 <= length; };
+    return within(extents.left(), window.width()) && within(extents.right(), window.width()) &&
+           within(extents.top(), window.height()) && within(extents.bottom(), window.height());
+}
+
 QImage withoutFrameExtents(const QImage& windowPicture, const QMargins& extents) {
-    const QRect frame = windowPicture.rect().marginsRemoved(extents);
-    if (extents.isNull() || frame.width() <= 0 || frame.height() <= 0) {
+    if (extents.isNull() || !looksLikeShadow(windowPicture.size(), extents)) {
         return windowPicture;
     }
-    return windowPicture.copy(frame);
+    return windowPicture.copy(windowPicture.rect().marginsRemoved(extents));
 }

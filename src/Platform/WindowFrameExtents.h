@@ -9,5 +9,10 @@
 // off X11, or when the display does not answer.
 QMargins windowFrameExtents(quint32 windowID);
 
-// A capture of such a window without those margins; the picture unchanged when they leave nothing.
+// Whether the margins can be a shadow around a window of that size: none negative, and each at most
+// a quarter of the window's width (left, right) or height (top, bottom).
+bool looksLikeShadow(const QSize& window, const QMargins& extents);
+
+// A capture of such a window without those margins; the picture whole when they do not look like a
+// shadow.
 QImage withoutFrameExtents(const QImage& windowPicture, const QMargins& extents);

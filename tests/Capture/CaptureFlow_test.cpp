@@ -248,6 +248,8 @@ TEST_F(CaptureFlowTest, TheWindowShadowSwitchReachesTheScreenshotRequest) {
 
 TEST_F(CaptureFlowTest, ANewCanvasIsExplainedOnceAndUndoneInOneStep) {
     set("vistrola.capture.autoCopy", false);
+    // Each shot that lands on an empty canvas is said to be all it holds; one added beside others is not.
+    QSignalSpy alone(flow.get(), &CaptureFlow::capturePlacedAlone);
     // On an empty canvas the shot is placed without a reset and, without copying, with no toast.
     runCapture(CaptureKind::area, CaptureOrigin::newProject, 200);
     ASSERT_EQ(document.elements().size(), 1);
@@ -268,8 +270,10 @@ TEST_F(CaptureFlowTest, ANewCanvasIsExplainedOnceAndUndoneInOneStep) {
         << "the new-canvas toast comes once per run";
     EXPECT_EQ(clipboard.writes(), 1);
     const QUuid third = document.elements().first().id;
+    EXPECT_EQ(alone.count(), 3);
     runCapture(CaptureKind::area, CaptureOrigin::canvas, 200);
     EXPECT_EQ(document.elements().size(), 2) << "origin canvas adds";
+    EXPECT_EQ(alone.count(), 3);
     document.undo();
     document.undo();
     ASSERT_EQ(document.elements().size(), 1);

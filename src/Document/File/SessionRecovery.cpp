@@ -16,8 +16,10 @@
 
 namespace {
 
-// Beyond this many copies running at once, the next one keeps no recovery file.
-constexpr int maxSessionSlots = 64;
+// Replaced work held for a later start takes at most this many files; each running copy's own file
+// may take a slot beyond them, so a copy started while they are all taken still keeps its work.
+constexpr int maxHeldSlots = 64;
+constexpr int maxSessionSlots = 999;
 
 QString slotFileName(int slot) {
     return slot == 1 ? QStringLiteral("Recovered Session.vistrola")
@@ -257,7 +259,7 @@ std::optional<OrphanedSession> holdRecoveredSessionForLater() {
     if (!entryExists(path)) {
         return std::nullopt;
     }
-    for (int slot = 1; slot <= maxSessionSlots; ++slot) {
+    for (int slot = 1; slot <= maxHeldSlots; ++slot) {
         // A slot whose file is there belongs to a process that runs, or waits to be offered.
         if (slot == own || entryExists(slotPath(folder, slot))) {
             continue;

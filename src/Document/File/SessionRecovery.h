@@ -18,7 +18,8 @@ class ProcessFileLock;
 //
 // Each running process owns one recovery file, held with a lock beside it ("<file>.lock") for as
 // long as the process runs: the first writes "Recovered Session.vistrola", one running at the same
-// time "Recovered Session 2.vistrola" (source preference "vistrola.autosave.source.2"), and so on.
+// time "Recovered Session 2.vistrola" (source preference "vistrola.autosave.source.2"), and so on,
+// past the slots that replaced work held for later may fill.
 // A process never reads, moves, overwrites or deletes a recovery file whose lock another process
 // holds. A file whose lock nobody holds was left by a process that has ended, by a quit or a crash:
 // the process that takes over its lock offers it.
@@ -100,7 +101,8 @@ private:
 
 // Moves the own recovery file, with its source, into a free slot that this process holds until it
 // ends: the work of a replaced canvas, out of the way of the next autosave, which a later start
-// offers as it offers the file of any ended copy. None when there is no file or no slot is free.
+// offers as it offers the file of any ended copy. None when there is no file or none of the 64
+// slots for such work is free (a slot with a file waits for its offer).
 std::optional<OrphanedSession> holdRecoveredSessionForLater();
 
 // The recovery files, other than this process's own, whose processes have ended: each is claimed

@@ -102,18 +102,27 @@ bool DocumentFiles::startFreshCanvasForCapture() {
         return false;
     }
     const bool hadElements = !m_document.elements().isEmpty();
-    const bool unsaved = m_isDirty;
-    QSet<QUuid> elementIDs;
-    for (const CanvasElement& element : m_document.elements()) {
-        elementIDs.insert(element.id);
+    if (holdsWorkKeptNowhereElse()) {
+        // Moved out of the way of the new canvas's autosaves before the canvas goes; without a file
+        // of its own the work stays on the canvas rather than be written over.
+        std::optional<OrphanedSession> held;
+        if (writeSessionNow()) {
+            held = holdRecoveredSessionForLater();
+        }
+        if (!held) {
+            m_prompts.showNotice(QStringLiteral("No room is left to keep this canvas for later, so the "
+                                                "capture was added to it."));
+            return false;
+        }
+        QSet<QUuid> elementIDs;
+        for (const CanvasElement& element : m_document.elements()) {
+            elementIDs.insert(element.id);
+        }
+        m_replacedWork.push_back({std::move(*held), elementIDs});
+        // Its held file has it: the reset writes nothing over the own file.
+        setDirty(false);
     }
     resetToNewCanvas(true);
-    // The new canvas's first autosave would otherwise write over the work just put there.
-    if (unsaved) {
-        if (std::optional<OrphanedSession> held = holdRecoveredSessionForLater()) {
-            m_replacedWork.push_back({std::move(*held), elementIDs});
-        }
-    }
     return hadElements;
 }
 

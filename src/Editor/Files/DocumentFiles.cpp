@@ -1,8 +1,12 @@
 #include "Editor/Files/DocumentFiles.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/CanvasFileError.h"
 #include "Document/File/SessionRecovery.h"
+#include "Platform/BoundedFileRead.h"
 #include "Platform/FileStamp.h"
+#include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
 
 #include <QFileInfo>
@@ -69,6 +73,7 @@ void DocumentFiles::markDirty() {
     if (m_isApplyingFile) {
         return;
     }
+    m_holdsOnlyACapture = false;
     setDirty(true);
     scheduleAutosave();
 }
@@ -80,7 +85,34 @@ void DocumentFiles::markClean() {
     letGoOfReplacedWorkBackOnCanvas();
 }
 
+void DocumentFiles::noteCanvasHoldsOnlyACapture() {
+    m_holdsOnlyACapture = true;
+}
+
+bool DocumentFiles::holdsWorkKeptNowhereElse() const {
+    return m_isDirty && !m_holdsOnlyACapture && !matchesSavedFile();
+}
+
+bool DocumentFiles::matchesSavedFile() const {
+    const QString path = filePath();
+    if (path.isEmpty()) {
+        return false;
+    }
+    const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes);
+    if (!bytes) {
+        return false;
+    }
+    try {
+        return CanvasFile::fromJsonData(*bytes) == m_document.canvasFile();
+    } catch (const CanvasFileError&) {
+        return false;
+    }
+}
+
 void DocumentFiles::setDirty(bool dirty) {
+    if (!dirty) {
+        m_holdsOnlyACapture = false;
+    }
     if (m_isDirty == dirty) {
         return;
     }

@@ -69,8 +69,13 @@ public:
     bool writeSessionNow();
     // Replaces the canvas with an empty untitled one after putting unsaved work into a recovery
     // file of its own, which the new canvas's autosaves leave alone and a later start offers unless
-    // the work comes back with Undo first; true when the replaced canvas had elements.
+    // the work comes back with Undo first; true when the replaced canvas had elements. A capture
+    // left as it came (the recent captures keep it) or a canvas that still matches its saved file
+    // takes no such file. When no file can be had for the work, the canvas stays, with a notice,
+    // and the capture goes onto it: false then.
     bool startFreshCanvasForCapture();
+    // The capture just placed is all the canvas holds; the next edit ends that.
+    void noteCanvasHoldsOnlyACapture();
     // Offers the recovery file left by an earlier run, and those of other copies that have ended;
     // call once the editor window is on screen. The files are read on the calling thread.
     void offerSessionRestore();
@@ -122,6 +127,9 @@ private:
     // A replaced canvas's work that Undo put back on the canvas is kept by the canvas's own
     // recovery file or its saved file from now on: its separate file goes.
     void letGoOfReplacedWorkBackOnCanvas();
+    // Unsaved work that no file or recent capture keeps, should the canvas go.
+    bool holdsWorkKeptNowhereElse() const;
+    bool matchesSavedFile() const;
 
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
@@ -133,6 +141,7 @@ private:
     bool m_launchedToOpenFiles = false;
     bool m_sessionAwaitsOffer = false;
     bool m_toldAutosaveFailure = false;
+    bool m_holdsOnlyACapture = false;
     std::optional<FileStamp> m_savedStamp;
     struct ReplacedWork {
         OrphanedSession file;

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -176,4 +178,45 @@ TEST_F(SessionRecoveryTest, FilesOfEndedCopiesAreClaimedOnceAndThoseOfRunningCop
     EXPECT_TRUE(QFileInfo::exists(slot(3)));
     EXPECT_FALSE(QFileInfo::exists(slot(5)));
     EXPECT_TRUE(QFileInfo::exists(own));
+}
+
+TEST_F(SessionRecoveryTest, ACopyStartedWhileEveryHeldSlotIsTakenStillKeepsARecoveryFile) {
+    const QString folder = recoveredSessionFolder();
+    const auto slot = [&folder](int n) {
+        return folder + (n == 1 ? QStringLiteral("/Recovered Session.vistrola")
+                                : QStringLiteral("/Recovered Session %1.vistrola").arg(n));
+    };
+    // Another copy runs holding the first 64 slots, its own and its replaced work; emptying the
+    // folder makes this process claim its slot afresh, as a copy starting now does.
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    std::vector<std::unique_ptr<ProcessFileLock>> runningCopy;
+    for (int n = 1; n <= 64; ++n) {
+        runningCopy.push_back(std::make_unique<ProcessFileLock>(slot(n) + QStringLiteral(".lock")));
+        ASSERT_TRUE(runningCopy.back()->tryLock());
+    }
+    EXPECT_EQ(recoveredSessionPath(), slot(65));
+    const CanvasFile work = sampleFile();
+    writeRecoveredSession(work, std::nullopt);
+    EXPECT_TRUE(loadRecoveredSession()->file == work);
+
+    // The work a copy beyond them left when it ended is offered like any other.
+    QFile ended(slot(200));
+    ASSERT_TRUE(ended.open(QIODevice::WriteOnly));
+    ended.write(sampleFile().jsonData());
+    ended.close();
+    {
+        const std::vector<OrphanedSession> orphans = claimOrphanedSessions();
+        ASSERT_EQ(orphans.size(), 1u);
+        EXPECT_EQ(orphans[0].path(), slot(200));
+    }
+
+    // Back to the first slot for the tests after this one: the folder goes again, and slot 65 is
+    // held meanwhile so the claim passes it by.
+    runningCopy.clear();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ProcessFileLock passedBy(slot(65) + QStringLiteral(".lock"));
+    ASSERT_TRUE(passedBy.tryLock());
+    EXPECT_EQ(recoveredSessionPath(), slot(1));
 }

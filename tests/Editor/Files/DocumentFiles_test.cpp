@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -65,6 +66,18 @@ std::optional<CanvasFile> readCanvas(const QString& path) {
         return std::nullopt;
     }
     return CanvasFile::fromJsonData(file.readAll());
+}
+
+QString slotPath(int slot) {
+    return recoveredSessionFolder() + (slot == 1
+                                           ? QStringLiteral("/Recovered Session.vistrola")
+                                           : QStringLiteral("/Recovered Session %1.vistrola").arg(slot));
+}
+
+// The recovery files in the folder: each running copy's own and the replaced work held for later.
+QStringList slotFiles() {
+    static const QRegularExpression name(QStringLiteral("^Recovered Session( [0-9]+)?\\.vistrola$"));
+    return QDir(recoveredSessionFolder()).entryList(QDir::Files).filter(name);
 }
 
 class DocumentFilesTest : public ::testing::Test {
@@ -509,6 +522,105 @@ TEST_F(DocumentFilesTest, ReplacedWorkThatUndoBringsBackIsOfferedOnce) {
     files->offerSessionRestore();
     EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
     EXPECT_EQ(current().elements().size(), 2);
+}
+
+TEST_F(DocumentFilesTest, ACaptureReplacingWorkThatIsKeptElsewhereTakesNoFileOfItsOwn) {
+    const QString plan = canvasFile("plan.vistrola", 1);
+    // As the capture flow places a shot on an empty canvas.
+    const auto capture = [this](CanvasDocument& canvas) {
+        canvas.placeCapture(smallPicture(Qt::green));
+        files->noteCanvasHoldsOnlyACapture();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CanvasDocument&)> leave;
+        bool held;
+    };
+    const Case cases[] = {
+        {"an untouched capture", capture, false},
+        {"a capture drawn on",
+         [&](CanvasDocument& canvas) {
+             capture(canvas);
+             canvas.addImage(smallPicture(Qt::blue));
+         },
+         true},
+        {"a saved canvas changed and changed back",
+         [&](CanvasDocument& canvas) {
+             files->open({plan});
+             canvas.addImage(smallPicture(Qt::blue));
+             canvas.undo();
+         },
+         false},
+        {"a saved canvas changed",
+         [&](CanvasDocument& canvas) {
+             files->open({plan});
+             canvas.addImage(smallPicture(Qt::blue));
+         },
+         true},
+        {"pictures never saved", [](CanvasDocument& canvas) { canvas.addImage(smallPicture(Qt::blue)); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        QDir(recoveredSessionFolder()).removeRecursively();
+        c.leave(current());
+        ASSERT_TRUE(files->isDirty());
+        ASSERT_TRUE(files->startFreshCanvasForCapture());
+        capture(current());
+        ASSERT_TRUE(files->writeSessionNow());
+        EXPECT_EQ(slotFiles().size(), c.held ? 2 : 1) << slotFiles().join(", ").toStdString();
+    }
+}
+
+TEST_F(DocumentFilesTest, WithNoFileLeftForReplacedWorkTheCaptureGoesOntoItAndTheNextStartOffersIt) {
+    // Earlier runs left replaced work in every other slot.
+    for (int slot = 2; slot <= 64; ++slot) {
+        writeBytes(slotPath(slot), canvasBytes(1));
+        setModified(slotPath(slot), -3600);
+    }
+    edit();
+    EXPECT_FALSE(files->startFreshCanvasForCapture());
+    ASSERT_EQ(prompts.kinds(), QStringList{"notice"});
+    EXPECT_EQ(
+        prompts.asked.first().message,
+        QStringLiteral("No room is left to keep this canvas for later, so the capture was added to it."));
+    ASSERT_EQ(document.elements().size(), 2) << "the work stays on the canvas";
+    // The flow then adds the shot to the open canvas; quitting keeps both.
+    document.placeCapture(smallPicture(Qt::green));
+    EXPECT_TRUE(files->shouldQuit());
+
+    // The next start offers every file, the oldest first: the 63 declined, the last one restored.
+    relaunch();
+    prompts.asked.clear();
+    prompts.confirmAnswers = std::deque<bool>(63, false);
+    prompts.confirmAnswers.push_back(true);
+    files->offerSessionRestore();
+    EXPECT_EQ(prompts.kinds().count(QStringLiteral("vistrola.restoreSession")), 64);
+    EXPECT_EQ(current().elements().size(), 3);
+
+    // Declined files are gone, so replaced work has room again.
+    EXPECT_EQ(slotFiles(), QStringList{"Recovered Session.vistrola"});
+    EXPECT_TRUE(files->startFreshCanvasForCapture());
+    EXPECT_EQ(readCanvas(slotPath(2))->elements.size(), 3);
+}
+
+TEST_F(DocumentFilesTest, AHeldFileIsLetGoWhenItsWorkIsDeclinedOrRestoredAndSaved) {
+    for (const bool restores : {false, true}) {
+        SCOPED_TRACE(restores ? "restored and saved" : "declined");
+        current().addImage(smallPicture(Qt::red));
+        ASSERT_TRUE(files->startFreshCanvasForCapture());
+        ASSERT_EQ(slotFiles().size(), 1);
+        relaunch();
+        prompts.confirmAnswers = {restores};
+        files->offerSessionRestore();
+        if (restores) {
+            ASSERT_EQ(current().elements().size(), 1);
+            prompts.saveLocationAnswers.push_back(path("kept.vistrola"));
+            ASSERT_TRUE(files->save());
+        }
+        EXPECT_EQ(slotFiles(), QStringList());
+    }
 }
 
 TEST_F(DocumentFilesTest, EachEndedCopysWorkIsOfferedInTurnAndARunningCopysIsLeftAlone) {
