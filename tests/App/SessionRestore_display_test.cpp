@@ -3,6 +3,7 @@
 #include "support/SessionBus.h"
 #include "support/TestApplication.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -326,6 +327,67 @@ TEST(SessionRestore, WorkReplacedByACaptureOntoANewCanvasIsOfferedAfterAQuit) {
             return file.second.contains(replaced) && file.second.size() == replaced.size() + 1;
         });
     })) << "what was restored is not the replaced work";
+    next.killHard();
+}
+
+TEST(SessionRestore, WithNoRoomLeftForReplacedWorkACaptureGoesOntoItAndAQuitKeepsBoth) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/full-XXXXXX"));
+    const QString blue = colouredPicture(folder, Qt::blue);
+    QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(sessionPath()).path()));
+    // Earlier runs left replaced work in every other slot, written after this run's will be, so
+    // this run's comes first at the next start.
+    CanvasFile earlier;
+    earlier.elements = {CanvasElement(QUuid::createUuid(),
+                                      CanvasElementKind::ofText(QStringLiteral("earlier")), QPointF(10, 20),
+                                      QSizeF(100, 40))};
+    for (int slot = 2; slot <= 64; ++slot) {
+        QFile file(sessionPath(slot));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier.jsonData());
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+
+    ProgramUnderTest program;
+    startWithoutSessionBus(program, {blue});
+    const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(editor.isEmpty());
+    drawArrow(program, editor, 0);
+    ASSERT_TRUE(waitUntil([] { return readSession() && readSession()->elements.size() == 2; }))
+        << "no autosave";
+    const QSet<QUuid> work = recoveredElementsByFile()[QStringLiteral("Recovered Session.vistrola")];
+
+    // The screen capture key: with no file free for the work, the shot joins it on its canvas.
+    runXTool(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+3"});
+    ASSERT_TRUE(waitUntil([&] {
+        const std::map<QString, QSet<QUuid>> files = recoveredElementsByFile();
+        const auto own = files.find(QStringLiteral("Recovered Session.vistrola"));
+        return own != files.end() && own->second.size() == 3 && own->second.contains(work);
+    })) << "the capture did not go onto the work";
+    EXPECT_EQ(recoveredElementsByFile().size(), 64u);
+    const QString shown = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(shown.isEmpty());
+    program.pressKeys(shown, QStringLiteral("ctrl+q"));
+    EXPECT_EQ(program.waitForExit(), 0);
+    ASSERT_EQ(readSession()->elements.size(), 3);
+
+    // The next start offers it; restored, the work and the shot go on together.
+    ProgramUnderTest next;
+    startWithoutSessionBus(next, {});
+    const QString nextEditor = next.waitForWindow(QStringLiteral("vistrola.editor"));
+    const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    ASSERT_FALSE(offer.isEmpty()) << "the work was not offered";
+    next.pressKeys(offer, QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
+    drawArrow(next, nextEditor, 2);
+    ASSERT_TRUE(waitUntil([&] {
+        const std::map<QString, QSet<QUuid>> files = recoveredElementsByFile();
+        return std::any_of(files.begin(), files.end(), [&](const auto& file) {
+            return file.second.contains(work) && file.second.size() == 4;
+        });
+    })) << "what was restored is not the work with the shot";
     next.killHard();
 }
 
