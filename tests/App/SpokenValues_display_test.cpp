@@ -10,6 +10,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/prctl.h>
 
 namespace {
@@ -20,19 +21,35 @@ const QString debianPython = QStringLiteral("/usr/bin/python3");
 // The window starts within seconds on an idle machine; the bound is for one busy with builds.
 constexpr int windowBoundMs = 120000;
 
-// The program's objects as a screen reader reads them through libatspi: one JSON object each.
-QList<QJsonObject> readOverTheBus() {
+// Runs the screen reader's side (libatspi) on the program with these arguments; its output, or
+// none when it failed.
+std::optional<QByteArray> runReader(const QStringList& arguments) {
     QProcess reader;
     reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    reader.start(debianPython,
-                 {QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/support/accessible_tree.py"), programName});
+    reader.start(
+        debianPython,
+        QStringList{QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/support/accessible_tree.py"), programName} +
+            arguments);
     if (!reader.waitForFinished(60000)) {
         reader.kill();
         reader.waitForFinished();
-        return {};
+        return std::nullopt;
+    }
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return reader.readAllStandardOutput();
+}
+
+// The program's objects as a screen reader reads them, one JSON object each (none while the
+// program is not on the bus yet); none at all when the reader failed.
+std::optional<QList<QJsonObject>> readOverTheBus() {
+    const std::optional<QByteArray> output = runReader({});
+    if (!output) {
+        return std::nullopt;
     }
     QList<QJsonObject> objects;
-    for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : output->split('\n')) {
         if (!line.isEmpty()) {
             objects.append(QJsonDocument::fromJson(line).object());
         }
@@ -82,8 +99,8 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
         {QStringLiteral("Padding"), QStringLiteral("slider"), QStringLiteral("56 pixels"), false},
         {QStringLiteral("Rebalance inset"), QStringLiteral("slider"), QStringLiteral("10 percent"), false},
         {QStringLiteral("Opacity"), QStringLiteral("slider"), QStringLiteral("100%"), false},
-        {QStringLiteral("Shortcut for Capture Area"), QStringLiteral("push button"),
-         QStringLiteral("Shift+Ctrl+4"), false},
+        {QStringLiteral("Shortcut for Capture area"), QStringLiteral("push button"),
+         QStringLiteral("Ctrl+Alt+Shift+4. Click, then press the keys"), false},
         {QStringLiteral("Layer: Selected note"), QStringLiteral("list item"),
          QStringLiteral("Selected. Click to select, double-click to edit."), true},
         {QStringLiteral("Layer: Other note"), QStringLiteral("list item"),
@@ -101,7 +118,9 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
     };
     const QDeadlineTimer deadline(windowBoundMs);
     while (!allThere() && !deadline.hasExpired() && window.state() == QProcess::Running) {
-        objects = readOverTheBus();
+        const std::optional<QList<QJsonObject>> read = readOverTheBus();
+        ASSERT_TRUE(read) << "the reader failed (packages python3-gi, gir1.2-atspi-2.0)";
+        objects = *read;
     }
     ASSERT_TRUE(allThere()) << "the window's controls never showed on the accessibility bus";
 
@@ -115,6 +134,31 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
             // The value interface still gives the number.
             EXPECT_TRUE(object.value(QStringLiteral("value")).isDouble());
         }
+    }
+
+    // A screen reader's user moves a slider and hears the new words, not the old ones.
+    const struct {
+        QString name;
+        double number;
+        QString description;
+    } moves[] = {
+        {QStringLiteral("Padding"), 120, QStringLiteral("120 pixels")},
+        {QStringLiteral("Opacity"), 0.5, QStringLiteral("50%")},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name.toStdString());
+        ASSERT_TRUE(runReader({move.name, QString::number(move.number)}));
+        const auto describedNow = [&] {
+            return find(readOverTheBus().value_or(QList<QJsonObject>()), move.name, QStringLiteral("slider"))
+                .value(QStringLiteral("description"))
+                .toString();
+        };
+        QString heard = describedNow();
+        const QDeadlineTimer heardBound(windowBoundMs);
+        while (heard != move.description && !heardBound.hasExpired()) {
+            heard = describedNow();
+        }
+        EXPECT_EQ(heard, move.description);
     }
 
     window.kill();

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Prints what a screen reader reads of one running program over the accessibility bus.
+"""Reads one running program over the accessibility bus as a screen reader does, through libatspi.
 
 Usage: accessible_tree.py PROGRAM-NAME
+       accessible_tree.py PROGRAM-NAME OBJECT-NAME NUMBER
 
-Reads through libatspi, the library screen readers use, and prints one JSON object per accessible
-object of the program: its name, role, description, states, the number of its value interface and
-the text of its text interface, each where it has one. Prints nothing when the program is not on
-the bus (yet): the caller asks again.
+The first form prints one JSON object per accessible object of the program: its name, role,
+description, states, the number of its value interface and the text of its text interface, each
+where it has one. It prints nothing while the program is not on the bus: the caller asks again.
+The second form sets the value of the program's object of that name to the number, as a screen
+reader's user moves a slider.
 """
 
 import json
@@ -28,12 +30,11 @@ def reading(node):
         "description": node.get_description(),
         "states": sorted(state.value_nick for state in node.get_state_set().get_states()),
     }
-    value = node.get_value_iface()
-    if value is not None:
-        entry["value"] = value.get_current_value()
-    text = node.get_text_iface()
-    if text is not None:
-        entry["text"] = text.get_text(0, text.get_character_count())
+    interfaces = node.get_interfaces()
+    if "Value" in interfaces:
+        entry["value"] = Atspi.Value.get_current_value(node)
+    if "Text" in interfaces:
+        entry["text"] = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
     return entry
 
 
@@ -41,7 +42,7 @@ def walk(node, depth, out):
     if node is None or depth > MAX_DEPTH:
         return
     try:
-        out.append(reading(node))
+        out.append((node, reading(node)))
         children = [node.get_child_at_index(i) for i in range(node.get_child_count())]
     except GLib.Error:
         # The object went away while it was read.
@@ -50,16 +51,34 @@ def walk(node, depth, out):
         walk(child, depth + 1, out)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
+def objects_of(program_name):
+    """Every object of the program, each with what it reads."""
     out = []
     desktop = Atspi.get_desktop(0)
     for index in range(desktop.get_child_count()):
         program = desktop.get_child_at_index(index)
-        if program is not None and program.get_name() == sys.argv[1]:
+        if program is not None and program.get_name() == program_name:
             walk(program, 0, out)
-    for entry in out:
+    return out
+
+
+def set_value(objects, name, number):
+    for node, entry in objects:
+        if entry["name"] == name and "value" in entry:
+            if not Atspi.Value.set_current_value(node, number):
+                sys.exit(f"{name} refused the value {number}")
+            return
+    sys.exit(f"no object {name} with a value")
+
+
+def main():
+    if len(sys.argv) not in (2, 4):
+        sys.exit(__doc__)
+    objects = objects_of(sys.argv[1])
+    if len(sys.argv) == 4:
+        set_value(objects, sys.argv[2], float(sys.argv[3]))
+        return
+    for _, entry in objects:
         print(json.dumps(entry))
 
 
