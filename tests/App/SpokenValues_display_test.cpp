@@ -127,7 +127,8 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
     for (const Spoken& control : spoken) {
         SCOPED_TRACE(control.name.toStdString());
         const QJsonObject object = find(objects, control.name, control.role);
-        EXPECT_EQ(object.value(QStringLiteral("description")).toString(), control.description);
+        EXPECT_EQ(object.value(QStringLiteral("description")).toString().toStdString(),
+                  control.description.toStdString());
         const QJsonArray states = object.value(QStringLiteral("states")).toArray();
         EXPECT_EQ(states.contains(QStringLiteral("selected")), control.selected);
         if (control.role == QStringLiteral("slider")) {
@@ -158,7 +159,7 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
         while (heard != move.description && !heardBound.hasExpired()) {
             heard = describedNow();
         }
-        EXPECT_EQ(heard, move.description);
+        EXPECT_EQ(heard.toStdString(), move.description.toStdString());
     }
 
     window.kill();
