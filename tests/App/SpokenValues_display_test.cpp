@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
-#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
@@ -30,7 +29,7 @@ std::optional<QByteArray> runReader(const QStringList& arguments) {
         debianPython,
         QStringList{QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/support/accessible_tree.py"), programName} +
             arguments);
-    if (!reader.waitForFinished(60000)) {
+    if (!reader.waitForFinished(120000)) {
         reader.kill();
         reader.waitForFinished();
         return std::nullopt;
@@ -137,7 +136,8 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
         }
     }
 
-    // A screen reader's user moves a slider and hears the new words, not the old ones.
+    // A screen reader's user moves a slider; the slider announces its new description, and it
+    // holds the new words, not the old ones.
     const struct {
         QString name;
         double number;
@@ -148,18 +148,11 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.name.toStdString());
-        ASSERT_TRUE(runReader({move.name, QString::number(move.number)}));
-        const auto describedNow = [&] {
-            return find(readOverTheBus().value_or(QList<QJsonObject>()), move.name, QStringLiteral("slider"))
-                .value(QStringLiteral("description"))
-                .toString();
-        };
-        QString heard = describedNow();
-        const QDeadlineTimer heardBound(windowBoundMs);
-        while (heard != move.description && !heardBound.hasExpired()) {
-            heard = describedNow();
-        }
-        EXPECT_EQ(heard.toStdString(), move.description.toStdString());
+        const std::optional<QByteArray> heard = runReader({move.name, QString::number(move.number)});
+        ASSERT_TRUE(heard) << "the reader could not move the slider or heard no announcement";
+        EXPECT_EQ(
+            QJsonDocument::fromJson(*heard).object().value(QStringLiteral("heard")).toString().toStdString(),
+            move.description.toStdString());
     }
 
     window.kill();

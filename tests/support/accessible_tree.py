@@ -8,7 +8,8 @@ The first form prints one JSON object per accessible object of the program: its 
 description, states, the number of its value interface and the text of its text interface, each
 where it has one. It prints nothing while the program is not on the bus: the caller asks again.
 The second form sets the value of the program's object of that name to the number, as a screen
-reader's user moves a slider.
+reader's user moves a slider, waits for the object to announce that its description changed, and
+prints {"heard": the description then read}; it fails when no announcement comes.
 """
 
 import json
@@ -21,6 +22,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 # Deep enough for any window of the program; a cycle in a broken tree cannot hold the reader.
 MAX_DEPTH = 40
+# A program announces a change at once; the bound is for a machine busy with builds.
+EVENT_BOUND_S = 60
 
 
 def reading(node):
@@ -63,12 +66,30 @@ def objects_of(program_name):
 
 
 def set_value(objects, name, number):
-    for node, entry in objects:
-        if entry["name"] == name and "value" in entry:
-            if not Atspi.Value.set_current_value(node, number):
-                sys.exit(f"{name} refused the value {number}")
-            return
-    sys.exit(f"no object {name} with a value")
+    """Sets the value and returns the description read when the object says it changed."""
+    node = next((node for node, entry in objects if entry["name"] == name and "value" in entry), None)
+    if node is None:
+        sys.exit(f"no object {name} with a value")
+    heard = []
+    loop = GLib.MainLoop()
+
+    def changed(event):
+        if event.source.get_name() == name and not heard:
+            heard.append(event.source.get_description())
+            loop.quit()
+
+    listener = Atspi.EventListener.new(changed)
+    listener.register("object:property-change:accessible-description")
+    if not Atspi.Value.set_current_value(node, number):
+        sys.exit(f"{name} refused the value {number}")
+    # The event may have come while the value was set.
+    if not heard:
+        GLib.timeout_add_seconds(EVENT_BOUND_S, loop.quit)
+        loop.run()
+    listener.deregister("object:property-change:accessible-description")
+    if not heard:
+        sys.exit(f"{name} never said that its description changed")
+    return heard[0]
 
 
 def main():
@@ -76,7 +97,7 @@ def main():
         sys.exit(__doc__)
     objects = objects_of(sys.argv[1])
     if len(sys.argv) == 4:
-        set_value(objects, sys.argv[2], float(sys.argv[3]))
+        print(json.dumps({"heard": set_value(objects, sys.argv[2], float(sys.argv[3]))}))
         return
     for _, entry in objects:
         print(json.dumps(entry))
