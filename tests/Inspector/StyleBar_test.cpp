@@ -165,8 +165,9 @@ TEST_F(StyleBarWidgetTest, OneSliderDragIsOneUndoStep) {
     EXPECT_EQ(document->element(arrow)->lineWidth, 6);
 }
 
-// Assistive tools read the slider in the units it edits and step a twentieth of its range, held to
-// the bounds; each step that changes something is an undo step of its own.
+// Assistive tools read the slider in the units it edits, as its value and its description, and
+// step a twentieth of its range, held to the bounds; each step that changes something is an undo
+// step of its own.
 TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheValueTextAndStepATwentiethOfTheRange) {
     const QUuid arrow = addKind(Type::arrow, [](CanvasElement& e) { e.lineWidth = 39; });
     selectOnly({arrow});
@@ -186,6 +187,7 @@ TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheValueTextAndStepATwentiethOfTheR
     act->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(document->element(arrow)->lineWidth, 40);
     EXPECT_EQ(spoken->text(QAccessible::Value), stroke->valueText());
+    EXPECT_EQ(spoken->text(QAccessible::Description), stroke->valueText());
     act->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(document->element(arrow)->lineWidth, 40);
     spoken->valueInterface()->setCurrentValue(1.5);
@@ -258,8 +260,8 @@ TEST_F(StyleBarWidgetTest, APopoverStaysOpenWhileItsControlsChangeTheSelection) 
     group->popover()->hide();
 }
 
-// A chosen segment is read as checked and selected with the value "Selected"; the others as
-// neither, and a plain command is no choice at all.
+// A chosen segment is read as checked and selected with the value "Selected", which its
+// description carries too; the others as neither, and a plain command is no choice at all.
 TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheChosenSegmentAsChecked) {
     const QUuid arrow = addKind(Type::arrow);
     selectOnly({arrow});
@@ -282,7 +284,9 @@ TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheChosenSegmentAsChecked) {
             EXPECT_EQ(spoken->state().checked, isChosen);
             EXPECT_EQ(spoken->state().selected, isChosen);
             EXPECT_EQ(spoken->text(QAccessible::Value), isChosen ? QStringLiteral("Selected") : QString());
-            EXPECT_NE(spoken->text(QAccessible::Description), QStringLiteral("Selected"));
+            // Qt's AT-SPI bridge hands screen readers no value in words: the description leads with it.
+            EXPECT_EQ(spoken->text(QAccessible::Description).startsWith(QStringLiteral("Selected. ")),
+                      isChosen);
         }
     };
     PillButton* before = nullptr;

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 // A focused settings slider is read out by its title and the value it stands for in words ("56
-// pixels"), not by its track position and not as a description; the keyboard moves it and the
-// spoken value follows.
+// pixels"), not by its track position; the words are its description too, since Qt's AT-SPI bridge
+// passes a value only as a number. The keyboard moves it and both follow.
 TEST(SettingsSlider, TheFocusedSliderSpeaksItsValueInItsUnit) {
     Preferences preferences(testScratchFolder() + QStringLiteral("/settings-slider.conf"));
     const struct {
@@ -40,12 +40,13 @@ TEST(SettingsSlider, TheFocusedSliderSpeaksItsValueInItsUnit) {
         EXPECT_EQ(focused->role(), QAccessible::Slider);
         EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("Padding"));
         EXPECT_EQ(focused->text(QAccessible::Value), row.spoken);
-        EXPECT_NE(focused->text(QAccessible::Description), row.spoken);
+        EXPECT_EQ(focused->text(QAccessible::Description), row.spoken);
         ASSERT_TRUE(focused->valueInterface());
         EXPECT_EQ(focused->valueInterface()->currentValue().toInt(), slider->slider().value());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         EXPECT_DOUBLE_EQ(preferences.doubleValue(key, -1), row.maximum);
         EXPECT_EQ(focused->text(QAccessible::Value), row.spokenAtMaximum);
+        EXPECT_EQ(focused->text(QAccessible::Description), row.spokenAtMaximum);
     }
 }

@@ -310,8 +310,9 @@ TEST_F(ShortcutViewsTest, EverySectionHeadingShowsASymbolOfItsOwn) {
     EXPECT_NE(card->findChild<QLabel*>(QStringLiteral("sectionSymbol")), nullptr);
 }
 
-// Assistive tools hear each recorder's key button by its command and key, and the keyboard reaches
-// each section header, folds and opens it and stays on it as the list is rebuilt.
+// Assistive tools hear each recorder's key button by its command and key (as its value and in its
+// description), and the keyboard reaches each section header, folds and opens it and stays on it
+// as the list is rebuilt.
 TEST_F(ShortcutViewsTest, TheKeyboardReachesEveryRecorderAndFoldsTheSections) {
     ShortcutSettingsView view(store, lockScreenOnMetaL);
     view.resize(560, 700);
@@ -338,6 +339,9 @@ TEST_F(ShortcutViewsTest, TheKeyboardReachesEveryRecorderAndFoldsTheSections) {
         ASSERT_TRUE(focused());
         EXPECT_EQ(focused()->text(QAccessible::Name), recorder.name);
         EXPECT_EQ(focused()->text(QAccessible::Value), recorder.value) << recorder.name.toStdString();
+        // Screen readers on Qt's AT-SPI bridge hear the key in the description.
+        EXPECT_TRUE(focused()->text(QAccessible::Description).startsWith(recorder.value))
+            << focused()->text(QAccessible::Description).toStdString();
     }
 
     // From the search field, Tab goes on to the first section's header.

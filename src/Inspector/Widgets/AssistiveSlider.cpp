@@ -1,5 +1,7 @@
 #include "Inspector/Widgets/AssistiveSlider.h"
 
+#include "Platform/Widgets/AccessibleValue.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <algorithm>
@@ -23,6 +25,9 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
             return slider()->reading().text;
+        }
+        if (kind == QAccessible::Description) {
+            return describedWithValue(slider()->reading().text, QAccessibleWidget::text(kind));
         }
         return QAccessibleWidget::text(kind);
     }
@@ -105,8 +110,5 @@ void AssistiveSlider::announceValue() {
         return;
     }
     m_announced = text;
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, reading().value);
-        QAccessible::updateAccessibility(&event);
-    }
+    announceSpokenValue(*this, reading().value);
 }

@@ -3,6 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Inspector/Widgets/InspectorStyle.h"
 #include "Inspector/Widgets/SymbolGlyphs.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -39,8 +40,12 @@ public:
     explicit LayerRowInterface(LayerRow& row) : QAccessibleWidget(&row, QAccessible::ListItem) {}
 
     QString text(QAccessible::Text kind) const override {
+        const QString value = row().state().isSelected ? QStringLiteral("Selected") : QString();
         if (kind == QAccessible::Value) {
-            return row().state().isSelected ? QStringLiteral("Selected") : QString();
+            return value;
+        }
+        if (kind == QAccessible::Description) {
+            return describedWithValue(value, QAccessibleWidget::text(kind));
         }
         return QAccessibleWidget::text(kind);
     }
@@ -107,6 +112,7 @@ void LayerRow::setState(const LayerRowState& state) {
         changed.selected = true;
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
+        announceSpokenValue(*this, m_state.isSelected ? QStringLiteral("Selected") : QString());
     }
 }
 

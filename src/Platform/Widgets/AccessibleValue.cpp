@@ -16,6 +16,20 @@ bool describedHere(const QObject& object) {
            object.property(expandedProperty).isValid();
 }
 
+// A control's text of this kind, given what the toolkit says of it: the value is the described
+// one, and the description carries it too.
+QString describedText(const QWidget& control, QAccessible::Text kind, const QString& toolkitText) {
+    const QString value = control.property(valueProperty).toString();
+    switch (kind) {
+    case QAccessible::Value:
+        return value;
+    case QAccessible::Description:
+        return describedWithValue(value, toolkitText);
+    default:
+        return toolkitText;
+    }
+}
+
 // A button, or a widget that behaves as one, as the toolkit describes it, with a value and the
 // chosen or expanded state.
 class DescribedControlInterface : public QAccessibleWidget {
@@ -23,10 +37,7 @@ public:
     explicit DescribedControlInterface(QWidget& control) : QAccessibleWidget(&control, QAccessible::Button) {}
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            return widget()->property(valueProperty).toString();
-        }
-        return QAccessibleWidget::text(kind);
+        return describedText(*widget(), kind, QAccessibleWidget::text(kind));
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -69,10 +80,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            return widget()->property(valueProperty).toString();
-        }
-        return QAccessibleWidget::text(kind);
+        return describedText(*widget(), kind, QAccessibleWidget::text(kind));
     }
     QVariant currentValue() const override { return slider().value(); }
     void setCurrentValue(const QVariant& value) override {
@@ -118,8 +126,7 @@ void describe(QWidget& control, const char* property, const QVariant& value) {
         return;
     }
     if (property == valueProperty) {
-        QAccessibleValueChangeEvent event(&control, value);
-        QAccessible::updateAccessibility(&event);
+        announceSpokenValue(control, value);
     } else {
         QAccessible::State states;
         states.checked = states.selected = property == chosenProperty;
@@ -130,6 +137,23 @@ void describe(QWidget& control, const char* property, const QVariant& value) {
 }
 
 } // namespace
+
+QString describedWithValue(const QString& value, const QString& description) {
+    if (value.isEmpty() || description.isEmpty()) {
+        return value.isEmpty() ? description : value;
+    }
+    return value + QStringLiteral(". ") + description;
+}
+
+void announceSpokenValue(QObject& control, const QVariant& value) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleValueChangeEvent valueEvent(&control, value);
+    QAccessible::updateAccessibility(&valueEvent);
+    QAccessibleEvent descriptionEvent(&control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&descriptionEvent);
+}
 
 void setAccessibleValue(QWidget& control, const QString& value) {
     describe(control, valueProperty, value);

@@ -1,7 +1,9 @@
 #pragma once
 
 class QAbstractButton;
+class QObject;
 class QString;
+class QVariant;
 class QWidget;
 
 // What assistive tools read of a control beyond its name and description, for which Qt's widgets
@@ -14,3 +16,11 @@ void setAccessibleValue(QWidget& control, const QString& value);
 void setAccessibleChosen(QAbstractButton& button, bool chosen);
 // A button that folds a section away or opens it: read as expanded or collapsed.
 void setAccessibleExpanded(QAbstractButton& button, bool expanded);
+
+// The description to hand out beside a value in words. Qt's AT-SPI bridge passes a value to screen
+// readers only as a number ("56" for "56 pixels", nothing for a key or "Selected"), so the words go
+// before the control's own description: "Selected. Click to select, double-click to edit."
+QString describedWithValue(const QString& value, const QString& description);
+// Tells assistive tools that the value in words changed, as the value and as the description that
+// carries it.
+void announceSpokenValue(QObject& control, const QVariant& value);

@@ -67,7 +67,11 @@ TEST_F(LayersInspectorTest, AssistiveToolsReadTheSelectedRowAndPressARowToSelect
     EXPECT_TRUE(spoken(a)->state().selected);
     EXPECT_EQ(spoken(b)->text(QAccessible::Value), QString());
     EXPECT_FALSE(spoken(b)->state().selected);
-    EXPECT_NE(spoken(a)->text(QAccessible::Description), QStringLiteral("Selected"));
+    // The description leads with the value, which Qt's AT-SPI bridge does not pass on in words.
+    EXPECT_EQ(spoken(a)->text(QAccessible::Description),
+              QStringLiteral("Selected. Click to select, double-click to edit."));
+    EXPECT_EQ(spoken(b)->text(QAccessible::Description),
+              QStringLiteral("Click to select, double-click to edit."));
     // The row holds its two buttons.
     EXPECT_EQ(spoken(b)->childCount(), 2);
 

@@ -3,6 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Widgets/Canvas/CanvasPartInterface.h"
 #include "Editor/Widgets/Canvas/CanvasView.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Rendering/CanvasAccessibilityLayer.h"
 
 #include <QAccessibleInterface>
@@ -25,8 +26,9 @@ public:
         case QAccessible::Value:
             return element->value();
         case QAccessible::Help:
-        case QAccessible::Description:
             return element->hint();
+        case QAccessible::Description:
+            return describedWithValue(element->value(), element->hint());
         default:
             return {};
         }

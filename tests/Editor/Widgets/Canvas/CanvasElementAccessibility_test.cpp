@@ -73,6 +73,10 @@ TEST(CanvasElementAccessibility, EveryShownElementIsANamedButtonThatSelectsIt) {
     EXPECT_EQ(document.tool(), EditorTool::select);
     EXPECT_EQ(children[0]->text(QAccessible::Value), QStringLiteral("Selected"));
     EXPECT_TRUE(children[1]->text(QAccessible::Value).isEmpty());
+    // Qt's AT-SPI bridge passes no value in words: the description leads with it.
+    EXPECT_EQ(children[0]->text(QAccessible::Description),
+              QStringLiteral("Selected. Selects it. Arrow keys nudge, Delete removes."));
+    EXPECT_EQ(children[1]->text(QAccessible::Description), children[1]->text(QAccessible::Help));
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+#include "support/AccessibilityBus.h"
+#include "support/SessionBus.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/prctl.h>
+
+namespace {
+
+const QString programName = QStringLiteral("spoken-controls");
+// Debian's own interpreter: the libatspi bindings (python3-gi, gir1.2-atspi-2.0) are its modules.
+const QString debianPython = QStringLiteral("/usr/bin/python3");
+// The window starts within seconds on an idle machine; the bound is for one busy with builds.
+constexpr int windowBoundMs = 120000;
+
+// Runs the screen reader's side (libatspi) on the program with these arguments; its output, or
+// none when it failed.
+std::optional<QByteArray> runReader(const QStringList& arguments) {
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(
+        debianPython,
+        QStringList{QStringLiteral(VISTROLA_TEST_SOURCE_DIR "/support/accessible_tree.py"), programName} +
+            arguments);
+    if (!reader.waitForFinished(120000)) {
+        reader.kill();
+        reader.waitForFinished();
+        return std::nullopt;
+    }
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return reader.readAllStandardOutput();
+}
+
+// The program's objects as a screen reader reads them, one JSON object each (none while the
+// program is not on the bus yet); none at all when the reader failed.
+std::optional<QList<QJsonObject>> readOverTheBus() {
+    const std::optional<QByteArray> output = runReader({});
+    if (!output) {
+        return std::nullopt;
+    }
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : output->split('\n')) {
+        if (!line.isEmpty()) {
+            objects.append(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return objects;
+}
+
+// The object of this name and role, or an empty one.
+QJsonObject find(const QList<QJsonObject>& objects, const QString& name, const QString& role) {
+    for (const QJsonObject& object : objects) {
+        if (object.value(QStringLiteral("name")).toString() == name &&
+            object.value(QStringLiteral("role")).toString() == role) {
+            return object;
+        }
+    }
+    return {};
+}
+
+struct Spoken {
+    QString name;
+    QString role;
+    // What reaches the reader in words, since the bus carries a value only as a number.
+    QString description;
+    bool selected;
+};
+
+} // namespace
+
+// A screen reader on the desktop's accessibility bus hears each value in words, a recorder's key
+// and a selected layer as it reads the control's description, beside the number of a slider's value.
+TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
+    PrivateSessionBus session;
+    ASSERT_FALSE(session.address().isEmpty());
+    AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.start()) << accessibility.errorText().toStdString();
+
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    window.setProcessEnvironment(environment);
+    window.setProcessChannelMode(QProcess::ForwardedChannels);
+    window.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    window.start(QStringLiteral(VISTROLA_SPOKEN_CONTROLS_WINDOW), {});
+    ASSERT_TRUE(window.waitForStarted(10000));
+
+    const Spoken spoken[] = {
+        {QStringLiteral("Padding"), QStringLiteral("slider"), QStringLiteral("56 pixels"), false},
+        {QStringLiteral("Rebalance inset"), QStringLiteral("slider"), QStringLiteral("10 percent"), false},
+        {QStringLiteral("Opacity"), QStringLiteral("slider"), QStringLiteral("100%"), false},
+        {QStringLiteral("Shortcut for Capture area"), QStringLiteral("push button"),
+         QStringLiteral("Ctrl+Alt+Shift+4. Click, then press the keys"), false},
+        {QStringLiteral("Layer: Selected note"), QStringLiteral("list item"),
+         QStringLiteral("Selected. Click to select, double-click to edit."), true},
+        {QStringLiteral("Layer: Other note"), QStringLiteral("list item"),
+         QStringLiteral("Click to select, double-click to edit."), false},
+    };
+    // The window is read once all of its controls are on the bus.
+    QList<QJsonObject> objects;
+    const auto allThere = [&] {
+        for (const Spoken& control : spoken) {
+            if (find(objects, control.name, control.role).isEmpty()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const QDeadlineTimer deadline(windowBoundMs);
+    while (!allThere() && !deadline.hasExpired() && window.state() == QProcess::Running) {
+        const std::optional<QList<QJsonObject>> read = readOverTheBus();
+        ASSERT_TRUE(read) << "the reader failed (packages python3-gi, gir1.2-atspi-2.0)";
+        objects = *read;
+    }
+    ASSERT_TRUE(allThere()) << "the window's controls never showed on the accessibility bus";
+
+    for (const Spoken& control : spoken) {
+        SCOPED_TRACE(control.name.toStdString());
+        const QJsonObject object = find(objects, control.name, control.role);
+        EXPECT_EQ(object.value(QStringLiteral("description")).toString().toStdString(),
+                  control.description.toStdString());
+        const QJsonArray states = object.value(QStringLiteral("states")).toArray();
+        EXPECT_EQ(states.contains(QStringLiteral("selected")), control.selected);
+        if (control.role == QStringLiteral("slider")) {
+            // The value interface still gives the number.
+            EXPECT_TRUE(object.value(QStringLiteral("value")).isDouble());
+        }
+    }
+
+    // A screen reader's user moves a slider; the slider announces its new description, and it
+    // holds the new words, not the old ones.
+    const struct {
+        QString name;
+        double number;
+        QString description;
+    } moves[] = {
+        {QStringLiteral("Padding"), 120, QStringLiteral("120 pixels")},
+        {QStringLiteral("Opacity"), 0.5, QStringLiteral("50%")},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name.toStdString());
+        const std::optional<QByteArray> heard = runReader({move.name, QString::number(move.number)});
+        ASSERT_TRUE(heard) << "the reader could not move the slider or heard no announcement";
+        EXPECT_EQ(
+            QJsonDocument::fromJson(*heard).object().value(QStringLiteral("heard")).toString().toStdString(),
+            move.description.toStdString());
+    }
+
+    window.kill();
+    window.waitForFinished();
+    accessibility.stop();
+    EXPECT_FALSE(accessibility.isReachable()) << "the accessibility bus outlived the test";
+}
