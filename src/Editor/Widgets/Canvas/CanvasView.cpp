@@ -7,6 +7,7 @@
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/Overlays/CanvasDamage.h"
 #include "Editor/Overlays/CanvasOverlays.h"
+#include "Editor/Overlays/CoarseRegion.h"
 #include "Editor/View/CanvasReadout.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/Canvas/CanvasBackgroundLayer.h"
@@ -544,13 +545,14 @@ QRect CanvasView::viewPixels(const QRectF& canvasArea) const {
 }
 
 QRegion CanvasView::overlayRegion() const {
-    QRegion region;
     if (m_document.elements().isEmpty())
-        return region;
+        return QRegion();
+    QList<QRect> pixels;
     for (const QRectF& area : m_pointer->overlayAreas())
         if (!area.isEmpty())
-            region += viewPixels(area);
-    return region;
+            pixels.append(viewPixels(area));
+    // The handles of a large selection are thousands of rectangles.
+    return CoarseRegion::of(pixels);
 }
 
 QRegion CanvasView::guideRegion() const {
@@ -591,8 +593,11 @@ void CanvasView::updateDamage() {
             update();
             return;
         }
+        QList<QRect> pixels;
+        pixels.reserve(areas->size());
         for (const QRectF& area : *areas)
-            damage += viewPixels(area);
+            pixels.append(viewPixels(area));
+        damage += CoarseRegion::of(pixels);
     }
     update(damage);
 }
