@@ -1,8 +1,8 @@
 // A large selection in the editor on screen, as a person meets it after pasting a few thousand
 // annotations. Nudge: one press of the arrow key on the canvas with everything selected, 5000 or
-// 20 000 elements; the GUI thread's CPU time from the press until the frame showing the move is
-// painted ("key_cpu_ms"), and until everything the press set off has run: the repaint, the exact
-// frame that follows a catch-up frame, and the autosave 1.5 s later with its write
+// 20 000 elements, or 20 rectangles of 5000 ("selected"); the GUI thread's CPU time from the press until the
+// frame showing the move is painted ("key_cpu_ms"), and until everything the press set off has run: the
+// repaint, the exact frame that follows a catch-up frame, and the autosave 1.5 s later with its write
 // ("total_cpu_ms"); the wall time until the moved selection shows ("shown_ms"). Paste: Ctrl+V of
 // 20 000 copied elements onto an empty canvas, from the press until they are all on the canvas,
 // painted, and autosaved; the longest time the window went without handling its events
@@ -81,7 +81,16 @@ void BM_EditorNudge(benchmark::State& state) {
     ScriptedDocumentPrompts prompts;
     DocumentFiles files(document, prompts);
     document.setElements(pastedCanvas(int(state.range(0))));
-    document.selectAll();
+    if (const qsizetype selected = state.range(1)) {
+        // A few rectangles about the canvas, as a person picks out some to move.
+        QSet<QUuid> ids;
+        for (qsizetype i = 1; i <= selected; ++i) {
+            ids.insert(document.elements()[i * 4 + 1].id);
+        }
+        document.setSelectedIDs(ids);
+    } else {
+        document.selectAll();
+    }
     document.requestFit();
     const std::unique_ptr<EditorWindow> window = shownEditor(document, state);
     if (!window) {
@@ -158,7 +167,13 @@ void BM_EditorPaste(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_EditorNudge)->Arg(5000)->Arg(20000)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorNudge)
+    ->ArgNames({"elements", "selected"})
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({5000, 20})
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorPaste)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
