@@ -39,7 +39,9 @@ QRectF magnifiedArea(const CanvasElement& magnifier, const CanvasElement& host) 
     return turn.mapRect(source);
 }
 
-// What an element that is drawn from what lies beneath it reads; none for other elements.
+// What an element that is drawn from what lies beneath it reads elsewhere than where it paints;
+// none for other elements. A highlighter multiplies each pixel into the one beneath it, so where
+// nothing beneath changed, it looks the same: it reads nothing else.
 std::optional<QRectF> readArea(const CanvasElement& element, const QList<CanvasElement>& elements) {
     if (element.isKind(Type::magnifier)) {
         const CanvasElement* host = magnifierHost(element, elements);
@@ -47,8 +49,6 @@ std::optional<QRectF> readArea(const CanvasElement& element, const QList<CanvasE
     }
     if (element.isKind(Type::blur))
         return grown(element.bounds(), 3 * std::abs(finiteOr(element.blurRadius, 0)) + 2);
-    if (element.isKind(Type::highlight))
-        return element.bounds();
     if (element.material == SurfaceMaterial::liquidGlass)
         return grown(element.bounds(), paintReach(element));
     return std::nullopt;

@@ -561,8 +561,7 @@ TEST_F(EditorWindowTest, ANudgeOfAFewElementsLeavesTheCanvasAsDrawingItWholeDoes
     elements << CanvasElement(QUuid::createUuid(), CanvasElementKind::ofArrow({0, 0}, {1, 1}), shot.center(),
                               QSizeF(80, 40));
     elements << CanvasElement(QUuid::createUuid(), CanvasElementKind::ofHighlight({{0, 0.5}, {1, 0.5}}),
-                              shot.center() + QPointF(0, shot.height() * 0.42),
-                              QSizeF(shot.width() * 0.7, 20));
+                              shot.center(), QSizeF(shot.width() * 0.7, 20));
     document.setElements(elements);
     // A plain background: a preset's picture would come later, from another thread.
     CanvasSettings settings = document.settings();
