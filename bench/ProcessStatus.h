@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <cstring>
+#include <sys/resource.h>
 
 // A number of this process's status from the kernel: `field` is e.g. "VmRSS:" or "VmHWM:" (in kB)
 // or "Threads:"; 0 when it cannot be read.
@@ -24,4 +25,12 @@ inline double processStatus(const char* field) {
 // keeps free but has not handed back counts too.
 inline double residentMiB() {
     return processStatus("VmRSS:") / 1024;
+}
+
+// CPU time the calling thread has used, in milliseconds: what a busy machine does not stretch.
+inline double threadCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }

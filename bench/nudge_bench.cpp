@@ -4,57 +4,15 @@
 // folding included, no painting). Reports the wall and CPU time of a nudge for 500, 5000 and 20 000
 // selected elements; the CPU time is what a busy machine does not stretch.
 #include "Document/Document/CanvasDocument.h"
+#include "PastedCanvas.h"
+#include "ProcessStatus.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
-
-using Type = CanvasElementKind::Type;
-
-double threadCpuMilliseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// A screenshot and `count` - 1 annotations spread over it, in the order a paste leaves them.
-QList<CanvasElement> pastedCanvas(int count) {
-    QImage picture(1600, 1000, QImage::Format_RGB32);
-    picture.fill(QColor(246, 246, 248));
-    QList<CanvasElement> elements{
-        CanvasElement(QUuid::createUuid(), CanvasElementKind::ofImage(picture), {960, 600}, {1600, 1000})};
-    for (int i = 1; i < count; ++i) {
-        const QPointF at(200 + (i * 37) % 1520, 140 + (i * 53) % 920);
-        switch (i % 4) {
-        case 0: {
-            CanvasElement arrow(QUuid::createUuid(), CanvasElementKind::ofArrow({0, 0}, {1, 1}), at,
-                                {60, 40});
-            // Tied to the shape pasted before it, as arrows drawn onto shapes are.
-            arrow.endAttachment = PointAttachment{elements.last().id, {0.5, 0}};
-            elements.append(arrow);
-            break;
-        }
-        case 1:
-            elements.append(
-                CanvasElement(QUuid::createUuid(), CanvasElementKind::of(Type::rectangle), at, {80, 50}));
-            break;
-        case 2:
-            elements.append(
-                CanvasElement(QUuid::createUuid(), CanvasElementKind::ofCounter(i), at, {54, 54}));
-            break;
-        default:
-            elements.append(CanvasElement(
-                QUuid::createUuid(), CanvasElementKind::ofHighlight({{0, 0.5}, {1, 0.5}}), at, {120, 20}));
-            break;
-        }
-    }
-    return elements;
-}
 
 void BM_NudgeSelection(benchmark::State& state) {
     CanvasDocument document;

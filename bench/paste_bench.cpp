@@ -40,13 +40,6 @@ const int pastes = qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES") > 0
                        ? qEnvironmentVariableIntValue("VISTROLA_BENCH_PASTES")
                        : 1000;
 
-double threadCpuMilliseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // Something like a screenshot: bars, panels and a little text, so that it compresses as one does.
 QImage screenshot() {
     QImage image(400, 300, QImage::Format_RGB32);

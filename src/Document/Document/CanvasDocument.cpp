@@ -438,11 +438,18 @@ void CanvasDocument::requestFit() {
 void CanvasDocument::renumberCounters() {
     const ChangeBatch batch(*this);
     int number = m_toolStyle.counterStart;
-    for (int i = 0; i < m_elements.size(); ++i) {
-        if (m_elements[i].isKind(Type::counter)) {
-            QList<CanvasElement> changed = m_elements;
-            changed[i].kind.number = number++;
-            setElements(changed);
+    // One copy for them all: a copy per marker costs the square of the count after a large paste.
+    std::optional<QList<CanvasElement>> changed;
+    const QList<CanvasElement>& elements = m_elements;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (elements[i].isKind(Type::counter)) {
+            if (!changed) {
+                changed = m_elements;
+            }
+            (*changed)[i].kind.number = number++;
         }
+    }
+    if (changed) {
+        setElements(*changed);
     }
 }

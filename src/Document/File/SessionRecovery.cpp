@@ -161,6 +161,11 @@ QString recoveredSessionPath() {
 }
 
 void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& source) {
+    writeRecoveryFile(preparedRecoveredSessionPath(), file);
+    recordRecoveredSessionSource(source);
+}
+
+QString preparedRecoveredSessionPath() {
     const QString folder = recoveredSessionFolder();
     if (folder.isEmpty()) {
         throw CanvasFileError::unwritable(QStringLiteral("there is no folder for program data"));
@@ -173,11 +178,21 @@ void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& so
         throw CanvasFileError::unwritable(
             QStringLiteral("too many copies of Vistrola are running to keep another recovery file"));
     }
+    return slotPath(folder, slot);
+}
+
+void writeRecoveryFile(const QString& path, const CanvasFile& file) {
     const QByteArray bytes = file.jsonData();
-    const QString path = slotPath(folder, slot);
     if (const std::optional<QString> error =
             writeFileAtomically(path, bytes, AtomicWriteTarget::replaceEntry)) {
         throw CanvasFileError::unwritable(QStringLiteral("%1 could not be written (%2)").arg(path, *error));
+    }
+}
+
+void recordRecoveredSessionSource(const std::optional<QUrl>& source) {
+    const int slot = claimedSlot();
+    if (slot == 0) {
+        return;
     }
     if (source) {
         Preferences::shared().setValue(slotSourceKey(slot), source->toLocalFile());

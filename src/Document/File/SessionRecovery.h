@@ -56,6 +56,13 @@ QString recoveredSessionPath();
 // Writes the canvas atomically (0600, in a 0700 folder), then records or removes the source.
 // Throws CanvasFileError; on failure the earlier recovery file and the source stay as they were.
 void writeRecoveredSession(const CanvasFile& file, const std::optional<QUrl>& source);
+// The same in three steps, so that the encoding and the write can run on a worker thread: the path
+// of the own recovery file, its folder made (GUI thread; throws CanvasFileError); the canvas encoded
+// and written there atomically (any thread; throws CanvasFileError); then, once that succeeded, the
+// source recorded or removed (GUI thread).
+QString preparedRecoveredSessionPath();
+void writeRecoveryFile(const QString& path, const CanvasFile& file);
+void recordRecoveredSessionSource(const std::optional<QUrl>& source);
 
 // The recovered canvas in this process's own file (left there by an ended process before this one
 // claimed it), or none. A recovery file that exists but cannot be used (damaged, from a newer

@@ -38,13 +38,39 @@ void DocumentFiles::scheduleAutosave() {
     m_autosaveTimer.start();
 }
 
+void DocumentFiles::autosave() {
+    // Only the snapshot is taken here: its values are shared with the canvas, not copied, and the
+    // encoding and the write happen on the writer's thread.
+    const CanvasFile file = m_document.canvasFile();
+    if (file.elements.isEmpty() && !m_document.fileURL()) {
+        clearSession();
+        return;
+    }
+    keepUnofferedSessionAside();
+    try {
+        m_sessionWriter.write(preparedRecoveredSessionPath(), file, m_document.fileURL());
+    } catch (const CanvasFileError& error) {
+        tellAutosaveFailed(error.message());
+    }
+}
+
+void DocumentFiles::tellAutosaveFailed(const QString& message) {
+    // Said once: every later edit retries quietly until a write succeeds again.
+    if (!m_toldAutosaveFailure) {
+        m_toldAutosaveFailure = true;
+        m_prompts.showNotice(QStringLiteral("Couldn\u2019t save %1: %2").arg(displayName(), message));
+    }
+}
+
 void DocumentFiles::writeSession(const CanvasFile& file) {
+    m_sessionWriter.settle();
     keepUnofferedSessionAside();
     const std::optional<QUrl>& source = m_document.fileURL();
     writeRecoveredSession(file, source);
 }
 
 void DocumentFiles::clearSession() {
+    m_sessionWriter.settle();
     keepUnofferedSessionAside();
     clearRecoveredSession();
 }
@@ -54,6 +80,7 @@ void DocumentFiles::keepUnofferedSessionAside() {
         return;
     }
     m_sessionAwaitsOffer = false;
+    m_sessionWriter.settle();
     const QString kept = keepRecoveredSessionAside();
     if (!kept.isEmpty()) {
         m_prompts.showNotice(QStringLiteral("Your last session was kept in %1.").arg(kept));
@@ -62,6 +89,7 @@ void DocumentFiles::keepUnofferedSessionAside() {
 
 bool DocumentFiles::writeSessionNow() {
     m_autosaveTimer.stop();
+    m_sessionWriter.settle();
     const CanvasFile file = m_document.canvasFile();
     try {
         if (file.elements.isEmpty() && !m_document.fileURL()) {
@@ -72,12 +100,7 @@ bool DocumentFiles::writeSessionNow() {
         m_toldAutosaveFailure = false;
         return true;
     } catch (const CanvasFileError& error) {
-        // Said once: every later edit retries quietly until a write succeeds again.
-        if (!m_toldAutosaveFailure) {
-            m_toldAutosaveFailure = true;
-            m_prompts.showNotice(
-                QStringLiteral("Couldn\u2019t save %1: %2").arg(displayName(), error.message()));
-        }
+        tellAutosaveFailed(error.message());
         return false;
     }
 }
@@ -101,6 +124,8 @@ bool DocumentFiles::startFreshCanvasForCapture() {
     if (!hasContent()) {
         return false;
     }
+    // The recovery file moves aside below: no write of the old canvas may land after that.
+    m_sessionWriter.settle();
     const bool hadElements = !m_document.elements().isEmpty();
     if (holdsWorkKeptNowhereElse()) {
         // Moved out of the way of the new canvas's autosaves before the canvas goes; without a file
@@ -210,6 +235,7 @@ void DocumentFiles::offerReadSessions(const std::vector<RecoveryFileRead>& reads
         std::optional<std::size_t> orphan;
     };
     std::vector<Offer> offers;
+    m_sessionWriter.settle();
     QString keptAside;
     const std::optional<RecoveredSession> own = takeUpRecoveredSession(reads.front(), &keptAside);
     m_sessionAwaitsOffer = false;

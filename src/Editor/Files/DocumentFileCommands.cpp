@@ -179,6 +179,7 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
         (isCanvasFile(path) ? canvases : pictures).append(path);
     }
     QPointer<DocumentFiles> self(this);
+    ++m_picturesBeingRead;
     QThreadPool::globalInstance()->start([self, canvases, pictures] {
         std::optional<FileRead> canvas;
         if (!canvases.isEmpty()) {
@@ -194,15 +195,17 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
                 if (!self) {
                     return;
                 }
+                --self->m_picturesBeingRead;
                 if (canvas && (!self->confirmDiscardingChanges(QStringLiteral("open another file")) ||
                                !self->takeCanvas(*canvas))) {
                     return;
                 }
-                for (const FileRead& read : reads) {
-                    self->takePicture(read);
-                }
+                self->placePictures(reads);
                 if (otherCanvases) {
-                    self->m_prompts.showNotice(QStringLiteral("Only the first canvas was opened."));
+                    DocumentFiles* files = self.data();
+                    files->m_placing.queue([files] {
+                        files->m_prompts.showNotice(QStringLiteral("Only the first canvas was opened."));
+                    });
                 }
             },
             Qt::QueuedConnection);
@@ -221,8 +224,32 @@ void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& 
 }
 
 void DocumentFiles::addImages(const QStringList& paths) {
-    for (const QString& path : paths) {
-        takePicture(readPictureAt(path));
+    if (paths.isEmpty()) {
+        return;
+    }
+    QPointer<DocumentFiles> self(this);
+    ++m_picturesBeingRead;
+    QThreadPool::globalInstance()->start([self, paths] {
+        QList<FileRead> reads;
+        for (const QString& path : paths) {
+            reads.append(readPictureAt(path));
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, reads] {
+                if (self) {
+                    --self->m_picturesBeingRead;
+                    self->placePictures(reads);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DocumentFiles::placePictures(const QList<FileRead>& reads) {
+    // The steps belong to this controller and go with it.
+    for (const FileRead& read : reads) {
+        m_placing.queue([this, read] { takePicture(read); });
     }
 }
 

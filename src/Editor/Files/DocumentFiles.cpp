@@ -37,7 +37,12 @@ DocumentFiles::DocumentFiles(CanvasDocument& document, DocumentPrompts& prompts,
     : QObject(parent), m_document(document), m_prompts(prompts), m_recentPaths(storedRecentPaths()) {
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setInterval(autosaveDelay);
-    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { writeSessionNow(); });
+    connect(&m_autosaveTimer, &QTimer::timeout, this, &DocumentFiles::autosave);
+    connect(&m_sessionWriter, &SessionWriter::written, this, [this](const std::optional<QUrl>& source) {
+        recordRecoveredSessionSource(source);
+        m_toldAutosaveFailure = false;
+    });
+    connect(&m_sessionWriter, &SessionWriter::failed, this, &DocumentFiles::tellAutosaveFailed);
     // Edits of the drawing count; selection, tools, zoom and the like do not.
     connect(&m_document, &CanvasDocument::elementsChanged, this, &DocumentFiles::markDirty);
     connect(&m_document, &CanvasDocument::settingsChanged, this, &DocumentFiles::markDirty);
@@ -49,7 +54,10 @@ DocumentFiles::DocumentFiles(CanvasDocument& document, DocumentPrompts& prompts,
     m_sessionAwaitsOffer = QFileInfo::exists(recoveredSessionPath());
 }
 
-DocumentFiles::~DocumentFiles() = default;
+DocumentFiles::~DocumentFiles() {
+    // An autosave handed over but not yet written is written before the program goes.
+    m_sessionWriter.flush();
+}
 
 QString DocumentFiles::filePath() const {
     const std::optional<QUrl>& url = m_document.fileURL();

@@ -2,6 +2,8 @@
 
 #include "Document/File/SessionRecovery.h"
 #include "Editor/Files/DocumentPrompts.h"
+#include "Editor/Files/SessionWriter.h"
+#include "Editor/Files/SlicedWork.h"
 #include "Platform/FileStamp.h"
 
 #include <QObject>
@@ -50,22 +52,29 @@ public:
     void newCanvas();
     void showOpenPanel();
     // Opens the first canvas file of the list (after the save-changes question) and adds every
-    // picture of the list to the canvas.
+    // picture of the list to the canvas. The pictures are read and decoded on a worker thread and
+    // placed a slice at a time, so that the window answers however many there are.
     void open(const QStringList& paths);
-    // The same, with the files read and decoded on a worker thread first, so that the window answers
-    // meanwhile (files named when the program starts).
+    // The same, with the canvas file read on a worker thread first too (files named when the program
+    // starts, or handed over by another start).
     void openAfterReading(const QStringList& paths);
-    // Adds the pictures chosen in a panel to the canvas, one "Add Image" step each.
+    // Adds the pictures chosen in a panel to the canvas, one "Add Image" step each, as `open` does.
     void importImages();
+    // Pictures read or waiting to be placed.
+    bool isAddingPictures() const { return m_picturesBeingRead > 0 || m_placing.waiting() > 0; }
     bool save();
     bool saveAs();
     void revertToSaved();
     bool canRevert() const;
 
     // Autosave, recovery and quitting.
+    // 1.5 s after the last edit the canvas goes into the recovery file, encoded and written on a
+    // worker thread.
     void scheduleAutosave();
-    bool isAutosavePending() const { return m_autosaveTimer.isActive(); }
-    // Puts the canvas into the recovery file; true when the work is safe on disk.
+    // The autosave waits, or its write has not finished yet.
+    bool isAutosavePending() const { return m_autosaveTimer.isActive() || m_sessionWriter.isBusy(); }
+    // Puts the canvas into the recovery file here and now (a later autosave's write still waiting is
+    // dropped); true when the work is safe on disk.
     bool writeSessionNow();
     // Replaces the canvas with an empty untitled one after putting unsaved work into a recovery
     // file of its own, which the new canvas's autosaves leave alone and a later start offers unless
@@ -106,6 +115,8 @@ private:
     bool readCanvasFile(const QString& path);
     void apply(const CanvasFile& file, const std::optional<QString>& path);
     void addImages(const QStringList& paths);
+    // Queues the reads' pictures (and alerts for those that gave none) to be placed a slice at a time.
+    void placePictures(const QList<FileRead>& reads);
     bool write(const QString& path);
     void setDirty(bool dirty);
     void setFilePath(const std::optional<QString>& path);
@@ -114,6 +125,9 @@ private:
     // offered is kept aside instead of being lost.
     void keepUnofferedSessionAside();
     void writeSession(const CanvasFile& file);
+    // The timer's autosave: the canvas handed to the session writer.
+    void autosave();
+    void tellAutosaveFailed(const QString& message);
     bool beginSessionOffer();
     bool isMomentToOfferSessions();
     // `reads` holds the own recovery file's read, then one for each of `orphans`.
@@ -136,6 +150,9 @@ private:
     bool m_isDirty = false;
     QStringList m_recentPaths;
     QTimer m_autosaveTimer;
+    SessionWriter m_sessionWriter;
+    SlicedWork m_placing;
+    int m_picturesBeingRead = 0;
     bool m_isApplyingFile = false;
     bool m_didOfferSessionRestore = false;
     bool m_launchedToOpenFiles = false;

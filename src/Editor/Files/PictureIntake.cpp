@@ -130,17 +130,23 @@ void PictureIntake::takeFiles(const QStringList& paths) {
                 if (!self) {
                     return;
                 }
+                // The steps belong to the intake and go with it.
+                PictureIntake* intake = self.data();
                 for (const QImage& picture : pictures) {
-                    self->m_document.addImageAndFit(picture);
-                    Q_EMIT self->added();
+                    intake->m_placing.queue([intake, picture] {
+                        intake->m_document.addImageAndFit(picture);
+                        Q_EMIT intake->added();
+                    });
                 }
-                const QString message = rejected.message();
-                if (!message.isEmpty()) {
-                    Q_EMIT self->refused(message);
-                }
-                if (--self->m_pending == 0) {
-                    Q_EMIT self->settled();
-                }
+                intake->m_placing.queue([intake, rejected] {
+                    const QString message = rejected.message();
+                    if (!message.isEmpty()) {
+                        Q_EMIT intake->refused(message);
+                    }
+                    if (--intake->m_pending == 0) {
+                        Q_EMIT intake->settled();
+                    }
+                });
             },
             Qt::QueuedConnection);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Editor/Files/SlicedWork.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,8 @@ class QMimeData;
 
 // Pictures that arrive by drop or paste: a picture in the data goes onto the canvas as it is; local
 // picture files are read and decoded on a worker thread, within the input limits, and each one that
-// decodes becomes an image element. Anything else is refused with a message: network addresses are
+// decodes becomes an image element, a slice of them at a time on the event loop, so that the window
+// answers while a thousand arrive at once. Anything else is refused with a message: network addresses are
 // never fetched, and a file that is no picture is never reported as added.
 class PictureIntake : public QObject {
     Q_OBJECT
@@ -24,7 +27,7 @@ public:
     // Reads the files on a worker thread and adds each picture in the given order.
     void takeFiles(const QStringList& paths);
 
-    // Files still being read.
+    // Batches of files still being read or placed.
     int pending() const { return m_pending; }
 
 Q_SIGNALS:
@@ -38,4 +41,5 @@ Q_SIGNALS:
 private:
     CanvasDocument& m_document;
     int m_pending = 0;
+    SlicedWork m_placing;
 };

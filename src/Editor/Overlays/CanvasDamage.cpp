@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace CanvasDamage {
@@ -38,7 +39,9 @@ QRectF magnifiedArea(const CanvasElement& magnifier, const CanvasElement& host) 
     return turn.mapRect(source);
 }
 
-// What an element that is drawn from what lies beneath it reads; none for other elements.
+// What an element that is drawn from what lies beneath it reads elsewhere than where it paints;
+// none for other elements. A highlighter multiplies each pixel into the one beneath it, so where
+// nothing beneath changed, it looks the same: it reads nothing else.
 std::optional<QRectF> readArea(const CanvasElement& element, const QList<CanvasElement>& elements) {
     if (element.isKind(Type::magnifier)) {
         const CanvasElement* host = magnifierHost(element, elements);
@@ -46,19 +49,74 @@ std::optional<QRectF> readArea(const CanvasElement& element, const QList<CanvasE
     }
     if (element.isKind(Type::blur))
         return grown(element.bounds(), 3 * std::abs(finiteOr(element.blurRadius, 0)) + 2);
-    if (element.isKind(Type::highlight))
-        return element.bounds();
     if (element.material == SurfaceMaterial::liquidGlass)
         return grown(element.bounds(), paintReach(element));
     return std::nullopt;
 }
 
-bool touches(const QRectF& area, const QList<QRectF>& areas) {
-    for (const QRectF& other : areas)
-        if (area.intersects(other))
+// The changed areas found so far, by the cells of a coarse grid they cover, so that asking whether
+// a reader touches any of them looks at its neighbours only: a large selection moved or pasted
+// gives tens of thousands of areas, and as many readers may ask.
+class AreaIndex {
+public:
+    void add(const QRectF& area) {
+        m_areas.append(area);
+        const std::optional<Cells> cells = cellsOf(area);
+        if (!cells) {
+            m_unplaced.append(area);
+            return;
+        }
+        for (qint64 y = cells->top; y <= cells->bottom; ++y)
+            for (qint64 x = cells->left; x <= cells->right; ++x)
+                m_cells[key(x, y)].append(area);
+    }
+    bool isEmpty() const { return m_areas.isEmpty(); }
+    const QList<QRectF>& areas() const { return m_areas; }
+    bool touches(const QRectF& area) const {
+        const auto any = [&area](const QList<QRectF>& areas) {
+            return std::any_of(areas.begin(), areas.end(),
+                               [&area](const QRectF& other) { return area.intersects(other); });
+        };
+        if (any(m_unplaced))
             return true;
-    return false;
-}
+        const std::optional<Cells> cells = cellsOf(area);
+        if (!cells)
+            return any(m_areas);
+        for (qint64 y = cells->top; y <= cells->bottom; ++y)
+            for (qint64 x = cells->left; x <= cells->right; ++x)
+                if (const auto found = m_cells.constFind(key(x, y)); found != m_cells.cend() && any(*found))
+                    return true;
+        return false;
+    }
+
+private:
+    static constexpr double cellSide = 256;
+    // An area over more cells than this is kept aside and compared with every area asked about.
+    static constexpr qint64 maxCells = 256;
+    struct Cells {
+        qint64 left = 0;
+        qint64 top = 0;
+        qint64 right = 0;
+        qint64 bottom = 0;
+    };
+    static std::optional<Cells> cellsOf(const QRectF& area) {
+        const double limit = 1e12;
+        if (!(std::abs(area.left()) < limit && std::abs(area.right()) < limit &&
+              std::abs(area.top()) < limit && std::abs(area.bottom()) < limit))
+            return std::nullopt;
+        const Cells cells{
+            qint64(std::floor(area.left() / cellSide)), qint64(std::floor(area.top() / cellSide)),
+            qint64(std::floor(area.right() / cellSide)), qint64(std::floor(area.bottom() / cellSide))};
+        if ((cells.right - cells.left + 1) * (cells.bottom - cells.top + 1) > maxCells)
+            return std::nullopt;
+        return cells;
+    }
+    static quint64 key(qint64 x, qint64 y) { return (quint64(x) << 32) ^ quint64(quint32(y)); }
+
+    QList<QRectF> m_areas;
+    QList<QRectF> m_unplaced;
+    QHash<quint64, QList<QRectF>> m_cells;
+};
 
 const CanvasElement* firstPicture(const QList<CanvasElement>& elements) {
     for (const CanvasElement& element : elements)
@@ -93,7 +151,7 @@ std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,
     QHash<QUuid, qsizetype> beforeIndex;
     for (qsizetype i = 0; i < before.size(); ++i)
         beforeIndex.insert(before[i].id, i);
-    QList<QRectF> areas;
+    AreaIndex areas;
     QSet<QUuid> afterIDs;
     qsizetype lastKept = -1;
     for (const CanvasElement& element : after) {
@@ -102,7 +160,7 @@ std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,
         if (kept == beforeIndex.cend()) {
             if (!element.hasFiniteFrame())
                 return std::nullopt;
-            areas.append(paintedArea(element, after));
+            areas.add(paintedArea(element, after));
             continue;
         }
         // Elements that changed places in the stack change what covers what anywhere.
@@ -114,14 +172,14 @@ std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,
             continue;
         if (!old.hasFiniteFrame() || !element.hasFiniteFrame())
             return std::nullopt;
-        areas.append(paintedArea(old, before));
-        areas.append(paintedArea(element, after));
+        areas.add(paintedArea(old, before));
+        areas.add(paintedArea(element, after));
     }
     for (const CanvasElement& element : before)
         if (!afterIDs.contains(element.id)) {
             if (!element.hasFiniteFrame())
                 return std::nullopt;
-            areas.append(paintedArea(element, before));
+            areas.add(paintedArea(element, before));
         }
     if (wholeOnFirstPicture) {
         const CanvasElement* was = firstPicture(before);
@@ -137,16 +195,16 @@ std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,
             if (readers.contains(element.id))
                 continue;
             const std::optional<QRectF> reads = readArea(element, after);
-            if (!reads || !touches(*reads, areas))
+            if (!reads || !areas.touches(*reads))
                 continue;
             if (!element.hasFiniteFrame())
                 return std::nullopt;
             readers.insert(element.id);
-            areas.append(paintedArea(element, after));
+            areas.add(paintedArea(element, after));
             grew = true;
         }
     }
-    return areas;
+    return areas.areas();
 }
 
 } // namespace CanvasDamage

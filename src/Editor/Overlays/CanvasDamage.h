@@ -21,7 +21,7 @@ QRectF paintedArea(const CanvasElement& element, const QList<CanvasElement>& ele
 
 // The areas where the canvas drawn from `after` differs from the one drawn from `before`: the old
 // and new areas of every element added, removed or changed, and of every element drawn from what
-// lies beneath it (redactions, magnifiers, highlights, glass) over a changed area. None when the
+// lies around it (redactions, magnifiers, glass) over a changed area. None when the
 // whole canvas must be painted again: the stacking order changed, or `wholeOnFirstPicture` (the
 // backdrop comes from the first picture) and the first picture changed.
 std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,

@@ -8,6 +8,7 @@
 #include "Platform/ProcessFileLock.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -196,6 +199,7 @@ TEST_F(DocumentFilesTest, OpeningTwoCanvasesAndTwoPicturesOpensTheFirstCanvasAnd
     edit();
     prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
     files->open({pictureFile("one.png"), first, second, pictureFile("two.png")});
+    ASSERT_EVENTUALLY(!files->isAddingPictures());
     EXPECT_EQ(files->filePath(), first);
     EXPECT_EQ(document.elements().size(), 5);
     EXPECT_EQ(prompts.kinds(), QStringList({"save changes", "notice"}));
@@ -211,6 +215,7 @@ TEST_F(DocumentFilesTest, OpeningPicturesAloneAddsThemWithoutAskingAndReportsEac
     files->open({titled});
     writeBytes(path("notes.png"), "not a picture");
     files->open({path("notes.png"), pictureFile("shot.png"), path("missing.jpg")});
+    ASSERT_EVENTUALLY(!files->isAddingPictures());
     EXPECT_EQ(document.elements().size(), 2);
     EXPECT_EQ(files->filePath(), titled);
     EXPECT_EQ(prompts.kinds(), QStringList({"alert", "alert"}));
@@ -222,12 +227,42 @@ TEST_F(DocumentFilesTest, OpeningPicturesAloneAddsThemWithoutAskingAndReportsEac
               QStringLiteral("The file doesn\u2019t exist: it may have been moved, renamed or deleted."));
 }
 
+TEST_F(DocumentFilesTest, ManyPicturesOpenedTogetherArePlacedASliceAtATime) {
+    constexpr int count = 40;
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        paths.append(pictureFile(QStringLiteral("shot-%1.png").arg(i)));
+    }
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart ? "named at start" : "File > Open");
+        SetUp();
+        // What the window sees between its turns.
+        QList<qsizetype> seen;
+        QTimer look;
+        look.setInterval(0);
+        QObject::connect(&look, &QTimer::timeout, [&] { seen.append(document.elements().size()); });
+        look.start();
+        if (atStart) {
+            files->openAfterReading(paths);
+        } else {
+            files->open(paths);
+        }
+        EXPECT_TRUE(document.elements().isEmpty()) << "read and decoded on a worker thread";
+        ASSERT_EVENTUALLY(!files->isAddingPictures());
+        EXPECT_EQ(document.elements().size(), count);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](qsizetype n) { return n > 0 && n < count; }))
+            << "all placed in one turn of the event loop";
+        EXPECT_EQ(document.undoStack().size(), count) << "one step a picture";
+    }
+}
+
 TEST_F(DocumentFilesTest, ImportAddsTheChosenPicturesOneStepEachAndKeepsTheFile) {
     const QString titled = canvasFile("titled.vistrola", 1);
     files->open({titled});
     writeBytes(path("notes.png"), "not a picture");
     prompts.openAnswers.push_back({pictureFile("a.png"), path("notes.png"), pictureFile("b.png")});
     files->importImages();
+    ASSERT_EVENTUALLY(!files->isAddingPictures());
     EXPECT_EQ(document.elements().size(), 3);
     EXPECT_EQ(files->filePath(), titled);
     EXPECT_EQ(prompts.kinds(), QStringList({"open", "alert"}));
@@ -252,6 +287,7 @@ TEST_F(DocumentFilesTest, ACanvasThatCannotBeReadLeavesEverythingAsItWas) {
         edit();
         prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
         files->open({path(name), pictureFile("shot.png")});
+        EXPECT_FALSE(files->isAddingPictures());
         EXPECT_EQ(document.elements().size(), 2) << "nothing replaced, the picture not added";
         EXPECT_TRUE(files->isDirty());
         EXPECT_TRUE(files->filePath().isEmpty());
@@ -375,6 +411,55 @@ TEST_F(DocumentFilesTest, AFailedAutosaveIsReportedOnce) {
     ASSERT_EQ(prompts.kinds(), QStringList({"notice"}));
     EXPECT_TRUE(prompts.asked.first().message.startsWith(QStringLiteral("Couldn\u2019t save this canvas: ")));
     QFile::remove(recoveredSessionFolder());
+}
+
+TEST_F(DocumentFilesTest, TheAutosaveWrittenInTheBackgroundIsTheFileAnImmediateWriteMakes) {
+    for (const bool titled : {false, true}) {
+        SCOPED_TRACE(titled ? "titled" : "untitled");
+        clearRecoveredSession();
+        if (titled) {
+            prompts.saveChangesAnswers.push_back(SaveChangesChoice::discard);
+            files->open({canvasFile("plan.vistrola", 1)});
+        }
+        edit(2);
+        document.addText(QStringLiteral("a note"), QPointF(30, 40), false);
+        ASSERT_TRUE(files->isAutosavePending());
+        ASSERT_EVENTUALLY(!files->isAutosavePending());
+        const QByteArray autosaved = [] {
+            QFile file(recoveredSessionPath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        EXPECT_EQ(autosaved, document.canvasFile().jsonData());
+        const std::optional<RecoveredSession> session = loadRecoveredSession();
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->file, document.canvasFile());
+        EXPECT_EQ(session->source, titled ? document.fileURL() : std::nullopt);
+        EXPECT_TRUE(files->isDirty());
+    }
+}
+
+TEST_F(DocumentFilesTest, QuittingRightAfterAnEditKeepsTheLastState) {
+    // The edit's autosave waiting for its moment, or already handed to the writer (which may still
+    // be writing an earlier state).
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "waiting");
+        relaunch();
+        CanvasDocument& canvas = current();
+        canvas.addImage(smallPicture(Qt::red));
+        ASSERT_EVENTUALLY(!files->isAutosavePending());
+        for (int i = 0; i < 200; ++i) {
+            canvas.addText(QStringLiteral("note %1").arg(i), QPointF(20, 20 + i), false);
+        }
+        if (handedOver) {
+            QTest::qWait(40);
+            canvas.addImage(smallPicture(Qt::blue));
+        }
+        const int last = int(canvas.elements().size());
+        ASSERT_TRUE(files->shouldQuit());
+        EXPECT_EQ(loadRecoveredSession()->file.elements.size(), last);
+        QTest::qWait(100);
+        EXPECT_EQ(loadRecoveredSession()->file.elements.size(), last) << "an older write came after";
+    }
 }
 
 TEST_F(DocumentFilesTest, TheLastSessionIsOfferedWithItsCountAndPlace) {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -79,4 +81,31 @@ TEST_F(PictureIntakeTest, EachRefusedFileIsNamedWithWhyAndPicturesBesideThemAreA
         EXPECT_EQ(take(c.paths), c.message) << c.paths.join(' ').toStdString();
         EXPECT_EQ(document.elements().size() - before, c.added) << c.paths.join(' ').toStdString();
     }
+}
+
+TEST_F(PictureIntakeTest, ManyPicturesHandedOverTogetherArePlacedASliceAtATimeInTheirOrder) {
+    constexpr int count = 200;
+    QImage image(8, 6, QImage::Format_ARGB32_Premultiplied);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        image.fill(QColor::fromRgb(i, 0, 0));
+        paths.append(write(QStringLiteral("shot-%1.png").arg(i), encodePng(image)));
+    }
+    // Placed per turn of the event loop.
+    QList<int> slices{0};
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (slices.last() > 0) {
+            slices.append(0);
+        }
+    });
+    QObject::connect(&intake, &PictureIntake::added, [&] { ++slices.last(); });
+    turn.start();
+    EXPECT_TRUE(take(paths).isEmpty());
+    ASSERT_EQ(document.elements().size(), count);
+    EXPECT_GT(slices.size(), 10);
+    EXPECT_LE(*std::max_element(slices.begin(), slices.end()), SlicedWork::defaultMaxSteps);
+    // In the order handed over: the last picture placed is the last one named.
+    EXPECT_EQ(document.elements().last().kind.image.pixelColor(0, 0), QColor::fromRgb(count - 1, 0, 0));
 }

@@ -7,6 +7,7 @@
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/Overlays/CanvasDamage.h"
 #include "Editor/Overlays/CanvasOverlays.h"
+#include "Editor/Overlays/CoarseRegion.h"
 #include "Editor/View/CanvasReadout.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/Canvas/CanvasBackgroundLayer.h"
@@ -371,7 +372,7 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     m_settle->stop();
     // Otherwise what shows of the canvas is kept with a band around it, so that panning mostly
     // only moves it; a canvas far larger than the view is not drawn whole for each change.
-    if (!exact) {
+    if (!exact && !repaintChangedParts(elements, ratio)) {
         const QRect area = keptArea();
         m_whole = Whole{currentLayerKey(area), elements,
                         renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
@@ -379,6 +380,48 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                                     ratio, area)};
     }
     painter.drawPixmap(origin + m_whole->key.area.topLeft(), m_whole->pixmap);
+}
+
+bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio) {
+    if (!m_whole || !m_whole->key.matches(m_document, ratio, shownArea(0))) {
+        return false;
+    }
+    const std::optional<QList<QRectF>> areas = CanvasDamage::changedAreas(
+        m_whole->elements, elements, m_document.settings().background == CanvasBackground::blurred);
+    if (!areas) {
+        return false;
+    }
+    const QRect kept = m_whole->key.area;
+    const double zoom = m_document.zoom();
+    QList<QRect> pixels;
+    pixels.reserve(areas->size());
+    for (const QRectF& area : *areas) {
+        pixels.append(QRectF(area.topLeft() * zoom, area.size() * zoom)
+                          .toAlignedRect()
+                          .adjusted(-2, -2, 2, 2)
+                          .translated(-kept.topLeft()));
+    }
+    const QRegion region = CoarseRegion::of(pixels).intersected(QRect(QPoint(0, 0), kept.size()));
+    qint64 covered = 0;
+    for (const QRect& rect : region) {
+        covered += qint64(rect.width()) * rect.height();
+    }
+    // Past a third of the picture, drawing it whole costs about as much.
+    if (covered * 3 > qint64(kept.width()) * kept.height()) {
+        return false;
+    }
+    if (!region.isEmpty()) {
+        QPainter painter(&m_whole->pixmap);
+        painter.setClipRegion(region);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(QPoint(0, 0), kept.size()), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.translate(-kept.topLeft());
+        paintCanvas(painter, zoomedContent(m_document, elements, 0, elements.size(), false,
+                                           m_background->presetView()));
+    }
+    m_whole->elements = elements;
+    return true;
 }
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
@@ -544,13 +587,14 @@ QRect CanvasView::viewPixels(const QRectF& canvasArea) const {
 }
 
 QRegion CanvasView::overlayRegion() const {
-    QRegion region;
     if (m_document.elements().isEmpty())
-        return region;
+        return QRegion();
+    QList<QRect> pixels;
     for (const QRectF& area : m_pointer->overlayAreas())
         if (!area.isEmpty())
-            region += viewPixels(area);
-    return region;
+            pixels.append(viewPixels(area));
+    // The handles of a large selection are thousands of rectangles.
+    return CoarseRegion::of(pixels);
 }
 
 QRegion CanvasView::guideRegion() const {
@@ -591,8 +635,11 @@ void CanvasView::updateDamage() {
             update();
             return;
         }
+        QList<QRect> pixels;
+        pixels.reserve(areas->size());
         for (const QRectF& area : *areas)
-            damage += viewPixels(area);
+            pixels.append(viewPixels(area));
+        damage += CoarseRegion::of(pixels);
     }
     update(damage);
 }

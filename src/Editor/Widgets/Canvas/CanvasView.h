@@ -96,6 +96,10 @@ private:
     // A rectangle in canvas points as the view pixels it touches, smoothing included.
     QRect viewPixels(const QRectF& canvasArea) const;
     void paintCanvasContent(QPainter& painter, QPointF origin);
+    // Draws the kept picture of the canvas again only where its elements changed since it was
+    // drawn, when it was drawn for the view as it is and the changes cover a small part of it;
+    // false, with nothing drawn, otherwise.
+    bool repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio);
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);

@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -538,3 +539,69 @@ TEST_F(EditorWindowTest, ARedactedAddressNeverReachesTheClipboard) {
         EXPECT_FALSE(copied.contains(QStringLiteral("example"))) << copied.toStdString();
     }
 }
+
+namespace {
+
+TEST_F(EditorWindowTest, ANudgeOfAFewElementsLeavesTheCanvasAsDrawingItWholeDoes) {
+    addPicture();
+    ASSERT_EVENTUALLY(window.viewport().fitZoom().has_value());
+    const QRectF shot = document.elements().first().bounds();
+    // Shapes, an arrow and a highlighter stroke over the picture: the stroke multiplies into what
+    // lies beneath it, the shapes cast shadows across their neighbours.
+    QList<CanvasElement> elements = document.elements();
+    for (int i = 0; i < 6; ++i) {
+        const QPointF at = shot.topLeft() + QPointF(shot.width() * (0.15 + 0.12 * i), shot.height() * 0.5);
+        CanvasElement shape(QUuid::createUuid(),
+                            CanvasElementKind::of(i % 2 ? CanvasElementKind::Type::rectangle
+                                                        : CanvasElementKind::Type::ellipse),
+                            at, QSizeF(40, 30));
+        shape.fill = ShapeFill::both;
+        elements << shape;
+    }
+    elements << CanvasElement(QUuid::createUuid(), CanvasElementKind::ofArrow({0, 0}, {1, 1}), shot.center(),
+                              QSizeF(80, 40));
+    elements << CanvasElement(QUuid::createUuid(), CanvasElementKind::ofHighlight({{0, 0.5}, {1, 0.5}}),
+                              shot.center(), QSizeF(shot.width() * 0.7, 20));
+    document.setElements(elements);
+    // A plain background: a preset's picture would come later, from another thread.
+    CanvasSettings settings = document.settings();
+    settings.background = CanvasBackground::solid;
+    document.setSettings(settings);
+    CanvasView& canvas = window.workspace().canvasView();
+    int frames = 0;
+    QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
+    const auto frameAfter = [&](const std::function<void()>& change) {
+        const int before = frames;
+        change();
+        canvas.update();
+        ASSERT_EVENTUALLY(frames > before && !canvas.showsCatchUpFrame());
+    };
+    frameAfter([] {});
+    // One shape moves over its neighbours, the others stay: only around it is drawn again.
+    document.setSelectedIDs({elements[2].id});
+    for (int i = 0; i < 3; ++i) {
+        frameAfter([&] { document.nudgeSelection(7, i == 1 ? 3 : 0); });
+    }
+    document.setSelectedIDs({});
+    frameAfter([] {});
+    const QImage nudged = canvas.grab().toImage();
+    // Drawn whole: a change of zoom draws the canvas afresh, and so does going back.
+    const double zoom = document.zoom();
+    frameAfter([&] { document.setZoom(zoom * 1.01); });
+    frameAfter([&] { document.setZoom(zoom); });
+    const QImage whole = canvas.grab().toImage();
+    ASSERT_EQ(nudged.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb a = nudged.pixel(x, y);
+            const QRgb b = whole.pixel(x, y);
+            const int largest = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                          std::abs(qBlue(a) - qBlue(b))});
+            differing += largest > 2;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace

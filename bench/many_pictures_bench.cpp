@@ -1,0 +1,131 @@
+// A thousand pictures handed to the editor on screen at once: the longest time the window then went
+// without handling its events ("longest_unanswered_ms"), from the hand-over until every picture is
+// on the canvas, painted and autosaved, and the GUI thread's CPU time meanwhile. The pictures come
+// the way D-Bus Open and a second start give them (the picture intake), or as File > Open does.
+// Needs a display (an Xvfb will do).
+#include "App/DesktopApplication.h"
+#include "App/ProgramServices.h"
+#include "App/RenderingServices.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Document/File/PictureCodec.h"
+#include "Editor/Files/DocumentFiles.h"
+#include "Editor/Files/PictureIntake.h"
+#include "Editor/Files/ScriptedDocumentPrompts.h"
+#include "Editor/Widgets/Canvas/CanvasView.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
+#include "Editor/Widgets/Workspace/WorkspaceView.h"
+#include "ProcessStatus.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int pictureCount = 1000;
+
+// Something like a small screenshot, a little different each time.
+QByteArray screenshotPng(int index) {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(246, 246, 248));
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 320, 22, QColor(226, 228, 232));
+    painter.fillRect(20 + index % 200, 60, 80, 90, QColor::fromHsv(index * 7 % 360, 120, 230));
+    painter.end();
+    return encodePng(image);
+}
+
+QStringList& picturePaths() {
+    static QStringList paths;
+    return paths;
+}
+
+void BM_ManyPicturesAtOnce(benchmark::State& state) {
+    const bool fileOpen = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CanvasDocument document;
+        startRenderingServices(document);
+        ScriptedDocumentPrompts prompts;
+        DocumentFiles files(document, prompts);
+        EditorWindow window(document);
+        window.resize(1600, 1000);
+        window.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+            state.SkipWithError("no window on screen");
+            return;
+        }
+        CanvasView& canvas = window.workspace().canvasView();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const double cpuStart = threadCpuMilliseconds();
+        double longest = 0;
+        // Handed over from the event loop, as a D-Bus call or the panel's answer arrives.
+        QTimer::singleShot(0, &window, [&] {
+            QElapsedTimer turn;
+            turn.start();
+            if (fileOpen) {
+                files.open(picturePaths());
+            } else {
+                window.pictureIntake().takeFiles(picturePaths());
+            }
+            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        });
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 600000 &&
+               !(document.elements().size() == pictureCount && !files.isAutosavePending() &&
+                 !canvas.showsCatchUpFrame() && !files.isAddingPictures() &&
+                 window.pictureIntake().pending() == 0)) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        }
+        state.counters["longest_unanswered_ms"] = longest;
+        state.counters["gui_cpu_ms"] = threadCpuMilliseconds() - cpuStart;
+        state.counters["elements"] = double(document.elements().size());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ManyPicturesAtOnce)
+    ->ArgName("file_open")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // As the program's entry prepares the editor.
+    installServices(RenderingDevice::gpu);
+    QApplication application(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    prepareEditorApplication();
+    for (int i = 0; i < pictureCount; ++i) {
+        const QString path = home.filePath(QStringLiteral("shot-%1.png").arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(screenshotPng(i)) <= 0) {
+            return 1;
+        }
+        picturePaths().append(path);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "Editor/Files/SlicedWork.h"
+
+#include <algorithm>
+
+SlicedWork::SlicedWork(QObject* parent, int maxSteps, std::chrono::milliseconds budget)
+    : QObject(parent), m_maxSteps(std::max(1, maxSteps)), m_budget(budget) {
+    m_next.setSingleShot(true);
+    m_next.setInterval(0);
+    connect(&m_next, &QTimer::timeout, this, &SlicedWork::runSlice);
+}
+
+void SlicedWork::queue(std::function<void()> step) {
+    m_steps.push_back(std::move(step));
+    m_next.start();
+}
+
+void SlicedWork::runSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    for (int done = 0; done < m_maxSteps && !m_steps.empty(); ++done) {
+        if (done > 0 && clock.elapsed() >= m_budget.count()) {
+            break;
+        }
+        // Taken off first: a step may queue more, or end in an event loop of its own (an alert).
+        const std::function<void()> step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step();
+    }
+    if (m_steps.empty()) {
+        Q_EMIT drained();
+    } else {
+        m_next.start();
+    }
+}

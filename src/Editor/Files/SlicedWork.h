@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <functional>
+
+// Work that arrives in one large batch (a thousand pictures handed over at once), done a slice at a
+// time on the event loop so that the window answers between slices: a slice runs at most
+// `maxSteps` steps and starts no new step once it has run for `budget`. Steps run in the order they
+// were queued, the first of them on a later turn of the event loop than the one that queued it.
+class SlicedWork : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int defaultMaxSteps = 16;
+    static constexpr std::chrono::milliseconds defaultBudget{40};
+
+    explicit SlicedWork(QObject* parent = nullptr, int maxSteps = defaultMaxSteps,
+                        std::chrono::milliseconds budget = defaultBudget);
+
+    void queue(std::function<void()> step);
+    // Steps not yet run.
+    int waiting() const { return int(m_steps.size()); }
+
+Q_SIGNALS:
+    // The last waiting step has run.
+    void drained();
+
+private:
+    void runSlice();
+
+    std::deque<std::function<void()>> m_steps;
+    QTimer m_next;
+    int m_maxSteps;
+    std::chrono::milliseconds m_budget;
+};
