@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
-#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -72,10 +71,6 @@ std::optional<int> runCommandLineIfRequested(const char* programPath, const QStr
     // few large pictures are written faster in huge pages.
     MeshFrame::setPoolLimit(0);
     preferHugePages(true);
-    // Blocks of a mebibyte and more (pictures, bands, layers, shadows) go back to the system as
-    // soon as they are freed: the allocator would otherwise raise this bound to the largest block
-    // freed so far and keep later ones of that size, beside the next stage's pictures.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // Fonts and painting work offscreen, so commands run without a display. A command that needs
     // the display still falls back to offscreen when there is none, and reports that itself.
     const bool hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
