@@ -118,6 +118,7 @@ print_ratios() {
 compare() {
     local scale=$1
     local ours="$vistrola compose $work/shot.png -o $work/vistrola.png --size 1280x800 --scale $scale --quiet"
+    local ours_jpeg="$vistrola compose $work/shot.png -o $work/vistrola.jpg --size 1280x800 --scale $scale --quiet --quality 0.85"
     local ours_clear="$vistrola compose $work/shot.png -o $work/vistrola-clear.png --size 1280x800 --scale $scale --quiet -b none"
     $ours --save "$work/canvas.vistrola"
     local size width height frame
@@ -185,6 +186,14 @@ compare() {
         ours_bytes=$(stat -c %s "$work/vistrola.png")
         theirs_bytes=$(stat -c %s "$work/same-pixels.png")
         printf '  PNG bytes: vistrola %s, imagemagick default for the same pixels %s, ratio %.3f (goal <= 1.15)\n' \
+            "$ours_bytes" "$theirs_bytes" "$(awk -v a="$ours_bytes" -v b="$theirs_bytes" 'BEGIN { print a / b }')"
+        # JPEG at quality 85 and the 4:2:0 chroma sampling our writer uses, against ImageMagick
+        # writing the pixels of the PNG above (the same canvas) with the same settings.
+        $ours_jpeg
+        "$convert" "$work/vistrola.png" -quality 85 -sampling-factor 2x2 "$work/same-pixels.jpg"
+        ours_bytes=$(stat -c %s "$work/vistrola.jpg")
+        theirs_bytes=$(stat -c %s "$work/same-pixels.jpg")
+        printf '  JPEG bytes at quality 85, 4:2:0: vistrola %s, imagemagick for the same pixels %s, ratio %.3f (goal <= 1)\n' \
             "$ours_bytes" "$theirs_bytes" "$(awk -v a="$ours_bytes" -v b="$theirs_bytes" 'BEGIN { print a / b }')"
     fi
 }

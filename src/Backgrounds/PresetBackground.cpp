@@ -1,10 +1,19 @@
 #include "Backgrounds/PresetBackground.h"
 
 #include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/BandedPresetPicture.h"
 #include "Backgrounds/PictureFill.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+namespace {
+
+// From this size on, a preset picture is drawn in bands (a 1920 × 1080 picture is).
+constexpr std::int64_t bandedPixels = 2000000;
+
+} // namespace
 
 QSize presetTargetPixelSize(QSizeF size, QSizeF renderSize, double pixelScale) {
     if (!std::isfinite(pixelScale) || pixelScale <= 0)
@@ -22,8 +31,16 @@ QSize presetTargetPixelSize(QSizeF size, QSizeF renderSize, double pixelScale) {
 bool paintPresetBackground(QPainter& painter, const BackgroundPreset& preset, QSizeF size, QSizeF renderSize,
                            double pixelScale) {
     const QSize target = presetTargetPixelSize(size, renderSize, pixelScale);
-    const QImage picture =
-        BackgroundRenderCache::shared().image(preset, BackgroundRenderCache::fullSizeCap, target);
+    BackgroundRenderCache& cache = BackgroundRenderCache::shared();
+    // A large picture nobody holds yet is drawn a band at a time rather than rendered whole and
+    // kept: an export of a large canvas would otherwise hold the background twice over beside its
+    // own picture, and the cache would drop the picture again soon after.
+    if (std::int64_t(target.width()) * target.height() >= bandedPixels &&
+        cache.cachedImage(preset, BackgroundRenderCache::fullSizeCap, target).isNull() &&
+        drawPresetPictureInBands(painter, preset, target, size)) {
+        return true;
+    }
+    const QImage picture = cache.image(preset, BackgroundRenderCache::fullSizeCap, target);
     if (picture.isNull())
         return false;
     drawPresetPicture(painter, picture, size);

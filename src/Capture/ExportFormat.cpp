@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -48,19 +49,44 @@ const QList<QByteArray>& qtWriterFormats() {
     return formats;
 }
 
-std::optional<QByteArray> writeImage(const QImage& image, const char* writerFormat,
-                                     std::optional<int> quality) {
+struct WriterOptions {
+    std::optional<int> quality;
+    // Huffman tables made for the picture rather than the standard ones: lossless.
+    bool optimized = false;
+    // Several scans, each with tables of its own: lossless too.
+    bool progressive = false;
+};
+
+std::optional<QByteArray> writeImage(const QImage& image, const char* writerFormat, WriterOptions options) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, writerFormat);
-    if (quality) {
-        writer.setQuality(*quality);
+    if (options.quality) {
+        writer.setQuality(*options.quality);
     }
+    writer.setOptimizedWrite(options.optimized);
+    writer.setProgressiveScanWrite(options.progressive);
     if (!writer.write(image)) {
         return std::nullopt;
     }
     return bytes;
+}
+
+// The smaller of the two lossless ways of storing the same JPEG data. Progressive scans save a
+// tenth on screenshots (edges and text) but cost a few percent on smooth gradients and on small
+// pictures, and which one a picture is cannot be told before it is written; so both are written,
+// the progressive one on a thread of its own.
+std::optional<QByteArray> writeSmallestJpeg(const QImage& image, int quality) {
+    std::future<std::optional<QByteArray>> progressive = std::async(std::launch::async, [&image, quality] {
+        return writeImage(image, "jpeg", {quality, true, true});
+    });
+    std::optional<QByteArray> sequential = writeImage(image, "jpeg", {quality, true, false});
+    std::optional<QByteArray> scans = progressive.get();
+    if (sequential && scans && scans->size() < sequential->size()) {
+        return scans;
+    }
+    return sequential ? sequential : scans;
 }
 
 // No colour profile and no resolution travel with the pixels, except the PNG's export scale.
@@ -169,7 +195,7 @@ std::optional<QByteArray> encodeExport(const QImage& picture, ExportFormat forma
         }
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
-        return writeImage(image, "png", std::nullopt);
+        return writeImage(image, "png", {});
     }
     case ExportFormat::jpeg: {
         if (image.hasAlphaChannel()) {
@@ -182,10 +208,10 @@ std::optional<QByteArray> encodeExport(const QImage& picture, ExportFormat forma
             painter.end();
             image = flat;
         }
-        return writeImage(image, "jpeg", qtQuality);
+        return writeSmallestJpeg(image, qtQuality);
     }
     case ExportFormat::webp:
-        return writeImage(image, "webp", qtQuality);
+        return writeImage(image, "webp", {qtQuality});
     case ExportFormat::pdf:
         break;
     }

@@ -36,7 +36,9 @@ std::optional<ExportFormat> exportFormatFromFileExtension(const QString& extensi
 // The bytes of `picture` in `format`, or nothing when it has no pixels or the encoder fails. The
 // quality (limited to 0...1) is used for JPEG and WebP only. The pixel size is the picture's own; its
 // device pixel ratio is the export scale: PNG records it as 72 dpi × the ratio so that a re-import
-// has the right point size, and PDF makes a page of the picture's point size.
+// has the right point size, and PDF makes a page of the picture's point size. JPEG is stored as
+// small as the writer can without losing anything: optimised Huffman tables, progressive scans when
+// they come out smaller.
 std::optional<QByteArray> encodeExport(const QImage& picture, ExportFormat format, double quality);
 
 // A PDF of one page of `pageSize` points that holds `picture` at full resolution, stored losslessly.

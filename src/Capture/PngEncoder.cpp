@@ -309,6 +309,9 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
         deflated[std::size_t(stripe)].assign(
             work.deflated.data(), work.deflated.data() + (work.deflated.size() - stream.avail_out));
     });
+    // The threads' rows and compressors go before the file is put together, which is the
+    // encoding's largest moment.
+    workspaces.clear();
     if (failed) {
         return std::nullopt;
     }
@@ -353,8 +356,10 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
     png.append("IDAT", 4);
     png.append(char(0x78)); // deflate, 32 KiB window
     png.append(char(0x5e)); // the level class of 5, and the header check
-    for (const std::vector<unsigned char>& stripe : deflated) {
+    // Each stripe is let go once copied: the file and the stripes are never both whole.
+    for (std::vector<unsigned char>& stripe : deflated) {
         png.append(reinterpret_cast<const char*>(stripe.data()), qsizetype(stripe.size()));
+        std::vector<unsigned char>().swap(stripe);
     }
     appendBigEndian(png, quint32(check));
     const auto* typed = reinterpret_cast<const Bytef*>(png.constData() + chunkStart);

@@ -17,7 +17,10 @@ MeshFrame applyWatercolor(const Watercolor& effect, const MeshFrame& source);
 MeshFrame applyProgressiveBlur(const ProgressiveBlur& effect, const MeshFrame& source);
 
 // The passes that read each pixel alone, run in place over the frame.
-void addFilmGrain(const FilmGrain& effect, MeshFrame& frame);
+// The grain of a frame that holds rows [firstRow, firstRow + frame.height()) of a picture
+// pictureHeight rows high (by default the whole picture).
+void addFilmGrain(const FilmGrain& effect, MeshFrame& frame, std::int64_t firstRow = 0,
+                  std::int64_t pictureHeight = -1);
 void adjustExposureContrast(const ExposureContrast& effect, MeshFrame& frame);
 void adjustColorBalance(const ColorBalance& effect, MeshFrame& frame);
 

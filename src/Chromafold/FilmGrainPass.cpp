@@ -17,12 +17,13 @@ double softLight(double b, double k) {
 
 } // namespace
 
-void addFilmGrain(const FilmGrain& effect, MeshFrame& frame) {
+void addFilmGrain(const FilmGrain& effect, MeshFrame& frame, std::int64_t firstRow,
+                  std::int64_t pictureHeight) {
     const double size = std::max(effect.size, 0.1);
     const double width = double(frame.width());
-    const double height = double(frame.height());
+    const double height = double(pictureHeight < 0 ? frame.height() : pictureHeight);
     frame.transform([&](std::int64_t x, std::int64_t y, Vec3 texel) {
-        const Vec2 uv = pixelUV(x, y, frame);
+        const Vec2 uv{(double(x) + 0.5) / width, 1 - (double(y + firstRow) + 0.5) / height};
         const Vec2 m{uv.x * width / size, uv.y * height / size};
         const double offset = SimplexNoise::snoise({m.x / 2, m.y / 2, 0});
         const double k = SimplexNoise::snoise({m.x, m.y, offset}) * 0.5 + 0.5;

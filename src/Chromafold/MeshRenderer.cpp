@@ -61,7 +61,11 @@ int subdivision(std::int64_t rows, std::int64_t cols) {
     return LatticeTessellation::subdivision(rows, cols);
 }
 
-std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+namespace {
+
+// Rows [first, end) of the surface of a picture width × height, in a frame of their own.
+std::optional<MeshFrame> surfaceRows(const MeshDocument& document, std::int64_t width, std::int64_t height,
+                                     std::int64_t first, std::int64_t end) {
     if (!MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
         return std::nullopt;
     }
@@ -70,7 +74,7 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
         return std::nullopt;
     }
     // The lattice and the backdrop below write every pixel.
-    MeshFrame frame(width, height, MeshFrame::uninitialized);
+    MeshFrame frame(width, end - first, MeshFrame::uninitialized);
     if (frame.isEmpty()) {
         return frame;
     }
@@ -80,10 +84,10 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
     // where the lattice left a pixel uncovered: the same pixels as filling it first. Each band of
     // rows is finished while it is still in the cache: drawn pixels (Oklab with the oklab blend)
     // become sRGB limited to 0...1, and the others take the backdrop's colour, limited the same.
-    rasterizeLattice(*grid, frame, [&](std::int64_t first, std::int64_t end, const unsigned char* covered) {
-        for (std::int64_t y = first; y < end; ++y) {
-            const unsigned char* coveredRow = covered + (y - first) * width;
-            float* row = frame.data().data() + y * width * 3;
+    const auto finish = [&](std::int64_t bandFirst, std::int64_t bandEnd, const unsigned char* covered) {
+        for (std::int64_t y = bandFirst; y < bandEnd; ++y) {
+            const unsigned char* coveredRow = covered + (y - bandFirst) * width;
+            float* row = frame.data().data() + (y - first) * width * 3;
             // Runs of drawn and of uncovered pixels in turn.
             for (std::int64_t x = 0; x < width;) {
                 const bool drawn = coveredRow[x] != 0;
@@ -93,7 +97,7 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
                 }
                 if (!drawn) {
                     for (; x < runEnd; ++x) {
-                        frame.setPixel(x, y, ColorMath::clamp01(backdrop.colorAt(x, y)));
+                        frame.setPixel(x, y - first, ColorMath::clamp01(backdrop.colorAt(x, y)));
                     }
                     continue;
                 }
@@ -107,8 +111,15 @@ std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t widt
                 x = runEnd;
             }
         }
-    });
+    };
+    rasterizeLatticeRows(*grid, frame, first, height, finish);
     return frame;
+}
+
+} // namespace
+
+std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    return surfaceRows(document, width, height, 0, height);
 }
 
 MeshFrame apply(const MeshEffect& effect, const MeshFrame& frame) {
@@ -157,6 +168,42 @@ std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width
             adjustColorBalance(*balance, *frame);
         } else {
             *frame = MeshRenderer::apply(effect, *frame);
+        }
+    }
+    return frame;
+}
+
+bool rendersInRows(const MeshDocument& document) {
+    for (const MeshEffect& effect : document.effects) {
+        if (isRunnable(effect) && !std::holds_alternative<FilmGrain>(effect) &&
+            !std::holds_alternative<ExposureContrast>(effect) &&
+            !std::holds_alternative<ColorBalance>(effect)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<MeshFrame> renderRows(const MeshDocument& document, std::int64_t width, std::int64_t height,
+                                    std::int64_t first, std::int64_t end) {
+    if (!rendersInRows(document) || first < 0 || end > height || first > end) {
+        return std::nullopt;
+    }
+    std::optional<MeshFrame> frame = surfaceRows(document, width, height, first, end);
+    if (!frame || frame->isEmpty()) {
+        return frame;
+    }
+    // The same passes, in the same order, as render runs in place.
+    for (const MeshEffect& effect : document.effects) {
+        if (!isRunnable(effect)) {
+            continue;
+        }
+        if (const auto* grain = std::get_if<FilmGrain>(&effect)) {
+            addFilmGrain(*grain, *frame, first, height);
+        } else if (const auto* exposure = std::get_if<ExposureContrast>(&effect)) {
+            adjustExposureContrast(*exposure, *frame);
+        } else if (const auto* balance = std::get_if<ColorBalance>(&effect)) {
+            adjustColorBalance(*balance, *frame);
         }
     }
     return frame;

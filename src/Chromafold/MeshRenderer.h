@@ -20,6 +20,16 @@ QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_
 // for a negative or too large size or a document outside the model.
 std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width, std::int64_t height);
 
+// Whether every effect of the document reads each pixel alone, so that renderRows can make its
+// picture a band of rows at a time.
+bool rendersInRows(const MeshDocument& document);
+
+// Rows [first, end) of what render gives at width × height, made without the other rows: the same
+// values, in a frame of end − first rows. Nothing where render gives nothing, for rows outside the
+// picture, or for a document that does not render in rows.
+std::optional<MeshFrame> renderRows(const MeshDocument& document, std::int64_t width, std::int64_t height,
+                                    std::int64_t first, std::int64_t end);
+
 // Backdrop and lattice only, before any effect; the same results as render for sizes.
 std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t width, std::int64_t height);
 

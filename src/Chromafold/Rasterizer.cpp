@@ -150,7 +150,7 @@ void coveredColumns(const Triangle& t, double y, std::int64_t& first, std::int64
 }
 
 void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow, MeshFrame& frame,
-                  unsigned char* covered, std::int64_t coveredFirstRow) {
+                  std::int64_t frameFirstRow, unsigned char* covered, std::int64_t coveredFirstRow) {
     // The colour is linear across the triangle: a fixed step from one column to the next.
     const float stepR = float(t.color[0].a);
     const float stepG = float(t.color[1].a);
@@ -168,7 +168,7 @@ void drawTriangle(const Triangle& t, std::int64_t firstRow, std::int64_t lastRow
         const float startR = float(t.color[0].at(x, y));
         const float startG = float(t.color[1].at(x, y));
         const float startB = float(t.color[2].at(x, y));
-        float* out = values + (py * frame.width() + first) * 3;
+        float* out = values + ((py - frameFirstRow) * frame.width() + first) * 3;
         const std::int64_t count = last - first + 1;
         for (std::int64_t i = 0; i < count; ++i) {
             const float column = float(i);
@@ -231,11 +231,16 @@ constexpr std::int64_t minimumBandRows = 16;
 } // namespace
 
 void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBandFinish& finish) {
+    rasterizeLatticeRows(grid, frame, 0, frame.height(), finish);
+}
+
+void rasterizeLatticeRows(const LatticeGrid& grid, MeshFrame& frame, std::int64_t firstRow,
+                          std::int64_t pictureHeight, const LatticeBandFinish& finish) {
     if (frame.isEmpty()) {
         return;
     }
     const double width = double(frame.width());
-    const double height = double(frame.height());
+    const double height = double(pictureHeight);
     const bool hasCells = grid.width >= 2 && grid.height >= 2;
     const std::vector<RowSpan> latticeRows =
         hasCells ? latticeRowSpans(grid, height) : std::vector<RowSpan>();
@@ -247,7 +252,7 @@ void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBa
         const auto draw = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
             Triangle t;
             if (makeTriangle(grid, a, b, c, width, height, t) && t.box[3] >= first && t.box[2] < end) {
-                drawTriangle(t, first, end - 1, frame, covered.data(), first);
+                drawTriangle(t, first, end - 1, frame, firstRow, covered.data(), first);
             }
         };
         for (std::int64_t i = 0; hasCells && i + 1 < grid.height; ++i) {
@@ -270,5 +275,8 @@ void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBa
             finish(first, end, covered.data());
         }
     };
-    parallelRows(frame.height(), drawBand, minimumBandRows);
+    parallelRows(
+        frame.height(),
+        [&](std::int64_t first, std::int64_t end) { drawBand(first + firstRow, end + firstRow); },
+        minimumBandRows);
 }

@@ -18,3 +18,9 @@ using LatticeBandFinish =
 // rows are drawn in parallel, each walking every triangle in order, which gives the same pixels
 // as one serial pass; finish, when given, then runs on each band.
 void rasterizeLattice(const LatticeGrid& grid, MeshFrame& frame, const LatticeBandFinish& finish = {});
+
+// rasterizeLattice for a frame that holds rows [firstRow, firstRow + frame.height()) of a picture
+// pictureHeight rows high: the same values in those rows. Rows given to finish count from the
+// picture's top.
+void rasterizeLatticeRows(const LatticeGrid& grid, MeshFrame& frame, std::int64_t firstRow,
+                          std::int64_t pictureHeight, const LatticeBandFinish& finish = {});

@@ -27,16 +27,12 @@ void runCompose(const ParsedArguments& arguments) {
         throw CLIError::usage(
             QStringLiteral("compose needs at least one image. Try: vistrola compose shot.png -o out.png"));
     }
-    // The pictures decode on a thread of their own while the canvas and its defaults (the
+    // The pictures decode on threads of their own while the canvas and its defaults (the
     // background library among them) are set up here. A picture that does not read still stops
     // the command where it did: after the options are checked, before anything is drawn.
     std::future<QList<QImage>> decoded = std::async(std::launch::async, [paths = arguments.positionals] {
         PictureDecodeBudget budget;
-        QList<QImage> images;
-        for (const QString& path : paths) {
-            images.append(readPictureFile(path, budget));
-        }
-        return images;
+        return readPictureFiles(paths, budget);
     });
     // Widening a palette picture and drawing the canvas use all cores: their threads start now.
     startParallelWorkers();

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -103,6 +105,63 @@ TEST(ExportFormat, LossyFormatsClampTheQuality) {
         EXPECT_EQ(decoded(*top).size(), QSize(120, 80));
     }
     EXPECT_TRUE(encodeExport(picture, ExportFormat::webp, 0.5)->startsWith("RIFF"));
+}
+
+// Qt's JPEG writer at quality 85 with the options given.
+QByteArray plainJpeg(const QImage& picture, bool optimized, bool progressive) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(85);
+    writer.setOptimizedWrite(optimized);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(picture));
+    return bytes;
+}
+
+// Lines of dark marks on a light page, as a screenshot of text has them.
+QImage textLike(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(246, 246, 248));
+    QPainter painter(&image);
+    for (int y = 8; y + 6 < height; y += 14) {
+        for (int x = 6 + y % 5; x + 4 < width; x += 9 + (x * 7 + y) % 5) {
+            painter.fillRect(x, y, 3 + (x + y) % 4, 6, QColor(50, 54, 62));
+        }
+    }
+    return image;
+}
+
+QImage smoothGradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(29, 59, 143));
+    gradient.setColorAt(1, QColor(224, 69, 123));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+TEST(ExportFormat, JpegIsStoredSmallerWithoutLosingAnything) {
+    struct Row {
+        const char* name;
+        QImage picture;
+    };
+    const Row rows[] = {{"text, where progressive scans pay", textLike(640, 360)},
+                        {"a smooth gradient, where they do not", smoothGradient(640, 360)},
+                        {"a small picture", sample(40, 30, 1)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<QByteArray> ours = encodeExport(row.picture, ExportFormat::jpeg, 0.85);
+        ASSERT_TRUE(ours);
+        const QByteArray plain = plainJpeg(row.picture, false, false);
+        EXPECT_EQ(decoded(*ours).convertToFormat(QImage::Format_RGB32),
+                  decoded(plain).convertToFormat(QImage::Format_RGB32));
+        EXPECT_LT(ours->size(), plain.size());
+        EXPECT_LE(ours->size(), plainJpeg(row.picture, true, false).size());
+        EXPECT_LE(ours->size(), plainJpeg(row.picture, true, true).size());
+    }
 }
 
 TEST(ExportFormat, JpegShowsTransparentPartsWhite) {

@@ -391,3 +391,41 @@ TEST(MeshRenderer, EffectsRunInListOrder) {
     document.effects.clear();
     EXPECT_EQ(MeshRenderer::renderImage(document, 32, 24), surface);
 }
+
+TEST(MeshRenderer, RowsAreTheRowsOfTheWholePicture) {
+    // A lattice that covers part of the picture over a gradient backdrop, with each pass that reads
+    // a pixel alone.
+    MeshDocument document = sampleDocument(MeshBlend::oklab);
+    for (MeshNode& node : document.nodes) {
+        node.y = 0.1 + node.y * 0.7;
+    }
+    document.backdrop = LinearBackdrop{30, {{0, RGB::fromHex("#101840")}, {1, RGB::fromHex("#f0c080")}}};
+    document.effects = {FilmGrain{0.6, 1.5}, ExposureContrast{0.3, 0.2}, ColorBalance{0.1, -0.1, 0.05}};
+    ASSERT_TRUE(MeshRenderer::rendersInRows(document));
+    const std::int64_t width = 181;
+    const std::int64_t height = 133;
+    const MeshFrame whole = frameFrom(MeshRenderer::render(document, width, height));
+    const struct {
+        std::int64_t first, end;
+    } bands[] = {{0, height}, {0, 1}, {37, 91}, {height - 1, height}, {50, 50}};
+    for (const auto& band : bands) {
+        SCOPED_TRACE(testing::Message() << band.first << "..." << band.end);
+        const MeshFrame rows =
+            frameFrom(MeshRenderer::renderRows(document, width, height, band.first, band.end));
+        ASSERT_EQ(rows.width(), width);
+        ASSERT_EQ(rows.height(), band.end - band.first);
+        const auto begin = whole.data().begin() + band.first * width * 3;
+        EXPECT_TRUE(std::equal(rows.data().begin(), rows.data().end(), begin)) << "the same floats";
+    }
+    EXPECT_FALSE(MeshRenderer::renderRows(document, width, height, 90, height + 1).has_value());
+    EXPECT_FALSE(MeshRenderer::renderRows(document, width, height, 60, 50).has_value());
+
+    // Effects that read neighbouring pixels need the whole picture.
+    for (const MeshEffect& effect : {MeshEffect{ChromaticAberration{10}}, MeshEffect{StudioEffects{}},
+                                     MeshEffect{ProgressiveBlur{{0, 0}, {1, 0}, 1, 5, 1}}}) {
+        MeshDocument neighbourly = document;
+        neighbourly.effects.push_back(effect);
+        EXPECT_FALSE(MeshRenderer::rendersInRows(neighbourly));
+        EXPECT_FALSE(MeshRenderer::renderRows(neighbourly, width, height, 0, 10).has_value());
+    }
+}

@@ -441,6 +441,16 @@ TEST_F(PictureCommands, ADamagedPictureIsUsedAsFarAsItReadsWithAWarningOrRefused
         QStringLiteral("vistrola: warning: %1 is damaged: only part of it could be read.\n")
             .arg(path("cut.jpg"))))
         << cutJpeg.err.toStdString();
+    // Decoded beside others, its warning still comes in order, and nothing after the first file
+    // that fails is reported.
+    const ProcessResult amongOthers =
+        run({"compose", "a.png", "cut.jpg", "missing.png", "cut.jpg", "cut.bmp", "-o", "many.png"});
+    EXPECT_EQ(amongOthers.status, 1);
+    EXPECT_EQ(amongOthers.err,
+              QStringLiteral("vistrola: warning: %1 is damaged: only part of it could be read.\n"
+                             "vistrola: Can’t read %2.\n")
+                  .arg(path("cut.jpg"), path("missing.png")));
+    EXPECT_FALSE(QFile::exists(path("many.png")));
     const ProcessResult cutBitmap = run({"compose", "cut.bmp", "-o", "bitmap.png"});
     EXPECT_EQ(cutBitmap.status, 1);
     EXPECT_EQ(cutBitmap.err,

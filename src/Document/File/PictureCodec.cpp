@@ -65,18 +65,25 @@ QByteArray announcedFormat(const QByteArray& bytes) {
 
 } // namespace
 
-QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool* damaged) {
-    if (damaged != nullptr) {
-        *damaged = false;
-    }
-    if (bytes.isEmpty()) {
-        return {};
-    }
+struct PictureDecoder::Reading {
+    explicit Reading(const QByteArray& bytes) : bytes(bytes) {}
+    // Listens from the first byte read: a damaged header warns too.
     const DecoderWarnings warnings;
+    QByteArray bytes;
     QBuffer buffer;
+    QImageReader reader;
+};
+
+PictureDecoder::PictureDecoder(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return;
+    }
+    m_reading = std::make_unique<Reading>(bytes);
+    QBuffer& buffer = m_reading->buffer;
+    QImageReader& reader = m_reading->reader;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    reader.setDevice(&buffer);
     reader.setAllocationLimit(InputLimits::pictureAllocationLimitMiB);
     reader.setAutoTransform(false);
     if (const QByteArray format = announcedFormat(bytes); !format.isEmpty()) {
@@ -84,34 +91,40 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
         reader.setAutoDetectImageFormat(false);
     }
     if (!isAcceptedFormat(reader.format())) {
-        return {};
+        return;
     }
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > InputLimits::maxPictureSide ||
         size.height() > InputLimits::maxPictureSide ||
         std::int64_t(size.width()) * size.height() > InputLimits::maxPicturePixels) {
+        return;
+    }
+    m_size = size;
+}
+
+PictureDecoder::~PictureDecoder() = default;
+
+QImage PictureDecoder::read(bool* damaged) {
+    if (damaged != nullptr) {
+        *damaged = false;
+    }
+    if (!m_size.isValid()) {
         return {};
     }
-    if (budget != nullptr && !budget->take(size)) {
-        return {};
-    }
-    if (budget != nullptr && budget->isMeasuringOnly()) {
-        QImage standIn(1, 1, QImage::Format_ARGB32_Premultiplied);
-        standIn.fill(Qt::transparent);
-        return standIn;
-    }
+    QImageReader& reader = m_reading->reader;
     // Read into a picture made here, whose memory is asked for in huge pages: the reader fills a
     // picture of the size and format it makes rather than making its own.
-    QImage image(size, reader.imageFormat());
+    QImage image(m_size, reader.imageFormat());
     adviseHugePages(image);
     if (!reader.read(&image)) {
         image = QImage();
     }
-    if (warnings.any() || isShortBitmap(bytes)) {
+    const bool shortBitmap = isShortBitmap(m_reading->bytes);
+    if (m_reading->warnings.any() || shortBitmap) {
         if (damaged != nullptr) {
             *damaged = true;
         }
-        if (image.isNull() || isShortBitmap(bytes)) {
+        if (image.isNull() || shortBitmap) {
             return {};
         }
     }
@@ -122,6 +135,25 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
     image = fullColourPicture(image);
     image.setDevicePixelRatio(pixelRatioOf(image));
     return image;
+}
+
+QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool* damaged) {
+    if (damaged != nullptr) {
+        *damaged = false;
+    }
+    PictureDecoder decoder(bytes);
+    if (!decoder.size().isValid()) {
+        return {};
+    }
+    if (budget != nullptr && !budget->take(decoder.size())) {
+        return {};
+    }
+    if (budget != nullptr && budget->isMeasuringOnly()) {
+        QImage standIn(1, 1, QImage::Format_ARGB32_Premultiplied);
+        standIn.fill(Qt::transparent);
+        return standIn;
+    }
+    return decoder.read(damaged);
 }
 
 bool isPng(const QByteArray& bytes) {

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <memory>
 
 // Pictures to and from file bytes. Decoding goes through QImageReader with the allocation limit and
 // pixel caps of InputLimits and accepts only the formats we import. The device pixel ratio travels as
@@ -16,6 +18,27 @@ class PictureDecodeBudget;
 // it could read comes back, or null when nothing usable was read (nothing decoded, or a BMP cut
 // short, whose missing rows the decoder leaves undefined).
 QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget = nullptr, bool* damaged = nullptr);
+
+// decodePicture in two steps, for callers that take the pixels from a budget in an order of their
+// own (several pictures decoded at once): the size first, the pixels only when asked. Lives on the
+// thread that made it.
+class PictureDecoder {
+public:
+    explicit PictureDecoder(const QByteArray& bytes);
+    ~PictureDecoder();
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    // The picture's size; invalid when the bytes are no picture we accept or it is too large.
+    QSize size() const { return m_size; }
+    // The picture as decodePicture gives it, `damaged` as there; null when the size is invalid.
+    QImage read(bool* damaged = nullptr);
+
+private:
+    struct Reading;
+    std::unique_ptr<Reading> m_reading;
+    QSize m_size;
+};
 
 // Whether the bytes start as a PNG file does.
 bool isPng(const QByteArray& bytes);

@@ -109,7 +109,9 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
         BoxBlur::blurPlane(mask, coarseWidth, coarseHeight,
                            std::sqrt(std::max(0.0, sigma * sigma - spreadByAverage)) / step);
     }
-    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
+    // Black but for its alpha: a byte a pixel holds all of it, a quarter of the memory of a colour
+    // picture (an export's shadow is as large as its picture), and draws the same pixels.
+    QImage shadow(width, height, QImage::Format_Alpha8);
     if (shadow.isNull()) {
         return {};
     }
@@ -121,7 +123,7 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     uchar* bits = shadow.bits();
     const qsizetype stride = shadow.bytesPerLine();
     const auto spreadRow = [&](int y) {
-        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        uchar* line = bits + y * stride;
         const float v = std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseHeight - 1));
         const int y0 = int(v);
         const int y1 = std::min(y0 + 1, coarseHeight - 1);
@@ -134,7 +136,7 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
             const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
             const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
             const float alpha = (top + (bottom - top) * fy) * strength;
-            line[x] = qRgba(0, 0, 0, std::clamp(roundedLevel(alpha), 0, 255));
+            line[x] = uchar(std::clamp(roundedLevel(alpha), 0, 255));
         }
     };
     tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),

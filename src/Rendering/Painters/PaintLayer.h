@@ -25,7 +25,7 @@ struct DropShadow {
 };
 
 // The shadow a layer casts: its alpha in black at `opacity`, blurred with standard deviation `sigma`
-// (in the layer's pixels).
+// (in the layer's pixels), as an alpha-only picture.
 QImage shadowOf(const QImage& layer, double opacity, double sigma);
 
 // Device pixels per unit of a transform (the square root of its area scale).
