@@ -288,7 +288,9 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     tbb::parallel_for(size_t(0), readings.size(), [&](size_t i) {
         TextEnginePool::Lease engine = TextEnginePool::shared().lease();
         if (i < lineCount) {
-            readings[i].push_back(readLine(*engine, grey, regions.lines[i], enlargement));
+            // Headlines need no enlarging.
+            const int lineEnlargement = regions.lines[i].height() > 48 ? 1 : enlargement;
+            readings[i].push_back(readLine(*engine, grey, regions.lines[i], lineEnlargement));
         } else {
             readings[i] = readPicture(*engine, regions.pictures[i - lineCount], enlargement);
         }

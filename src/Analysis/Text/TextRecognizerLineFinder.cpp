@@ -1,6 +1,8 @@
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <QtGlobal>
 #include <cstdlib>
 #include <numeric>
 
@@ -221,7 +223,7 @@ Kind kindOf(const QImage& grey, const Piece& piece) {
     // beside the glyph's size (and the flat insides of large glyphs' strokes are no ink).
     const int shortSide = std::min(box.width(), box.height());
     const int longSide = std::max(box.width(), box.height());
-    if (shortSide >= 8 && longSide < shortSide * 3 && piece.solid * 2 >= shortSide) {
+    if (piece.solid >= 7 && longSide < shortSide * 3 && piece.solid * 2 >= shortSide) {
         return shortSide >= 32 ? Kind::picture : Kind::none;
     }
     return isPanelEdge(grey, box) ? Kind::none : Kind::glyph;
@@ -496,9 +498,8 @@ std::vector<PictureArea> pictureAreas(const QImage& grey, const Pieces& found,
     return areas;
 }
 
-} // namespace
-
-TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
+// The lines and pictures at the picture's own size; `withPictures` false leaves pictures out.
+TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures) {
     TextRegions regions;
     const int width = grey.width();
     const int height = grey.height();
@@ -513,6 +514,11 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
     std::vector<QRect> glyphs;
     std::vector<size_t> glyphPiece;
     for (size_t i = 0; i < found.pieces.size(); ++i) {
+        if (qEnvironmentVariableIsSet("OCR_PIECES")) { // DEBUG-REMOVE
+            const Piece& p = found.pieces[i];
+            if (p.box.top() > 150 && p.box.bottom() < 170 && p.box.left() < 100)
+                std::printf("piece %d %d %d %d c%d s%d kind %d\n", p.box.x(), p.box.y(), p.box.width(), p.box.height(), p.contrast, p.solid, int(kindOf(grey, p)));
+        }
         switch (kindOf(grey, found.pieces[i])) {
         case Kind::glyph:
             glyphs.push_back(found.pieces[i].box);
@@ -526,17 +532,26 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
         }
     }
 
-    // Glyphs into lines, each pair met by the taller of the two, whose reach covers both rules.
+    // Glyphs into lines, each pair met by the taller of the two, whose reach covers both rules. A
+    // piece around others (the outline of a button, a frame) is no glyph and joins nothing.
     Disjoint glyphSets(glyphs.size());
     {
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<uchar> frame(glyphs.size(), 0);
         Neighbourhood near(glyphs, grey.size(), regions.work, budget);
         for (size_t i = 0; i < glyphs.size() && !near.exhausted(); ++i) {
             const QRect& a = glyphs[i];
             const int reach = wordGap(a.height()) + 1;
             const int rise = std::max(2, a.height() / 5) + 1;
             near.forEachNear(i, a.adjusted(-reach, -rise, reach, rise), [&](size_t j) {
-                if (glyphs[j].height() <= a.height() && joinAsGlyphs(a, glyphs[j])) {
-                    glyphSets.join(int(i), int(j));
+                const QRect& b = glyphs[j];
+                if (b.height() > a.height()) {
+                    return;
+                }
+                if (a.contains(b, true) && b.width() * b.height() * 4 <= a.width() * a.height()) {
+                    frame[i] = 1;
+                } else if (joinAsGlyphs(a, b)) {
+                    pairs.emplace_back(int(i), int(j));
                 }
             });
         }
@@ -544,17 +559,33 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
             regions.gaveUp = true;
             return regions;
         }
+        for (const auto& [a, b] : pairs) {
+            if (!frame[size_t(a)] && !frame[size_t(b)]) {
+                glyphSets.join(a, b);
+            }
+        }
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            if (frame[i]) {
+                glyphs[i] = QRect();
+            }
+        }
     }
     // A line far taller than its tallest glyph is a chain of pieces of a picture, no text.
     std::vector<QRect> united(glyphs.size());
     std::vector<int> tallest(glyphs.size(), 0);
     for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].isNull()) {
+            continue;
+        }
         const size_t root = size_t(glyphSets.find(int(i)));
         united[root] = united[root].isNull() ? glyphs[i] : united[root].united(glyphs[i]);
         tallest[root] = std::max(tallest[root], glyphs[i].height());
     }
     std::vector<QRect> lines;
     for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].isNull()) {
+            continue;
+        }
         const size_t root = size_t(glyphSets.find(int(i)));
         if (united[root].height() > tallest[root] * 3 / 2 + 2) {
             isPicture[glyphPiece[i]] = 1;
@@ -590,7 +621,71 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
                                           box.height() > tallestGlyph * 3 / 2;
                                }),
                 lines.end());
-    regions.pictures = pictureAreas(grey, found, isPicture, lines);
+    if (withPictures) {
+        regions.pictures = pictureAreas(grey, found, isPicture, lines);
+    }
     regions.lines = std::move(lines);
+    return regions;
+}
+
+// Lines found at a reduced size are text too large for the finer look, whose glyphs' broad strokes
+// are flat runs: only their corners are ink, and those make no line or only fragments of one.
+constexpr int reductions[] = {2, 4};
+// At a reduced size, lines this tall are text as large as a finer look cannot find.
+constexpr int shortestReducedLine = 12;
+
+// Takes in the lines found at a reduced size: each replaces the shorter fragments of it found by a
+// finer look, stands beside none, or gives way to a line found as tall; lines on a picture are left
+// to the picture's reading.
+void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
+                    const std::vector<PictureArea>& pictures) {
+    for (const QRect& line : large) {
+        if (qEnvironmentVariableIsSet("OCR_DUMP")) { // DEBUG-REMOVE
+            std::printf("large %d %d %d %d\n", line.x(), line.y(), line.width(), line.height());
+            for (const QRect& f : lines) if (f.intersects(line)) std::printf("   finer %d %d %d %d\n", f.x(), f.y(), f.width(), f.height());
+        }
+        const auto onPicture = std::any_of(pictures.begin(), pictures.end(), [&](const PictureArea& picture) {
+            const QRect shared = picture.area.intersected(line);
+            return qint64(shared.width()) * shared.height() * 2 >= qint64(line.width()) * line.height();
+        });
+        const bool foundAlready = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
+            return finer.intersects(line) && finer.height() * 3 >= line.height() * 2;
+        });
+        if (onPicture || foundAlready) {
+            continue;
+        }
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const QRect& finer) { return finer.intersects(line); }),
+                    lines.end());
+        lines.push_back(line);
+    }
+}
+
+} // namespace
+
+TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
+    TextRegions regions = regionsAtSize(grey, budget, true);
+    for (const int reduction : reductions) {
+        if (regions.gaveUp || grey.width() < reduction * 16 || grey.height() < reduction * 16) {
+            break;
+        }
+        const QImage reduced =
+            grey.scaled(grey.size() / reduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const TextRegions coarse = regionsAtSize(reduced, budget - regions.work, false);
+        regions.work += coarse.work;
+        regions.gaveUp = coarse.gaveUp;
+        std::vector<QRect> large;
+        for (const QRect& line : coarse.lines) {
+            if (line.height() >= shortestReducedLine) {
+                large.push_back(
+                    QRect(line.topLeft() * reduction, line.size() * reduction).intersected(grey.rect()));
+            }
+        }
+        takeLargeLines(regions.lines, large, regions.pictures);
+    }
+    if (regions.gaveUp) {
+        regions.lines.clear();
+        regions.pictures.clear();
+    }
     return regions;
 }

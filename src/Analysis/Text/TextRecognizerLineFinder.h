@@ -25,7 +25,7 @@ struct TextRegions {
 
 // Far more than any screenshot that holds text takes (a 1920x1080 one takes some hundred thousand),
 // and a fraction of a second of work: dense marks that would take more are given up.
-inline constexpr std::int64_t findingBudget = std::int64_t(1) << 26;
+inline constexpr std::int64_t findingBudget = std::int64_t(1) << 27;
 
 // The boxes of the lines of text in a grey picture, in pixels, found from the picture's ink alone:
 // a pixel is ink when it lies on no long flat run of the panel around it, so light text on dark

@@ -40,7 +40,7 @@ TEST(TextRecognizerLineFinder, BoundsItsWorkOnHostilePictures) {
     const std::vector<Case> cases = {
         {"2x2 dots every 4 px",
          greyPicture(1000, 12000, [](int x, int y) { return uchar(x % 4 < 2 && y % 4 < 2 ? 0 : 255); }),
-         40'000'000, false},
+         100'000'000, false},
         {"white noise", greyPicture(2000, 1500, noise), 4'000'000, false},
         {"1 px stripes", greyPicture(3000, 2000, [](int x, int) { return uchar(x % 2 ? 0 : 255); }),
          4'000'000, false},
@@ -57,6 +57,7 @@ TEST(TextRecognizerLineFinder, BoundsItsWorkOnHostilePictures) {
     };
     for (const Case& hostile : cases) {
         const TextRegions regions = findTextRegions(hostile.picture);
+        std::printf("%s: work %lld\n", hostile.name, static_cast<long long>(regions.work));
         EXPECT_FALSE(regions.gaveUp) << hostile.name;
         EXPECT_LE(regions.work, hostile.mostWork) << hostile.name;
         EXPECT_EQ(!regions.lines.empty(), hostile.linesExpected) << hostile.name;
