@@ -68,8 +68,8 @@ void readStandingBarsAsI(LineReading& reading) {
 }
 
 // A line under this many pixels tall with neither letter nor digit is a stray mark (the rounded
-// corner of a panel, a bullet) rather than text.
-constexpr int shortestMarkLine = 8;
+// corner of a panel or of a button's outline, a bullet) rather than text.
+constexpr int shortestMarkLine = 12;
 
 bool isStrayMark(const QString& text, const QRect& region) {
     return region.height() < shortestMarkLine &&

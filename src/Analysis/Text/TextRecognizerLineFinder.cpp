@@ -1,8 +1,8 @@
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
-#include <QtGlobal>
 #include <cstdlib>
 #include <numeric>
 
@@ -517,7 +517,8 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         if (qEnvironmentVariableIsSet("OCR_PIECES")) { // DEBUG-REMOVE
             const Piece& p = found.pieces[i];
             if (p.box.top() > 150 && p.box.bottom() < 170 && p.box.left() < 100)
-                std::printf("piece %d %d %d %d c%d s%d kind %d\n", p.box.x(), p.box.y(), p.box.width(), p.box.height(), p.contrast, p.solid, int(kindOf(grey, p)));
+                std::printf("piece %d %d %d %d c%d s%d kind %d\n", p.box.x(), p.box.y(), p.box.width(),
+                            p.box.height(), p.contrast, p.solid, int(kindOf(grey, p)));
         }
         switch (kindOf(grey, found.pieces[i])) {
         case Kind::glyph:
@@ -630,7 +631,7 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
 
 // Lines found at a reduced size are text too large for the finer look, whose glyphs' broad strokes
 // are flat runs: only their corners are ink, and those make no line or only fragments of one.
-constexpr int reductions[] = {2, 4};
+constexpr int reduction = 4;
 // At a reduced size, lines this tall are text as large as a finer look cannot find.
 constexpr int shortestReducedLine = 12;
 
@@ -642,14 +643,16 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
     for (const QRect& line : large) {
         if (qEnvironmentVariableIsSet("OCR_DUMP")) { // DEBUG-REMOVE
             std::printf("large %d %d %d %d\n", line.x(), line.y(), line.width(), line.height());
-            for (const QRect& f : lines) if (f.intersects(line)) std::printf("   finer %d %d %d %d\n", f.x(), f.y(), f.width(), f.height());
+            for (const QRect& f : lines)
+                if (f.intersects(line))
+                    std::printf("   finer %d %d %d %d\n", f.x(), f.y(), f.width(), f.height());
         }
         const auto onPicture = std::any_of(pictures.begin(), pictures.end(), [&](const PictureArea& picture) {
             const QRect shared = picture.area.intersected(line);
             return qint64(shared.width()) * shared.height() * 2 >= qint64(line.width()) * line.height();
         });
         const bool foundAlready = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
-            return finer.intersects(line) && finer.height() * 3 >= line.height() * 2;
+            return finer.intersects(line) && finer.height() * 5 >= line.height() * 4;
         });
         if (onPicture || foundAlready) {
             continue;
@@ -665,10 +668,7 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
 
 TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
     TextRegions regions = regionsAtSize(grey, budget, true);
-    for (const int reduction : reductions) {
-        if (regions.gaveUp || grey.width() < reduction * 16 || grey.height() < reduction * 16) {
-            break;
-        }
+    if (!regions.gaveUp && grey.width() >= reduction * 16 && grey.height() >= reduction * 16) {
         const QImage reduced =
             grey.scaled(grey.size() / reduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const TextRegions coarse = regionsAtSize(reduced, budget - regions.work, false);
