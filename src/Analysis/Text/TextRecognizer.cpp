@@ -192,13 +192,6 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     if (enlargement > 1) {
         crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    if (qEnvironmentVariableIsSet("OCR_DUMP")) { // DEBUG-REMOVE
-        crop.save(QStringLiteral("/tmp/ocr-acc-dump/%1-%2-%3x%4.png")
-                      .arg(picture.area.x())
-                      .arg(picture.area.y())
-                      .arg(picture.area.width())
-                      .arg(picture.area.height()));
-    }
     // Thresholded by the engine piece by piece of the picture: one threshold for a whole photo
     // takes its light patches with the light text on it.
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
@@ -233,10 +226,6 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     library.setVariable(&engine, "thresholding_method", "0");
     return lines;
 }
-
-// Pictures are read at most about this many pixels' worth (a 2x screenshot of a desktop is some
-// five million): more is a photo of fine grain that would keep the engine busy for long.
-constexpr qint64 mostPictureEngineWork = 12'000'000;
 
 qint64 pictureEngineWork(const TextRegions& regions, int enlargement) {
     qint64 pixels = 0;
@@ -279,7 +268,7 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     const int enlargement = enlargementFor(picture);
 
     const TextRegions regions = findTextRegions(grey);
-    if (regions.gaveUp || pictureEngineWork(regions, enlargement) > mostPictureEngineWork) {
+    if (regions.gaveUp || pictureEngineWork(regions, enlargement) > mostPicturePixels) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
     }
     TextEnginePool::shared().waitForEnginesAhead();

@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
@@ -514,12 +513,6 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     std::vector<QRect> glyphs;
     std::vector<size_t> glyphPiece;
     for (size_t i = 0; i < found.pieces.size(); ++i) {
-        if (qEnvironmentVariableIsSet("OCR_PIECES")) { // DEBUG-REMOVE
-            const Piece& p = found.pieces[i];
-            if (p.box.top() > 150 && p.box.bottom() < 170 && p.box.left() < 100)
-                std::printf("piece %d %d %d %d c%d s%d kind %d\n", p.box.x(), p.box.y(), p.box.width(),
-                            p.box.height(), p.contrast, p.solid, int(kindOf(grey, p)));
-        }
         switch (kindOf(grey, found.pieces[i])) {
         case Kind::glyph:
             glyphs.push_back(found.pieces[i].box);
@@ -641,12 +634,6 @@ constexpr int shortestReducedLine = 12;
 void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
                     const std::vector<PictureArea>& pictures) {
     for (const QRect& line : large) {
-        if (qEnvironmentVariableIsSet("OCR_DUMP")) { // DEBUG-REMOVE
-            std::printf("large %d %d %d %d\n", line.x(), line.y(), line.width(), line.height());
-            for (const QRect& f : lines)
-                if (f.intersects(line))
-                    std::printf("   finer %d %d %d %d\n", f.x(), f.y(), f.width(), f.height());
-        }
         const auto onPicture = std::any_of(pictures.begin(), pictures.end(), [&](const PictureArea& picture) {
             const QRect shared = picture.area.intersected(line);
             return qint64(shared.width()) * shared.height() * 2 >= qint64(line.width()) * line.height();
@@ -667,25 +654,34 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
 } // namespace
 
 TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
-    TextRegions regions = regionsAtSize(grey, budget, true);
-    if (!regions.gaveUp && grey.width() >= reduction * 16 && grey.height() >= reduction * 16) {
+    const bool reduces = grey.width() >= reduction * 16 && grey.height() >= reduction * 16;
+    TextRegions coarse;
+    if (reduces) {
+        // The reduced look comes first: a picture that is mostly photo is given up on before the
+        // finer look spends its passes on every pixel.
         const QImage reduced =
             grey.scaled(grey.size() / reduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const TextRegions coarse = regionsAtSize(reduced, budget - regions.work, false);
-        regions.work += coarse.work;
-        regions.gaveUp = coarse.gaveUp;
-        std::vector<QRect> large;
-        for (const QRect& line : coarse.lines) {
-            if (line.height() >= shortestReducedLine) {
-                large.push_back(
-                    QRect(line.topLeft() * reduction, line.size() * reduction).intersected(grey.rect()));
-            }
+        coarse = regionsAtSize(reduced, budget, true);
+        qint64 pictured = 0;
+        for (const PictureArea& picture : coarse.pictures) {
+            pictured += qint64(picture.area.width()) * picture.area.height() * reduction * reduction;
         }
-        takeLargeLines(regions.lines, large, regions.pictures);
+        if (coarse.gaveUp || pictured > mostPicturePixels) {
+            return {{}, {}, coarse.work, true};
+        }
     }
+    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true);
+    regions.work += coarse.work;
     if (regions.gaveUp) {
-        regions.lines.clear();
-        regions.pictures.clear();
+        return {{}, {}, regions.work, true};
     }
+    std::vector<QRect> large;
+    for (const QRect& line : coarse.lines) {
+        if (line.height() >= shortestReducedLine) {
+            large.push_back(
+                QRect(line.topLeft() * reduction, line.size() * reduction).intersected(grey.rect()));
+        }
+    }
+    takeLargeLines(regions.lines, large, regions.pictures);
     return regions;
 }

@@ -18,7 +18,8 @@ struct TextRegions {
     std::vector<QRect> lines;
     std::vector<PictureArea> pictures;
     // Units of work the finder spent beyond its passes over the pixels: pairs of pieces compared and
-    // places of pieces in its grid. It never spends more than its budget: there it gives up.
+    // places of pieces in its grid. It never spends more than its budget: there it gives up, as it
+    // does on pictures far larger than `mostPicturePixels`.
     std::int64_t work = 0;
     bool gaveUp = false;
 };
@@ -26,6 +27,11 @@ struct TextRegions {
 // Far more than any screenshot that holds text takes (a 1920x1080 one takes some hundred thousand),
 // and a fraction of a second of work: dense marks that would take more are given up.
 inline constexpr std::int64_t findingBudget = std::int64_t(1) << 27;
+
+// Pictures are read through the engine's layout analysis up to about this many pixels (a 2x
+// desktop is some five million): a photo larger than that holds grain that would keep the engine
+// busy for long, and is given up.
+inline constexpr std::int64_t mostPicturePixels = 12'000'000;
 
 // The boxes of the lines of text in a grey picture, in pixels, found from the picture's ink alone:
 // a pixel is ink when it lies on no long flat run of the panel around it, so light text on dark

@@ -28,6 +28,7 @@ TEST(TextRecognizerLineFinder, BoundsItsWorkOnHostilePictures) {
         QImage picture;
         std::int64_t mostWork;
         bool linesExpected;
+        bool givenUp = false;
     };
     unsigned state = 11;
     const auto noise = [&state](int, int) {
@@ -52,13 +53,12 @@ TEST(TextRecognizerLineFinder, BoundsItsWorkOnHostilePictures) {
          40'000'000, false},
         {"a photo-like picture",
          grainyPhoto({6000, 4000}, QColor(0x70, 0x80, 0x60), 12).convertToFormat(QImage::Format_Grayscale8),
-         20'000'000, false},
+         20'000'000, false, true},
         {"a single glyph 3000 px tall", glyph, 50'000, false},
     };
     for (const Case& hostile : cases) {
         const TextRegions regions = findTextRegions(hostile.picture);
-        std::printf("%s: work %lld\n", hostile.name, static_cast<long long>(regions.work));
-        EXPECT_FALSE(regions.gaveUp) << hostile.name;
+        EXPECT_EQ(regions.gaveUp, hostile.givenUp) << hostile.name;
         EXPECT_LE(regions.work, hostile.mostWork) << hostile.name;
         EXPECT_EQ(!regions.lines.empty(), hostile.linesExpected) << hostile.name;
         for (const QRect& line : regions.lines) {
