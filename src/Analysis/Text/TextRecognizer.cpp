@@ -198,8 +198,10 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     library.setVariable(&engine, "thresholding_method", "1");
     std::vector<LineReading> lines = readWords(engine, crop, picture.area, enlargement,
                                                tesseract::PSM_SPARSE_TEXT, leastPictureWordConfidence);
+    // A letter or digit on its own is more likely the grain of the picture than a word on it.
     const auto hasWords = [](const LineReading& line) {
-        return std::any_of(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        return std::count_if(line.text.begin(), line.text.end(),
+                             [](QChar c) { return c.isLetterOrNumber(); }) >= 2;
     };
     lines.erase(std::remove_if(lines.begin(), lines.end(), std::not_fn(hasWords)), lines.end());
     // The layout analysis finds the lines but loses letters at their ends to the grain around them:

@@ -1,6 +1,5 @@
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -226,6 +225,44 @@ Kind kindOf(const QImage& grey, const Piece& piece) {
         return shortSide >= 32 ? Kind::picture : Kind::none;
     }
     return isPanelEdge(grey, box) ? Kind::none : Kind::glyph;
+}
+
+// The corner of an outline (a button's, a field's) is a curve whose ends run on as the outline's
+// straight sides, one across and one down: long flat runs just outside the corner's box, on a side
+// and on its top or bottom, that stand apart from the panel. A glyph's box is ringed by its panel
+// and by the ink of its neighbours; an underline runs along its bottom alone.
+bool isOutlineCorner(const QImage& grey, const std::vector<int>& label, const QRect& box) {
+    const QRect ring = box.adjusted(-1, -1, 1, 1);
+    if (!grey.rect().contains(ring)) {
+        return false;
+    }
+    const auto isPanel = [&](int x, int y) {
+        return label[size_t(y) * size_t(grey.width()) + size_t(x)] < 0;
+    };
+    std::vector<int> panel;
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            if (!box.contains(x, y) && isPanel(x, y)) {
+                panel.push_back(grey.constScanLine(y)[x]);
+            }
+        }
+    }
+    if (panel.size() < 4) {
+        return false;
+    }
+    std::nth_element(panel.begin(), panel.begin() + std::ptrdiff_t(panel.size() / 2), panel.end());
+    const int level = panel[panel.size() / 2];
+    const auto ruled = [&](int x, int y) {
+        return isPanel(x, y) && std::abs(grey.constScanLine(y)[x] - level) > 40;
+    };
+    bool across = false, down = false;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        across = across || ruled(x, ring.top()) || ruled(x, ring.bottom());
+    }
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        down = down || ruled(ring.left(), y) || ruled(ring.right(), y);
+    }
+    return across && down;
 }
 
 // Boxes near each other, found through a grid of small cells that each list the boxes over them, so
@@ -480,7 +517,22 @@ std::vector<PictureArea> pictureAreas(const QImage& grey, const Pieces& found,
                 inside += blocks.at(x / blockSide, y / blockSide) == 3 ? 1 : 0;
             }
         }
-        return inside * 2 >= line.width() * line.height();
+        if (inside * 2 < line.width() * line.height()) {
+            return false;
+        }
+        // A line on a flat panel of its own within the picture (a badge on a photo) stays a line.
+        const int margin = std::max(2, line.height() / 4);
+        const QRect ring = line.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+        int panel = 0, around = 0;
+        for (int y = ring.top(); y <= ring.bottom(); ++y) {
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                if (!line.contains(x, y)) {
+                    ++around;
+                    panel += found.label[size_t(y) * size_t(width) + size_t(x)] < 0 ? 1 : 0;
+                }
+            }
+        }
+        return panel * 10 < around * 9;
     };
     lines.erase(std::remove_if(lines.begin(), lines.end(), onPicture), lines.end());
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -513,7 +565,11 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     std::vector<QRect> glyphs;
     std::vector<size_t> glyphPiece;
     for (size_t i = 0; i < found.pieces.size(); ++i) {
-        switch (kindOf(grey, found.pieces[i])) {
+        Kind kind = kindOf(grey, found.pieces[i]);
+        if (kind == Kind::glyph && isOutlineCorner(grey, found.label, found.pieces[i].box)) {
+            kind = Kind::none;
+        }
+        switch (kind) {
         case Kind::glyph:
             glyphs.push_back(found.pieces[i].box);
             glyphPiece.push_back(i);
