@@ -685,8 +685,8 @@ constexpr int reduction = 4;
 constexpr int shortestReducedLine = 12;
 
 // Takes in the lines found at a reduced size: each replaces the shorter fragments of it found by a
-// finer look, stands beside none, or gives way to a line found as tall; lines on a picture are left
-// to the picture's reading.
+// finer look, stands beside none, or widens a line found as tall; lines on a picture are left to
+// the picture's reading.
 void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
                     const std::vector<PictureArea>& pictures) {
     for (const QRect& line : large) {
@@ -697,13 +697,23 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
         const bool foundAlready = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
             return finer.intersects(line) && finer.height() * 5 >= line.height() * 4;
         });
-        if (onPicture || foundAlready) {
+        if (onPicture) {
+            continue;
+        }
+        QRect whole = line;
+        for (const QRect& finer : lines) {
+            whole = finer.intersects(line) ? whole.united(finer) : whole;
+        }
+        // Found as tall, the line may still have lost glyphs made of straight strokes alone (the F
+        // of a headline), which the reduced look sees: they join it, unless the two disagree on the
+        // line's rows.
+        if (foundAlready && whole.height() * 4 > line.height() * 5) {
             continue;
         }
         lines.erase(std::remove_if(lines.begin(), lines.end(),
                                    [&](const QRect& finer) { return finer.intersects(line); }),
                     lines.end());
-        lines.push_back(line);
+        lines.push_back(foundAlready ? whole : line);
     }
 }
 
