@@ -584,6 +584,33 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
 
     // Glyphs into lines, each pair met by the taller of the two, whose reach covers both rules. A
     // piece around others (the outline of a button, a frame) is no glyph and joins nothing.
+    // A rule between two pieces (a table's faint grid line, the sides of two buttons) ends a line
+    // however close they are: panel pixels of two levels across the gap's middle row.
+    const auto ruledBetween = [&](const QRect& a, const QRect& b) {
+        const QRect& left = a.left() <= b.left() ? a : b;
+        const QRect& right = a.left() <= b.left() ? b : a;
+        const int top = std::max(a.top(), b.top());
+        const int bottom = std::min(a.bottom(), b.bottom());
+        if (top > bottom || right.left() - left.right() <= 2) {
+            return false;
+        }
+        const int y = (top + bottom) / 2;
+        const uchar* row = grey.constScanLine(y);
+        const int* labels = found.label.data() + size_t(y) * size_t(width);
+        int level = -1;
+        regions.work += right.left() - left.right();
+        for (int x = left.right() + 1; x < right.left(); ++x) {
+            if (labels[x] >= 0) {
+                continue;
+            }
+            if (level < 0) {
+                level = row[x];
+            } else if (std::abs(row[x] - level) > 2 * flatRange) {
+                return true;
+            }
+        }
+        return false;
+    };
     Disjoint glyphSets(glyphs.size());
     {
         std::vector<std::pair<int, int>> pairs;
@@ -600,7 +627,7 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
                 }
                 if (a.contains(b, true) && b.width() * b.height() * 4 <= a.width() * a.height()) {
                     frame[i] = 1;
-                } else if (joinAsGlyphs(a, b)) {
+                } else if (joinAsGlyphs(a, b) && !ruledBetween(a, b)) {
                     pairs.emplace_back(int(i), int(j));
                 }
             });
@@ -654,7 +681,8 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
             const int reach = wordGap(a.height()) + 1;
             near.forEachNear(i, a.adjusted(-reach, -2, reach, roomBelow(a) + 1), [&](size_t j) {
                 if (lines[j].height() <= a.height() &&
-                    (belongTogether(a, lines[j]) || belongTogether(lines[j], a))) {
+                    (belongTogether(a, lines[j]) || belongTogether(lines[j], a)) &&
+                    !ruledBetween(a, lines[j])) {
                     sets.join(int(i), int(j));
                 }
             });
