@@ -87,8 +87,8 @@ QString takeText(char* utf8) {
 constexpr float leastWordConfidence = 10;
 
 // Reads the words the engine finds in `crop` (the picture's pixels at `area`, enlarged by
-// `enlargement`), as one line or, when `byEngineLines`, as the lines the engine's own layout makes
-// of them. Words the engine is less sure of than `leastConfidence` are left out.
+// `enlargement`): as one line in the single-line `mode`, else as the lines the engine's own layout
+// makes of them. Words the engine is less sure of than `leastConfidence` are left out.
 std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage& crop, const QRect& area,
                                    int enlargement, tesseract::PageSegMode mode, float leastConfidence) {
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
