@@ -270,10 +270,11 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     const int enlargement = enlargementFor(picture);
 
     const TextRegions regions = findTextRegions(grey);
+    // Also before giving up: engines still starting must not be left to a caller that may end.
+    TextEnginePool::shared().waitForEnginesAhead();
     if (regions.gaveUp || pictureEngineWork(regions, enlargement) > mostPicturePixels) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
     }
-    TextEnginePool::shared().waitForEnginesAhead();
     const size_t lineCount = regions.lines.size();
     std::vector<std::vector<LineReading>> readings(lineCount + regions.pictures.size());
     tbb::parallel_for(size_t(0), readings.size(), [&](size_t i) {
