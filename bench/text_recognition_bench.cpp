@@ -10,7 +10,11 @@
 // against a later one. Memory: resident size of the fresh process before its first reading and
 // after it has settled.
 //
-// Run: build/bench/text_recognition_bench [picture-folder]  (pictures are kept there when given)
+// CPU: the CPU seconds of every thread of this process for a warm reading of each picture, and for
+// hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
+//
+// Run: build/bench/text_recognition_bench [--accuracy-only] [picture-folder]  (pictures are kept
+// there when given; --accuracy-only leaves out the fresh processes and the Copy as Markdown timings)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
@@ -36,6 +40,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -44,6 +49,7 @@ namespace {
 const char* const firstReadingArgument = "--first-reading";
 const char* const firstAfterMenuArgument = "--first-reading-after-menu";
 const char* const markdownCopiesArgument = "--markdown-copies";
+const char* const accuracyOnlyArgument = "--accuracy-only";
 // About how long a person takes from opening a menu to choosing one of its items.
 constexpr unsigned long menuChoiceMilliseconds = 1000;
 
@@ -226,11 +232,77 @@ int markdownCopies(const QString& path) {
     return clipboard.read().text ? 0 : 1;
 }
 
-double warmReading(const QImage& picture, QList<RecognizedText>* lines) {
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double warmReading(const QImage& picture, QList<RecognizedText>* lines, double* cpuSeconds = nullptr) {
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = processCpuSeconds();
     *lines = recognizeText(picture);
+    if (cpuSeconds) {
+        *cpuSeconds = processCpuSeconds() - cpuBefore;
+    }
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Pictures made to cost a reader the most: each is read or given up, and what it cost is shown.
+void readHostilePictures() {
+    std::printf("\nhostile pictures (CPU seconds of all threads, wall ms, lines read or the message):\n");
+    struct Hostile {
+        const char* name;
+        QImage picture;
+    };
+    std::vector<Hostile> pictures;
+    QImage dots(1000, 12000, QImage::Format_RGB32);
+    dots.fill(Qt::white);
+    for (int y = 0; y < dots.height(); y += 4) {
+        for (int x = 0; x < dots.width(); x += 4) {
+            dots.setPixel(x, y, 0);
+            dots.setPixel(x + 1, y, 0);
+            dots.setPixel(x, y + 1, 0);
+            dots.setPixel(x + 1, y + 1, 0);
+        }
+    }
+    pictures.push_back({"1000x12000, 2x2 dots every 4 px", dots});
+    QImage noise(4000, 3000, QImage::Format_RGB32);
+    unsigned state = 7;
+    for (int y = 0; y < noise.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grey = int(state >> 24);
+            row[x] = qRgb(grey, grey, grey);
+        }
+    }
+    pictures.push_back({"4000x3000 white noise", noise});
+    QImage stripes(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(stripes.scanLine(y));
+        for (int x = 0; x < stripes.width(); ++x) {
+            row[x] = ((x + y) / 3) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+    }
+    pictures.push_back({"6000x4000 diagonal stripes", stripes});
+    pictures.push_back({"8000x6000 photo-like",
+                        screenshots::photo(QSize(8000, 6000), QColor(0x70, 0x80, 0x60), 5, 30, 12, 200)});
+    for (const Hostile& hostile : pictures) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = processCpuSeconds();
+        QString outcome;
+        try {
+            outcome = QStringLiteral("%1 lines").arg(recognizeText(hostile.picture).size());
+        } catch (const TextRecognitionError& error) {
+            outcome = QString::fromUtf8(error.what());
+        }
+        std::printf("%-40s %6.2f s CPU %7lld ms  %s  (load %s)\n", hostile.name,
+                    processCpuSeconds() - cpuBefore, static_cast<long long>(timer.elapsed()),
+                    qPrintable(outcome), qPrintable(loadAverage()));
+    }
 }
 
 } // namespace
@@ -248,6 +320,11 @@ int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], markdownCopiesArgument) == 0) {
         return markdownCopies(QString::fromLocal8Bit(argv[2]));
     }
+    const bool accuracyOnly = argc > 1 && qstrcmp(argv[1], accuracyOnlyArgument) == 0;
+    if (accuracyOnly) {
+        --argc;
+        ++argv;
+    }
     const bool haveCommand = !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
     if (!haveCommand) {
         std::printf("the tesseract command is not installed (Debian package tesseract-ocr): ours only\n");
@@ -257,9 +334,9 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s | %7s %7s | %7s %7s | %s\n", "picture", "ours%",
-                "cmd%", "first", "menu", "warm", "cmd1", "cmd", "warm/1", "md", "mdw", "MiB<", "MiB>",
-                "load");
+    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s | %7s %7s | %7s %7s | %s\n", "picture", "ours%",
+                "cmd%", "first", "menu", "warm", "cpu s", "cmd1", "cmd", "warm/1", "md", "mdw", "MiB<",
+                "MiB>", "load");
     Errors oursTotal, commandTotal;
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios, markdownRatios;
     int worseThanCommand = 0;
@@ -270,16 +347,19 @@ int main(int argc, char** argv) {
         shot.picture.save(path);
         const QList<RecognizedText> truth = drawnText(shot);
 
-        const FirstReading first = readFirstInFreshProcess(path, false);
-        const FirstReading fromMenu = readFirstInFreshProcess(path, true);
-        const std::pair<double, double> markdown = markdownCopiesInFreshProcess(path);
+        const FirstReading first = accuracyOnly ? FirstReading{} : readFirstInFreshProcess(path, false);
+        const FirstReading fromMenu = accuracyOnly ? FirstReading{} : readFirstInFreshProcess(path, true);
+        const std::pair<double, double> markdown =
+            accuracyOnly ? std::pair<double, double>{} : markdownCopiesInFreshProcess(path);
         QList<RecognizedText> ours;
         warmReading(shot.picture, &ours); // this process's engines are started by now
         // The middle of three, as each fresh-process figure is one run: the quickest would flatter it.
         std::array<double, 3> warmRuns{};
-        for (double& run : warmRuns) {
-            run = warmReading(shot.picture, &ours);
+        std::array<double, 3> cpuRuns{};
+        for (size_t run = 0; run < warmRuns.size(); ++run) {
+            warmRuns[run] = warmReading(shot.picture, &ours, &cpuRuns[run]);
         }
+        std::sort(cpuRuns.begin(), cpuRuns.end());
         std::sort(warmRuns.begin(), warmRuns.end());
         const double warm = warmRuns[1];
         const Errors oursErrors = errorsOf(ours, truth);
@@ -291,7 +371,8 @@ int main(int argc, char** argv) {
         if (haveCommand) {
             const CommandRun single = runCommand(path, true);
             oneThread = single.milliseconds;
-            defaultThreads = runCommand(path, false, std::max(30000, int(oneThread) * 4)).milliseconds;
+            defaultThreads =
+                accuracyOnly ? 0 : runCommand(path, false, std::max(30000, int(oneThread) * 4)).milliseconds;
             commandErrors = errorsOf(commandLines(single.tsv, shot.picture.size()), truth);
             commandTotal.errors += commandErrors.errors;
             commandTotal.characters += commandErrors.characters;
@@ -301,16 +382,19 @@ int main(int argc, char** argv) {
             }
             worseThanCommand += oursErrors.errors > commandErrors.errors ? 1 : 0;
         }
-        firstRatios.push_back(first.milliseconds / warm);
-        menuRatios.push_back(fromMenu.milliseconds / warm);
+        if (!accuracyOnly) {
+            firstRatios.push_back(first.milliseconds / warm);
+            menuRatios.push_back(fromMenu.milliseconds / warm);
+        }
         if (markdown.second > 0) {
             markdownRatios.push_back(markdown.first / markdown.second);
         }
-        std::printf(
-            "%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f | %7.0f %7.0f | %s\n",
-            shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds,
-            warm, oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0, markdown.first,
-            markdown.second, first.before, first.after, qPrintable(loadAverage()));
+        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.2f %7.0f %7.0f %7.2f | %7.0f %7.0f | %7.0f "
+                    "%7.0f | %s\n",
+                    shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds,
+                    fromMenu.milliseconds, warm, cpuRuns[1], oneThread, defaultThreads,
+                    oneThread > 0 ? warm / oneThread : 0.0, markdown.first, markdown.second, first.before,
+                    first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
         }
@@ -338,8 +422,9 @@ int main(int argc, char** argv) {
         "Markdown (canvas render and reading) on a canvas holding the picture, the first of a fresh process "
         "and a later one; MiB< and "
         "MiB> = resident size before that first reading and after it settled; a negative time is a run "
-        "stopped after four times the one-thread time\n",
+        "stopped after four times the one-thread time; cpu s = CPU seconds of a warm reading, all threads\n",
         menuChoiceMilliseconds);
+    readHostilePictures();
     std::printf("load at end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

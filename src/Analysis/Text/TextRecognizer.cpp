@@ -6,8 +6,10 @@
 
 #include <QRect>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <omp.h>
+#include <ranges>
 #include <tbb/parallel_for.h>
 #include <vector>
 
@@ -66,8 +68,8 @@ void readStandingBarsAsI(LineReading& reading) {
 }
 
 // A line under this many pixels tall with neither letter nor digit is a stray mark (the rounded
-// corner of a panel, a bullet) rather than text.
-constexpr int shortestMarkLine = 8;
+// corner of a panel or of a button's outline, a bullet) rather than text.
+constexpr int shortestMarkLine = 12;
 
 bool isStrayMark(const QString& text, const QRect& region) {
     return region.height() < shortestMarkLine &&
@@ -83,6 +85,70 @@ QString takeText(char* utf8) {
 // Words the engine is less sure of than this are noise (the edge of a panel, an icon) rather than
 // text.
 constexpr float leastWordConfidence = 10;
+
+// Reads the words the engine finds in `crop` (the picture's pixels at `area`, enlarged by
+// `enlargement`): as one line in the single-line `mode`, else as the lines the engine's own layout
+// makes of them. Words the engine is less sure of than `leastConfidence` are left out.
+std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage& crop, const QRect& area,
+                                   int enlargement, tesseract::PageSegMode mode, float leastConfidence) {
+    const TextEngineLibrary& library = TextEngineLibrary::loaded();
+    library.setPageSegMode(&engine, mode);
+    library.setImage(&engine, crop.constBits(), crop.width(), crop.height(), 1, int(crop.bytesPerLine()));
+    library.setSourceResolution(&engine, 300);
+    std::vector<LineReading> readings;
+    if (library.recognize(&engine, nullptr) != 0) {
+        return readings;
+    }
+    const std::unique_ptr<TessResultIterator, decltype(library.deleteResultIterator)> it(
+        library.resultIterator(&engine), library.deleteResultIterator);
+    if (!it) {
+        return readings;
+    }
+    TessPageIterator* position = library.pageIteratorOf(it.get());
+    const auto inPicture = [&](int left, int top, int right, int bottom) {
+        return QRectF(area.x() + double(left) / enlargement, area.y() + double(top) / enlargement,
+                      double(right - left) / enlargement, double(bottom - top) / enlargement);
+    };
+    QRect lineBox;
+    do {
+        // An empty word has no confidence either.
+        if (library.confidence(it.get(), tesseract::RIL_WORD) < leastConfidence) {
+            continue;
+        }
+        QRect wordLine;
+        if (mode != tesseract::PSM_SINGLE_LINE) {
+            int left = 0, top = 0, right = 0, bottom = 0;
+            library.boundingBox(position, tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+            wordLine = QRect(QPoint(left, top), QPoint(right, bottom));
+        }
+        if (readings.empty() || wordLine != lineBox) {
+            readings.emplace_back();
+            lineBox = wordLine;
+        }
+        LineReading& reading = readings.back();
+        if (!reading.text.isEmpty()) {
+            reading.text.append(QLatin1Char(' '));
+            reading.characterBoxes.append(QRectF());
+        }
+        do {
+            const QString symbol = takeText(library.text(it.get(), tesseract::RIL_SYMBOL));
+            int left = 0, top = 0, right = 0, bottom = 0;
+            QRectF box;
+            if (library.boundingBox(position, tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
+                box = inPicture(left, top, right, bottom);
+            }
+            reading.text.append(symbol);
+            for (qsizetype i = 0; i < symbol.size(); ++i) {
+                reading.characterBoxes.append(box);
+            }
+        } while (!library.isAtFinalElement(position, tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
+                 library.nextResult(it.get(), tesseract::RIL_SYMBOL));
+    } while (library.nextResult(it.get(), tesseract::RIL_WORD));
+    for (LineReading& reading : readings) {
+        readStandingBarsAsI(reading);
+    }
+    return readings;
+}
 
 // Reads one line from its own copy of the line's pixels with a margin: turned dark on light when the
 // line sits on a dark panel (most of a line's pixels are its background), enlarged when its text is
@@ -106,52 +172,69 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (enlargement > 1) {
         crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    const TextEngineLibrary& library = TextEngineLibrary::loaded();
-    library.setPageSegMode(&engine, tesseract::PSM_SINGLE_LINE);
-    library.setImage(&engine, crop.constBits(), crop.width(), crop.height(), 1, int(crop.bytesPerLine()));
-    library.setSourceResolution(&engine, 300);
-    LineReading reading;
-    if (library.recognize(&engine, nullptr) != 0) {
-        return reading;
-    }
-    const std::unique_ptr<TessResultIterator, decltype(library.deleteResultIterator)> it(
-        library.resultIterator(&engine), library.deleteResultIterator);
-    if (!it) {
-        return reading;
-    }
-    TessPageIterator* position = library.pageIteratorOf(it.get());
-    const auto inPicture = [&](int left, int top, int right, int bottom) {
-        return QRectF(area.x() + double(left) / enlargement, area.y() + double(top) / enlargement,
-                      double(right - left) / enlargement, double(bottom - top) / enlargement);
-    };
-    do {
-        // An empty word has no confidence either.
-        if (library.confidence(it.get(), tesseract::RIL_WORD) < leastWordConfidence) {
-            continue;
-        }
-        if (!reading.text.isEmpty()) {
-            reading.text.append(QLatin1Char(' '));
-            reading.characterBoxes.append(QRectF());
-        }
-        do {
-            const QString symbol = takeText(library.text(it.get(), tesseract::RIL_SYMBOL));
-            int left = 0, top = 0, right = 0, bottom = 0;
-            QRectF box;
-            if (library.boundingBox(position, tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
-                box = inPicture(left, top, right, bottom);
-            }
-            reading.text.append(symbol);
-            for (qsizetype i = 0; i < symbol.size(); ++i) {
-                reading.characterBoxes.append(box);
-            }
-        } while (!library.isAtFinalElement(position, tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
-                 library.nextResult(it.get(), tesseract::RIL_SYMBOL));
-    } while (library.nextResult(it.get(), tesseract::RIL_WORD));
-    readStandingBarsAsI(reading);
-    if (isStrayMark(reading.text, region)) {
+    std::vector<LineReading> words =
+        readWords(engine, crop, area, enlargement, tesseract::PSM_SINGLE_LINE, leastWordConfidence);
+    if (words.empty() || isStrayMark(words.front().text, region)) {
         return {};
     }
-    return reading;
+    return std::move(words.front());
+}
+
+// Words on a photo or a wallpaper are fewer and the grain around them makes up marks the engine is
+// unsure of: only words it is fairly sure of count there.
+constexpr float leastPictureWordConfidence = 50;
+
+// Reads the text on a picture (a photo, a wallpaper) through the engine's own page layout analysis.
+std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const PictureArea& picture,
+                                     int enlargement) {
+    keepEngineOnThisThread();
+    QImage crop = picture.grey;
+    if (enlargement > 1) {
+        crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // Thresholded by the engine piece by piece of the picture: one threshold for a whole photo
+    // takes its light patches with the light text on it.
+    const TextEngineLibrary& library = TextEngineLibrary::loaded();
+    library.setVariable(&engine, "thresholding_method", "1");
+    std::vector<LineReading> lines = readWords(engine, crop, picture.area, enlargement,
+                                               tesseract::PSM_SPARSE_TEXT, leastPictureWordConfidence);
+    // A letter or digit on its own is more likely the grain of the picture than a word on it.
+    const auto hasWords = [](const LineReading& line) {
+        return std::count_if(line.text.begin(), line.text.end(),
+                             [](QChar c) { return c.isLetterOrNumber(); }) >= 2;
+    };
+    lines.erase(std::remove_if(lines.begin(), lines.end(), std::not_fn(hasWords)), lines.end());
+    // The layout analysis finds the lines but loses letters at their ends to the grain around them:
+    // each line found is read again on its own, as lines on panels are.
+    for (LineReading& line : lines) {
+        QRectF box;
+        for (const QRectF& character : line.characterBoxes) {
+            box = character.isEmpty() ? box : box.united(character);
+        }
+        // A glyph's room either side for the letters the layout left out.
+        const int reach = int(box.height());
+        const QRect region = box.toAlignedRect()
+                                 .adjusted(-reach, 0, reach, 0)
+                                 .translated(-picture.area.topLeft())
+                                 .intersected(picture.grey.rect());
+        LineReading again = readLine(engine, picture.grey, region, enlargement);
+        if (hasWords(again)) {
+            for (QRectF& character : again.characterBoxes) {
+                character.translate(picture.area.topLeft());
+            }
+            line = std::move(again);
+        }
+    }
+    library.setVariable(&engine, "thresholding_method", "0");
+    return lines;
+}
+
+qint64 pictureEngineWork(const TextRegions& regions, int enlargement) {
+    qint64 pixels = 0;
+    for (const PictureArea& picture : regions.pictures) {
+        pixels += qint64(picture.area.width()) * picture.area.height() * enlargement * enlargement;
+    }
+    return pixels;
 }
 
 QRectF unitRect(const QRectF& pixels, const QSizeF& size) {
@@ -186,16 +269,27 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
-    std::vector<QRect> regions = findTextLines(grey);
+    const TextRegions regions = findTextRegions(grey);
+    // Also before giving up: engines still starting must not be left to a caller that may end.
     TextEnginePool::shared().waitForEnginesAhead();
-    std::vector<LineReading> readings(regions.size());
-    tbb::parallel_for(size_t(0), regions.size(), [&](size_t i) {
+    if (regions.gaveUp || pictureEngineWork(regions, enlargement) > mostPicturePixels) {
+        throw TextRecognitionError("This picture holds too many fine marks to read as text.");
+    }
+    const size_t lineCount = regions.lines.size();
+    std::vector<std::vector<LineReading>> readings(lineCount + regions.pictures.size());
+    tbb::parallel_for(size_t(0), readings.size(), [&](size_t i) {
         TextEnginePool::Lease engine = TextEnginePool::shared().lease();
-        readings[i] = readLine(*engine, grey, regions[i], enlargement);
+        if (i < lineCount) {
+            // Headlines need no enlarging.
+            const int lineEnlargement = regions.lines[i].height() > 48 ? 1 : enlargement;
+            readings[i].push_back(readLine(*engine, grey, regions.lines[i], lineEnlargement));
+        } else {
+            readings[i] = readPicture(*engine, regions.pictures[i - lineCount], enlargement);
+        }
     });
 
     QList<RecognizedText> lines;
-    for (const LineReading& reading : readings) {
+    for (const LineReading& reading : readings | std::views::join) {
         if (reading.text.trimmed().isEmpty()) {
             continue;
         }

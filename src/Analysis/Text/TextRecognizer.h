@@ -17,8 +17,9 @@ public:
 // boxes in unit coordinates of the picture. Lines are found from the picture's ink, so light text
 // on dark panels is found like dark text on light and a row of each column stays a line of its own;
 // each line is read as it stands, without the engine's dictionary, small interface text enlarged.
-// The lines are read in parallel, one engine per thread. A null picture gives no lines. Throws
-// TextRecognitionError.
+// Text on photos and wallpapers is read through the engine's own page layout analysis. The lines
+// are read in parallel, one engine per thread. A null picture gives no lines. Throws
+// TextRecognitionError, also for a picture of more fine marks than a reading may cost.
 QList<RecognizedText> recognizeText(const QImage& picture);
 
 // Starts the text engines off the calling thread, ahead of a reading that is likely to follow (a

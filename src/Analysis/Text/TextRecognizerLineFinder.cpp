@@ -38,6 +38,39 @@ void markFlatRuns(int count, At at, Index index, std::vector<uchar>& background)
     close(count);
 }
 
+// Marks the pixels of the picture's panels: long flat runs across and down, and pixels at the level
+// of the panel to their left (the gaps between words of dense text are short both across and down).
+std::vector<uchar> panelPixels(const QImage& grey) {
+    const int width = grey.width();
+    const int height = grey.height();
+    std::vector<uchar> background(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const size_t start = size_t(y) * size_t(width);
+        markFlatRuns(
+            width, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
+            background);
+    }
+    for (int x = 0; x < width; ++x) {
+        markFlatRuns(
+            height, [&grey, x](int y) { return int(grey.constScanLine(y)[x]); },
+            [width, x](int y) { return size_t(y) * size_t(width) + size_t(x); }, background);
+    }
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        uchar* marks = background.data() + size_t(y) * size_t(width);
+        int level = -1;
+        for (int x = 0; x < width; ++x) {
+            if (marks[x]) {
+                level = row[x];
+            } else if (level >= 0 && std::abs(row[x] - level) <= flatRange) {
+                marks[x] = 1;
+            }
+        }
+    }
+    return background;
+}
+
 struct Disjoint {
     std::vector<int> parent;
     explicit Disjoint(size_t count) : parent(count) { std::iota(parent.begin(), parent.end(), 0); }
@@ -51,15 +84,29 @@ struct Disjoint {
     void join(int a, int b) { parent[size_t(find(a))] = find(b); }
 };
 
-// Boxes of 8-connected ink, in pixels.
-std::vector<QRect> inkComponents(const std::vector<uchar>& ink, int width, int height) {
-    std::vector<int> label(ink.size(), -1);
+// A piece of 8-connected ink: its box, how far its ink stands apart from the panel beside it, and
+// the side of the largest square of ink within it (glyph strokes are thin, icons solid).
+struct Piece {
+    QRect box;
+    int contrast = 0;
+    int solid = 0;
+};
+
+struct Pieces {
+    std::vector<Piece> pieces;
+    std::vector<int> label; // the piece of each pixel; -1 on panels
+};
+
+Pieces inkPieces(const QImage& grey, const std::vector<uchar>& background) {
+    const int width = grey.width();
+    const int height = grey.height();
+    std::vector<int> label(background.size(), -1);
     Disjoint sets(0);
     int next = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t here = size_t(y) * size_t(width) + size_t(x);
-            if (!ink[here]) {
+            if (background[here]) {
                 continue;
             }
             int own = -1;
@@ -88,23 +135,48 @@ std::vector<QRect> inkComponents(const std::vector<uchar>& ink, int width, int h
             label[here] = own;
         }
     }
-    std::vector<QRect> boxes(static_cast<size_t>(next));
+    Pieces result;
+    std::vector<int> compact(size_t(next), -1);
+    // The side of the largest square of ink ending at each pixel, from the row above and this one.
+    std::vector<uchar> squareAbove(size_t(width) + 1, 0), square(size_t(width) + 1, 0);
     for (int y = 0; y < height; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        int level = -1;
         for (int x = 0; x < width; ++x) {
-            const int own = label[size_t(y) * size_t(width) + size_t(x)];
-            if (own >= 0) {
-                QRect& box = boxes[size_t(sets.find(own))];
-                box = box.isNull() ? QRect(x, y, 1, 1) : box.united(QRect(x, y, 1, 1));
+            int& own = label[size_t(y) * size_t(width) + size_t(x)];
+            if (own < 0) {
+                level = row[x];
+                square[size_t(x) + 1] = 0;
+                continue;
+            }
+            square[size_t(x) + 1] = uchar(std::min(
+                254,
+                int(std::min({squareAbove[size_t(x)], squareAbove[size_t(x) + 1], square[size_t(x)]})) + 1));
+            int& index = compact[size_t(sets.find(own))];
+            if (index < 0) {
+                index = int(result.pieces.size());
+                result.pieces.push_back({QRect(x, y, 1, 1), 0, 0});
+            }
+            own = index;
+            Piece& piece = result.pieces[size_t(index)];
+            piece.box = piece.box.united(QRect(x, y, 1, 1));
+            piece.solid = std::max(piece.solid, int(square[size_t(x) + 1]));
+            if (level >= 0) {
+                piece.contrast = std::max(piece.contrast, std::abs(row[x] - level));
             }
         }
+        std::swap(square, squareAbove);
     }
-    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const QRect& box) { return box.isNull(); }),
-                boxes.end());
-    return boxes;
+    result.label = std::move(label);
+    return result;
 }
 
 int overlap(int aStart, int aEnd, int bStart, int bEnd) {
     return std::min(aEnd, bEnd) - std::max(aStart, bStart);
+}
+
+int horizontalGap(const QRect& a, const QRect& b) {
+    return std::max(b.left() - a.right(), a.left() - b.right()) - 1;
 }
 
 // The widest gap between two words of one line, for glyphs as tall as `tallest`: about a glyph's
@@ -113,86 +185,14 @@ int wordGap(int tallest) {
     return std::max(8, tallest * 8 / 5);
 }
 
-// Pieces taller than this are panel edges, rules and pictures rather than glyphs.
-constexpr int tallestGlyph = 64;
+// Glyphs of headlines up to about 128 pixels tall, descenders included.
+constexpr int tallestGlyph = 144;
+constexpr int widestGlyph = 400;
+// Ink that stands no further apart than this from the panel beside it is the soft shading of a
+// photo or a wallpaper; the faintest interface text stands out by far more.
+constexpr int softContrast = 40;
 
-// Unites the boxes in each set.
-std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
-    std::vector<QRect> united(boxes.size());
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        QRect& box = united[size_t(sets.find(int(i)))];
-        box = box.isNull() ? boxes[i] : box.united(boxes[i]);
-    }
-    united.erase(std::remove_if(united.begin(), united.end(), [](const QRect& box) { return box.isNull(); }),
-                 united.end());
-    return united;
-}
-
-// Glyph pieces that belong together: the dot over an i, the parts of a colon or an equals sign, and
-// glyphs beside each other on one row, words apart at most.
-std::vector<QRect> joinedIntoLines(std::vector<QRect> pieces) {
-    std::sort(pieces.begin(), pieces.end(),
-              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
-    Disjoint sets(pieces.size());
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const QRect& a = pieces[i];
-        // A short piece (a dash, an equals sign) may be a word apart from a tall one.
-        for (size_t j = i + 1; j < pieces.size() && pieces[j].left() <= a.right() + wordGap(tallestGlyph);
-             ++j) {
-            const QRect& b = pieces[j];
-            const int shortest = std::min(a.height(), b.height());
-            const int tallest = std::max(a.height(), b.height());
-            const int across = overlap(a.left(), a.right() + 1, b.left(), b.right() + 1);
-            const int down = overlap(a.top(), a.bottom() + 1, b.top(), b.bottom() + 1);
-            // A dot sits close over its stem; the rows of dense text are further apart.
-            const bool stacked = across * 2 >= std::min(a.width(), b.width()) && shortest * 2 <= tallest &&
-                                 down >= -std::max(2, tallest / 5);
-            const bool besides = down * 10 >= shortest * 3 && b.left() - a.right() - 1 <= wordGap(tallest);
-            if (stacked || besides) {
-                sets.join(int(i), int(j));
-            }
-        }
-    }
-    return unitedSets(pieces, sets);
-}
-
-// Parts of a line left apart by the glyph rules, which compare glyphs two by two: quotes and dashes
-// beside a word, an underscore below the baseline, and words on either side of such a mark. A part
-// belongs to the line beside it, a word apart at most, when the two share most of their rows, or
-// when it is small and lies within the line's rows (with a little room below the baseline).
-bool belongTogether(const QRect& line, const QRect& part) {
-    const int gap = std::max(part.left() - line.right(), line.left() - part.right()) - 1;
-    if (gap > wordGap(std::max(line.height(), part.height()))) {
-        return false;
-    }
-    const int shared = overlap(line.top(), line.bottom() + 1, part.top(), part.bottom() + 1);
-    if (shared * 5 >= std::min(line.height(), part.height()) * 3) {
-        return true;
-    }
-    const int room = std::max(2, line.height() / 4);
-    return part.height() * 2 <= line.height() + 1 && part.top() >= line.top() - 1 &&
-           part.bottom() <= line.bottom() + room;
-}
-
-std::vector<QRect> withLinePartsJoined(std::vector<QRect> lines) {
-    // A joined line reaches further: again until nothing joins.
-    for (size_t before = 0; before != lines.size();) {
-        before = lines.size();
-        std::sort(lines.begin(), lines.end(),
-                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
-        Disjoint sets(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            for (size_t j = i + 1;
-                 j < lines.size() && lines[j].left() <= lines[i].right() + wordGap(tallestGlyph); ++j) {
-                if (belongTogether(lines[i], lines[j]) || belongTogether(lines[j], lines[i])) {
-                    sets.join(int(i), int(j));
-                }
-            }
-        }
-        lines = unitedSets(lines, sets);
-    }
-    return lines;
-}
+enum class Kind { glyph, picture, none };
 
 // A piece where two panels of different shades meet (the rounded corner of a card) has one shade
 // above it and another below; a glyph sits on one panel.
@@ -212,55 +212,570 @@ bool isPanelEdge(const QImage& grey, const QRect& piece) {
     return std::abs(rowMean(piece.top() - 1) - rowMean(piece.bottom() + 1)) > panelContrast;
 }
 
-} // namespace
+Kind kindOf(const QImage& grey, const Piece& piece) {
+    const QRect& box = piece.box;
+    if (box.height() > tallestGlyph || box.width() > widestGlyph || piece.contrast < softContrast) {
+        return Kind::picture;
+    }
+    // A solid block rather than strokes: an icon, a thumbnail, a swatch. Glyph strokes are thin
+    // beside the glyph's size (and the flat insides of large glyphs' strokes are no ink).
+    const int shortSide = std::min(box.width(), box.height());
+    const int longSide = std::max(box.width(), box.height());
+    if (piece.solid >= 7 && longSide < shortSide * 3 && piece.solid * 2 >= shortSide) {
+        return shortSide >= 32 ? Kind::picture : Kind::none;
+    }
+    return isPanelEdge(grey, box) ? Kind::none : Kind::glyph;
+}
 
-std::vector<QRect> findTextLines(const QImage& grey) {
-    const int width = grey.width();
-    const int height = grey.height();
-    if (width < 2 || height < 2) {
-        return {};
+// The corner of an outline (a button's, a field's) is a curve whose ends run on as the outline's
+// straight sides, one across and one down: long flat runs just outside the corner's box, on a side
+// and on its top or bottom, that stand apart from the panel. A glyph's box is ringed by its panel
+// and by the ink of its neighbours; an underline runs along its bottom alone.
+bool isOutlineCorner(const QImage& grey, const std::vector<int>& label, const QRect& box) {
+    const QRect ring = box.adjusted(-1, -1, 1, 1);
+    if (!grey.rect().contains(ring)) {
+        return false;
     }
-    std::vector<uchar> background(size_t(width) * size_t(height), 0);
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = grey.constScanLine(y);
-        const size_t start = size_t(y) * size_t(width);
-        markFlatRuns(
-            width, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
-            background);
-    }
-    for (int x = 0; x < width; ++x) {
-        markFlatRuns(
-            height, [&grey, x](int y) { return int(grey.constScanLine(y)[x]); },
-            [width, x](int y) { return size_t(y) * size_t(width) + size_t(x); }, background);
-    }
-    // Pixels at the level of the panel to their left are background too: the gaps between words
-    // of dense text are short both across and down.
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = grey.constScanLine(y);
-        uchar* marks = background.data() + size_t(y) * size_t(width);
-        int level = -1;
-        for (int x = 0; x < width; ++x) {
-            if (marks[x]) {
-                level = row[x];
-            } else if (level >= 0 && std::abs(row[x] - level) <= flatRange) {
-                marks[x] = 1;
+    const auto isPanel = [&](int x, int y) {
+        return label[size_t(y) * size_t(grey.width()) + size_t(x)] < 0;
+    };
+    std::vector<int> panel;
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            if (!box.contains(x, y) && isPanel(x, y)) {
+                panel.push_back(grey.constScanLine(y)[x]);
             }
         }
     }
-    for (uchar& pixel : background) {
-        pixel = pixel ? 0 : 1;
+    if (panel.size() < 4) {
+        return false;
     }
-    std::vector<QRect> pieces = inkComponents(background, width, height);
-    // Panel edges, rules and pictures are no glyphs.
-    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                [&grey](const QRect& box) {
-                                    return box.height() > tallestGlyph || box.width() > 400 ||
-                                           isPanelEdge(grey, box);
-                                }),
-                 pieces.end());
-    std::vector<QRect> lines = withLinePartsJoined(joinedIntoLines(std::move(pieces)));
+    std::nth_element(panel.begin(), panel.begin() + std::ptrdiff_t(panel.size() / 2), panel.end());
+    const int level = panel[panel.size() / 2];
+    const auto ruled = [&](int x, int y) {
+        return isPanel(x, y) && std::abs(grey.constScanLine(y)[x] - level) > 40;
+    };
+    bool across = false, down = false;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        across = across || ruled(x, ring.top()) || ruled(x, ring.bottom());
+    }
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        down = down || ruled(ring.left(), y) || ruled(ring.right(), y);
+    }
+    return across && down;
+}
+
+// Boxes near each other, found through a grid of small cells that each list the boxes over them, so
+// that each box meets the boxes around it only. Every grid place and every pair looked at is work;
+// past the budget nothing more is looked at.
+class Neighbourhood {
+public:
+    Neighbourhood(const std::vector<QRect>& boxes, const QSize& size, std::int64_t& work, std::int64_t budget)
+        : m_boxes(boxes), m_columns((size.width() + cell - 1) / cell),
+          m_rows((size.height() + cell - 1) / cell), m_work(work), m_budget(budget),
+          m_seen(boxes.size(), -1) {
+        m_start.assign(size_t(m_columns) * size_t(m_rows) + 1, 0);
+        m_work += std::int64_t(m_start.size());
+        for (const QRect& box : boxes) {
+            forCells(box, [&](size_t at) { ++m_start[at + 1]; });
+            if (exhausted()) {
+                return;
+            }
+        }
+        std::partial_sum(m_start.begin(), m_start.end(), m_start.begin());
+        m_listed.resize(size_t(m_start.back()));
+        std::vector<int> filled(m_start.begin(), m_start.end() - 1);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            forCells(boxes[i], [&](size_t at) { m_listed[size_t(filled[at]++)] = int(i); });
+        }
+    }
+
+    bool exhausted() const { return m_work > m_budget; }
+
+    // Calls `near(j)` once for each box j other than box `i` that meets `window`.
+    template <typename Near> void forEachNear(size_t i, const QRect& window, Near near) {
+        if (exhausted()) {
+            return;
+        }
+        forCells(window, [&](size_t at) {
+            for (int k = m_start[at]; k < m_start[at + 1] && !exhausted(); ++k) {
+                const int j = m_listed[size_t(k)];
+                ++m_work;
+                if (size_t(j) != i && m_seen[size_t(j)] != int(i) && m_boxes[size_t(j)].intersects(window)) {
+                    m_seen[size_t(j)] = int(i);
+                    near(size_t(j));
+                }
+            }
+        });
+    }
+
+private:
+    static constexpr int cell = 8;
+
+    template <typename Visit> void forCells(const QRect& box, Visit visit) {
+        const int left = std::clamp(box.left() / cell, 0, m_columns - 1);
+        const int right = std::clamp(box.right() / cell, 0, m_columns - 1);
+        const int top = std::clamp(box.top() / cell, 0, m_rows - 1);
+        const int bottom = std::clamp(box.bottom() / cell, 0, m_rows - 1);
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                visit(size_t(y) * size_t(m_columns) + size_t(x));
+            }
+        }
+        m_work += std::int64_t(bottom - top + 1) * (right - left + 1);
+    }
+
+    const std::vector<QRect>& m_boxes;
+    int m_columns, m_rows;
+    std::int64_t& m_work;
+    std::int64_t m_budget;
+    std::vector<int> m_start;
+    std::vector<int> m_listed;
+    std::vector<int> m_seen;
+};
+
+// Glyph pieces that belong together: the dot over an i, the parts of a colon or an equals sign, and
+// glyphs beside each other on one row, words apart at most.
+bool joinAsGlyphs(const QRect& a, const QRect& b) {
+    const int shortest = std::min(a.height(), b.height());
+    const int tallest = std::max(a.height(), b.height());
+    const int across = overlap(a.left(), a.right() + 1, b.left(), b.right() + 1);
+    const int down = overlap(a.top(), a.bottom() + 1, b.top(), b.bottom() + 1);
+    // A dot sits close over its stem; the rows of dense text are further apart.
+    const bool stacked = across * 2 >= std::min(a.width(), b.width()) && shortest * 2 <= tallest &&
+                         down >= -std::max(2, tallest / 5);
+    // A short piece (a dash, an equals sign) may be a word apart from a tall one.
+    const bool besides = down * 10 >= shortest * 3 && horizontalGap(a, b) <= wordGap(tallest);
+    return stacked || besides;
+}
+
+// Parts of a line left apart by the glyph rules, which compare glyphs two by two: quotes and dashes
+// beside a word, an underscore below the baseline, and words on either side of such a mark. A part
+// belongs to the line beside it, a word apart at most, when the two share most of their rows, or
+// when it is small and lies within the line's rows (with a little room below the baseline).
+int roomBelow(const QRect& line) {
+    return std::max(2, line.height() / 4);
+}
+
+bool belongTogether(const QRect& line, const QRect& part) {
+    if (horizontalGap(line, part) > wordGap(std::max(line.height(), part.height()))) {
+        return false;
+    }
+    const int shared = overlap(line.top(), line.bottom() + 1, part.top(), part.bottom() + 1);
+    if (shared * 5 >= std::min(line.height(), part.height()) * 3) {
+        return true;
+    }
+    return part.height() * 2 <= line.height() + 1 && part.top() >= line.top() - 1 &&
+           part.bottom() <= line.bottom() + roomBelow(line);
+}
+
+// Unites the boxes in each set.
+std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
+    std::vector<QRect> united(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        QRect& box = united[size_t(sets.find(int(i)))];
+        box = box.isNull() ? boxes[i] : box.united(boxes[i]);
+    }
+    united.erase(std::remove_if(united.begin(), united.end(), [](const QRect& box) { return box.isNull(); }),
+                 united.end());
+    return united;
+}
+
+// A grid of square blocks over the picture, each marked where most of it is picture.
+constexpr int blockSide = 16;
+// Picture blocks this few apart are one picture: the glyphs of a headline on a photo, whose flat
+// insides are no picture ink, stay on it.
+constexpr int closingBlocks = 2;
+
+struct Blocks {
+    int columns = 0, rows = 0;
+    std::vector<uchar> marked;
+    uchar& at(int x, int y) { return marked[size_t(y) * size_t(columns) + size_t(x)]; }
+};
+
+// Widens (`widen`) or narrows the marked blocks by `radius` blocks in every direction.
+Blocks reshaped(const Blocks& blocks, int radius, bool widen) {
+    Blocks across = blocks, result = blocks;
+    for (int y = 0; y < blocks.rows; ++y) {
+        for (int x = 0; x < blocks.columns; ++x) {
+            bool any = !widen;
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int nx = std::clamp(x + dx, 0, blocks.columns - 1);
+                const bool marked = blocks.marked[size_t(y) * size_t(blocks.columns) + size_t(nx)];
+                any = widen ? any || marked : any && marked;
+            }
+            across.at(x, y) = any;
+        }
+    }
+    for (int y = 0; y < blocks.rows; ++y) {
+        for (int x = 0; x < blocks.columns; ++x) {
+            bool any = !widen;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                const int ny = std::clamp(y + dy, 0, blocks.rows - 1);
+                const bool marked = across.at(x, ny);
+                any = widen ? any || marked : any && marked;
+            }
+            result.at(x, y) = any;
+        }
+    }
+    return result;
+}
+
+// The pictures, from the ink of pieces that are no glyphs, each with its pixels as the engine should
+// see them: panels beside it filled with its mean grey. Lines found mostly on a picture are left to
+// the engine with the rest of the picture's text (taken out of `lines`); the others are filled too.
+std::vector<PictureArea> pictureAreas(const QImage& grey, const Pieces& found,
+                                      const std::vector<uchar>& isPicture, std::vector<QRect>& lines) {
+    const int width = grey.width();
+    const int height = grey.height();
+    Blocks counts{(width + blockSide - 1) / blockSide, (height + blockSide - 1) / blockSide, {}};
+    std::vector<int> inkIn(size_t(counts.columns) * size_t(counts.rows), 0);
+    for (int y = 0; y < height; ++y) {
+        const int* labels = found.label.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            if (labels[x] >= 0 && isPicture[size_t(labels[x])]) {
+                ++inkIn[size_t(y / blockSide) * size_t(counts.columns) + size_t(x / blockSide)];
+            }
+        }
+    }
+    counts.marked.resize(inkIn.size());
+    for (size_t i = 0; i < inkIn.size(); ++i) {
+        counts.marked[i] = inkIn[i] * 4 >= blockSide * blockSide;
+    }
+    Blocks blocks = reshaped(reshaped(counts, closingBlocks, true), closingBlocks, false);
+
+    std::vector<PictureArea> areas;
+    std::vector<uchar> means;
+    std::vector<int> stack;
+    for (int by = 0; by < blocks.rows; ++by) {
+        for (int bx = 0; bx < blocks.columns; ++bx) {
+            if (blocks.at(bx, by) != 1) {
+                continue;
+            }
+            // The blocks of one picture, 4-connected; each is marked 2 once taken.
+            QRect span(bx, by, 1, 1);
+            int count = 0;
+            stack.assign(1, by * blocks.columns + bx);
+            blocks.at(bx, by) = 2;
+            while (!stack.empty()) {
+                const int here = stack.back();
+                stack.pop_back();
+                const int x = here % blocks.columns, y = here / blocks.columns;
+                span = span.united(QRect(x, y, 1, 1));
+                ++count;
+                const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& step : steps) {
+                    const int nx = x + step[0], ny = y + step[1];
+                    if (nx >= 0 && ny >= 0 && nx < blocks.columns && ny < blocks.rows &&
+                        blocks.at(nx, ny) == 1) {
+                        blocks.at(nx, ny) = 2;
+                        stack.push_back(ny * blocks.columns + nx);
+                    }
+                }
+            }
+            // Too small to hold a line of text.
+            if (span.width() < 2 || span.height() < 2 || count < 6) {
+                continue;
+            }
+            const QRect area =
+                QRect(span.topLeft() * blockSide, span.size() * blockSide).intersected(grey.rect());
+            PictureArea picture{area, grey.copy(area)};
+            qint64 sum = 0, pixels = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const uchar* row = grey.constScanLine(y);
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (blocks.at(x / blockSide, y / blockSide) == 2) {
+                        sum += row[x];
+                        ++pixels;
+                    }
+                }
+            }
+            const uchar mean = uchar(pixels ? sum / pixels : 128);
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                uchar* row = picture.grey.scanLine(y - area.top());
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (blocks.at(x / blockSide, y / blockSide) != 2) {
+                        row[x - area.left()] = mean;
+                    }
+                }
+            }
+            for (int y = span.top(); y <= span.bottom(); ++y) {
+                for (int x = span.left(); x <= span.right(); ++x) {
+                    if (blocks.at(x, y) == 2) {
+                        blocks.at(x, y) = 3;
+                    }
+                }
+            }
+            areas.push_back(std::move(picture));
+            means.push_back(mean);
+        }
+    }
+    const auto onPicture = [&](const QRect& line) {
+        int inside = 0;
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            for (int x = line.left(); x <= line.right(); ++x) {
+                inside += blocks.at(x / blockSide, y / blockSide) == 3 ? 1 : 0;
+            }
+        }
+        if (inside * 2 < line.width() * line.height()) {
+            return false;
+        }
+        // A line on a flat panel of its own within the picture (a badge on a photo) stays a line.
+        const int margin = std::max(2, line.height() / 4);
+        const QRect ring = line.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+        int panel = 0, around = 0;
+        for (int y = ring.top(); y <= ring.bottom(); ++y) {
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                if (!line.contains(x, y)) {
+                    ++around;
+                    panel += found.label[size_t(y) * size_t(width) + size_t(x)] < 0 ? 1 : 0;
+                }
+            }
+        }
+        return panel * 10 < around * 9;
+    };
+    lines.erase(std::remove_if(lines.begin(), lines.end(), onPicture), lines.end());
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const QRect& area = areas[i].area;
+        for (const QRect& line : lines) {
+            const int margin = std::max(2, line.height() / 4);
+            const QRect covered = line.adjusted(-margin, -margin, margin, margin).intersected(area);
+            for (int y = covered.top(); y <= covered.bottom(); ++y) {
+                std::fill_n(areas[i].grey.scanLine(y - area.top()) + (covered.left() - area.left()),
+                            covered.width(), means[i]);
+            }
+        }
+    }
+    return areas;
+}
+
+// The lines and pictures at the picture's own size; `withPictures` false leaves pictures out.
+TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures) {
+    TextRegions regions;
+    const int width = grey.width();
+    const int height = grey.height();
+    if (width < 2 || height < 2) {
+        return regions;
+    }
+    std::vector<uchar> background = panelPixels(grey);
+    const Pieces found = inkPieces(grey, background);
+    background = {};
+
+    std::vector<uchar> isPicture(found.pieces.size(), 0);
+    std::vector<QRect> glyphs;
+    std::vector<size_t> glyphPiece;
+    for (size_t i = 0; i < found.pieces.size(); ++i) {
+        Kind kind = kindOf(grey, found.pieces[i]);
+        if (kind == Kind::glyph && isOutlineCorner(grey, found.label, found.pieces[i].box)) {
+            kind = Kind::none;
+        }
+        switch (kind) {
+        case Kind::glyph:
+            glyphs.push_back(found.pieces[i].box);
+            glyphPiece.push_back(i);
+            break;
+        case Kind::picture:
+            isPicture[i] = 1;
+            break;
+        case Kind::none:
+            break;
+        }
+    }
+
+    // Glyphs into lines, each pair met by the taller of the two, whose reach covers both rules. A
+    // piece around others (the outline of a button, a frame) is no glyph and joins nothing.
+    // A rule between two pieces (a table's faint grid line, the sides of two buttons) ends a line
+    // however close they are: panel pixels of two levels across the gap's middle row.
+    const auto ruledBetween = [&](const QRect& a, const QRect& b) {
+        const QRect& left = a.left() <= b.left() ? a : b;
+        const QRect& right = a.left() <= b.left() ? b : a;
+        const int top = std::max(a.top(), b.top());
+        const int bottom = std::min(a.bottom(), b.bottom());
+        if (top > bottom || right.left() - left.right() <= 2) {
+            return false;
+        }
+        const int y = (top + bottom) / 2;
+        const uchar* row = grey.constScanLine(y);
+        const int* labels = found.label.data() + size_t(y) * size_t(width);
+        int level = -1;
+        regions.work += right.left() - left.right();
+        for (int x = left.right() + 1; x < right.left(); ++x) {
+            if (labels[x] >= 0) {
+                continue;
+            }
+            if (level < 0) {
+                level = row[x];
+            } else if (std::abs(row[x] - level) > 2 * flatRange) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Disjoint glyphSets(glyphs.size());
+    {
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<uchar> frame(glyphs.size(), 0);
+        Neighbourhood near(glyphs, grey.size(), regions.work, budget);
+        for (size_t i = 0; i < glyphs.size() && !near.exhausted(); ++i) {
+            const QRect& a = glyphs[i];
+            const int reach = wordGap(a.height()) + 1;
+            const int rise = std::max(2, a.height() / 5) + 1;
+            near.forEachNear(i, a.adjusted(-reach, -rise, reach, rise), [&](size_t j) {
+                const QRect& b = glyphs[j];
+                if (b.height() > a.height()) {
+                    return;
+                }
+                if (a.contains(b, true) && b.width() * b.height() * 4 <= a.width() * a.height()) {
+                    frame[i] = 1;
+                } else if (joinAsGlyphs(a, b) && !ruledBetween(a, b)) {
+                    pairs.emplace_back(int(i), int(j));
+                }
+            });
+        }
+        if (near.exhausted()) {
+            regions.gaveUp = true;
+            return regions;
+        }
+        for (const auto& [a, b] : pairs) {
+            if (!frame[size_t(a)] && !frame[size_t(b)]) {
+                glyphSets.join(a, b);
+            }
+        }
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            if (frame[i]) {
+                glyphs[i] = QRect();
+            }
+        }
+    }
+    // A line far taller than its tallest glyph is a chain of pieces of a picture, no text.
+    std::vector<QRect> united(glyphs.size());
+    std::vector<int> tallest(glyphs.size(), 0);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].isNull()) {
+            continue;
+        }
+        const size_t root = size_t(glyphSets.find(int(i)));
+        united[root] = united[root].isNull() ? glyphs[i] : united[root].united(glyphs[i]);
+        tallest[root] = std::max(tallest[root], glyphs[i].height());
+    }
+    std::vector<QRect> lines;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].isNull()) {
+            continue;
+        }
+        const size_t root = size_t(glyphSets.find(int(i)));
+        if (united[root].height() > tallest[root] * 3 / 2 + 2) {
+            isPicture[glyphPiece[i]] = 1;
+        } else if (root == i) {
+            lines.push_back(united[i]);
+        }
+    }
+
+    // Parts of lines into lines; a joined line reaches further, so again until nothing joins.
+    for (size_t before = 0; before != lines.size();) {
+        before = lines.size();
+        Disjoint sets(lines.size());
+        Neighbourhood near(lines, grey.size(), regions.work, budget);
+        for (size_t i = 0; i < lines.size() && !near.exhausted(); ++i) {
+            const QRect& a = lines[i];
+            const int reach = wordGap(a.height()) + 1;
+            near.forEachNear(i, a.adjusted(-reach, -2, reach, roomBelow(a) + 1), [&](size_t j) {
+                if (lines[j].height() <= a.height() &&
+                    (belongTogether(a, lines[j]) || belongTogether(lines[j], a)) &&
+                    !ruledBetween(a, lines[j])) {
+                    sets.join(int(i), int(j));
+                }
+            });
+        }
+        if (near.exhausted()) {
+            regions.gaveUp = true;
+            return regions;
+        }
+        lines = unitedSets(lines, sets);
+    }
     lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const QRect& box) { return box.height() < 5 || box.width() < 4; }),
+                               [](const QRect& box) {
+                                   return box.height() < 5 || box.width() < 4 ||
+                                          box.height() > tallestGlyph * 3 / 2;
+                               }),
                 lines.end());
-    return lines;
+    if (withPictures) {
+        regions.pictures = pictureAreas(grey, found, isPicture, lines);
+    }
+    regions.lines = std::move(lines);
+    return regions;
+}
+
+// Lines found at a reduced size are text too large for the finer look, whose glyphs' broad strokes
+// are flat runs: only their corners are ink, and those make no line or only fragments of one.
+constexpr int reduction = 4;
+// At a reduced size, lines this tall are text as large as a finer look cannot find.
+constexpr int shortestReducedLine = 12;
+
+// Takes in the lines found at a reduced size: each replaces the shorter fragments of it found by a
+// finer look, stands beside none, or widens a line found as tall; lines on a picture are left to
+// the picture's reading.
+void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
+                    const std::vector<PictureArea>& pictures) {
+    for (const QRect& line : large) {
+        const auto onPicture = std::any_of(pictures.begin(), pictures.end(), [&](const PictureArea& picture) {
+            const QRect shared = picture.area.intersected(line);
+            return qint64(shared.width()) * shared.height() * 2 >= qint64(line.width()) * line.height();
+        });
+        const bool foundAlready = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
+            return finer.intersects(line) && finer.height() * 5 >= line.height() * 4;
+        });
+        if (onPicture) {
+            continue;
+        }
+        QRect whole = line;
+        for (const QRect& finer : lines) {
+            whole = finer.intersects(line) ? whole.united(finer) : whole;
+        }
+        // Found as tall, the line may still have lost glyphs made of straight strokes alone (the F
+        // of a headline), which the reduced look sees: they join it, unless the two disagree on the
+        // line's rows.
+        if (foundAlready && whole.height() * 4 > line.height() * 5) {
+            continue;
+        }
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const QRect& finer) { return finer.intersects(line); }),
+                    lines.end());
+        lines.push_back(foundAlready ? whole : line);
+    }
+}
+
+} // namespace
+
+TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
+    const bool reduces = grey.width() >= reduction * 16 && grey.height() >= reduction * 16;
+    TextRegions coarse;
+    if (reduces) {
+        // The reduced look comes first: a picture that is mostly photo is given up on before the
+        // finer look spends its passes on every pixel.
+        const QImage reduced =
+            grey.scaled(grey.size() / reduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        coarse = regionsAtSize(reduced, budget, true);
+        qint64 pictured = 0;
+        for (const PictureArea& picture : coarse.pictures) {
+            pictured += qint64(picture.area.width()) * picture.area.height() * reduction * reduction;
+        }
+        if (coarse.gaveUp || pictured > mostPicturePixels) {
+            return {{}, {}, coarse.work, true};
+        }
+    }
+    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true);
+    regions.work += coarse.work;
+    if (regions.gaveUp) {
+        return {{}, {}, regions.work, true};
+    }
+    std::vector<QRect> large;
+    for (const QRect& line : coarse.lines) {
+        if (line.height() >= shortestReducedLine) {
+            large.push_back(
+                QRect(line.topLeft() * reduction, line.size() * reduction).intersected(grey.rect()));
+        }
+    }
+    takeLargeLines(regions.lines, large, regions.pictures);
+    return regions;
 }

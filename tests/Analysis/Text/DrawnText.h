@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 
 // Interface text drawn with Qt, and the bounds of its ink, for the text recognition tests.
@@ -88,4 +89,35 @@ inline SentenceWithAddress sentenceWithAddress() {
     painter.drawText(QPoint(20, 45),
                      QStringLiteral("Please send every billing question to ") + drawn.address);
     return drawn;
+}
+
+// A photo-like picture: patches of colour around `base` blended smoothly into each other, with
+// grain of `grain` grey levels either way on every pixel, the same for the same seed.
+inline QImage grainyPhoto(QSize size, QColor base, int grain, unsigned seed = 1) {
+    unsigned state = seed;
+    const auto random = [&state](int spread) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 16) % unsigned(2 * spread + 1)) - spread;
+    };
+    QImage patches(size.width() / 24 + 2, size.height() / 24 + 2, QImage::Format_RGB32);
+    for (int y = 0; y < patches.height(); ++y) {
+        for (int x = 0; x < patches.width(); ++x) {
+            const int light = random(60);
+            patches.setPixel(x, y,
+                             qRgb(std::clamp(base.red() + light + random(20), 0, 255),
+                                  std::clamp(base.green() + light, 0, 255),
+                                  std::clamp(base.blue() + light + random(20), 0, 255)));
+        }
+    }
+    QImage photo = patches.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int noise = random(grain);
+            row[x] =
+                qRgb(std::clamp(qRed(row[x]) + noise, 0, 255), std::clamp(qGreen(row[x]) + noise, 0, 255),
+                     std::clamp(qBlue(row[x]) + noise, 0, 255));
+        }
+    }
+    return photo;
 }

@@ -141,3 +141,97 @@ TEST(TextRecognizer, ReadsLinesWholeWithoutPanelCorners) {
         EXPECT_EQ(lines[0].string, drawn.text) << drawn.name;
     }
 }
+
+// Text where pictures are: a title beside a photo thumbnail keeps its own height, a caption drawn
+// straight on a grainy photo, a button's word between its outline and an icon 8 px away, and a
+// headline 100 px tall. Each picture's line is read whole and exactly.
+TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
+    struct Case {
+        const char* name;
+        QString text;
+        QImage picture;
+        int tallestLine; // pixels
+    };
+    std::vector<Case> cases;
+    const auto page = [](QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(drawnPaper);
+        return picture;
+    };
+    {
+        Case drawn{"beside a thumbnail", QStringLiteral("Lisbon old town"), page({560, 160}), 30};
+        QPainter painter(&drawn.picture);
+        painter.drawImage(QPoint(20, 20), grainyPhoto({180, 110}, QColor(0xB4, 0x83, 0x5A), 14));
+        painter.setFont(interfaceFont(20));
+        painter.setPen(QColor(0x1A, 0x1A, 0x1A));
+        painter.drawText(QPoint(210, 82), drawn.text);
+        cases.push_back(drawn);
+    }
+    {
+        Case drawn{"on a grainy photo", QStringLiteral("Sunset over the harbour"), QImage(), 40};
+        drawn.picture =
+            grainyPhoto({640, 200}, QColor(0x4A, 0x5A, 0x78), 18, 3).convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&drawn.picture);
+        QFont font = interfaceFont(28);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 0, 120));
+        painter.drawText(QPoint(41, 111), drawn.text);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(40, 110), drawn.text);
+        cases.push_back(drawn);
+    }
+    {
+        Case drawn{"in an outlined button beside an icon", QStringLiteral("Details"), page({320, 100}), 30};
+        QPainter painter(&drawn.picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x6D, 0x28, 0xD9), 2));
+        painter.drawRoundedRect(QRectF(30.5, 30.5, 150, 40), 8, 8);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x6D, 0x28, 0xD9));
+        painter.drawRoundedRect(QRect(46, 42, 16, 16), 3, 3);
+        painter.setFont(interfaceFont(16));
+        painter.setPen(QColor(0x6D, 0x28, 0xD9));
+        painter.drawText(QPoint(70, 56), drawn.text);
+        cases.push_back(drawn);
+    }
+    {
+        Case drawn{"a headline 100 px tall", QStringLiteral("Launch day"), page({760, 200}), 130};
+        QPainter painter(&drawn.picture);
+        QFont font = interfaceFont(100);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0x0F, 0x17, 0x2A));
+        painter.drawText(QPoint(20, 130), drawn.text);
+        cases.push_back(drawn);
+    }
+    for (const Case& drawn : cases) {
+        const QList<RecognizedText> lines = recognizeText(drawn.picture);
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const RecognizedText& line) {
+            return line.string == drawn.text;
+        });
+        ASSERT_NE(found, lines.end()) << drawn.name << ": " << qPrintable(recognizedPlainText(lines));
+        EXPECT_LE(inPixels(found->box, drawn.picture.size()).height(), drawn.tallestLine) << drawn.name;
+        EXPECT_EQ(lines.size(), 1) << drawn.name << ": " << qPrintable(recognizedPlainText(lines));
+    }
+}
+
+// A picture of nothing but fine grain would keep the engine busy for long: it is given up with a
+// message rather than read.
+TEST(TextRecognizer, GivesUpOnFineGrainWithAMessage) {
+    QImage noise(4000, 3000, QImage::Format_Grayscale8);
+    unsigned state = 7;
+    for (int y = 0; y < noise.height(); ++y) {
+        uchar* row = noise.scanLine(y);
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = uchar(state >> 24);
+        }
+    }
+    try {
+        recognizeText(noise);
+        FAIL() << "read a picture of grain";
+    } catch (const TextRecognitionError& error) {
+        EXPECT_FALSE(QString::fromUtf8(error.what()).isEmpty());
+    }
+}
