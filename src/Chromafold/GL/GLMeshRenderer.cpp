@@ -61,11 +61,21 @@ bool GLMeshRenderer::isSharedMade() {
 
 void GLMeshRenderer::install() {
     setGpuMeshRendererProvider([]() -> GpuMeshRenderer* { return GLMeshRenderer::shared(); });
+    setGpuPathChoice(&GLMeshRenderer::choosesGpu);
+}
+
+bool GLMeshRenderer::choosesGpu(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    if (!isSharedMade()) {
+        return softwareGLRendersFaster(document, width, height, TexturePool::budget);
+    }
+    const GLMeshRenderer* renderer = shared();
+    return renderer != nullptr && renderer->rendersFasterThanCpu(document, width, height);
 }
 
 GLMeshRenderer::GLMeshRenderer() = default;
 
 GLMeshRenderer::~GLMeshRenderer() {
+    const std::lock_guard life(m_lifeLock);
     if (m_thread) {
         m_thread->stop();
     }
@@ -77,7 +87,8 @@ bool GLMeshRenderer::start() {
     if (!m_thread) {
         return false;
     }
-    m_softwareDriver = isSoftwareGLRenderer(m_thread->description().renderer);
+    m_description = m_thread->description();
+    m_softwareDriver = isSoftwareGLRenderer(m_description.renderer);
     const std::weak_ptr<DelayedTaskQueue> weakQueue = m_purgeQueue;
     m_texturePool = TexturePool::make(
         [this](int width, int height, MeshPixelFormat format) { return makeTexture(width, height, format); },
@@ -90,11 +101,90 @@ bool GLMeshRenderer::start() {
         qAddPostRoutine([] {
             if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
                 renderer->purgeTexturePool();
-                renderer->m_thread->stop();
+                const std::lock_guard life(renderer->m_lifeLock);
+                if (renderer->m_thread) {
+                    renderer->m_thread->stop();
+                }
             }
         });
     }
     return true;
+}
+
+std::shared_ptr<GLContextThread> GLMeshRenderer::wake() {
+    const std::lock_guard life(m_lifeLock);
+    if (!m_thread) {
+        // Programs of the context that went are names of nothing now.
+        {
+            const std::lock_guard lock(m_lock);
+            m_pipelines.clear();
+        }
+        m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
+        if (!m_thread) {
+            return nullptr;
+        }
+    }
+    ++m_busy;
+    return m_thread;
+}
+
+void GLMeshRenderer::rest() {
+    std::chrono::milliseconds delay;
+    {
+        const std::lock_guard life(m_lifeLock);
+        --m_busy;
+        m_lastUse = std::chrono::steady_clock::now();
+        delay = m_idleDelay;
+        if (m_pinned) {
+            return;
+        }
+    }
+    m_purgeQueue->schedule(delay, [this] { releaseWhenIdle(); });
+}
+
+std::shared_ptr<GLContextThread> GLMeshRenderer::pin() {
+    std::shared_ptr<GLContextThread> thread = wake();
+    const std::lock_guard life(m_lifeLock);
+    if (thread) {
+        m_pinned = true;
+        --m_busy;
+    }
+    return thread;
+}
+
+void GLMeshRenderer::releaseWhenIdle() {
+    std::shared_ptr<GLContextThread> ending;
+    {
+        const std::lock_guard life(m_lifeLock);
+        if (m_busy > 0 || m_pinned || !m_thread ||
+            std::chrono::steady_clock::now() - m_lastUse < m_idleDelay) {
+            return;
+        }
+        ending = std::move(m_thread);
+    }
+    // The pooled textures go with the context; stopping destroys it on its thread, and with it the
+    // driver's threads.
+    m_texturePool->purgeTexturePool();
+    ending->stop();
+}
+
+std::shared_ptr<GLContextThread> GLMeshRenderer::contextThread() {
+    return pin();
+}
+
+std::chrono::milliseconds GLMeshRenderer::idleReleaseDelay() const {
+    const std::lock_guard life(m_lifeLock);
+    return m_idleDelay;
+}
+
+void GLMeshRenderer::setIdleReleaseDelay(std::chrono::milliseconds delay) {
+    const std::lock_guard life(m_lifeLock);
+    m_idleDelay = delay;
+}
+
+bool GLMeshRenderer::hasContext() const {
+    const std::lock_guard life(m_lifeLock);
+    return m_thread != nullptr;
 }
 
 bool GLMeshRenderer::setUpOnGLThread() {
@@ -196,7 +286,11 @@ MeshTextureRef GLMeshRenderer::makeTexture(int width, int height, MeshPixelForma
         return nullptr;
     }
     // The last owner may let go on any thread; the GL texture is deleted on the GL thread.
-    const std::weak_ptr<GLContextThread> weakThread = m_thread;
+    std::weak_ptr<GLContextThread> weakThread;
+    {
+        const std::lock_guard life(m_lifeLock);
+        weakThread = m_thread;
+    }
     return MeshTextureRef(new MeshTexture{name, width, height, format}, [weakThread](MeshTexture* texture) {
         const GLuint name = texture->name;
         delete texture;
@@ -228,9 +322,35 @@ void GLMeshRenderer::purgeTexturePool() {
 
 MeshTextureRef GLMeshRenderer::makeTargetTexture(int width, int height) {
     MeshTextureRef texture;
-    m_thread->run([&] { texture = makeTexture(width, height, MeshPixelFormat::rgba8Unorm); });
+    if (const std::shared_ptr<GLContextThread> thread = pin()) {
+        thread->run([&] { texture = makeTexture(width, height, MeshPixelFormat::rgba8Unorm); });
+    }
     return texture;
 }
+
+namespace {
+
+// Counts a one-shot render as a use of the context from start to end.
+class ContextUse {
+public:
+    explicit ContextUse(std::shared_ptr<GLContextThread> thread, std::function<void()> rest)
+        : m_thread(std::move(thread)), m_rest(std::move(rest)) {}
+    ~ContextUse() {
+        if (m_thread) {
+            m_rest();
+        }
+    }
+    ContextUse(const ContextUse&) = delete;
+    ContextUse& operator=(const ContextUse&) = delete;
+    GLContextThread* operator->() const { return m_thread.get(); }
+    explicit operator bool() const { return m_thread != nullptr; }
+
+private:
+    std::shared_ptr<GLContextThread> m_thread;
+    std::function<void()> m_rest;
+};
+
+} // namespace
 
 // Passes
 
@@ -469,7 +589,11 @@ QImage GLMeshRenderer::renderImage(const MeshDocument& document, std::int64_t wi
         return {};
     }
     QImage image;
-    m_thread->run([&] {
+    const ContextUse thread(wake(), [this] { rest(); });
+    if (!thread) {
+        return {};
+    }
+    thread->run([&] {
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
         // The last pass writes the 8-bit picture itself; only a bare surface is packed into it.
@@ -500,7 +624,11 @@ std::optional<MeshFrame> GLMeshRenderer::render(const MeshDocument& document, st
         return std::nullopt;
     }
     std::optional<MeshFrame> frame;
-    m_thread->run([&] {
+    const ContextUse thread(wake(), [this] { rest(); });
+    if (!thread) {
+        return std::nullopt;
+    }
+    thread->run([&] {
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (const MeshTextureRef result =
@@ -529,7 +657,11 @@ QImage GLMeshRenderer::readImage(const MeshTextureRef& texture) {
         return {};
     }
     QImage image;
-    m_thread->run([&] {
+    const ContextUse thread(wake(), [this] { rest(); });
+    if (!thread) {
+        return {};
+    }
+    thread->run([&] {
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (texture->format == MeshPixelFormat::rgba8Unorm) {

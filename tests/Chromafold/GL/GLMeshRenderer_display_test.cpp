@@ -4,8 +4,10 @@
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/MeshRenderer.h"
 #include "support/GoldenImage.h"
+#include "support/WaitingAssertions.h"
 
 #include <QColorSpace>
+#include <QDir>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <array>
@@ -335,6 +337,48 @@ TEST(GLMeshRenderer, MeshRendererTriesTheGpuFirstAndFallsBack) {
     EXPECT_EQ(wide.width(), tooWide);
     EXPECT_EQ(wide, cpuImage(document, tooWide, 2));
     setGpuMeshRendererProvider(nullptr);
+    setGpuPathChoice(nullptr);
+}
+
+// The threads of this process, as the kernel lists them.
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+TEST(GLMeshRenderer, LetsItsContextAndTheDriversThreadsGoWhenUnusedAndStartsAgain) {
+    const int before = threadCount();
+    GLMeshRenderer& gl = renderer();
+    gl.setIdleReleaseDelay(std::chrono::milliseconds(100));
+    const MeshDocument document = lattice(MeshBlend::lch, {ExposureContrast{0.4, 0}});
+    const QImage first = gl.renderImage(document, width, height);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(gl.hasContext());
+    ASSERT_EVENTUALLY_WITHIN(!gl.hasContext(), 10000);
+    // The delayed-task thread stays for the next release.
+    ASSERT_EVENTUALLY_WITHIN(threadCount() <= before + 1, 10000);
+    EXPECT_EQ(gl.renderImage(document, width, height), first) << "a new context renders alike";
+    EXPECT_TRUE(gl.hasContext());
+}
+
+TEST(GLMeshRenderer, KeepsAContextWhoseThreadWasHandedOut) {
+    GLMeshRenderer& gl = renderer();
+    gl.setIdleReleaseDelay(std::chrono::milliseconds(50));
+    const std::shared_ptr<GLContextThread> thread = gl.contextThread();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_FALSE(gl.renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(gl.hasContext());
+    EXPECT_TRUE(thread->run([] {}));
+}
+
+TEST(GLMeshRenderer, OneShotRendersTheCpuDoesSoonerNeverStartOpenGL) {
+    GLMeshRenderer::install();
+    // A bare surface at a canvas's size: the CPU path is the quicker one on a software driver.
+    const QImage image = MeshRenderer::renderImage(lattice(MeshBlend::oklab), 1280, 800);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_FALSE(GLMeshRenderer::isSharedMade());
+    setGpuMeshRendererProvider(nullptr);
+    setGpuPathChoice(nullptr);
 }
 
 TEST(GLContextThread, MakesAnEglContextWithoutTheWindowSystem) {
