@@ -83,11 +83,13 @@ GLMeshRenderer::~GLMeshRenderer() {
 
 bool GLMeshRenderer::start() {
     m_purgeQueue = std::make_shared<DelayedTaskQueue>();
-    m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
-    if (!m_thread) {
-        return false;
+    {
+        const std::lock_guard life(m_lifeLock);
+        startThread(GLContextThread::Api::eglSurfaceless);
+        if (!m_thread) {
+            return false;
+        }
     }
-    m_description = m_thread->description();
     m_softwareDriver = isSoftwareGLRenderer(m_description.renderer);
     const std::weak_ptr<DelayedTaskQueue> weakQueue = m_purgeQueue;
     m_texturePool = TexturePool::make(
@@ -111,15 +113,31 @@ bool GLMeshRenderer::start() {
     return true;
 }
 
+void GLMeshRenderer::startThread(GLContextThread::Api api) {
+    // Programs of a context that went are names of nothing now.
+    {
+        const std::lock_guard lock(m_lock);
+        m_pipelines.clear();
+    }
+    m_thread = GLContextThread::start([this] { return setUpOnGLThread(); }, api);
+    if (!m_thread && api == GLContextThread::Api::eglSurfaceless) {
+        m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
+    }
+    if (m_thread) {
+        m_description = m_thread->description();
+        m_surfaceless = m_description.api == QLatin1String("EGL surfaceless");
+    }
+}
+
+GLContextThread::Description GLMeshRenderer::device() const {
+    const std::lock_guard life(m_lifeLock);
+    return m_description;
+}
+
 std::shared_ptr<GLContextThread> GLMeshRenderer::wake() {
     const std::lock_guard life(m_lifeLock);
     if (!m_thread) {
-        // Programs of the context that went are names of nothing now.
-        {
-            const std::lock_guard lock(m_lock);
-            m_pipelines.clear();
-        }
-        m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
+        startThread(m_pinned ? GLContextThread::Api::automatic : GLContextThread::Api::eglSurfaceless);
         if (!m_thread) {
             return nullptr;
         }
@@ -135,6 +153,7 @@ void GLMeshRenderer::rest() {
         --m_busy;
         m_lastUse = std::chrono::steady_clock::now();
         delay = m_idleDelay;
+        m_rested.notify_all();
         if (m_pinned) {
             return;
         }
@@ -143,11 +162,25 @@ void GLMeshRenderer::rest() {
 }
 
 std::shared_ptr<GLContextThread> GLMeshRenderer::pin() {
-    std::shared_ptr<GLContextThread> thread = wake();
-    const std::lock_guard life(m_lifeLock);
-    if (thread) {
+    std::shared_ptr<GLContextThread> ending;
+    std::shared_ptr<GLContextThread> thread;
+    {
+        std::unique_lock life(m_lifeLock);
         m_pinned = true;
-        --m_busy;
+        if (m_thread && m_surfaceless && GLContextThread::windowSystemHasOpenGL()) {
+            // On-screen widgets share only a context of the window system's. The renders running
+            // on the surfaceless one finish there first; its pooled textures go with it.
+            m_rested.wait(life, [this] { return m_busy == 0; });
+            ending = std::move(m_thread);
+            m_texturePool->purgeTexturePool();
+        }
+        if (!m_thread) {
+            startThread(GLContextThread::Api::automatic);
+        }
+        thread = m_thread;
+    }
+    if (ending) {
+        ending->stop();
     }
     return thread;
 }
@@ -161,10 +194,10 @@ void GLMeshRenderer::releaseWhenIdle() {
             return;
         }
         ending = std::move(m_thread);
+        // The pooled textures go with the context, before a render could take one into the next.
+        m_texturePool->purgeTexturePool();
     }
-    // The pooled textures go with the context; stopping destroys it on its thread, and with it the
-    // driver's threads.
-    m_texturePool->purgeTexturePool();
+    // Destroys the context on its thread, and with it the driver's threads.
     ending->stop();
 }
 

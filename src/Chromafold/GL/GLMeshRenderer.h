@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,9 +27,11 @@ class DelayedTaskQueue;
 //
 // One renderer exists per process, made on first use; it is absent where no OpenGL context can be
 // made, and MeshRenderer::renderImage then renders on the CPU. A context costs tens of MiB (a
-// software driver's compiler) and a thread per core, so a renderer that only one-shot renders use
-// lets its context go once it has been unused for idleReleaseDelay(), and makes a new one for the
-// next render. A renderer whose thread was handed out (live sessions, on-screen windows) keeps it. Every call
+// software driver's compiler) and a thread per core, so while only one-shot renders use the
+// renderer its context is a surfaceless EGL one, let go (with the driver's screen and threads)
+// once it has been unused for idleReleaseDelay() and made anew for the next render. Once its
+// thread is handed out (live sessions, on-screen windows) the context is the window system's,
+// which on-screen widgets share, and stays. Every call
 // is synchronous: its GL work runs on the renderer's GL thread (see GLContextThread) while the caller waits,
 // so any thread may call, and several at once. A render that cannot run one of its passes gives nothing,
 // never a picture with stale contents, and the caller falls back to the CPU.
@@ -66,8 +69,8 @@ public:
     // Empties the pool at once (memory pressure). Pipelines stay compiled.
     void purgeTexturePool();
 
-    // The context the renderer runs on.
-    const GLContextThread::Description& device() const { return m_description; }
+    // The context the renderer runs on (the last one made).
+    GLContextThread::Description device() const;
     // Its thread, for other GPU work in the same context (the glass shader, on-screen windows).
     // The context is then kept for the life of the process; nullptr when it cannot be made again.
     std::shared_ptr<GLContextThread> contextThread();
@@ -96,8 +99,11 @@ private:
     // nullptr when no context can be made.
     std::shared_ptr<GLContextThread> wake();
     void rest();
-    // Keeps the context for good (something outside the renderer holds its thread or its objects).
+    // Keeps the context for good (something outside the renderer holds its thread or its objects),
+    // made through the window system where it has OpenGL.
     std::shared_ptr<GLContextThread> pin();
+    // With m_lifeLock held: a new context of that kind, the old one's programs forgotten.
+    void startThread(GLContextThread::Api api);
     // Lets the context go when it is still unused since the last rest.
     void releaseWhenIdle();
 
@@ -142,7 +148,9 @@ private:
     mutable std::mutex m_lifeLock; // guards m_thread, m_busy, m_pinned, m_lastUse, m_idleDelay
     std::shared_ptr<GLContextThread> m_thread;
     int m_busy = 0;
+    std::condition_variable m_rested; // m_busy fell
     bool m_pinned = false;
+    bool m_surfaceless = false; // m_thread's context is EGL surfaceless
     std::chrono::steady_clock::time_point m_lastUse;
     std::chrono::milliseconds m_idleDelay{5000};
     GLContextThread::Description m_description;
