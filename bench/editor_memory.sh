@@ -59,9 +59,10 @@ sample() { # pid -> "rss_MiB threads llvm"
 # case name, then the file to open; prints "rss5 threads5 llvm5 rss15 threads15 llvm15".
 run_once() {
     local name=$1 file=$2 pid wid
-    with_home "$build/vistrola" "$file" >/dev/null 2>>"$work/errors" &
+    # exec: the program is the process whose pid the window carries.
+    with_home exec "$build/vistrola" "$file" >/dev/null 2>>"$work/errors" &
     pid=$!
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
     if [ -z "$wid" ]; then
         echo "editor_memory: no window for $name" >&2
         kill "$pid" 2>/dev/null || true

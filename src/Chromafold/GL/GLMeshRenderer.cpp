@@ -1,6 +1,7 @@
 #include "Chromafold/GL/GLMeshRenderer.h"
 
 #include "Chromafold/GL/DelayedTaskQueue.h"
+#include "Chromafold/GL/DriverPages.h"
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
 #include "Chromafold/GL/GLPassTimer.h"
@@ -199,6 +200,10 @@ void GLMeshRenderer::releaseWhenIdle() {
     }
     // Destroys the context on its thread, and with it the driver's threads.
     ending->stop();
+    ending.reset();
+    if (!hasContext()) {
+        pageOutGLDriverCode();
+    }
 }
 
 std::shared_ptr<GLContextThread> GLMeshRenderer::contextThread() {

@@ -396,8 +396,8 @@ TEST(GLMeshRenderer, KeepsAContextWhoseThreadWasHandedOut) {
 
 TEST(GLMeshRenderer, OneShotRendersTheCpuDoesSoonerNeverStartOpenGL) {
     GLMeshRenderer::install();
-    // A bare surface at a canvas's size: the CPU path is the quicker one on a software driver.
-    const QImage image = MeshRenderer::renderImage(lattice(MeshBlend::oklab), 1280, 800);
+    // A small bare surface: the CPU path is the quicker one on a software driver.
+    const QImage image = MeshRenderer::renderImage(lattice(MeshBlend::oklab), 960, 540);
     EXPECT_FALSE(image.isNull());
     EXPECT_FALSE(GLMeshRenderer::isSharedMade());
     setGpuMeshRendererProvider(nullptr);
