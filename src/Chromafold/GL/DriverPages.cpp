@@ -20,7 +20,9 @@ void pageOutGLDriverCode() {
     // "start-end perms offset dev inode path"
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || !isDriverLibrary(fields[5])) {
+        // Code only: it is never written, so every page of it is the file's and can be read
+        // again. Other segments may hold data written since loading (relocations, variables).
+        if (fields.size() < 6 || fields[1] != "r-xp" || !isDriverLibrary(fields[5])) {
             continue;
         }
         const QList<QByteArray> range = fields[0].split('-');
@@ -29,9 +31,9 @@ void pageOutGLDriverCode() {
         const quintptr start = range.value(0).toULongLong(&startRead, 16);
         const quintptr end = range.value(1).toULongLong(&endRead, 16);
         if (startRead && endRead && end > start) {
-            // Only a hint: pages written since loading (relocations) have no file to come back
-            // from and stay; the others are read in again when touched.
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_PAGEOUT);
+            // Drops this process's hold on the pages (other processes mapping the library keep
+            // theirs); a page touched again is read back from the file.
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
         }
     }
 }
