@@ -27,6 +27,7 @@
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Capture/ToastHUD.h"
 #include "Chromafold/GL/GLMeshRenderer.h"
+#include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/PictureIntake.h"
@@ -549,6 +550,16 @@ int runSliderMemoryChild(int argc, char** argv) {
     rest(5000);
     const double after5 = residentMiB();
     rest(10000);
+    if (qEnvironmentVariableIsSet("VISTROLA_BENCH_STAGES")) {
+        // Where the memory lies: the render buffers and pictures kept.
+        std::fprintf(stderr, "frame pool %.1f MiB, %zu background pictures, GL context %s\n",
+                     double(MeshFrame::pooledBytes()) / (1 << 20),
+                     BackgroundRenderCache::shared().cachedKeys().size(),
+                     GLMeshRenderer::shared() && GLMeshRenderer::shared()->hasContext() ? "running" : "gone");
+    }
+    if (const QString map = qEnvironmentVariable("VISTROLA_BENCH_MEMORY_MAP"); !map.isEmpty()) {
+        writeMemoryMap(map);
+    }
     std::printf("before %.1f after5 %.1f after15 %.1f threads %d\n", before, after5, residentMiB(),
                 int(processStatus("Threads:")));
     std::fflush(stdout);

@@ -18,6 +18,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <malloc.h>
 
@@ -82,7 +83,12 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
     if (document == nullptr) {
         return;
     }
-    const auto note = [this] { m_afterWork->noteWork(); };
+    const auto note = [this] {
+        m_afterWork->noteWork();
+        // What the paints after the last change use is what the next ones will.
+        m_shadowsMark = keptShadows().useMark();
+        m_shrunkMark = keptShrunkPictures().useMark();
+    };
     m_workConnections = {
         connect(document, &CanvasDocument::elementsChanged, this, note),
         connect(document, &CanvasDocument::settingsChanged, this, note),
@@ -107,9 +113,15 @@ void MemoryPressureWatch::releaseAfterWork() {
         keep.emplace_back(canvasPreset(m_document->settings()), QSizeF(background));
     }
     BackgroundRenderCache::shared().purge(keep);
+    keptShadows().dropUnusedSince(m_shadowsMark);
+    keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
-    // A render holds its surface and the output of one pass at a time.
-    MeshFrame::trimPool(background.width(), background.height(), 2);
+    // A render holds its surface and the output of one pass at a time; buffers larger than that
+    // (a large canvas's) cost less to make again than to keep.
+    const std::size_t frameBytes = std::size_t(std::max(0, background.width())) *
+                                   std::size_t(std::max(0, background.height())) * 3 * sizeof(float);
+    const std::size_t keptFrames = frameBytes > 0 ? std::min<std::size_t>(2, keptFrameBytes / frameBytes) : 0;
+    MeshFrame::trimPool(background.width(), background.height(), keptFrames);
     // Every thread's heap, not only this one's.
     malloc_trim(0);
 }

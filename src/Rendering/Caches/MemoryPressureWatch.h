@@ -47,8 +47,12 @@ public:
     // Empties the caches; a purge that is not total keeps the open canvas's preset render at the
     // size the canvas painter asks the cache for on screen.
     void purge(bool total);
+    // At most this many bytes of render buffers stay after work: two frames of a 1280x800 canvas.
+    static constexpr std::size_t keptFrameBytes = std::size_t(32) << 20;
     // What the wait after work ends in: the render buffers and the preset renders pared down to the
-    // open canvas's background at its size on screen, and the allocator's free memory handed back.
+    // open canvas's background at its size on screen (buffers within keptFrameBytes), the kept
+    // shadows and shrunk pictures to those painted since the last change, and the allocator's free
+    // memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
 
@@ -75,6 +79,8 @@ private:
     QPointer<CanvasDocument> m_document;
     std::unique_ptr<IdleMemoryRelease> m_afterWork;
     std::vector<QMetaObject::Connection> m_workConnections;
+    quint64 m_shadowsMark = 0;
+    quint64 m_shrunkMark = 0;
     bool m_started = false;
     QTimer m_poll;
     QTimer m_idleCleanup;
