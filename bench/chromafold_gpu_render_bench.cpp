@@ -144,7 +144,7 @@ public:
     }
 
     // "GPU/<document>/<size>" against "CPU/<document>/<size>"; the path the renderer picks for it
-    // (`picks`, by name) and its speed as a share of the faster one's (goal >= 1.0); and the time
+    // (`picks`, by name) and its speed as a share of the faster one's (goal >= 0.95); and the time
     // of the chosen path measured through MeshRenderer::renderImage, the same path run again.
     void printRatios(const std::map<std::string, bool>& picksGpu) const {
         for (const auto& [name, gpu] : m_times) {
@@ -158,7 +158,7 @@ public:
                             cpu->second, cpu->second / gpu);
                 if (const auto pick = picksGpu.find(documentAndSize(name)); pick != picksGpu.end()) {
                     const double picked = pick->second ? gpu : cpu->second;
-                    std::printf("  picks %s  best/chosen %5.2f", pick->second ? "GPU" : "CPU",
+                    std::printf("  picks %s  chosen's share of the best %5.2f", pick->second ? "GPU" : "CPU",
                                 std::min(gpu, cpu->second) / picked);
                 }
                 if (chosen != m_times.end() && chosen->second > 0) {
@@ -225,14 +225,13 @@ int main(int argc, char** argv) {
                     qPrintable(renderer->device().version), qPrintable(renderer->device().renderer),
                     std::chrono::duration<double, std::milli>(made - started).count());
     }
-    // The path the renderer picks for each document and size, by the name the runs report.
+    // The path one-shot renders take for each document and size, by the name the runs report.
     std::map<std::string, bool> picksGpu;
-    if (const GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
+    if (GLMeshRenderer::shared() != nullptr) {
         for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
             for (const NamedDocument& entry : all) {
                 picksGpu[std::string(entry.name) + "/" + std::to_string(width) + "x" +
-                         std::to_string(height)] =
-                    renderer->rendersFasterThanCpu(entry.document, width, height);
+                         std::to_string(height)] = GLMeshRenderer::choosesGpu(entry.document, width, height);
             }
         }
     }

@@ -8,8 +8,11 @@
 // each frame); pointer drag: the same drag made by mouse events through the view's pointer
 // handling, selection handles and all, as a person drags. Background slider: the frames the
 // canvas shows per second while an adjustment slider is dragged (repaints of the view and frames
-// drawn straight into the live window over it; "direct" counts the latter), and the time from
-// opening the background picker until live frames are ready (OpenGL starts then).
+// drawn straight into the live window over it; "direct" counts the latter), the widths the live
+// frames rendered at (quick ones narrower; "full_width_fps" counts whole-width frames only), and
+// the time from opening the background picker until live frames are ready (OpenGL starts then).
+// Slider drag memory: resident memory before a 10 s slider drag and 15 s after it, in a fresh
+// process. (bench/editor_memory.sh gives the memory of the real program opened and resized.)
 // Upscale placement: the longest time the GUI thread went without handling its events while the
 // 4× upscale of a 1900×1060 picture (7600×4240 pixels) is put on the canvas and shown.
 // Needs a display (an Xvfb will do).
@@ -24,6 +27,7 @@
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Capture/ToastHUD.h"
 #include "Chromafold/GL/GLMeshRenderer.h"
+#include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/PictureIntake.h"
@@ -53,6 +57,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 #include <vector>
 
@@ -365,6 +370,41 @@ void BM_PointerDragRepaint(benchmark::State& state) {
                 state.iterations() ? cpu / double(state.iterations()) : 0);
 }
 
+// Runs the event loop for `milliseconds` or until `done`; whether it is done. The loop sleeps
+// between events as the program's does: one that polled without rest would keep a core busy that
+// the renderer's threads need, most of all on a loaded machine. A millisecond's tick wakes it to
+// look at the clock.
+bool runEventsFor(int milliseconds, const std::function<bool()>& done) {
+    QTimer tick;
+    tick.start(1);
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
+// Drags the slider from one end to the other over `milliseconds`, a move every 4 ms, as a person
+// drags it; released at the end.
+void dragSlider(QSlider& slider, int milliseconds) {
+    slider.setSliderDown(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        const double phase = double(clock.elapsed()) / milliseconds;
+        slider.setSliderPosition(int(phase * BackgroundAdjustmentSlider::steps));
+        runEventsFor(4, [] { return false; });
+    }
+    slider.setSliderDown(false);
+}
+
+// The first adjustment slider of the background popover; null when there is none.
+QSlider* firstAdjustmentSlider(EditorWindow& window) {
+    auto* gallery = qobject_cast<BackgroundGallery*>(window.backgroundPopover().content());
+    return gallery ? gallery->adjustmentControls()->sliders().front()->slider() : nullptr;
+}
+
 // Frames the editor canvas shows per second while a background adjustment slider is dragged for
 // 2 s (a move every 4 ms) over a 1280×800 canvas holding a picture, at 1:1 in the editor window;
 // the slider is the background popover's, moved as a person drags it. The live frames need OpenGL.
@@ -395,19 +435,6 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     if (!window) {
         return;
     }
-    // The event loop sleeps between events as the program's does: one that polled without rest
-    // would keep a core busy that the renderer's threads need, most of all on a loaded machine.
-    // A millisecond's tick wakes it to look at the clock.
-    const auto runFor = [](int milliseconds, const std::function<bool()>& done) {
-        QTimer tick;
-        tick.start(1);
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < milliseconds) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-        return done();
-    };
     document.setZoom(1);
     CanvasView& canvas = window->workspace().canvasView();
     const BackgroundAdjustmentPreview& preview = document.backgroundAdjustmentPreview();
@@ -416,17 +443,17 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     QElapsedTimer sincePickerOpened;
     sincePickerOpened.start();
     CanvasChromeState::shared().setShowBackground(true);
-    if (!runFor(20000, [&] { return preview.surfaceCount > 0; }) || GLMeshRenderer::shared() == nullptr) {
+    if (!runEventsFor(20000, [&] { return preview.surfaceCount > 0; }) ||
+        GLMeshRenderer::shared() == nullptr) {
         state.SkipWithError("no live frames: the canvas needs OpenGL");
         return;
     }
     const double pickerToLiveMs = sincePickerOpened.nsecsElapsed() / 1e6;
-    auto* gallery = qobject_cast<BackgroundGallery*>(window->backgroundPopover().content());
-    if (!gallery) {
+    QSlider* slider = firstAdjustmentSlider(*window);
+    if (!slider) {
         state.SkipWithError("no background gallery in the popover");
         return;
     }
-    QSlider* slider = gallery->adjustmentControls()->sliders().front()->slider();
     int frames = 0;
     QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
     // Beside the frames shown: the live frames that reached the canvas, and the document's writes
@@ -441,24 +468,17 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
     const auto presented = [&] { return layer ? layer->liveFramesPresented() : 0; };
     QObject::connect(&document, &CanvasDocument::settingsChanged, [&] { ++writes; });
     for (auto _ : state) {
-        runFor(500, [] { return false; });
+        runEventsFor(500, [] { return false; });
         const int before = frames;
         const int presentedBefore = presented();
         const LiveFrameRenderer::Timings timingsBefore =
             layer ? layer->live().timings() : LiveFrameRenderer::Timings();
         const int liveBefore = liveFrames;
         const int writesBefore = writes;
-        slider->setSliderDown(true);
         QElapsedTimer clock;
         clock.start();
-        constexpr int dragMilliseconds = 2000;
-        while (clock.elapsed() < dragMilliseconds) {
-            const double phase = double(clock.elapsed()) / dragMilliseconds;
-            slider->setSliderPosition(int(phase * BackgroundAdjustmentSlider::steps));
-            runFor(4, [] { return false; });
-        }
+        dragSlider(*slider, 2000);
         const double seconds = clock.elapsed() / 1000.0;
-        slider->setSliderDown(false);
         const int shown = frames - before + presented() - presentedBefore;
         state.counters["fps"] = shown / seconds;
         state.counters["frames"] = shown;
@@ -473,11 +493,97 @@ void BM_BackgroundSliderDrag(benchmark::State& state) {
             state.counters["present_ms"] =
                 (timings.presentMilliseconds - timingsBefore.presentMilliseconds) / rendered;
             state.counters["frame_width"] = timings.lastFrameSize.width();
+            // Quick frames render narrower than the canvas: only whole-width ones count as frames
+            // of the look as it is; the rest is the distribution of their widths.
+            std::map<int, int> widths = timings.framesByWidthPercent;
+            for (const auto& [percent, count] : timingsBefore.framesByWidthPercent) {
+                widths[percent] -= count;
+            }
+            state.counters["full_width_fps"] = widths[100] / seconds;
+            std::printf("slider drag, look %lld: %d frames rendered, by width (%% of the canvas's):",
+                        static_cast<long long>(state.range(0)), rendered);
+            for (const auto& [percent, count] : widths) {
+                if (count > 0) {
+                    std::printf(" %d%%: %d", percent, count);
+                }
+            }
+            std::printf("; %.1f whole-width frames a second\n", widths[100] / seconds);
         }
         state.counters["document_writes"] = writes - writesBefore;
         state.counters["picker_to_live_ms"] = pickerToLiveMs;
     }
     CanvasChromeState::shared().setShowBackground(false);
+}
+
+const char* const sliderMemoryFlag = "--slider-memory-child";
+
+// The child of BM_SliderDragMemory, a fresh process through the program's start-up: a 1280×800
+// canvas holding a picture at 1:1, the background picker open with its live frames ready, then
+// left to rest 8 s; the resident memory then, a 10 s drag of the first adjustment slider, and the
+// resident memory 5 s and 15 s after its release. Prints one line of them.
+int runSliderMemoryChild(int argc, char** argv) {
+    installServices(RenderingDevice::gpu);
+    QApplication application(argc, argv);
+    prepareEditorApplication();
+    CanvasDocument document;
+    startRenderingServices(document);
+    document.setCanvasSize(1280, 800);
+    document.addImage(screenshot(QSize(800, 500)), QPointF(640, 400));
+    document.setSelectedIDs({});
+    const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
+    window->resize(1600, 1000);
+    window->show();
+    if (!runEventsFor(10000, [&] { return window->windowHandle() && window->windowHandle()->isExposed(); })) {
+        return 1;
+    }
+    document.setZoom(1);
+    CanvasChromeState::shared().setShowBackground(true);
+    QSlider* slider = firstAdjustmentSlider(*window);
+    if (!runEventsFor(20000, [&] { return document.backgroundAdjustmentPreview().surfaceCount > 0; }) ||
+        slider == nullptr) {
+        return 1;
+    }
+    const auto rest = [](int milliseconds) { runEventsFor(milliseconds, [] { return false; }); };
+    rest(8000);
+    const double before = residentMiB();
+    dragSlider(*slider, 10000);
+    rest(5000);
+    const double after5 = residentMiB();
+    rest(10000);
+    if (qEnvironmentVariableIsSet("VISTROLA_BENCH_STAGES")) {
+        // Where the memory lies: the render buffers and pictures kept.
+        std::fprintf(stderr, "frame pool %.1f MiB, %zu background pictures, GL context %s\n",
+                     double(MeshFrame::pooledBytes()) / (1 << 20),
+                     BackgroundRenderCache::shared().cachedKeys().size(),
+                     GLMeshRenderer::shared() && GLMeshRenderer::shared()->hasContext() ? "running" : "gone");
+    }
+    if (const QString map = qEnvironmentVariable("VISTROLA_BENCH_MEMORY_MAP"); !map.isEmpty()) {
+        writeMemoryMap(map);
+    }
+    std::printf("before %.1f after5 %.1f after15 %.1f threads %d\n", before, after5, residentMiB(),
+                int(processStatus("Threads:")));
+    std::fflush(stdout);
+    return 0;
+}
+
+// The resident memory of the editor before a 10 s background slider drag at 1280×800 and 5 s and
+// 15 s after it (goal: within 25 MiB of before at 15 s), each run a fresh process.
+void BM_SliderDragMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(sliderMemoryFlag)});
+        child.waitForFinished(120000);
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitCode() != 0 || words.size() != 8) {
+            state.SkipWithError("the child could not drag a slider with live frames (OpenGL needed)");
+            return;
+        }
+        state.counters["before_MiB"] = words[1].toDouble();
+        state.counters["after_5s_MiB"] = words[3].toDouble();
+        state.counters["after_15s_MiB"] = words[5].toDouble();
+        state.counters["growth_15s_MiB"] = words[5].toDouble() - words[1].toDouble();
+        state.counters["threads"] = words[7].toDouble();
+    }
 }
 
 void BM_UpscalePlacement(benchmark::State& state) {
@@ -528,6 +634,7 @@ BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PointerDragRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DragRepaintWholeView)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SliderDragMemory)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_UpscalePlacement)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackgroundSliderDrag)
     ->ArgName("look")
@@ -540,6 +647,9 @@ BENCHMARK(BM_BackgroundSliderDrag)
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], childFlag) == 0) {
         return runFirstFrameChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 2 && std::strcmp(argv[1], sliderMemoryFlag) == 0) {
+        return runSliderMemoryChild(argc, argv);
     }
     // As the program's entry prepares the editor.
     installServices(RenderingDevice::gpu);

@@ -1,10 +1,12 @@
 // A thousand pastes of the same 400×300 picture into the editor on screen, as a person pastes a
 // screenshot copied in another program again and again: xclip holds the PNG on the X11 clipboard,
 // each paste fetches and decodes it anew through the display, and the canvas repaints. Reports the
-// resident memory each paste adds as the system counts it once the window has settled, the GUI
-// thread's time per paste (wall and CPU), and how long the window then takes to answer: a nudge of
-// one picture until it is painted, and the autosave that follows the edit. Needs a display (an Xvfb
-// will do) and xclip.
+// resident memory as the system counts it once the window has rested (8 s after the last paste,
+// past the editor's release of what work leaves behind): before the first paste and after 20, 100
+// and 1000, so that the first pastes' step and the later slope per paste show apart, and what an
+// element costs beyond the picture's own pixels (kept once). Beside it the GUI thread's time per
+// paste (wall and CPU), and how long the window then takes to answer: a nudge of one picture until
+// it is painted, and the autosave that follows the edit. Needs a display (an Xvfb will do) and xclip.
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
@@ -132,12 +134,23 @@ void BM_ThousandPastes(benchmark::State& state) {
     };
     QCoreApplication::processEvents();
 
+    // Resident memory once the window has rested as long as a person looking away lets it.
+    const auto restedMiB = [] {
+        QElapsedTimer resting;
+        resting.start();
+        while (resting.elapsed() < 8000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return residentMiB();
+    };
     for (auto _ : state) {
-        const double memoryBefore = residentMiB();
+        const double memoryBefore = restedMiB();
         std::vector<double> wall;
         std::vector<double> cpu;
         // The paste itself, before the frame: reading the clipboard and adding the picture.
         std::vector<double> pasteOnly;
+        // Resident memory after 20, 100 and 1000 pastes (those within the run).
+        std::vector<std::pair<int, double>> rested;
         for (int i = 0; i < pastes; ++i) {
             const int before = frames;
             const double cpuStart = threadCpuMilliseconds();
@@ -148,6 +161,9 @@ void BM_ThousandPastes(benchmark::State& state) {
             waitForFrame(before);
             wall.push_back(clock.nsecsElapsed() / 1e6);
             cpu.push_back(threadCpuMilliseconds() - cpuStart);
+            if (const int done = i + 1; (done == 20 || done == 100) && done < pastes) {
+                rested.emplace_back(done, restedMiB());
+            }
         }
         // After them all: nudge the last picture and wait for the frame, then the autosave.
         const QUuid last = document.elements().last().id;
@@ -162,14 +178,10 @@ void BM_ThousandPastes(benchmark::State& state) {
         files.writeSessionNow();
         const double autosaveMs = saving.nsecsElapsed() / 1e6;
 
-        // Memory once the window has settled, as the person then has it: the canvas painted exactly
-        // and its background rendered for the final size, with the buffers that render keeps.
-        QElapsedTimer settling;
-        settling.start();
-        while (settling.elapsed() < 3000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        const double memoryAfter = residentMiB();
+        // Memory once the window has rested, as the person then has it: the canvas painted exactly
+        // and its background rendered for the final size.
+        const double memoryAfter = restedMiB();
+        rested.emplace_back(pastes, memoryAfter);
 
         std::sort(wall.begin(), wall.end());
         const auto mean = [](const std::vector<double>& values) {
@@ -180,6 +192,30 @@ void BM_ThousandPastes(benchmark::State& state) {
             return values.empty() ? 0 : sum / double(values.size());
         };
         state.counters["elements"] = double(document.elements().size());
+        state.counters["rested_MiB_before"] = memoryBefore;
+        // The picture's own pixels, kept once however often it is pasted.
+        const double pictureMiB = 400.0 * 300 * 4 / (1 << 20);
+        std::printf("resident memory rested 8 s after the last paste: %.1f MiB before the first\n",
+                    memoryBefore);
+        double previousMiB = memoryBefore;
+        int previousCount = 0;
+        for (const auto& [count, mib] : rested) {
+            state.counters["rested_MiB_after_" + std::to_string(count)] = mib;
+            const double perElementKiB = (mib - memoryBefore - pictureMiB) * 1024 / count;
+            std::printf(
+                "  after %4d pastes %7.1f MiB: %+6.1f MiB over the start, %6.1f KiB an element beyond "
+                "the picture's pixels (goal <= 64); %+.3f MiB a paste since %d\n",
+                count, mib, mib - memoryBefore, perElementKiB, (mib - previousMiB) / (count - previousCount),
+                previousCount);
+            previousMiB = mib;
+            previousCount = count;
+        }
+        if (rested.size() >= 2) {
+            // The slope without the first pastes' step.
+            const auto& [firstCount, firstMiB] = rested[rested.size() - 2];
+            state.counters["MiB_per_paste_slope"] = (memoryAfter - firstMiB) / (pastes - firstCount);
+        }
+        state.counters["MiB_step_first_20"] = rested.front().second - memoryBefore;
         state.counters["MiB_per_paste"] = (memoryAfter - memoryBefore) / pastes;
         state.counters["gui_ms_per_paste"] = mean(wall);
         state.counters["gui_ms_per_paste_p95"] = wall[std::size_t(wall.size() * 0.95)];

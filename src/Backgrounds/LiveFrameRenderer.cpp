@@ -77,6 +77,9 @@ void LiveFrameRenderer::render(const LiveSurfaceScheduler::Request& request, boo
             timings.renderMilliseconds += renderMilliseconds;
             timings.presentMilliseconds += showMilliseconds;
             timings.lastFrameSize = size;
+            if (request.size.width() > 0) {
+                ++timings.framesByWidthPercent[size.width() * 100 / request.size.width()];
+            }
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [done, frame] { done(frame); }, Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <functional>
+#include <map>
 #include <memory>
 
 // Renders live background frames through the GPU renderer's live session on a serial queue of its
@@ -31,6 +32,9 @@ public:
         double renderMilliseconds = 0;
         double presentMilliseconds = 0;
         QSize lastFrameSize;
+        // Frames by their width as a whole percentage of the width asked for: 100 is a full frame,
+        // less a quick one rendered smaller.
+        std::map<int, int> framesByWidthPercent;
     };
 
     explicit LiveFrameRenderer(GLMeshRenderer& renderer);

@@ -28,6 +28,17 @@ public:
 // thread, so it must be thread-safe (a function-local static is).
 using GpuMeshRendererProvider = GpuMeshRenderer* (*)();
 
+// Whether a one-shot render of the document at this size should go to the GPU renderer. Asked
+// before the provider, so that it must answer without making the renderer: a render that the CPU
+// does sooner never starts the GPU.
+using GpuPathChoice = bool (*)(const MeshDocument& document, std::int64_t width, std::int64_t height);
+
+// Installs the choice (nullptr: every render goes to the GPU renderer where one exists). Safe to
+// call from any thread.
+void setGpuPathChoice(GpuPathChoice choice);
+// The installed choice's answer; true without one.
+bool gpuPathChosen(const MeshDocument& document, std::int64_t width, std::int64_t height);
+
 // Installs the provider (nullptr removes it). Safe to call from any thread.
 void setGpuMeshRendererProvider(GpuMeshRendererProvider provider);
 // The installed provider, or nullptr.

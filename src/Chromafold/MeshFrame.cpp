@@ -18,6 +18,11 @@ struct BufferPool {
     std::size_t limit = std::size_t(256) << 20;
 
     static std::size_t bytesOf(const MeshFrame::Values& buffer) { return buffer.capacity() * sizeof(float); }
+    // Whether a frame of `count` values may take the buffer: it fits without wasting more than
+    // half of itself.
+    static bool fits(const MeshFrame::Values& buffer, std::size_t count) {
+        return buffer.capacity() >= count && buffer.capacity() / 2 <= count;
+    }
 
     // Drops the oldest buffers until the pool fits its limit. Called with the mutex held.
     void trim() {
@@ -41,7 +46,7 @@ MeshFrame::Values takeBuffer(std::size_t count) {
         BufferPool& shared = pool();
         const std::lock_guard lock(shared.mutex);
         for (auto it = shared.buffers.rbegin(); it != shared.buffers.rend(); ++it) {
-            if (it->capacity() >= count && it->capacity() / 2 <= count) {
+            if (BufferPool::fits(*it, count)) {
                 shared.bytes -= BufferPool::bytesOf(*it);
                 buffer = std::move(*it);
                 shared.buffers.erase(std::next(it).base());
@@ -177,4 +182,31 @@ void MeshFrame::emptyPool() {
     const std::lock_guard lock(shared.mutex);
     shared.buffers.clear();
     shared.bytes = 0;
+}
+
+void MeshFrame::trimPool(std::int64_t width, std::int64_t height, std::size_t count) {
+    const std::size_t values = isAllowedSize(width, height) ? std::size_t(width * height * 3) : 0;
+    std::deque<Values> dropped;
+    {
+        BufferPool& shared = pool();
+        const std::lock_guard lock(shared.mutex);
+        std::deque<Values> kept;
+        // Newest first, so that the buffers kept are the ones still warm.
+        for (auto it = shared.buffers.rbegin(); it != shared.buffers.rend(); ++it) {
+            if (values > 0 && kept.size() < count && BufferPool::fits(*it, values)) {
+                kept.push_front(std::move(*it));
+            } else {
+                shared.bytes -= BufferPool::bytesOf(*it);
+                dropped.push_back(std::move(*it));
+            }
+        }
+        shared.buffers = std::move(kept);
+    }
+    // Freed outside the lock: unmapping large buffers takes a while.
+}
+
+std::size_t MeshFrame::pooledBytes() {
+    BufferPool& shared = pool();
+    const std::lock_guard lock(shared.mutex);
+    return shared.bytes;
 }

@@ -39,6 +39,11 @@ public:
     static std::size_t poolLimit();
     // Frees every buffer the pool holds.
     static void emptyPool();
+    // Frees every buffer but the `count` most recently returned ones that frames of width x height
+    // take: what the next renders at that size need, once work has stopped.
+    static void trimPool(std::int64_t width, std::int64_t height, std::size_t count);
+    // Bytes of the buffers the pool holds now.
+    static std::size_t pooledBytes();
 
     // Sizes whose frame can be made: not negative, and at most maxPixelCount pixels.
     static bool isAllowedSize(std::int64_t width, std::int64_t height);

@@ -213,11 +213,14 @@ QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_
     if (width <= 0 || height <= 0 || !MeshFrame::isAllowedSize(width, height) || !document.isWithinModel()) {
         return {};
     }
-    if (GpuMeshRenderer* gpu = sharedGpuMeshRenderer();
-        gpu != nullptr && gpu->rendersFasterThanCpu(document, width, height)) {
-        QImage image = gpu->renderImage(document, width, height);
-        if (!image.isNull()) {
-            return image;
+    // The choice first: making the GPU renderer costs more than many renders it would not take.
+    if (gpuPathChosen(document, width, height)) {
+        if (GpuMeshRenderer* gpu = sharedGpuMeshRenderer();
+            gpu != nullptr && gpu->rendersFasterThanCpu(document, width, height)) {
+            QImage image = gpu->renderImage(document, width, height);
+            if (!image.isNull()) {
+                return image;
+            }
         }
     }
     const std::optional<MeshFrame> frame = render(document, width, height);

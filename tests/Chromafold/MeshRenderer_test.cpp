@@ -260,6 +260,32 @@ TEST(MeshFrame, ReusedBuffersStartAtZeroAndCopiesStayApart) {
     MeshFrame::setPoolLimit(limit);
 }
 
+TEST(MeshFrame, TrimmingThePoolKeepsAtMostTheBuffersThatFitTheSize) {
+    const std::size_t limit = MeshFrame::poolLimit();
+    MeshFrame::setPoolLimit(std::size_t(64) << 20);
+    MeshFrame::emptyPool();
+    const std::size_t bytes = std::size_t(32 * 20 * 3) * sizeof(float);
+    {
+        std::vector<MeshFrame> frames;
+        for (int i = 0; i < 3; ++i) {
+            frames.emplace_back(32, 20, MeshFrame::uninitialized);
+            frames.emplace_back(200, 100, MeshFrame::uninitialized);
+            // Too small for the size: never kept for it.
+            frames.emplace_back(16, 20, MeshFrame::uninitialized);
+        }
+    }
+    struct Case {
+        std::int64_t width, height;
+        std::size_t count, kept;
+    };
+    // Each trim starts from what the one before kept.
+    for (const Case& c : {Case{32, 20, 5, 3 * bytes}, Case{32, 20, 2, 2 * bytes}, Case{0, 0, 2, 0}}) {
+        MeshFrame::trimPool(c.width, c.height, c.count);
+        EXPECT_EQ(MeshFrame::pooledBytes(), c.kept) << c.width << "x" << c.height << " keeping " << c.count;
+    }
+    MeshFrame::setPoolLimit(limit);
+}
+
 TEST(MeshRenderer, SizesOfZeroGiveEmptyResultsAndHugeSizesNothing) {
     const MeshDocument document = sampleDocument();
     EXPECT_TRUE(MeshRenderer::renderImage(document, 0, 10).isNull());

@@ -61,6 +61,18 @@ struct QtContextGate {
     std::vector<GLContextThread*> running; // with a context made through Qt
 };
 
+// EGL surfaceless contexts share one display per process; the last to go terminates it, which
+// ends the driver's screen with its threads (a software driver keeps one per core).
+struct EglDisplayUsers {
+    std::mutex mutex;
+    int count = 0;
+};
+
+EglDisplayUsers& eglDisplayUsers() {
+    static EglDisplayUsers users;
+    return users;
+}
+
 QtContextGate& qtContextGate() {
     static QtContextGate gate;
     return gate;
@@ -145,6 +157,11 @@ public:
             eglDestroyContext(m_eglDisplay, m_eglContext);
             m_eglContext = EGL_NO_CONTEXT;
             eglReleaseThread();
+            EglDisplayUsers& users = eglDisplayUsers();
+            const std::lock_guard lock(users.mutex);
+            if (--users.count == 0) {
+                eglTerminate(m_eglDisplay);
+            }
         }
     }
 
@@ -180,6 +197,10 @@ private:
         if (getPlatformDisplay == nullptr) {
             return false;
         }
+        // Held until the context is counted, so that no other context's end terminates the display
+        // meanwhile.
+        EglDisplayUsers& users = eglDisplayUsers();
+        const std::lock_guard lock(users.mutex);
         m_eglDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0;
         EGLint minor = 0;
@@ -209,6 +230,7 @@ private:
             m_eglContext = EGL_NO_CONTEXT;
             return false;
         }
+        ++users.count;
         return true;
     }
 
@@ -226,6 +248,10 @@ QSurfaceFormat GLContextThread::contextFormat() {
     format.setDepthBufferSize(0);
     format.setStencilBufferSize(0);
     return format;
+}
+
+bool GLContextThread::windowSystemHasOpenGL() {
+    return qtPlatformHasOpenGL();
 }
 
 std::shared_ptr<GLContextThread> GLContextThread::start(const std::function<bool()>& setUp, Api api) {

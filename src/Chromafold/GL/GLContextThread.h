@@ -39,6 +39,9 @@ public:
     static std::shared_ptr<GLContextThread> start(const std::function<bool()>& setUp,
                                                   Api api = Api::automatic);
 
+    // Whether Api::automatic makes a context through Qt, which on-screen widgets can share.
+    static bool windowSystemHasOpenGL();
+
     // The format of a context made through Qt; a window the context draws into needs the same.
     static QSurfaceFormat contextFormat();
 
@@ -55,7 +58,8 @@ public:
     void post(std::function<void()> job);
     bool isCurrentThread() const { return std::this_thread::get_id() == m_threadId; }
 
-    // Ends the thread: queued jobs are dropped, the context is destroyed on the thread, and later
+    // Ends the thread: queued jobs are dropped, the context is destroyed on the thread (the last
+    // EGL context of the process takes the driver's screen and its threads along), and later
     // calls of run return false. Called when the application object goes away, because a Qt context
     // must not outlive it.
     void stop();

@@ -1,6 +1,7 @@
 #include "Chromafold/GL/GLMeshRenderer.h"
 
 #include "Chromafold/GL/DelayedTaskQueue.h"
+#include "Chromafold/GL/DriverPages.h"
 #include "Chromafold/GL/GLFunctions.h"
 #include "Chromafold/GL/GLLog.h"
 #include "Chromafold/GL/GLPassTimer.h"
@@ -61,11 +62,21 @@ bool GLMeshRenderer::isSharedMade() {
 
 void GLMeshRenderer::install() {
     setGpuMeshRendererProvider([]() -> GpuMeshRenderer* { return GLMeshRenderer::shared(); });
+    setGpuPathChoice(&GLMeshRenderer::choosesGpu);
+}
+
+bool GLMeshRenderer::choosesGpu(const MeshDocument& document, std::int64_t width, std::int64_t height) {
+    if (!isSharedMade()) {
+        return softwareGLRendersFaster(document, width, height, TexturePool::budget);
+    }
+    const GLMeshRenderer* renderer = shared();
+    return renderer != nullptr && renderer->rendersFasterThanCpu(document, width, height);
 }
 
 GLMeshRenderer::GLMeshRenderer() = default;
 
 GLMeshRenderer::~GLMeshRenderer() {
+    const std::lock_guard life(m_lifeLock);
     if (m_thread) {
         m_thread->stop();
     }
@@ -73,11 +84,14 @@ GLMeshRenderer::~GLMeshRenderer() {
 
 bool GLMeshRenderer::start() {
     m_purgeQueue = std::make_shared<DelayedTaskQueue>();
-    m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
-    if (!m_thread) {
-        return false;
+    {
+        const std::lock_guard life(m_lifeLock);
+        startThread(GLContextThread::Api::eglSurfaceless);
+        if (!m_thread) {
+            return false;
+        }
     }
-    m_softwareDriver = isSoftwareGLRenderer(m_thread->description().renderer);
+    m_softwareDriver = isSoftwareGLRenderer(m_description.renderer);
     const std::weak_ptr<DelayedTaskQueue> weakQueue = m_purgeQueue;
     m_texturePool = TexturePool::make(
         [this](int width, int height, MeshPixelFormat format) { return makeTexture(width, height, format); },
@@ -90,11 +104,125 @@ bool GLMeshRenderer::start() {
         qAddPostRoutine([] {
             if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
                 renderer->purgeTexturePool();
-                renderer->m_thread->stop();
+                const std::lock_guard life(renderer->m_lifeLock);
+                if (renderer->m_thread) {
+                    renderer->m_thread->stop();
+                }
             }
         });
     }
     return true;
+}
+
+void GLMeshRenderer::startThread(GLContextThread::Api api) {
+    // Programs of a context that went are names of nothing now.
+    {
+        const std::lock_guard lock(m_lock);
+        m_pipelines.clear();
+    }
+    m_thread = GLContextThread::start([this] { return setUpOnGLThread(); }, api);
+    if (!m_thread && api == GLContextThread::Api::eglSurfaceless) {
+        m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
+    }
+    if (m_thread) {
+        m_description = m_thread->description();
+        m_surfaceless = m_description.api == QLatin1String("EGL surfaceless");
+    }
+}
+
+GLContextThread::Description GLMeshRenderer::device() const {
+    const std::lock_guard life(m_lifeLock);
+    return m_description;
+}
+
+std::shared_ptr<GLContextThread> GLMeshRenderer::wake() {
+    const std::lock_guard life(m_lifeLock);
+    if (!m_thread) {
+        startThread(m_pinned ? GLContextThread::Api::automatic : GLContextThread::Api::eglSurfaceless);
+        if (!m_thread) {
+            return nullptr;
+        }
+    }
+    ++m_busy;
+    return m_thread;
+}
+
+void GLMeshRenderer::rest() {
+    std::chrono::milliseconds delay;
+    {
+        const std::lock_guard life(m_lifeLock);
+        --m_busy;
+        m_lastUse = std::chrono::steady_clock::now();
+        delay = m_idleDelay;
+        m_rested.notify_all();
+        if (m_pinned) {
+            return;
+        }
+    }
+    m_purgeQueue->schedule(delay, [this] { releaseWhenIdle(); });
+}
+
+std::shared_ptr<GLContextThread> GLMeshRenderer::pin() {
+    std::shared_ptr<GLContextThread> ending;
+    std::shared_ptr<GLContextThread> thread;
+    {
+        std::unique_lock life(m_lifeLock);
+        m_pinned = true;
+        if (m_thread && m_surfaceless && GLContextThread::windowSystemHasOpenGL()) {
+            // On-screen widgets share only a context of the window system's. The renders running
+            // on the surfaceless one finish there first; its pooled textures go with it.
+            m_rested.wait(life, [this] { return m_busy == 0; });
+            ending = std::move(m_thread);
+            m_texturePool->purgeTexturePool();
+        }
+        if (!m_thread) {
+            startThread(GLContextThread::Api::automatic);
+        }
+        thread = m_thread;
+    }
+    if (ending) {
+        ending->stop();
+    }
+    return thread;
+}
+
+void GLMeshRenderer::releaseWhenIdle() {
+    std::shared_ptr<GLContextThread> ending;
+    {
+        const std::lock_guard life(m_lifeLock);
+        if (m_busy > 0 || m_pinned || !m_thread ||
+            std::chrono::steady_clock::now() - m_lastUse < m_idleDelay) {
+            return;
+        }
+        ending = std::move(m_thread);
+        // The pooled textures go with the context, before a render could take one into the next.
+        m_texturePool->purgeTexturePool();
+    }
+    // Destroys the context on its thread, and with it the driver's threads.
+    ending->stop();
+    ending.reset();
+    if (!hasContext()) {
+        pageOutGLDriverCode();
+    }
+}
+
+std::shared_ptr<GLContextThread> GLMeshRenderer::contextThread() {
+    return pin();
+}
+
+std::chrono::milliseconds GLMeshRenderer::idleReleaseDelay() const {
+    const std::lock_guard life(m_lifeLock);
+    return m_idleDelay;
+}
+
+void GLMeshRenderer::setIdleReleaseDelay(std::chrono::milliseconds delay) {
+    const std::lock_guard life(m_lifeLock);
+    m_idleDelay = delay;
+}
+
+bool GLMeshRenderer::hasContext() const {
+    const std::lock_guard life(m_lifeLock);
+    return m_thread != nullptr;
 }
 
 bool GLMeshRenderer::setUpOnGLThread() {
@@ -196,7 +324,11 @@ MeshTextureRef GLMeshRenderer::makeTexture(int width, int height, MeshPixelForma
         return nullptr;
     }
     // The last owner may let go on any thread; the GL texture is deleted on the GL thread.
-    const std::weak_ptr<GLContextThread> weakThread = m_thread;
+    std::weak_ptr<GLContextThread> weakThread;
+    {
+        const std::lock_guard life(m_lifeLock);
+        weakThread = m_thread;
+    }
     return MeshTextureRef(new MeshTexture{name, width, height, format}, [weakThread](MeshTexture* texture) {
         const GLuint name = texture->name;
         delete texture;
@@ -228,9 +360,35 @@ void GLMeshRenderer::purgeTexturePool() {
 
 MeshTextureRef GLMeshRenderer::makeTargetTexture(int width, int height) {
     MeshTextureRef texture;
-    m_thread->run([&] { texture = makeTexture(width, height, MeshPixelFormat::rgba8Unorm); });
+    if (const std::shared_ptr<GLContextThread> thread = pin()) {
+        thread->run([&] { texture = makeTexture(width, height, MeshPixelFormat::rgba8Unorm); });
+    }
     return texture;
 }
+
+namespace {
+
+// Counts a one-shot render as a use of the context from start to end.
+class ContextUse {
+public:
+    explicit ContextUse(std::shared_ptr<GLContextThread> thread, std::function<void()> rest)
+        : m_thread(std::move(thread)), m_rest(std::move(rest)) {}
+    ~ContextUse() {
+        if (m_thread) {
+            m_rest();
+        }
+    }
+    ContextUse(const ContextUse&) = delete;
+    ContextUse& operator=(const ContextUse&) = delete;
+    GLContextThread* operator->() const { return m_thread.get(); }
+    explicit operator bool() const { return m_thread != nullptr; }
+
+private:
+    std::shared_ptr<GLContextThread> m_thread;
+    std::function<void()> m_rest;
+};
+
+} // namespace
 
 // Passes
 
@@ -469,7 +627,11 @@ QImage GLMeshRenderer::renderImage(const MeshDocument& document, std::int64_t wi
         return {};
     }
     QImage image;
-    m_thread->run([&] {
+    const ContextUse thread(wake(), [this] { rest(); });
+    if (!thread) {
+        return {};
+    }
+    thread->run([&] {
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
         // The last pass writes the 8-bit picture itself; only a bare surface is packed into it.
@@ -500,7 +662,11 @@ std::optional<MeshFrame> GLMeshRenderer::render(const MeshDocument& document, st
         return std::nullopt;
     }
     std::optional<MeshFrame> frame;
-    m_thread->run([&] {
+    const ContextUse thread(wake(), [this] { rest(); });
+    if (!thread) {
+        return std::nullopt;
+    }
+    thread->run([&] {
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (const MeshTextureRef result =
@@ -529,7 +695,11 @@ QImage GLMeshRenderer::readImage(const MeshTextureRef& texture) {
         return {};
     }
     QImage image;
-    m_thread->run([&] {
+    const ContextUse thread(wake(), [this] { rest(); });
+    if (!thread) {
+        return {};
+    }
+    thread->run([&] {
         clearGLErrors();
         std::vector<MeshTextureRef> taken;
         if (texture->format == MeshPixelFormat::rgba8Unorm) {

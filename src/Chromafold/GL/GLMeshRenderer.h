@@ -8,6 +8,8 @@
 #include "Chromafold/MeshFrame.h"
 
 #include <QImage>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,10 +26,15 @@ class DelayedTaskQueue;
 // the result into 8 bits and reads it back: the same passes and maths as the CPU renderer, in 32-bit floats.
 //
 // One renderer exists per process, made on first use; it is absent where no OpenGL context can be
-// made, and MeshRenderer::renderImage then renders on the CPU. Every call is synchronous: its GL
-// work runs on the renderer's GL thread (see GLContextThread) while the caller waits, so any thread
-// may call, and several at once. A render that cannot run one of its passes gives nothing, never
-// a picture with stale contents, and the caller falls back to the CPU.
+// made, and MeshRenderer::renderImage then renders on the CPU. A context costs tens of MiB (a
+// software driver's compiler) and a thread per core, so while only one-shot renders use the
+// renderer its context is a surfaceless EGL one, let go (with the driver's screen and threads)
+// once it has been unused for idleReleaseDelay() and made anew for the next render. Once its
+// thread is handed out (live sessions, on-screen windows) the context is the window system's,
+// which on-screen widgets share, and stays. Every call
+// is synchronous: its GL work runs on the renderer's GL thread (see GLContextThread) while the caller waits,
+// so any thread may call, and several at once. A render that cannot run one of its passes gives nothing,
+// never a picture with stale contents, and the caller falls back to the CPU.
 class GLMeshRenderer final : public GpuMeshRenderer {
 public:
     class LiveSession;
@@ -37,9 +44,14 @@ public:
     // Whether shared() has been answered already, so that calling it now never waits for OpenGL to
     // start.
     static bool isSharedMade();
-    // Makes MeshRenderer::renderImage try the shared renderer first. The program calls it once at
-    // start-up; warming the renderer up is a call of shared() off the main thread.
+    // Makes MeshRenderer::renderImage try the shared renderer for the renders it would choose. The
+    // program calls it once at start-up; warming the renderer up is a call of shared() off the
+    // main thread.
     static void install();
+    // Whether a one-shot render of the document at this size goes to the shared renderer. Answered
+    // without starting OpenGL: before the renderer exists it assumes a software driver, the common
+    // case where no one made a context yet (a hardware GPU is found once something starts it).
+    static bool choosesGpu(const MeshDocument& document, std::int64_t width, std::int64_t height);
 
     // The document as an 8-bit sRGB image (RGBX8888); a null image on failure, for a size below 1,
     // above the largest texture or above the CPU renderer's pixel cap, and for a document outside
@@ -57,11 +69,18 @@ public:
     // Empties the pool at once (memory pressure). Pipelines stay compiled.
     void purgeTexturePool();
 
-    // The context the renderer runs on.
-    const GLContextThread::Description& device() const { return m_thread->description(); }
-    // Its thread, for other GPU work in the same context (the glass shader).
-    const std::shared_ptr<GLContextThread>& contextThread() const { return m_thread; }
+    // The context the renderer runs on (the last one made).
+    GLContextThread::Description device() const;
+    // Its thread, for other GPU work in the same context (the glass shader, on-screen windows).
+    // The context is then kept for the life of the process; nullptr when it cannot be made again.
+    std::shared_ptr<GLContextThread> contextThread();
     int maxTextureSize() const { return m_maxTextureSize; }
+
+    // How long one-shot renders leave the context unused before it goes.
+    std::chrono::milliseconds idleReleaseDelay() const;
+    void setIdleReleaseDelay(std::chrono::milliseconds delay);
+    // Whether a context is running now.
+    bool hasContext() const;
 
     // A texture the live session can render into and an on-screen surface can show: 8-bit, not
     // pooled, deleted on the GL thread when the last reference goes. Nothing on failure.
@@ -76,6 +95,17 @@ private:
     GLMeshRenderer();
     bool start();
     bool setUpOnGLThread();
+    // The running context's thread, started again when it was let go, counted busy until rest();
+    // nullptr when no context can be made.
+    std::shared_ptr<GLContextThread> wake();
+    void rest();
+    // Keeps the context for good (something outside the renderer holds its thread or its objects),
+    // made through the window system where it has OpenGL.
+    std::shared_ptr<GLContextThread> pin();
+    // With m_lifeLock held: a new context of that kind, the old one's programs forgotten.
+    void startThread(GLContextThread::Api api);
+    // Lets the context go when it is still unused since the last rest.
+    void releaseWhenIdle();
 
     // Everything below runs on the GL thread.
 
@@ -115,7 +145,15 @@ private:
     // The 8-bit output read back, after packing the result into it unless it is the output.
     QImage packAndRead(const MeshTextureRef& result, const MeshTextureRef& output);
 
+    mutable std::mutex m_lifeLock; // guards m_thread, m_busy, m_pinned, m_lastUse, m_idleDelay
     std::shared_ptr<GLContextThread> m_thread;
+    int m_busy = 0;
+    std::condition_variable m_rested; // m_busy fell
+    bool m_pinned = false;
+    bool m_surfaceless = false; // m_thread's context is EGL surfaceless
+    std::chrono::steady_clock::time_point m_lastUse;
+    std::chrono::milliseconds m_idleDelay{5000};
+    GLContextThread::Description m_description;
     std::shared_ptr<DelayedTaskQueue> m_purgeQueue;
     std::shared_ptr<TexturePool> m_texturePool;
     unsigned int m_fullscreenVertex = 0;
@@ -166,6 +204,8 @@ private:
     void forget();
 
     GLMeshRenderer& m_renderer;
+    // Held for the session's life: its textures live in this context.
+    std::shared_ptr<GLContextThread> m_thread;
     std::vector<MeshTextureRef> m_textures;
     std::optional<MeshDocument> m_surfaceDocument;
     MeshTextureRef m_surfaceTexture;

@@ -13,14 +13,15 @@ MeshDocument withEffects(const MeshDocument& document, std::size_t first, std::s
 
 } // namespace
 
-GLMeshRenderer::LiveSession::LiveSession(GLMeshRenderer& renderer) : m_renderer(renderer) {}
+GLMeshRenderer::LiveSession::LiveSession(GLMeshRenderer& renderer)
+    : m_renderer(renderer), m_thread(renderer.pin()) {}
 
 GLMeshRenderer::LiveSession::~LiveSession() = default;
 
 bool GLMeshRenderer::LiveSession::render(const MeshDocument& document, const MeshTextureRef& target,
                                          const std::function<void()>& presenting) {
     bool rendered = false;
-    const bool ran = m_renderer.m_thread->run([&] {
+    const bool ran = m_thread && m_thread->run([&] {
         m_lastFramePasses.clear();
         m_renderer.m_passLog = &m_lastFramePasses;
         rendered = renderOnGLThread(document, target);
@@ -106,7 +107,9 @@ bool GLMeshRenderer::LiveSession::renderOnGLThread(const MeshDocument& document,
 }
 
 void GLMeshRenderer::LiveSession::releaseResources() {
-    m_renderer.m_thread->run([this] { forget(); });
+    if (m_thread) {
+        m_thread->run([this] { forget(); });
+    }
 }
 
 void GLMeshRenderer::LiveSession::forget() {
@@ -121,6 +124,8 @@ void GLMeshRenderer::LiveSession::forget() {
 
 std::vector<std::string> GLMeshRenderer::LiveSession::lastFramePasses() const {
     std::vector<std::string> passes;
-    m_renderer.m_thread->run([&] { passes = m_lastFramePasses; });
+    if (m_thread) {
+        m_thread->run([&] { passes = m_lastFramePasses; });
+    }
     return passes;
 }

@@ -55,6 +55,24 @@ public:
         m_bytes = 0;
     }
 
+    // A mark of this moment in the order of uses, for dropUnusedSince.
+    quint64 useMark() const {
+        std::lock_guard lock(m_lock);
+        return m_clock;
+    }
+    // Drops every picture not found or kept since `mark` was taken.
+    void dropUnusedSince(quint64 mark) {
+        std::lock_guard lock(m_lock);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->lastUse <= mark) {
+                m_bytes -= it->kept.image.sizeInBytes();
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     qsizetype count() const {
         std::lock_guard lock(m_lock);
         return m_entries.size();

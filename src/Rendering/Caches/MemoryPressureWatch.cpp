@@ -5,7 +5,6 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
 #include "Chromafold/GL/GLMeshRenderer.h"
-#include "Chromafold/GpuMeshRenderer.h"
 #include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/CroppedPictureCache.h"
@@ -19,8 +18,22 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <malloc.h>
+
+namespace {
+
+// Never makes the renderer: one that does not exist holds no textures.
+void purgeGpuTexturePool() {
+    if (GLMeshRenderer::isSharedMade()) {
+        if (GLMeshRenderer* gpu = GLMeshRenderer::shared()) {
+            gpu->purgeTexturePool();
+        }
+    }
+}
+
+} // namespace
 
 MemoryPressureWatch& MemoryPressureWatch::shared() {
     // Lives as long as the process.
@@ -39,6 +52,12 @@ MemoryPressureWatch::MemoryPressureWatch(QObject* parent)
 
 void MemoryPressureWatch::start(CanvasDocument* document) {
     m_document = document;
+    if (!m_afterWork) {
+        m_afterWork = std::make_unique<IdleMemoryRelease>(
+            [this] { return m_document && m_document->backgroundAdjustmentPreview().isActive(); },
+            [this] { releaseAfterWork(); });
+    }
+    followWork(document);
     if (m_started) {
         return;
     }
@@ -54,6 +73,57 @@ void MemoryPressureWatch::start(CanvasDocument* document) {
                     }
                 });
     }
+}
+
+void MemoryPressureWatch::followWork(CanvasDocument* document) {
+    for (const QMetaObject::Connection& connection : m_workConnections) {
+        disconnect(connection);
+    }
+    m_workConnections.clear();
+    if (document == nullptr) {
+        return;
+    }
+    const auto note = [this] {
+        m_afterWork->noteWork();
+        // What the paints after the last change use is what the next ones will.
+        m_shadowsMark = keptShadows().useMark();
+        m_shrunkMark = keptShrunkPictures().useMark();
+    };
+    m_workConnections = {
+        connect(document, &CanvasDocument::elementsChanged, this, note),
+        connect(document, &CanvasDocument::settingsChanged, this, note),
+        connect(document, &CanvasDocument::zoomChanged, this, note),
+        connect(document, &CanvasDocument::viewportChanged, this, note),
+        connect(&document->backgroundAdjustmentPreview(), &BackgroundAdjustmentPreview::changes, this, note),
+    };
+}
+
+QSize MemoryPressureWatch::backgroundPixelSize() const {
+    if (!m_document || m_document->settings().background != CanvasBackground::preset) {
+        return {};
+    }
+    const CanvasSettings& settings = m_document->settings();
+    return presetTargetPixelSize(settings.size, settings.size, screenPixelScale());
+}
+
+void MemoryPressureWatch::releaseAfterWork() {
+    const QSize background = backgroundPixelSize();
+    std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
+    if (!background.isEmpty()) {
+        keep.emplace_back(canvasPreset(m_document->settings()), QSizeF(background));
+    }
+    BackgroundRenderCache::shared().purge(keep);
+    keptShadows().dropUnusedSince(m_shadowsMark);
+    keptShrunkPictures().dropUnusedSince(m_shrunkMark);
+    purgeGpuTexturePool();
+    // A render holds its surface and the output of one pass at a time; buffers larger than that
+    // (a large canvas's) cost less to make again than to keep.
+    const std::size_t frameBytes = std::size_t(std::max(0, background.width())) *
+                                   std::size_t(std::max(0, background.height())) * 3 * sizeof(float);
+    const std::size_t keptFrames = frameBytes > 0 ? std::min<std::size_t>(2, keptFrameBytes / frameBytes) : 0;
+    MeshFrame::trimPool(background.width(), background.height(), keptFrames);
+    // Every thread's heap, not only this one's.
+    malloc_trim(0);
 }
 
 void MemoryPressureWatch::scheduleIdleCleanup() {
@@ -101,9 +171,7 @@ void MemoryPressureWatch::purge(bool total) {
     CroppedPictureCache::shared().purge();
     keptShadows().purge();
     keptShrunkPictures().purge();
-    if (auto* gpu = dynamic_cast<GLMeshRenderer*>(sharedGpuMeshRenderer())) {
-        gpu->purgeTexturePool();
-    }
+    purgeGpuTexturePool();
     MeshFrame::emptyPool();
     // Hands the freed pages back to the system.
     malloc_trim(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Rendering/Caches/IdleMemoryRelease.h"
 #include "Rendering/Caches/MemoryPressure.h"
 
 #include <QObject>
@@ -7,7 +8,9 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class CanvasDocument;
 
@@ -16,6 +19,11 @@ class CanvasDocument;
 // after the program stops being the active one or the editor window closes. A warning, or an idle
 // moment with a non-empty canvas, keeps the render of the open canvas's preset background; a
 // critical shortage, or an idle moment with an empty canvas, empties everything. Main thread only.
+//
+// Work on the document (edits, pastes, a resize, a background slider) also leaves memory behind:
+// render buffers for a size no longer shown, pictures of looks passed by, the allocator's free
+// tops. IdleMemoryRelease::delayMilliseconds after the last of it, and never while a slider is
+// held, the watch keeps what the next renders of the open canvas need and gives the rest back.
 class MemoryPressureWatch : public QObject {
     Q_OBJECT
 
@@ -39,6 +47,15 @@ public:
     // Empties the caches; a purge that is not total keeps the open canvas's preset render at the
     // size the canvas painter asks the cache for on screen.
     void purge(bool total);
+    // At most this many bytes of render buffers stay after work: two frames of a 1280x800 canvas.
+    static constexpr std::size_t keptFrameBytes = std::size_t(32) << 20;
+    // What the wait after work ends in: the render buffers and the preset renders pared down to the
+    // open canvas's background at its size on screen (buffers within keptFrameBytes), the kept
+    // shadows and shrunk pictures to those painted since the last change, and the allocator's free
+    // memory handed back.
+    void releaseAfterWork();
+    bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
+
     // Device pixels per canvas point at which the editor shows the canvas (its zoom times the
     // screen's pixel ratio); until the editor says, the main screen's pixel ratio.
     void setScreenPixelScale(double scale);
@@ -55,7 +72,15 @@ public:
 private:
     explicit MemoryPressureWatch(QObject* parent = nullptr);
 
+    void followWork(CanvasDocument* document);
+    // The open canvas's background size in device pixels on screen; empty without a preset.
+    QSize backgroundPixelSize() const;
+
     QPointer<CanvasDocument> m_document;
+    std::unique_ptr<IdleMemoryRelease> m_afterWork;
+    std::vector<QMetaObject::Connection> m_workConnections;
+    quint64 m_shadowsMark = 0;
+    quint64 m_shrunkMark = 0;
     bool m_started = false;
     QTimer m_poll;
     QTimer m_idleCleanup;

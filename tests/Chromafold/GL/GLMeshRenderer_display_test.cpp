@@ -4,8 +4,11 @@
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/MeshRenderer.h"
 #include "support/GoldenImage.h"
+#include "support/WaitingAssertions.h"
 
 #include <QColorSpace>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <array>
@@ -184,7 +187,10 @@ TEST(GLMeshRenderer, RendersOnOpenGL33) {
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared, GLMeshRenderer::shared());
     EXPECT_FALSE(shared->device().version.isEmpty());
-    // On a window system the context is Qt's, so on-screen widgets can share its textures.
+    // One-shot renders run on a context that can go with its driver; once the thread is handed
+    // out, on a window system the context is Qt's, so on-screen widgets can share its textures.
+    EXPECT_EQ(shared->device().api, QStringLiteral("EGL surfaceless"));
+    ASSERT_NE(shared->contextThread(), nullptr);
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     EXPECT_EQ(shared->device().api, QStringLiteral("Qt"));
     EXPECT_GE(shared->maxTextureSize(), 4096);
@@ -335,6 +341,67 @@ TEST(GLMeshRenderer, MeshRendererTriesTheGpuFirstAndFallsBack) {
     EXPECT_EQ(wide.width(), tooWide);
     EXPECT_EQ(wide, cpuImage(document, tooWide, 2));
     setGpuMeshRendererProvider(nullptr);
+    setGpuPathChoice(nullptr);
+}
+
+// The threads of this process, as the kernel lists them.
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Their names, for a failure's message.
+QString threadNames() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly)) {
+            names << QString::fromUtf8(comm.readAll().trimmed());
+        }
+    }
+    return names.join(QLatin1Char(' '));
+}
+
+TEST(GLMeshRenderer, LetsItsContextAndTheDriversThreadsGoWhenUnusedAndStartsAgain) {
+    const int before = threadCount();
+    const QString namesBefore = threadNames();
+    GLMeshRenderer& gl = renderer();
+    gl.setIdleReleaseDelay(std::chrono::milliseconds(100));
+    const MeshDocument document = lattice(MeshBlend::lch, {ExposureContrast{0.4, 0}});
+    const QImage first = gl.renderImage(document, width, height);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(gl.hasContext());
+    ASSERT_EVENTUALLY_WITHIN(!gl.hasContext(), 10000);
+    // The delayed-task thread stays for the next release.
+    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threadCount() > before + 1 && std::chrono::steady_clock::now() < waitUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_LE(threadCount(), before + 1)
+        << "before: " << namesBefore.toStdString() << "\nnow: " << threadNames().toStdString();
+    EXPECT_EQ(gl.renderImage(document, width, height), first) << "a new context renders alike";
+    EXPECT_TRUE(gl.hasContext());
+}
+
+TEST(GLMeshRenderer, KeepsAContextWhoseThreadWasHandedOut) {
+    GLMeshRenderer& gl = renderer();
+    gl.setIdleReleaseDelay(std::chrono::milliseconds(50));
+    const std::shared_ptr<GLContextThread> thread = gl.contextThread();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_FALSE(gl.renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(gl.hasContext());
+    EXPECT_TRUE(thread->run([] {}));
+}
+
+TEST(GLMeshRenderer, OneShotRendersTheCpuDoesSoonerNeverStartOpenGL) {
+    GLMeshRenderer::install();
+    // A small bare surface: the CPU path is the quicker one on a software driver.
+    const QImage image = MeshRenderer::renderImage(lattice(MeshBlend::oklab), 960, 540);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_FALSE(GLMeshRenderer::isSharedMade());
+    setGpuMeshRendererProvider(nullptr);
+    setGpuPathChoice(nullptr);
 }
 
 TEST(GLContextThread, MakesAnEglContextWithoutTheWindowSystem) {

@@ -42,3 +42,21 @@ TEST(KeptImages, FindsWhatWasKeptAndLetsTheLeastRecentlyUsedGoFirst) {
     EXPECT_EQ(kept.count(), 0);
     EXPECT_EQ(kept.bytes(), 0);
 }
+
+TEST(KeptImages, DropsWhatWasNotUsedSinceAMark) {
+    KeptImages<int> kept(64 * 16 * 16 * 4);
+    for (int key = 1; key <= 4; ++key) {
+        kept.keep(key, {squareOf(16), {}});
+    }
+    const quint64 mark = kept.useMark();
+    // After the mark: 2 is found again and 5 is new; 1, 3 and 4 were only used before.
+    kept.find(2);
+    kept.keep(5, {squareOf(16), {}});
+    kept.dropUnusedSince(mark);
+    for (const int key : {1, 3, 4}) {
+        EXPECT_FALSE(kept.find(key)) << key;
+    }
+    EXPECT_TRUE(kept.find(2));
+    EXPECT_TRUE(kept.find(5));
+    EXPECT_EQ(kept.bytes(), 2 * 16 * 16 * 4);
+}

@@ -31,7 +31,7 @@ void drawCallout(QPainter& painter, const CanvasElement& note, bool showShadow =
     painter.restore();
 }
 
-QImage drawn(const CanvasElement& note, bool showShadow = true, bool withNote = true) {
+QImage drawnNote(const CanvasElement& note, bool showShadow = true, bool withNote = true) {
     QImage picture = blankPicture({200, 160});
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -65,7 +65,7 @@ TEST(CalloutTail, LeaderRunsFromTheBoxEdgeToADotOnTheTarget) {
     // Font size 20: a line 2 wide (the minimum) and a dot 6 across.
     const CanvasElement note = calloutNote(CalloutStyle::leader, {100, 40}, {100, 140});
     const double bottom = note.position.y() + note.size.height() / 2;
-    const QImage picture = drawn(note, false);
+    const QImage picture = drawnNote(note, false);
     EXPECT_EQ(pixelUnder(picture, {100.5, (bottom + 140) / 2}), red) << "on the line";
     EXPECT_EQ(pixelUnder(picture, {101.5, 140.5}), red) << "inside the dot";
     EXPECT_EQ(pixelUnder(picture, {104.5, 140.5}).alpha(), 0) << "beyond the dot";
@@ -86,12 +86,12 @@ TEST(CalloutTail, LeaderRunsFromTheBoxEdgeToADotOnTheTarget) {
 TEST(CalloutTail, LeaderShadowFollowsTheSwitchAndTheBubbleHasNone) {
     const CanvasElement leader = calloutNote(CalloutStyle::leader, {100, 40}, {40, 140});
     const QPointF belowDot(40, 146); // past the dot's lower edge, within the shadow's reach
-    EXPECT_GT(pixelUnder(drawn(leader, true), belowDot).alpha(), 10);
-    EXPECT_EQ(pixelUnder(drawn(leader, false), belowDot).alpha(), 0);
+    EXPECT_GT(pixelUnder(drawnNote(leader, true), belowDot).alpha(), 10);
+    EXPECT_EQ(pixelUnder(drawnNote(leader, false), belowDot).alpha(), 0);
 
     const CanvasElement bubble = calloutNote(CalloutStyle::bubble, {100, 40}, {40, 140});
-    const QImage withShadow = drawn(bubble, true, false);
-    EXPECT_EQ(withShadow, drawn(bubble, false, false));
+    const QImage withShadow = drawnNote(bubble, true, false);
+    EXPECT_EQ(withShadow, drawnNote(bubble, false, false));
     // Box and wedge fill as one dark area all the way from the box's centre to near the tip: no
     // hole where they overlap, no gap where the wedge leaves the box.
     const QPointF centre = bubble.position;
@@ -108,14 +108,14 @@ TEST(CalloutTail, TheBubbleReplacesTheNotesOwnPlate) {
     const CanvasElement bubble = calloutNote(CalloutStyle::bubble, {100, 40}, {40, 140}, true);
     const QPointF corner =
         bubble.position - QPointF(bubble.size.width() / 2 - 4, bubble.size.height() / 2 - 4);
-    EXPECT_NEAR(pixelUnder(drawn(bubble), corner).alpha(), 184, 2);
+    EXPECT_NEAR(pixelUnder(drawnNote(bubble), corner).alpha(), 184, 2);
 }
 
 TEST(CalloutTail, FadesWithTheNote) {
     CanvasElement note = calloutNote(CalloutStyle::bubble, {100, 40}, {40, 140});
     note.opacity = 0.5;
     const QPointF inWedge = note.position + 0.6 * (*note.calloutTarget - note.position);
-    EXPECT_NEAR(pixelUnder(drawn(note, true, false), inWedge).alpha(), 92, 3);
+    EXPECT_NEAR(pixelUnder(drawnNote(note, true, false), inWedge).alpha(), 92, 3);
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 
 std::unique_ptr<LiveCanvasWindow> LiveCanvasWindow::make(GLMeshRenderer& renderer, QWidget& view,
                                                          std::function<QRectF()> canvasRect) {
-    if (!GLPresentWindow::canPresent(renderer.device().api)) {
+    // Held from now on: the window presents from the renderer's thread, in the context made for it.
+    if (!renderer.contextThread() || !GLPresentWindow::canPresent(renderer.device().api)) {
         return nullptr;
     }
     return std::unique_ptr<LiveCanvasWindow>(new LiveCanvasWindow(renderer, view, std::move(canvasRect)));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Platform/ViewTimer.h"
+
+#include <functional>
+#include <memory>
+
+// Gives back the memory that work leaves behind once the work has stopped: `release` runs when
+// nothing was noted for delayMilliseconds, never while `working` says work is still going on (a
+// slider held down); the wait then starts again. Work that leaves nothing to give back need not
+// be noted. Main thread.
+class IdleMemoryRelease {
+public:
+    static constexpr int delayMilliseconds = 5000;
+
+    IdleMemoryRelease(std::function<bool()> working, std::function<void()> release,
+                      const ViewTimerFactory& timers = qtViewTimers());
+
+    // Work happened now: the release follows delayMilliseconds after the last of it.
+    void noteWork();
+    bool isPending() const { return m_timer->isActive(); }
+
+private:
+    void due();
+
+    std::function<bool()> m_working;
+    std::function<void()> m_release;
+    std::unique_ptr<ViewTimer> m_timer;
+};
