@@ -2,6 +2,7 @@
 
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
+#include "Analysis/Text/TextReadingBudget.h"
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
 #include <QRect>
@@ -84,11 +85,16 @@ QString takeText(char* utf8) {
 // text.
 constexpr float leastWordConfidence = 10;
 
+// Asked by the engine as it reads a line, so that a cancelled reading does not finish a long one.
+bool engineShouldStop(void* isCancelled, int) {
+    return (*static_cast<const CancelCheck*>(isCancelled))();
+}
+
 // Reads one line from its own copy of the line's pixels with a margin: turned dark on light when the
 // line sits on a dark panel (most of a line's pixels are its background), enlarged when its text is
 // small, and thresholded by the engine for the line's own contrast.
-LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region,
-                     int enlargement) {
+LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region, int enlargement,
+                     const CancelCheck* isCancelled = nullptr) {
     keepEngineOnThisThread();
     const int margin = std::max(3, region.height() / 4);
     const QRect area = region.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
@@ -111,7 +117,13 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     library.setImage(&engine, crop.constBits(), crop.width(), crop.height(), 1, int(crop.bytesPerLine()));
     library.setSourceResolution(&engine, 300);
     LineReading reading;
-    if (library.recognize(&engine, nullptr) != 0) {
+    const std::unique_ptr<ETEXT_DESC, decltype(library.deleteMonitor)> monitor(
+        isCancelled ? library.createMonitor() : nullptr, library.deleteMonitor);
+    if (monitor) {
+        library.setCancelFunction(monitor.get(), engineShouldStop);
+        library.setCancelArgument(monitor.get(), const_cast<CancelCheck*>(isCancelled));
+    }
+    if (library.recognize(&engine, monitor.get()) != 0) {
         return reading;
     }
     const std::unique_ptr<TessResultIterator, decltype(library.deleteResultIterator)> it(
@@ -176,23 +188,41 @@ void readFirstLine(tesseract::TessBaseAPI& engine) {
 
 } // namespace
 
-QList<RecognizedText> recognizeText(const QImage& picture) {
+QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& isCancelled) {
     if (picture.isNull()) {
         return {};
     }
-    // The engines start while the lines are found.
+    TextEnginePool& pool = TextEnginePool::shared();
+    const CancelCheck stopped = [&pool, &isCancelled] {
+        return pool.isStopped() || (isCancelled && isCancelled());
+    };
+    checkpoint(stopped);
+    // The engines start while the lines are found; each line takes the first that is ready.
     startTextRecognitionAhead();
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
     std::vector<QRect> regions = findTextLines(grey);
-    TextEnginePool::shared().waitForEnginesAhead();
+    checkpoint(stopped);
+    TextReadingBudget budget(regions);
+    const CancelCheck stopReading = [&stopped, &budget] { return budget.isExceeded() || stopped(); };
     std::vector<LineReading> readings(regions.size());
     tbb::parallel_for(size_t(0), regions.size(), [&](size_t i) {
-        TextEnginePool::Lease engine = TextEnginePool::shared().lease();
-        readings[i] = readLine(*engine, grey, regions[i], enlargement);
+        // Thrown, so that the lines not yet under way are never started.
+        checkpoint(stopped);
+        if (budget.isExceeded()) {
+            throw TextRecognitionError(TextReadingBudget::exceededMessage());
+        }
+        TextEnginePool::Lease engine = pool.lease();
+        const std::chrono::nanoseconds before = threadProcessorTime();
+        readings[i] = readLine(*engine, grey, regions[i], enlargement, &stopReading);
+        budget.account(i, threadProcessorTime() - before);
     });
+    checkpoint(stopped);
+    if (budget.isExceeded()) {
+        throw TextRecognitionError(TextReadingBudget::exceededMessage());
+    }
 
     QList<RecognizedText> lines;
     for (const LineReading& reading : readings) {
@@ -216,4 +246,8 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
 
 void startTextRecognitionAhead() {
     TextEnginePool::shared().startEnginesAhead(readFirstLine);
+}
+
+bool stopTextRecognition(std::chrono::milliseconds limit) {
+    return TextEnginePool::shared().stop(limit);
 }

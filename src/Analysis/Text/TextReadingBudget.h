@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRect>
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+// Keeps the reading of a picture's found lines within a share of processor time. A picture of
+// thousands of small marks (a chart, a map, a page of icons) has thousands of "lines", each a call
+// of the engine; read in full it would keep every core busy for minutes, so the reading is given
+// up as soon as, at the pace of the lines read so far, the whole would take more than `limit`.
+// Lines are weighed by what the engine does with them: a call of its own plus a run along the line
+// as long as the line is wide for its height. Safe to use from the threads that read the lines.
+class TextReadingBudget {
+public:
+    static constexpr std::chrono::milliseconds defaultLimit{2000};
+
+    explicit TextReadingBudget(const std::vector<QRect>& lines,
+                               std::chrono::nanoseconds limit = defaultLimit);
+
+    // Line `index` was read in `spent` processor time. False, from then on, once the reading is
+    // over its budget or on its way past it.
+    bool account(size_t index, std::chrono::nanoseconds spent);
+    bool isExceeded() const { return m_exceeded; }
+
+    // What the user is told when a reading was given up.
+    static const char* exceededMessage();
+
+private:
+    std::vector<double> m_weights;
+    double m_totalWeight = 0;
+    std::chrono::nanoseconds m_limit;
+    std::atomic<std::int64_t> m_spentNs = 0;
+    std::atomic<double> m_doneWeight = 0;
+    std::atomic<bool> m_exceeded = false;
+};
+
+// The processor time the calling thread has used so far.
+std::chrono::nanoseconds threadProcessorTime();

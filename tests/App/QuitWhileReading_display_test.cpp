@@ -1,0 +1,82 @@
+#include "Document/File/CanvasFile.h"
+#include "support/ProgramUnderTest.h"
+#include "support/TestApplication.h"
+#include "support/WindowWords.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+// Quitting while text is being read, as a person does it: the reading is stopped rather than
+// waited for, and the work is still kept.
+namespace {
+
+QString ownRecoveryFile() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
+}
+
+bool holdsWithin(const std::function<bool()>& condition, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A large screenshot packed with small text: drawing the canvas and reading it take many seconds
+// of every core.
+QString pageFullOfText(const QTemporaryDir& folder) {
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(QColor(0x22, 0x22, 0x22));
+    for (int y = 20; y < picture.height(); y += 16) {
+        for (int x = 10; x < picture.width(); x += 500) {
+            painter.drawText(x, y, QStringLiteral("Invoice %1 sent to the billing team").arg(x + y));
+        }
+    }
+    painter.end();
+    const QString path = folder.filePath(QStringLiteral("page.png"));
+    return picture.save(path) ? path : QString();
+}
+
+} // namespace
+
+TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/quit-reading-XXXXXX"));
+    const QString page = pageFullOfText(folder);
+    ASSERT_FALSE(page.isEmpty());
+    QFile::remove(ownRecoveryFile());
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.start({page}));
+    const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(holdsWithin([&] { return wordsInWindow(window).contains(QStringLiteral("invoice")); }, 60000))
+        << "the picture never shows";
+
+    // Copy as Markdown by its key; its badge shows while it reads.
+    program.pressKeys(window, QStringLiteral("ctrl+alt+shift+c"));
+    ASSERT_TRUE(
+        holdsWithin([&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
+        << "no reading under way";
+    program.pressKeys(window, QStringLiteral("ctrl+q"));
+    // Read in full, the page keeps the program busy for far longer than this.
+    EXPECT_EQ(program.waitForExit(10000), 0) << "quitting waits for the reading";
+
+    QFile recovered(ownRecoveryFile());
+    ASSERT_TRUE(recovered.open(QIODevice::ReadOnly)) << "the work was not kept";
+    const CanvasFile file = CanvasFile::fromJsonData(recovered.readAll());
+    EXPECT_EQ(file.elements.size(), 1);
+}
