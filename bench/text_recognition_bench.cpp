@@ -44,6 +44,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -319,10 +320,22 @@ QImage largeScreenshot(const std::vector<InterfaceScreenshot>& shots) {
     return large;
 }
 
-double warmReading(const QImage& picture, QList<RecognizedText>* lines) {
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall time in ms; `cpu` gets the processor time in ms.
+double warmReading(const QImage& picture, QList<RecognizedText>* lines, double* cpu = nullptr) {
     QElapsedTimer timer;
     timer.start();
+    const double before = processorSeconds();
     *lines = recognizeText(picture);
+    if (cpu != nullptr) {
+        *cpu = (processorSeconds() - before) * 1000;
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -364,9 +377,9 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %s\n",
-                "picture", "ours%", "cmd%", "first", "menu", "warm", "cmd1", "cmd", "warm/1", "md", "md0",
-                "mdw", "ct", "ct0", "ctw", "MiB<", "MiB>", "load");
+    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %s\n",
+                "picture", "ours%", "cmd%", "first", "menu", "warm", "cpu", "cmd1", "cmd", "warm/1", "md",
+                "md0", "mdw", "ct", "ct0", "ctw", "MiB<", "MiB>", "load");
     Errors oursTotal, commandTotal;
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
@@ -391,10 +404,12 @@ int main(int argc, char** argv) {
         warmReading(shot.picture, &ours); // this process's engines are started by now
         // The middle of three, as each fresh-process figure is one run: the quickest would flatter it.
         std::array<double, 3> warmRuns{};
-        for (double& run : warmRuns) {
-            run = warmReading(shot.picture, &ours);
+        std::array<double, 3> warmCpu{};
+        for (size_t run = 0; run < warmRuns.size(); ++run) {
+            warmRuns[run] = warmReading(shot.picture, &ours, &warmCpu[run]);
         }
         std::sort(warmRuns.begin(), warmRuns.end());
+        std::sort(warmCpu.begin(), warmCpu.end());
         const double warm = warmRuns[1];
         const Errors oursErrors = errorsOf(ours, truth);
         oursTotal.errors += oursErrors.errors;
@@ -429,13 +444,13 @@ int main(int argc, char** argv) {
         addRatio(copyTextRatios, copyText);
         addRatio(copyTextAtOnceRatios, copyTextAtOnce);
         std::printf(
-            "%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f %7.0f | %7.0f %7.0f "
+            "%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f %7.0f | %7.0f %7.0f "
             "%7.0f | %7.0f %7.0f | %s\n",
             shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds,
-            warm, oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0, markdown.first,
-            markdownAtOnce.first, (markdown.second + markdownAtOnce.second) / 2, copyText.first,
-            copyTextAtOnce.first, (copyText.second + copyTextAtOnce.second) / 2, first.before, first.after,
-            qPrintable(loadAverage()));
+            warm, warmCpu[1], oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0,
+            markdown.first, markdownAtOnce.first, (markdown.second + markdownAtOnce.second) / 2,
+            copyText.first, copyTextAtOnce.first, (copyText.second + copyTextAtOnce.second) / 2, first.before,
+            first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
         }
@@ -466,7 +481,8 @@ int main(int argc, char** argv) {
                 *std::max_element(copyTextAtOnceRatios.begin(), copyTextAtOnceRatios.end()));
     std::printf(
         "times in ms: first = a fresh process's first reading; menu = the same when a menu opened %lu ms "
-        "before it started the engines; cmd1 = OMP_THREAD_LIMIT=1; md, md0 and mdw = the editor's Copy as "
+        "before it started the engines; cpu = the processor time of a warm reading; cmd1 = "
+        "OMP_THREAD_LIMIT=1; md, md0 and mdw = the editor's Copy as "
         "Markdown (canvas render and reading) on a canvas holding the picture, the first of a fresh process "
         "%lu ms after the picture arrived, the same at once, and a later one; ct, ct0 and ctw the same for "
         "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "

@@ -15,13 +15,13 @@
 
 // Quitting while text is being read, as a person does it: the reading is stopped rather than
 // waited for, and the work is still kept.
-namespace {
+namespace quitWhileReading {
 
-QString ownRecoveryFile() {
+QString recoveryFile() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
 }
 
-bool holdsWithin(const std::function<bool()>& condition, int timeoutMs) {
+bool becomesTrueWithin(const std::function<bool()>& condition, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired()) {
@@ -52,30 +52,33 @@ QString pageFullOfText(const QTemporaryDir& folder) {
     return picture.save(path) ? path : QString();
 }
 
-} // namespace
+} // namespace quitWhileReading
+
+using namespace quitWhileReading;
 
 TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
     QTemporaryDir folder(testScratchFolder() + QStringLiteral("/quit-reading-XXXXXX"));
     const QString page = pageFullOfText(folder);
     ASSERT_FALSE(page.isEmpty());
-    QFile::remove(ownRecoveryFile());
+    QFile::remove(recoveryFile());
     ProgramUnderTest program;
     ASSERT_TRUE(program.start({page}));
     const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(holdsWithin([&] { return wordsInWindow(window).contains(QStringLiteral("invoice")); }, 60000))
+    ASSERT_TRUE(
+        becomesTrueWithin([&] { return wordsInWindow(window).contains(QStringLiteral("invoice")); }, 60000))
         << "the picture never shows";
 
     // Copy as Markdown by its key; its badge shows while it reads.
     program.pressKeys(window, QStringLiteral("ctrl+alt+shift+c"));
-    ASSERT_TRUE(
-        holdsWithin([&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
+    ASSERT_TRUE(becomesTrueWithin(
+        [&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
         << "no reading under way";
     program.pressKeys(window, QStringLiteral("ctrl+q"));
     // Read in full, the page keeps the program busy for far longer than this.
     EXPECT_EQ(program.waitForExit(10000), 0) << "quitting waits for the reading";
 
-    QFile recovered(ownRecoveryFile());
+    QFile recovered(recoveryFile());
     ASSERT_TRUE(recovered.open(QIODevice::ReadOnly)) << "the work was not kept";
     const CanvasFile file = CanvasFile::fromJsonData(recovered.readAll());
     EXPECT_EQ(file.elements.size(), 1);

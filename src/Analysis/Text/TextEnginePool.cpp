@@ -33,7 +33,7 @@ void TextEnginePool::returnEngine(TextEngine engine) {
     const std::lock_guard guard(m_lock);
     m_idle.push_back(std::move(engine));
     m_lastReturn = std::chrono::steady_clock::now();
-    if (!m_reaper.joinable()) {
+    if (!m_reaper.joinable() && !m_stopping) {
         m_reaper = std::thread([this] { letIdleEnginesGo(); });
     }
     m_changed.notify_all();
@@ -78,11 +78,12 @@ TextEnginePool::~TextEnginePool() {
         m_stopping = true;
         m_changed.notify_all();
     }
-    if (m_reaper.joinable()) {
-        m_reaper.join();
-    }
+    // The starters first: one that ends hands its engine back, which would start a reaper.
     for (std::thread& starter : m_starters) {
         starter.join();
+    }
+    if (m_reaper.joinable()) {
+        m_reaper.join();
     }
 }
 

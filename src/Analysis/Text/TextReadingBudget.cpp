@@ -9,14 +9,11 @@ namespace {
 // mark costs about as much as a word.
 constexpr double callWeight = 4;
 
-// The pace is taken once the lines read so far have used this share of the limit: before that a
-// few lines' times say too little.
-constexpr double paceShare = 0.125;
-
 } // namespace
 
-TextReadingBudget::TextReadingBudget(const std::vector<QRect>& lines, std::chrono::nanoseconds limit)
-    : m_limit(limit) {
+TextReadingBudget::TextReadingBudget(const std::vector<QRect>& lines, std::chrono::nanoseconds limit,
+                                     std::chrono::nanoseconds paceAfter)
+    : m_limit(limit), m_paceAfter(paceAfter) {
     m_weights.reserve(lines.size());
     for (const QRect& line : lines) {
         const double weight = callWeight + double(line.width()) / std::max(1, line.height());
@@ -29,7 +26,8 @@ bool TextReadingBudget::account(size_t index, std::chrono::nanoseconds spent) {
     const double spentNs = double(m_spentNs += spent.count());
     const double done = m_doneWeight += m_weights.at(index);
     const double limitNs = double(m_limit.count());
-    const bool paceKnown = spentNs >= limitNs * paceShare;
+    // Before then a few lines' times say too little.
+    const bool paceKnown = spentNs >= double(m_paceAfter.count());
     if (spentNs > limitNs || (paceKnown && spentNs * m_totalWeight / done > limitNs)) {
         m_exceeded = true;
     }

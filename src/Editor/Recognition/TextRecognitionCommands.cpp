@@ -84,7 +84,23 @@ QString unreadableTitle() {
 TextRecognitionCommands::TextRecognitionCommands(CanvasDocument& document, DocumentPrompts& prompts,
                                                  Recognizer recognizer, Clipboard& clipboard, QObject* parent)
     : QObject(parent), m_document(document), m_prompts(prompts), m_recognizer(std::move(recognizer)),
-      m_clipboard(clipboard) {}
+      m_clipboard(clipboard) {
+    connect(&m_document, &CanvasDocument::elementsChanged, this, &TextRecognitionCommands::noticeArrivals);
+}
+
+void TextRecognitionCommands::noticeArrivals() {
+    QSet<qint64> pictures;
+    for (const CanvasElement& element : m_document.elements()) {
+        if (element.isKind(Type::image)) {
+            pictures.insert(element.kind.image.cacheKey());
+        }
+    }
+    const bool arrived = !(pictures - m_pictures).isEmpty();
+    m_pictures = std::move(pictures);
+    if (arrived) {
+        startAhead();
+    }
+}
 
 TextRecognitionCommands::~TextRecognitionCommands() {
     // Readings still under way stop; their answers go nowhere.

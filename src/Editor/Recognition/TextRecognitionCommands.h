@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPolygonF>
+#include <QSet>
 #include <QUuid>
 #include <atomic>
 #include <chrono>
@@ -58,8 +59,9 @@ public:
     // the readings' threads; true when none runs any more.
     static bool stopAllReadings(std::chrono::milliseconds limit);
 
-    // Called as a command starts, before it takes its pictures on the GUI thread, so that the
-    // reader's engines start meanwhile (a command chosen by its key finds no menu to start them).
+    // Called as a command starts, so that the reader's engines start meanwhile (a command chosen by
+    // its key finds no menu to start them), and as a picture arrives on the canvas, so that they are
+    // ready when its text is read (the reader lets them go again when none is).
     void setStartAhead(std::function<void()> startAhead) { m_startAhead = std::move(startAhead); }
 
     // How many recognitions run; for tests that wait for them.
@@ -86,6 +88,7 @@ private:
     // Ends reading `id`; false when it was cancelled, and its answer is to be dropped.
     bool endRecognition(quint64 id);
     CancelCheck cancelCheck(quint64 id) const;
+    void noticeArrivals();
 
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
@@ -96,4 +99,6 @@ private:
     quint64 m_lastReading = 0;
     quint64 m_markdownStarted = 0;
     quint64 m_markdownWritten = 0;
+    // The pictures on the canvas, by their data.
+    QSet<qint64> m_pictures;
 };

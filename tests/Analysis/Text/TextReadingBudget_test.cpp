@@ -7,7 +7,7 @@
 using namespace std::chrono_literals;
 
 // The reading is given up once the lines read so far say that the whole would pass the limit, not
-// only once it has: a picture of thousands of marks is refused after a share of the limit.
+// only once it has: a picture of thousands of marks is refused as soon as its pace is known.
 TEST(TextReadingBudget, GivesUpOnceThePaceSoFarWouldPassTheLimit) {
     const QRect mark(0, 0, 8, 8);     // weighs as one call and one height
     const QRect wide(0, 0, 1600, 16); // one call and a hundred heights
@@ -25,7 +25,7 @@ TEST(TextReadingBudget, GivesUpOnceThePaceSoFarWouldPassTheLimit) {
         {"lines that end exactly at the limit", std::vector<QRect>(200, mark), 10ms, std::nullopt},
     };
     for (const Case& c : cases) {
-        TextReadingBudget budget(c.lines, 2000ms);
+        TextReadingBudget budget(c.lines, 2000ms, 250ms);
         std::optional<size_t> refusedAt;
         for (size_t i = 0; i < c.lines.size() && !refusedAt; ++i) {
             if (!budget.account(i, c.eachTakes)) {
@@ -42,7 +42,7 @@ TEST(TextReadingBudget, GivesUpOnceThePaceSoFarWouldPassTheLimit) {
 TEST(TextReadingBudget, WeighsLinesByTheirLength) {
     std::vector<QRect> lines(10, QRect(0, 0, 1600, 16));
     lines.resize(1010, QRect(0, 0, 8, 8));
-    TextReadingBudget budget(lines, 2000ms);
+    TextReadingBudget budget(lines, 2000ms, 250ms);
     bool within = true;
     for (size_t i = 0; i < lines.size(); ++i) {
         within = budget.account(i, i < 10 ? 30ms : 1400us) && within;

@@ -180,16 +180,16 @@ TEST(TextRecognizer, ACancelStopsTheReadingWithinTheLinesUnderWay) {
     EXPECT_THROW(recognizeText(picture, [] { return true; }), ImageEngineCancelled);
 }
 
-// A picture of thousands of small marks would keep every core busy for minutes: it is given up,
-// with a message that says what to do, after a share of its processor time.
+// A picture of ten thousand small marks would keep every core busy for minutes: it is given up, with
+// a message that says what to do, once the pace of its first lines is known.
 TEST(TextRecognizer, APictureOfCountlessMarksIsGivenUpWithAReason) {
-    QImage picture(2400, 1600, QImage::Format_RGB32);
+    QImage picture(3600, 2400, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setFont(interfaceFont(9));
     painter.setPen(Qt::black);
-    for (int y = 20; y < picture.height(); y += 18) {
-        for (int x = 10; x < picture.width(); x += 40) {
+    for (int y = 20; y < picture.height(); y += 16) {
+        for (int x = 10; x < picture.width(); x += 48) {
             painter.drawText(x, y, QString::number((x * 7 + y) % 97));
         }
     }

@@ -17,7 +17,8 @@ TEST(EditorWindowRecognition, OpeningAMenuWhoseReadingCommandsCanRunStartsTheRea
     EditorWindow window{document};
     int started = 0;
     const EditorWindowRecognition recognition(
-        window, prompts, [](const QImage&) { return QList<RecognizedText>(); }, [&started] { ++started; });
+        window, prompts, [](const QImage&, const CancelCheck&) { return QList<RecognizedText>(); },
+        [&started] { ++started; });
     QMenu* file = window.menu(QStringLiteral("File"));
     QMenu* edit = window.menu(QStringLiteral("Edit"));
 
