@@ -254,13 +254,16 @@ int copies(const QString& path, void (TextRecognitionCommands::*command)(), bool
 
 // An editor that never reads text: the picture arrives and nothing is read; resident MiB before
 // the picture and `settledSeconds` after it.
-int neverReads(const QString& path) {
+// Without `startAhead` nothing starts the engines as the picture arrives, as before they were.
+int neverReads(const QString& path, bool startAhead) {
     installServices(RenderingDevice::cpu);
     CanvasDocument document;
     ScriptedDocumentPrompts prompts;
     FakeClipboard clipboard;
     TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
-    commands.setStartAhead(startTextRecognitionAhead);
+    if (startAhead) {
+        commands.setStartAhead(startTextRecognitionAhead);
+    }
     const QImage picture(path);
     document.renderImage();
     handleEventsFor(std::chrono::milliseconds(500));
@@ -272,10 +275,11 @@ int neverReads(const QString& path) {
     return 0;
 }
 
-std::pair<double, double> neverReadsInFreshProcess(const QString& picture) {
+std::pair<double, double> neverReadsInFreshProcess(const QString& picture, bool startAhead) {
     QProcess process;
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QString::fromLatin1(neverReadsArgument), picture});
+    process.start(
+        QCoreApplication::applicationFilePath(),
+        {QString::fromLatin1(neverReadsArgument), picture, startAhead ? QStringLiteral("ahead") : QString()});
     process.waitForFinished(-1);
     const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
     if (figures.size() != 2) {
@@ -359,8 +363,8 @@ int main(int argc, char** argv) {
         return copies(QString::fromLocal8Bit(argv[2]), &TextRecognitionCommands::copyTextFromSelectedImage,
                       qstrcmp(argv[3], "pause") == 0);
     }
-    if (argc == 3 && qstrcmp(argv[1], neverReadsArgument) == 0) {
-        return neverReads(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], neverReadsArgument) == 0) {
+        return neverReads(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "ahead") == 0);
     }
     const bool runtimeOnly = argc > 1 && qstrcmp(argv[1], "--runtime") == 0;
     if (runtimeOnly) {
@@ -499,11 +503,17 @@ int main(int argc, char** argv) {
                 "Copy Text %.0f ms (of %.0f ms); load %s\n",
                 markdownStall.first, markdownStall.second, copyTextStall.first, copyTextStall.second,
                 qPrintable(loadAverage()));
-    const std::pair<double, double> never =
-        neverReadsInFreshProcess(QDir(folder).filePath(QStringLiteral("screenshot-1.png")));
-    std::printf("an editor that never reads text: %.1f MiB before a picture arrived, %.1f MiB %d s after; "
-                "load %s\n",
-                never.first, never.second, settledSeconds, qPrintable(loadAverage()));
+    // Each side in turn, twice: engines started as the picture arrives, and never started.
+    const QString firstPicture = QDir(folder).filePath(QStringLiteral("screenshot-1.png"));
+    for (int round = 0; round < 2; ++round) {
+        for (const bool ahead : {true, false}) {
+            const std::pair<double, double> never = neverReadsInFreshProcess(firstPicture, ahead);
+            std::printf("an editor that never reads text, engines %s: %.1f MiB before a picture arrived, "
+                        "%.1f MiB %d s after; load %s\n",
+                        ahead ? "started as it arrived" : "never started", never.first, never.second,
+                        settledSeconds, qPrintable(loadAverage()));
+        }
+    }
     std::printf("load at end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -5,12 +5,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 // Quitting while text is being read, as a person does it: the reading is stopped rather than
@@ -65,18 +67,23 @@ TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
     ASSERT_TRUE(program.start({page}));
     const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(
-        becomesTrueWithin([&] { return wordsInWindow(window).contains(QStringLiteral("invoice")); }, 60000))
-        << "the picture never shows";
+    // The picture is on the canvas once the work is kept aside.
+    ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }, 60000))
+        << "the picture never arrives";
 
     // Copy as Markdown by its key; its badge shows while it reads.
     program.pressKeys(window, QStringLiteral("ctrl+alt+shift+c"));
     ASSERT_TRUE(becomesTrueWithin(
         [&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
         << "no reading under way";
+    // Quitting keeps the work again.
+    QFile::remove(recoveryFile());
+    QElapsedTimer quitting;
+    quitting.start();
     program.pressKeys(window, QStringLiteral("ctrl+q"));
     // Read in full, the page keeps the program busy for far longer than this.
     EXPECT_EQ(program.waitForExit(10000), 0) << "quitting waits for the reading";
+    std::printf("ended %lld ms after Ctrl+Q\n", static_cast<long long>(quitting.elapsed()));
 
     QFile recovered(recoveryFile());
     ASSERT_TRUE(recovered.open(QIODevice::ReadOnly)) << "the work was not kept";
