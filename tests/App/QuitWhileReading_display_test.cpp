@@ -58,35 +58,41 @@ QString pageFullOfText(const QTemporaryDir& folder) {
 
 using namespace quitWhileReading;
 
+// Each way in turn: quitting while a reading runs ends the program like quitting while none does,
+// and both keep the work.
 TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
     QTemporaryDir folder(testScratchFolder() + QStringLiteral("/quit-reading-XXXXXX"));
     const QString page = pageFullOfText(folder);
     ASSERT_FALSE(page.isEmpty());
-    QFile::remove(recoveryFile());
-    ProgramUnderTest program;
-    ASSERT_TRUE(program.start({page}));
-    const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
-    ASSERT_FALSE(window.isEmpty());
-    // The picture is on the canvas once the work is kept aside.
-    ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }, 60000))
-        << "the picture never arrives";
+    for (const bool reading : {true, false}) {
+        QFile::remove(recoveryFile());
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.start({page}));
+        const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(window.isEmpty());
+        // The picture is on the canvas once the work is kept aside.
+        ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }, 60000))
+            << "the picture never arrives";
+        if (reading) {
+            // Copy as Markdown by its key; its badge shows while it reads.
+            program.pressKeys(window, QStringLiteral("ctrl+alt+shift+c"));
+            ASSERT_TRUE(becomesTrueWithin(
+                [&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
+                << "no reading under way";
+        }
+        // Quitting keeps the work again.
+        QFile::remove(recoveryFile());
+        QElapsedTimer quitting;
+        quitting.start();
+        program.pressKeys(window, QStringLiteral("ctrl+q"));
+        // Read in full, the page keeps the program busy for far longer than this.
+        EXPECT_EQ(program.waitForExit(10000), 0) << "quitting waits for the reading: " << reading;
+        std::printf("%s: ended %lld ms after Ctrl+Q\n", reading ? "reading" : "not reading",
+                    static_cast<long long>(quitting.elapsed()));
 
-    // Copy as Markdown by its key; its badge shows while it reads.
-    program.pressKeys(window, QStringLiteral("ctrl+alt+shift+c"));
-    ASSERT_TRUE(becomesTrueWithin(
-        [&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
-        << "no reading under way";
-    // Quitting keeps the work again.
-    QFile::remove(recoveryFile());
-    QElapsedTimer quitting;
-    quitting.start();
-    program.pressKeys(window, QStringLiteral("ctrl+q"));
-    // Read in full, the page keeps the program busy for far longer than this.
-    EXPECT_EQ(program.waitForExit(10000), 0) << "quitting waits for the reading";
-    std::printf("ended %lld ms after Ctrl+Q\n", static_cast<long long>(quitting.elapsed()));
-
-    QFile recovered(recoveryFile());
-    ASSERT_TRUE(recovered.open(QIODevice::ReadOnly)) << "the work was not kept";
-    const CanvasFile file = CanvasFile::fromJsonData(recovered.readAll());
-    EXPECT_EQ(file.elements.size(), 1);
+        QFile recovered(recoveryFile());
+        ASSERT_TRUE(recovered.open(QIODevice::ReadOnly)) << "the work was not kept: " << reading;
+        const CanvasFile file = CanvasFile::fromJsonData(recovered.readAll());
+        EXPECT_EQ(file.elements.size(), 1) << reading;
+    }
 }

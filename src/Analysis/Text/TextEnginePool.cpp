@@ -85,6 +85,11 @@ TextEnginePool::~TextEnginePool() {
     if (m_reaper.joinable()) {
         m_reaper.join();
     }
+    // The pool lives until the process ends, whose memory goes with it: freeing each engine's many
+    // small blocks would only hold up the end.
+    for (TextEngine& engine : m_idle) {
+        static_cast<void>(engine.release());
+    }
 }
 
 bool TextEnginePool::stop(std::chrono::milliseconds limit) {
