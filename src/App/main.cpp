@@ -10,8 +10,9 @@
 
 namespace {
 
-// How long the end of the program waits for readings of text to stop: one line of the engine.
-constexpr std::chrono::milliseconds readingStopLimit{300};
+// How long the end of the program waits for readings of text to stop, which a cancelled one does
+// within a line of the engine.
+constexpr std::chrono::milliseconds readingStopLimit{100};
 
 } // namespace
 
