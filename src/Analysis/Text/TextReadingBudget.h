@@ -10,7 +10,7 @@
 // of the engine; read in full it would keep every core busy for minutes. Once the lines read so far
 // have used `paceAfter`, the pace is known: the reading is given up when, at that pace, the whole
 // would take more than `limit`, and in any case once it has. A full 1920x1080 screenshot of dense
-// interface text takes 3-4 s and a 4000x3000 one about four times that, well within the limit;
+// interface text takes 3-5 s and a 4000x3000 one about four times that, within the limit;
 // thousands of marks are given up after about `paceAfter`. Lines are weighed by what the engine
 // does with them: a call of its own plus a run along the line as long as the line is wide for its
 // height. Safe to use from the threads that read the lines.
