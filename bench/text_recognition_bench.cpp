@@ -14,7 +14,7 @@
 // arrived. Window: the longest time the GUI thread goes without handling its events while Copy as
 // Markdown and Copy Text read a 4000x3000 picture.
 //
-// Run: build/bench/text_recognition_bench [--runtime] [picture-folder]  (pictures are kept there
+// Run: build/bench/text_recognition_bench [--runtime | --stall] [picture-folder]  (pictures are kept there
 // when given; --runtime leaves out the accuracy and the `tesseract` command, giving the times,
 // memory and stalls only)
 #include "Analysis/Text/RecognizedText.h"
@@ -310,6 +310,10 @@ std::pair<double, double> longestStall(const QImage& picture, void (TextRecognit
     tick.start();
     const double took = timedCopy(commands, command);
     longest = std::max(longest, sinceTick.nsecsElapsed());
+    if (!prompts.asked.isEmpty()) {
+        std::printf("the 4000x3000 picture was not read: %s\n",
+                    qPrintable(prompts.asked.first().informative));
+    }
     return {double(longest) / 1e6, took};
 }
 
@@ -365,6 +369,17 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && qstrcmp(argv[1], neverReadsArgument) == 0) {
         return neverReads(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "ahead") == 0);
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--stall") == 0) {
+        installServices(RenderingDevice::cpu);
+        const QImage large = largeScreenshot(interfaceScreenshots());
+        for (auto command : {&TextRecognitionCommands::copyAsMarkdown,
+                             &TextRecognitionCommands::copyTextFromSelectedImage}) {
+            const std::pair<double, double> stall = longestStall(large, command);
+            std::printf("longest stall %.0f ms of %.0f ms; load %s\n", stall.first, stall.second,
+                        qPrintable(loadAverage()));
+        }
+        return 0;
     }
     const bool runtimeOnly = argc > 1 && qstrcmp(argv[1], "--runtime") == 0;
     if (runtimeOnly) {
