@@ -34,8 +34,8 @@ bool becomesTrueWithin(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-// A large screenshot packed with small text: drawing the canvas and reading it take many seconds
-// of every core.
+// A large screenshot full of small text, a few screens' worth: drawing the canvas and reading it
+// take seconds of every core, within what a reading may take.
 QString pageFullOfText(const QTemporaryDir& folder) {
     QImage picture(4000, 3000, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -44,8 +44,8 @@ QString pageFullOfText(const QTemporaryDir& folder) {
     font.setPixelSize(12);
     painter.setFont(font);
     painter.setPen(QColor(0x22, 0x22, 0x22));
-    for (int y = 20; y < picture.height(); y += 16) {
-        for (int x = 10; x < picture.width(); x += 500) {
+    for (int y = 20; y < picture.height(); y += 32) {
+        for (int x = 10; x < picture.width(); x += 1000) {
             painter.drawText(x, y, QStringLiteral("Invoice %1 sent to the billing team").arg(x + y));
         }
     }
