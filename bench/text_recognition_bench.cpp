@@ -7,14 +7,20 @@
 // Speed: the first reading in a fresh process (engine start included), a warm reading, and the
 // command with one OpenMP thread and with its default; and the editor's Copy as Markdown on a canvas
 // holding the picture, the first in a fresh process (chosen by its key: no menu started the engines)
-// against a later one. Memory: resident size of the fresh process before its first reading and
-// after it has settled.
+// against a later one, and the same for Copy Text from Image; each first copy is chosen a moment
+// after the picture arrived (`arrivalPauseMilliseconds`: the picture shows, a person presses the
+// key) and, for comparison, at once. Memory: resident size of the fresh process before its first
+// reading and after it has settled, and of an editor that never reads text, 30 s after a picture
+// arrived. Window: the longest time the GUI thread goes without handling its events while Copy as
+// Markdown and Copy Text read a 4000x3000 picture.
 //
 // CPU: the CPU seconds of every thread of this process for a warm reading of each picture, and for
 // hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
 //
-// Run: build/bench/text_recognition_bench [--accuracy-only] [picture-folder]  (pictures are kept
-// there when given; --accuracy-only leaves out the fresh processes and the Copy as Markdown timings)
+// Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [picture-folder]
+// (pictures are kept there when given; --accuracy-only leaves out the fresh processes, the copies and
+// the stalls; --runtime leaves out the accuracy and the `tesseract` command, giving the times, memory
+// and stalls only)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
@@ -32,6 +38,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +49,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -50,6 +58,12 @@ const char* const firstReadingArgument = "--first-reading";
 const char* const firstAfterMenuArgument = "--first-reading-after-menu";
 const char* const markdownCopiesArgument = "--markdown-copies";
 const char* const accuracyOnlyArgument = "--accuracy-only";
+const char* const copyTextCopiesArgument = "--copy-text-copies";
+const char* const neverReadsArgument = "--never-reads";
+// About how long a person looks at a picture that arrived before pressing a key.
+constexpr unsigned long arrivalPauseMilliseconds = 1000;
+// How long after the last picture arrived the memory of an editor that never reads is taken.
+constexpr int settledSeconds = 30;
 // About how long a person takes from opening a menu to choosing one of its items.
 constexpr unsigned long menuChoiceMilliseconds = 1000;
 
@@ -169,10 +183,12 @@ FirstReading readFirstInFreshProcess(const QString& picture, bool fromMenu) {
     return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
 }
 
-std::pair<double, double> markdownCopiesInFreshProcess(const QString& picture) {
+// The first copy of a fresh process and the middle of later ones, in ms; the first chosen after
+// the arrival pause, or at once.
+std::pair<double, double> copiesInFreshProcess(const char* command, const QString& picture, bool pause) {
     QProcess process;
     process.start(QCoreApplication::applicationFilePath(),
-                  {QString::fromLatin1(markdownCopiesArgument), picture});
+                  {QString::fromLatin1(command), picture, pause ? QStringLiteral("pause") : QString()});
     process.waitForFinished(-1);
     const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
     if (figures.size() != 2) {
@@ -198,34 +214,44 @@ int firstReading(const QString& path, bool fromMenu) {
     return lines.isEmpty() ? 1 : 0;
 }
 
-double timedMarkdownCopy(TextRecognitionCommands& commands) {
+// Runs `command` as its key does and handles events until it has finished.
+double timedCopy(TextRecognitionCommands& commands, void (TextRecognitionCommands::*command)()) {
     QEventLoop loop;
     QObject::connect(&commands, &TextRecognitionCommands::finished, &loop, &QEventLoop::quit);
     // A canvas that cannot be drawn copies nothing and says nothing.
     QTimer::singleShot(std::chrono::minutes(2), &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
-    commands.copyAsMarkdown();
+    (commands.*command)();
     loop.exec();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Copy as Markdown as the editor runs it, on a canvas holding the picture and drawn once: the first
-// of a fresh process, then the middle of three later ones.
-int markdownCopies(const QString& path) {
+void handleEventsFor(std::chrono::milliseconds span) {
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Copy as Markdown or Copy Text as the editor runs it, on a canvas holding the picture and drawn
+// once: the first of a fresh process, then the middle of three later ones.
+int copies(const QString& path, void (TextRecognitionCommands::*command)(), bool pause) {
     installServices(RenderingDevice::cpu);
     CanvasDocument document;
-    document.addImage(QImage(path));
     ScriptedDocumentPrompts prompts;
     FakeClipboard clipboard;
     TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
     commands.setStartAhead(startTextRecognitionAhead);
+    document.addImage(QImage(path));
     // The editor has drawn the canvas before anyone can copy it.
     document.renderImage();
-    const double first = timedMarkdownCopy(commands);
+    if (pause) {
+        handleEventsFor(std::chrono::milliseconds(arrivalPauseMilliseconds));
+    }
+    const double first = timedCopy(commands, command);
     std::array<double, 3> later{};
     for (double& run : later) {
-        run = timedMarkdownCopy(commands);
+        run = timedCopy(commands, command);
     }
     std::sort(later.begin(), later.end());
     std::printf("%.1f %.1f\n", first, later[1]);
@@ -238,13 +264,97 @@ double processCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-double warmReading(const QImage& picture, QList<RecognizedText>* lines, double* cpuSeconds = nullptr) {
+// An editor that never reads text: the picture arrives and nothing is read; resident MiB before
+// the picture and `settledSeconds` after it.
+// Without `startAhead` nothing starts the engines as the picture arrives, as before they were.
+int neverReads(const QString& path, bool startAhead) {
+    installServices(RenderingDevice::cpu);
+    CanvasDocument document;
+    ScriptedDocumentPrompts prompts;
+    FakeClipboard clipboard;
+    TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
+    if (startAhead) {
+        commands.setStartAhead(startTextRecognitionAhead);
+    }
+    const QImage picture(path);
+    document.renderImage();
+    handleEventsFor(std::chrono::milliseconds(500));
+    const double before = residentMiB();
+    document.addImage(picture);
+    document.renderImage();
+    handleEventsFor(std::chrono::seconds(settledSeconds));
+    std::printf("%.1f %.1f\n", before, residentMiB());
+    return 0;
+}
+
+std::pair<double, double> neverReadsInFreshProcess(const QString& picture, bool startAhead) {
+    QProcess process;
+    process.start(
+        QCoreApplication::applicationFilePath(),
+        {QString::fromLatin1(neverReadsArgument), picture, startAhead ? QStringLiteral("ahead") : QString()});
+    process.waitForFinished(-1);
+    const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 2) {
+        return {};
+    }
+    return {figures[0].toDouble(), figures[1].toDouble()};
+}
+
+// The longest time, in ms, the GUI thread went without handling its events while `command` ran on
+// a canvas holding `picture`, and the time the command took.
+std::pair<double, double> longestStall(const QImage& picture, void (TextRecognitionCommands::*command)()) {
+    CanvasDocument document;
+    ScriptedDocumentPrompts prompts;
+    FakeClipboard clipboard;
+    TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
+    commands.setStartAhead(startTextRecognitionAhead);
+    document.addImage(picture);
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    handleEventsFor(std::chrono::milliseconds(200));
+    sinceTick.start();
+    tick.start();
+    const double took = timedCopy(commands, command);
+    longest = std::max(longest, sinceTick.nsecsElapsed());
+    if (!prompts.asked.isEmpty()) {
+        std::printf("the 4000x3000 picture was not read: %s\n",
+                    qPrintable(prompts.asked.first().informative));
+    }
+    return {double(longest) / 1e6, took};
+}
+
+// A 4000x3000 screenshot: the interface pictures side by side and below each other.
+QImage largeScreenshot(const std::vector<InterfaceScreenshot>& shots) {
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    QPainter painter(&large);
+    for (size_t i = 0; i < 4 && i < shots.size(); ++i) {
+        painter.drawImage(QPoint(int(i % 2) * 2000, int(i / 2) * 1500), shots[i].picture);
+    }
+    return large;
+}
+
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall time in ms; `cpu` gets the processor time in ms.
+double warmReading(const QImage& picture, QList<RecognizedText>* lines, double* cpu = nullptr) {
     QElapsedTimer timer;
     timer.start();
-    const double cpuBefore = processCpuSeconds();
+    const double before = processorSeconds();
     *lines = recognizeText(picture);
-    if (cpuSeconds) {
-        *cpuSeconds = processCpuSeconds() - cpuBefore;
+    if (cpu != nullptr) {
+        *cpu = (processorSeconds() - before) * 1000;
     }
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -317,15 +427,36 @@ int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], firstAfterMenuArgument) == 0) {
         return firstReading(QString::fromLocal8Bit(argv[2]), true);
     }
-    if (argc == 3 && qstrcmp(argv[1], markdownCopiesArgument) == 0) {
-        return markdownCopies(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], markdownCopiesArgument) == 0) {
+        return copies(QString::fromLocal8Bit(argv[2]), &TextRecognitionCommands::copyAsMarkdown,
+                      qstrcmp(argv[3], "pause") == 0);
     }
+    if (argc == 4 && qstrcmp(argv[1], copyTextCopiesArgument) == 0) {
+        return copies(QString::fromLocal8Bit(argv[2]), &TextRecognitionCommands::copyTextFromSelectedImage,
+                      qstrcmp(argv[3], "pause") == 0);
+    }
+    if (argc == 4 && qstrcmp(argv[1], neverReadsArgument) == 0) {
+        return neverReads(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "ahead") == 0);
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--stall") == 0) {
+        installServices(RenderingDevice::cpu);
+        const QImage large = largeScreenshot(interfaceScreenshots());
+        for (auto command : {&TextRecognitionCommands::copyAsMarkdown,
+                             &TextRecognitionCommands::copyTextFromSelectedImage}) {
+            const std::pair<double, double> stall = longestStall(large, command);
+            std::printf("longest stall %.0f ms of %.0f ms; load %s\n", stall.first, stall.second,
+                        qPrintable(loadAverage()));
+        }
+        return 0;
+    }
+    const bool runtimeOnly = argc > 1 && qstrcmp(argv[1], "--runtime") == 0;
     const bool accuracyOnly = argc > 1 && qstrcmp(argv[1], accuracyOnlyArgument) == 0;
-    if (accuracyOnly) {
+    if (runtimeOnly || accuracyOnly) {
         --argc;
         ++argv;
     }
-    const bool haveCommand = !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
+    const bool haveCommand =
+        !runtimeOnly && !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
     if (!haveCommand) {
         std::printf("the tesseract command is not installed (Debian package tesseract-ocr): ours only\n");
     }
@@ -334,11 +465,12 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s | %7s %7s | %7s %7s | %s\n", "picture", "ours%",
-                "cmd%", "first", "menu", "warm", "cpu s", "cmd1", "cmd", "warm/1", "md", "mdw", "MiB<",
-                "MiB>", "load");
+    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %s\n",
+                "picture", "ours%", "cmd%", "first", "menu", "warm", "cpu", "cmd1", "cmd", "warm/1", "md",
+                "md0", "mdw", "ct", "ct0", "ctw", "MiB<", "MiB>", "load");
     Errors oursTotal, commandTotal;
-    std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios, markdownRatios;
+    std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
+    std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
     int worseThanCommand = 0;
     const std::vector<InterfaceScreenshot> shots = interfaceScreenshots();
     for (size_t index = 0; index < shots.size(); ++index) {
@@ -347,20 +479,28 @@ int main(int argc, char** argv) {
         shot.picture.save(path);
         const QList<RecognizedText> truth = drawnText(shot);
 
-        const FirstReading first = accuracyOnly ? FirstReading{} : readFirstInFreshProcess(path, false);
-        const FirstReading fromMenu = accuracyOnly ? FirstReading{} : readFirstInFreshProcess(path, true);
-        const std::pair<double, double> markdown =
-            accuracyOnly ? std::pair<double, double>{} : markdownCopiesInFreshProcess(path);
+        const FirstReading first =
+            (runtimeOnly || accuracyOnly) ? FirstReading() : readFirstInFreshProcess(path, false);
+        const FirstReading fromMenu =
+            (runtimeOnly || accuracyOnly) ? FirstReading() : readFirstInFreshProcess(path, true);
+        // Each side in turn: Markdown, Copy Text, Markdown at once, Copy Text at once.
+        std::pair<double, double> markdown, copyText, markdownAtOnce, copyTextAtOnce;
+        if (!accuracyOnly) {
+            markdown = copiesInFreshProcess(markdownCopiesArgument, path, true);
+            copyText = copiesInFreshProcess(copyTextCopiesArgument, path, true);
+            markdownAtOnce = copiesInFreshProcess(markdownCopiesArgument, path, false);
+            copyTextAtOnce = copiesInFreshProcess(copyTextCopiesArgument, path, false);
+        }
         QList<RecognizedText> ours;
         warmReading(shot.picture, &ours); // this process's engines are started by now
         // The middle of three, as each fresh-process figure is one run: the quickest would flatter it.
         std::array<double, 3> warmRuns{};
-        std::array<double, 3> cpuRuns{};
+        std::array<double, 3> warmCpu{};
         for (size_t run = 0; run < warmRuns.size(); ++run) {
-            warmRuns[run] = warmReading(shot.picture, &ours, &cpuRuns[run]);
+            warmRuns[run] = warmReading(shot.picture, &ours, &warmCpu[run]);
         }
-        std::sort(cpuRuns.begin(), cpuRuns.end());
         std::sort(warmRuns.begin(), warmRuns.end());
+        std::sort(warmCpu.begin(), warmCpu.end());
         const double warm = warmRuns[1];
         const Errors oursErrors = errorsOf(ours, truth);
         oursTotal.errors += oursErrors.errors;
@@ -382,19 +522,27 @@ int main(int argc, char** argv) {
             }
             worseThanCommand += oursErrors.errors > commandErrors.errors ? 1 : 0;
         }
-        if (!accuracyOnly) {
+        if (!runtimeOnly && !accuracyOnly) {
             firstRatios.push_back(first.milliseconds / warm);
             menuRatios.push_back(fromMenu.milliseconds / warm);
         }
-        if (markdown.second > 0) {
-            markdownRatios.push_back(markdown.first / markdown.second);
-        }
-        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.2f %7.0f %7.0f %7.2f | %7.0f %7.0f | %7.0f "
-                    "%7.0f | %s\n",
-                    shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds,
-                    fromMenu.milliseconds, warm, cpuRuns[1], oneThread, defaultThreads,
-                    oneThread > 0 ? warm / oneThread : 0.0, markdown.first, markdown.second, first.before,
-                    first.after, qPrintable(loadAverage()));
+        const auto addRatio = [](std::vector<double>& ratios, std::pair<double, double> firstAndLater) {
+            if (firstAndLater.second > 0) {
+                ratios.push_back(firstAndLater.first / firstAndLater.second);
+            }
+        };
+        addRatio(markdownRatios, markdown);
+        addRatio(markdownAtOnceRatios, markdownAtOnce);
+        addRatio(copyTextRatios, copyText);
+        addRatio(copyTextAtOnceRatios, copyTextAtOnce);
+        std::printf(
+            "%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f %7.0f | %7.0f %7.0f "
+            "%7.0f | %7.0f %7.0f | %s\n",
+            shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds,
+            warm, warmCpu[1], oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0,
+            markdown.first, markdownAtOnce.first, (markdown.second + markdownAtOnce.second) / 2,
+            copyText.first, copyTextAtOnce.first, (copyText.second + copyTextAtOnce.second) / 2, first.before,
+            first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
         }
@@ -406,25 +554,60 @@ int main(int argc, char** argv) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    std::printf("\ncharacter error rate, line breaks counted: ours %.2f %% (%d of %lld), the command %.2f %% "
-                "(%d of %lld); ours worse on %d of %zu pictures\n",
-                oursTotal.rate(), oursTotal.errors, static_cast<long long>(oursTotal.characters),
-                commandTotal.rate(), commandTotal.errors, static_cast<long long>(commandTotal.characters),
-                worseThanCommand, shots.size());
-    std::printf(
-        "median ratios: warm / command with one thread %.2f, warm / command with its default %.2f, "
-        "first / warm %.2f, first from a menu / warm %.2f, first Copy as Markdown / a later one %.2f\n",
-        median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios),
-        median(markdownRatios));
+    if (!runtimeOnly) {
+        std::printf("\ncharacter error rate, line breaks counted: ours %.2f %% (%d of %lld), the command "
+                    "%.2f %% (%d of %lld); ours worse on %d of %zu pictures\n",
+                    oursTotal.rate(), oursTotal.errors, static_cast<long long>(oursTotal.characters),
+                    commandTotal.rate(), commandTotal.errors, static_cast<long long>(commandTotal.characters),
+                    worseThanCommand, shots.size());
+        std::printf("median ratios: warm / command with one thread %.2f, warm / command with its default "
+                    "%.2f, first / warm %.2f, first from a menu / warm %.2f\n",
+                    median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios));
+    }
+    const auto worst = [](const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    };
+    std::printf("\nmedian first / later (by key, no menu opened): Copy as Markdown %.2f (at once %.2f), Copy "
+                "Text %.2f (at once %.2f); worst: %.2f, %.2f (%.2f, %.2f)\n",
+                median(markdownRatios), median(markdownAtOnceRatios), median(copyTextRatios),
+                median(copyTextAtOnceRatios), worst(markdownRatios), worst(copyTextRatios),
+                worst(markdownAtOnceRatios), worst(copyTextAtOnceRatios));
     std::printf(
         "times in ms: first = a fresh process's first reading; menu = the same when a menu opened %lu ms "
-        "before it started the engines; cmd1 = OMP_THREAD_LIMIT=1; md and mdw = the editor's Copy as "
+        "before it started the engines; cpu = the processor time of a warm reading; cmd1 = "
+        "OMP_THREAD_LIMIT=1; md, md0 and mdw = the editor's Copy as "
         "Markdown (canvas render and reading) on a canvas holding the picture, the first of a fresh process "
-        "and a later one; MiB< and "
-        "MiB> = resident size before that first reading and after it settled; a negative time is a run "
-        "stopped after four times the one-thread time; cpu s = CPU seconds of a warm reading, all threads\n",
-        menuChoiceMilliseconds);
+        "%lu ms after the picture arrived, the same at once, and a later one; ct, ct0 and ctw the same for "
+        "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "
+        "negative time is a run stopped after four times the one-thread time\n",
+        menuChoiceMilliseconds, arrivalPauseMilliseconds);
     readHostilePictures();
+    if (accuracyOnly) {
+        std::printf("load at end: %s\n", qPrintable(loadAverage()));
+        return 0;
+    }
+
+    installServices(RenderingDevice::cpu);
+    const QImage large = largeScreenshot(shots);
+    const std::pair<double, double> markdownStall =
+        longestStall(large, &TextRecognitionCommands::copyAsMarkdown);
+    const std::pair<double, double> copyTextStall =
+        longestStall(large, &TextRecognitionCommands::copyTextFromSelectedImage);
+    std::printf("\nlongest GUI-thread stall with a 4000x3000 picture: Copy as Markdown %.0f ms (of %.0f ms), "
+                "Copy Text %.0f ms (of %.0f ms); load %s\n",
+                markdownStall.first, markdownStall.second, copyTextStall.first, copyTextStall.second,
+                qPrintable(loadAverage()));
+    // Each side in turn, twice: engines started as the picture arrives, and never started.
+    const QString firstPicture = QDir(folder).filePath(QStringLiteral("screenshot-1.png"));
+    for (int round = 0; round < 2; ++round) {
+        for (const bool ahead : {true, false}) {
+            const std::pair<double, double> never = neverReadsInFreshProcess(firstPicture, ahead);
+            std::printf("an editor that never reads text, engines %s: %.1f MiB before a picture arrived, "
+                        "%.1f MiB %d s after; load %s\n",
+                        ahead ? "started as it arrived" : "never started", never.first, never.second,
+                        settledSeconds, qPrintable(loadAverage()));
+        }
+    }
     std::printf("load at end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/PictureIntake.h"
+#include "Editor/Recognition/TextRecognitionCommands.h"
 #include "Editor/Widgets/Window/DialogDocumentPrompts.h"
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Window/EditorWindowFiles.h"
@@ -190,6 +191,9 @@ int runDesktopApplication(int& argc, char** argv) {
             files.writeSessionNow();
         }
     });
+    // Quitting never waits for a reading of text: every reading stops as the program ends.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [] { TextRecognitionCommands::stopAllReadings(std::chrono::milliseconds(0)); });
     // Stopped by the session or by systemd, the event loop ends without closing any window (a
     // window's close may only hide it), and the quit above writes the autosave still pending.
     SessionEndSignals sessionEnd;

@@ -36,7 +36,11 @@ std::optional<TextEngineLibrary> openEngineLibrary() {
         resolveEntry(library, "TessResultIteratorNext", engine.nextResult) &&
         resolveEntry(library, "TessResultIteratorGetUTF8Text", engine.text) &&
         resolveEntry(library, "TessResultIteratorConfidence", engine.confidence) &&
-        resolveEntry(library, "TessDeleteText", engine.deleteText);
+        resolveEntry(library, "TessDeleteText", engine.deleteText) &&
+        resolveEntry(library, "TessMonitorCreate", engine.createMonitor) &&
+        resolveEntry(library, "TessMonitorDelete", engine.deleteMonitor) &&
+        resolveEntry(library, "TessMonitorSetCancelFunc", engine.setCancelFunction) &&
+        resolveEntry(library, "TessMonitorSetCancelThis", engine.setCancelArgument);
     if (!complete) {
         return std::nullopt;
     }

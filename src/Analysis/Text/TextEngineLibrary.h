@@ -24,6 +24,10 @@ struct TextEngineLibrary {
     decltype(&TessResultIteratorGetUTF8Text) text;
     decltype(&TessResultIteratorConfidence) confidence;
     decltype(&TessDeleteText) deleteText;
+    decltype(&TessMonitorCreate) createMonitor;
+    decltype(&TessMonitorDelete) deleteMonitor;
+    decltype(&TessMonitorSetCancelFunc) setCancelFunction;
+    decltype(&TessMonitorSetCancelThis) setCancelArgument;
 
     // The library, opened on the first call from any thread and kept for the process. Throws
     // TextRecognitionError when it or one of its entry points is missing.

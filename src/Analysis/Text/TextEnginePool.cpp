@@ -1,11 +1,11 @@
 #include "Analysis/Text/TextEnginePool.h"
 
+#include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextRecognizer.h"
 
 #include <array>
 #include <malloc.h>
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 namespace {
@@ -33,7 +33,7 @@ void TextEnginePool::returnEngine(TextEngine engine) {
     const std::lock_guard guard(m_lock);
     m_idle.push_back(std::move(engine));
     m_lastReturn = std::chrono::steady_clock::now();
-    if (!m_reaper.joinable()) {
+    if (!m_reaper.joinable() && !m_stopping) {
         m_reaper = std::thread([this] { letIdleEnginesGo(); });
     }
     m_changed.notify_all();
@@ -78,27 +78,44 @@ TextEnginePool::~TextEnginePool() {
         m_stopping = true;
         m_changed.notify_all();
     }
+    // The starters first: one that ends hands its engine back, which would start a reaper.
+    for (std::thread& starter : m_starters) {
+        starter.join();
+    }
     if (m_reaper.joinable()) {
         m_reaper.join();
     }
-    if (m_starter.joinable()) {
-        m_starter.join();
+    // The pool lives until the process ends, whose memory goes with it: freeing each engine's many
+    // small blocks would only hold up the end.
+    for (TextEngine& engine : m_idle) {
+        static_cast<void>(engine.release());
     }
+}
+
+bool TextEnginePool::stop(std::chrono::milliseconds limit) {
+    std::unique_lock guard(m_lock);
+    m_stopping = true;
+    m_changed.notify_all();
+    return m_changed.wait_for(guard, limit, [this] { return m_starting == 0; });
 }
 
 TextEnginePool::Lease TextEnginePool::lease() {
-    TextEngine engine = takeIdleEngine();
-    return Lease(*this, engine ? std::move(engine) : newEngine());
-}
-
-TextEngine TextEnginePool::takeIdleEngine() {
-    const std::lock_guard guard(m_lock);
-    if (m_idle.empty()) {
-        return {};
+    {
+        std::unique_lock guard(m_lock);
+        // An engine that is being started comes sooner than one started here beside it.
+        ++m_waiting;
+        m_changed.wait(guard, [this] { return m_stopping || !m_idle.empty() || m_starting == 0; });
+        --m_waiting;
+        if (m_stopping) {
+            throw ImageEngineCancelled();
+        }
+        if (!m_idle.empty()) {
+            TextEngine engine = std::move(m_idle.back());
+            m_idle.pop_back();
+            return Lease(*this, std::move(engine));
+        }
     }
-    TextEngine engine = std::move(m_idle.back());
-    m_idle.pop_back();
-    return engine;
+    return Lease(*this, newEngine());
 }
 
 TextEngine TextEnginePool::newEngine() const {
@@ -122,34 +139,44 @@ TextEngine TextEnginePool::newEngine() const {
 }
 
 void TextEnginePool::startEnginesAhead(const std::function<void(tesseract::TessBaseAPI&)>& prepare) {
-    if (m_starting.exchange(true)) {
+    const std::lock_guard guard(m_lock);
+    if (m_stopping || m_starting > 0) {
         return;
     }
-    if (m_starter.joinable()) {
-        m_starter.join();
+    // Every thread of the last start has counted itself out, so these joins only see them end.
+    for (std::thread& starter : m_starters) {
+        starter.join();
     }
-    m_starter = std::thread([this, prepare] {
-        try {
-            // Held together, so that each slot makes an engine rather than taking back another's.
-            std::vector<std::unique_ptr<Lease>> held(size_t(tbb::this_task_arena::max_concurrency()));
-            tbb::parallel_for(size_t(0), held.size(), [this, &held, &prepare](size_t i) {
-                TextEngine engine = takeIdleEngine();
-                const bool fresh = !engine;
-                held[i] = std::make_unique<Lease>(*this, fresh ? newEngine() : std::move(engine));
-                if (fresh && prepare) {
-                    prepare(**held[i]);
-                }
-            });
-        } catch (const TextRecognitionError&) {
-            // The reading itself reports what is missing.
-        }
-        const std::lock_guard guard(m_lock);
-        m_starting = false;
-        m_changed.notify_all();
-    });
+    m_starters.clear();
+    const size_t wanted = size_t(tbb::this_task_arena::max_concurrency());
+    for (size_t i = m_idle.size(); i < wanted; ++i) {
+        ++m_starting;
+        m_starters.emplace_back([this, prepare] { startOne(prepare); });
+    }
 }
 
-void TextEnginePool::waitForEnginesAhead() {
-    std::unique_lock guard(m_lock);
-    m_changed.wait(guard, [this] { return !m_starting; });
+void TextEnginePool::startOne(const std::function<void(tesseract::TessBaseAPI&)>& prepare) {
+    TextEngine engine;
+    try {
+        if (!m_stopping) {
+            engine = newEngine();
+        }
+    } catch (const TextRecognitionError&) {
+        // The reading itself reports what is missing.
+    }
+    bool awaited = false;
+    {
+        const std::lock_guard guard(m_lock);
+        awaited = m_waiting > 0;
+    }
+    // A reading that waits takes the engine as it is: its first line prepares it as well.
+    if (engine && prepare && !awaited && !m_stopping) {
+        prepare(*engine);
+    }
+    if (engine) {
+        returnEngine(std::move(engine));
+    }
+    const std::lock_guard guard(m_lock);
+    --m_starting;
+    m_changed.notify_all();
 }

@@ -41,32 +41,39 @@ public:
     static TextEnginePool& shared();
     ~TextEnginePool();
 
-    // A ready engine; throws TextRecognitionError when none can be made (no engine library, no
-    // language data).
+    // A ready engine: an idle one, else the next that a start under way makes, else a new one.
+    // Throws TextRecognitionError when none can be made (no engine library, no language data) and
+    // ImageEngineCancelled once the pool has stopped.
     Lease lease();
 
-    // Starts, off the calling thread, as many engines as a reading runs at once, so that the
-    // reading that follows does not wait for them; each engine it makes is handed to `prepare` on
-    // the thread that made it. Does nothing while a start is under way.
+    // Starts, off the calling thread, as many engines as a reading runs at once, each on a thread of
+    // its own, so that a reading that follows takes each as soon as it is made rather than waiting
+    // for them all or starting more beside them. An engine that no reading waits for yet is handed to
+    // `prepare` first, on the thread that made it. Does nothing while a start is under way or after
+    // the pool stopped.
     void startEnginesAhead(const std::function<void(tesseract::TessBaseAPI&)>& prepare = {});
-    // Waits for engines started ahead, so that a reading takes them rather than starting more of
-    // its own beside them.
-    void waitForEnginesAhead();
+
+    // The program is ending: no engine is started any more and a reading waiting for one is
+    // cancelled. Waits up to `limit` for engines being started; true when none is.
+    bool stop(std::chrono::milliseconds limit);
+    bool isStopped() const { return m_stopping; }
 
     static constexpr std::chrono::seconds idleLimit{15};
 
 private:
-    TextEngine takeIdleEngine();
     TextEngine newEngine() const;
     void returnEngine(TextEngine engine);
     void letIdleEnginesGo();
+    void startOne(const std::function<void(tesseract::TessBaseAPI&)>& prepare);
 
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<TextEngine> m_idle;
     std::chrono::steady_clock::time_point m_lastReturn;
-    bool m_stopping = false;
+    std::atomic<bool> m_stopping = false;
     std::thread m_reaper;
-    std::thread m_starter;
-    std::atomic<bool> m_starting = false;
+    std::vector<std::thread> m_starters;
+    // Engines being made by a start ahead, and readings waiting for an engine.
+    int m_starting = 0;
+    int m_waiting = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
+#include "Analysis/Text/TextReadingBudget.h"
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
 #include <QRect>
@@ -86,17 +87,29 @@ QString takeText(char* utf8) {
 // text.
 constexpr float leastWordConfidence = 10;
 
+// Asked by the engine as it reads a line, so that a cancelled reading does not finish a long one.
+bool engineShouldStop(void* isCancelled, int) {
+    return (*static_cast<const CancelCheck*>(isCancelled))();
+}
+
 // Reads the words the engine finds in `crop` (the picture's pixels at `area`, enlarged by
 // `enlargement`): as one line in the single-line `mode`, else as the lines the engine's own layout
 // makes of them. Words the engine is less sure of than `leastConfidence` are left out.
 std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage& crop, const QRect& area,
-                                   int enlargement, tesseract::PageSegMode mode, float leastConfidence) {
+                                   int enlargement, tesseract::PageSegMode mode, float leastConfidence,
+                                   const CancelCheck* isCancelled) {
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
     library.setPageSegMode(&engine, mode);
     library.setImage(&engine, crop.constBits(), crop.width(), crop.height(), 1, int(crop.bytesPerLine()));
     library.setSourceResolution(&engine, 300);
     std::vector<LineReading> readings;
-    if (library.recognize(&engine, nullptr) != 0) {
+    const std::unique_ptr<ETEXT_DESC, decltype(library.deleteMonitor)> monitor(
+        isCancelled ? library.createMonitor() : nullptr, library.deleteMonitor);
+    if (monitor) {
+        library.setCancelFunction(monitor.get(), engineShouldStop);
+        library.setCancelArgument(monitor.get(), const_cast<CancelCheck*>(isCancelled));
+    }
+    if (library.recognize(&engine, monitor.get()) != 0) {
         return readings;
     }
     const std::unique_ptr<TessResultIterator, decltype(library.deleteResultIterator)> it(
@@ -153,8 +166,8 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
 // Reads one line from its own copy of the line's pixels with a margin: turned dark on light when the
 // line sits on a dark panel (most of a line's pixels are its background), enlarged when its text is
 // small, and thresholded by the engine for the line's own contrast.
-LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region,
-                     int enlargement) {
+LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region, int enlargement,
+                     const CancelCheck* isCancelled = nullptr) {
     keepEngineOnThisThread();
     const int margin = std::max(3, region.height() / 4);
     const QRect area = region.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
@@ -172,8 +185,8 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (enlargement > 1) {
         crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    std::vector<LineReading> words =
-        readWords(engine, crop, area, enlargement, tesseract::PSM_SINGLE_LINE, leastWordConfidence);
+    std::vector<LineReading> words = readWords(engine, crop, area, enlargement, tesseract::PSM_SINGLE_LINE,
+                                               leastWordConfidence, isCancelled);
     if (words.empty() || isStrayMark(words.front().text, region)) {
         return {};
     }
@@ -186,7 +199,7 @@ constexpr float leastPictureWordConfidence = 50;
 
 // Reads the text on a picture (a photo, a wallpaper) through the engine's own page layout analysis.
 std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const PictureArea& picture,
-                                     int enlargement) {
+                                     int enlargement, const CancelCheck* isCancelled) {
     keepEngineOnThisThread();
     QImage crop = picture.grey;
     if (enlargement > 1) {
@@ -196,8 +209,9 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     // takes its light patches with the light text on it.
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
     library.setVariable(&engine, "thresholding_method", "1");
-    std::vector<LineReading> lines = readWords(engine, crop, picture.area, enlargement,
-                                               tesseract::PSM_SPARSE_TEXT, leastPictureWordConfidence);
+    std::vector<LineReading> lines =
+        readWords(engine, crop, picture.area, enlargement, tesseract::PSM_SPARSE_TEXT,
+                  leastPictureWordConfidence, isCancelled);
     // A letter or digit on its own is more likely the grain of the picture than a word on it.
     const auto hasWords = [](const LineReading& line) {
         return std::count_if(line.text.begin(), line.text.end(),
@@ -217,7 +231,7 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
                                  .adjusted(-reach, 0, reach, 0)
                                  .translated(-picture.area.topLeft())
                                  .intersected(picture.grey.rect());
-        LineReading again = readLine(engine, picture.grey, region, enlargement);
+        LineReading again = readLine(engine, picture.grey, region, enlargement, isCancelled);
         if (hasWords(again)) {
             for (QRectF& character : again.characterBoxes) {
                 character.translate(picture.area.topLeft());
@@ -259,34 +273,55 @@ void readFirstLine(tesseract::TessBaseAPI& engine) {
 
 } // namespace
 
-QList<RecognizedText> recognizeText(const QImage& picture) {
+QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& isCancelled) {
     if (picture.isNull()) {
         return {};
     }
-    // The engines start while the lines are found.
+    TextEnginePool& pool = TextEnginePool::shared();
+    const CancelCheck stopped = [&pool, &isCancelled] {
+        return pool.isStopped() || (isCancelled && isCancelled());
+    };
+    checkpoint(stopped);
+    // The engines start while the lines are found; each line takes the first that is ready.
     startTextRecognitionAhead();
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
     const TextRegions regions = findTextRegions(grey);
-    // Also before giving up: engines still starting must not be left to a caller that may end.
-    TextEnginePool::shared().waitForEnginesAhead();
+    checkpoint(stopped);
     if (regions.gaveUp || pictureEngineWork(regions, enlargement) > mostPicturePixels) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
     }
     const size_t lineCount = regions.lines.size();
-    std::vector<std::vector<LineReading>> readings(lineCount + regions.pictures.size());
+    std::vector<QRect> weighed = regions.lines;
+    for (const PictureArea& area : regions.pictures) {
+        weighed.push_back(area.area);
+    }
+    TextReadingBudget budget(weighed);
+    const CancelCheck stopReading = [&stopped, &budget] { return budget.isExceeded() || stopped(); };
+    std::vector<std::vector<LineReading>> readings(weighed.size());
     tbb::parallel_for(size_t(0), readings.size(), [&](size_t i) {
-        TextEnginePool::Lease engine = TextEnginePool::shared().lease();
+        // Thrown, so that the lines not yet under way are never started.
+        checkpoint(stopped);
+        if (budget.isExceeded()) {
+            throw TextRecognitionError(TextReadingBudget::exceededMessage());
+        }
+        TextEnginePool::Lease engine = pool.lease();
+        const std::chrono::nanoseconds before = threadProcessorTime();
         if (i < lineCount) {
             // Headlines need no enlarging.
             const int lineEnlargement = regions.lines[i].height() > 48 ? 1 : enlargement;
-            readings[i].push_back(readLine(*engine, grey, regions.lines[i], lineEnlargement));
+            readings[i].push_back(readLine(*engine, grey, regions.lines[i], lineEnlargement, &stopReading));
         } else {
-            readings[i] = readPicture(*engine, regions.pictures[i - lineCount], enlargement);
+            readings[i] = readPicture(*engine, regions.pictures[i - lineCount], enlargement, &stopReading);
         }
+        budget.account(i, threadProcessorTime() - before);
     });
+    checkpoint(stopped);
+    if (budget.isExceeded()) {
+        throw TextRecognitionError(TextReadingBudget::exceededMessage());
+    }
 
     QList<RecognizedText> lines;
     for (const LineReading& reading : readings | std::views::join) {
@@ -310,4 +345,8 @@ QList<RecognizedText> recognizeText(const QImage& picture) {
 
 void startTextRecognitionAhead() {
     TextEnginePool::shared().startEnginesAhead(readFirstLine);
+}
+
+bool stopTextRecognition(std::chrono::milliseconds limit) {
+    return TextEnginePool::shared().stop(limit);
 }

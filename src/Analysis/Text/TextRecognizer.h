@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/Text/RecognizedText.h"
 
 #include <QImage>
 #include <QList>
+#include <chrono>
 #include <stdexcept>
 
 // The text engine could not run at all (its language data is missing, say). Carries the message
@@ -19,9 +21,17 @@ public:
 // each line is read as it stands, without the engine's dictionary, small interface text enlarged.
 // Text on photos and wallpapers is read through the engine's own page layout analysis. The lines
 // are read in parallel, one engine per thread. A null picture gives no lines. Throws
-// TextRecognitionError, also for a picture of more fine marks than a reading may cost.
-QList<RecognizedText> recognizeText(const QImage& picture);
+// TextRecognitionError for a picture of more fine marks than a reading may cost, and when reading
+// the found lines would take far too long (see TextReadingBudget); throws ImageEngineCancelled once
+// `isCancelled` says so (it is asked between lines and by the engine within one, from the reading
+// threads) or text reading has stopped.
+QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& isCancelled = {});
 
 // Starts the text engines off the calling thread, ahead of a reading that is likely to follow (a
 // menu holding the commands that read text was opened). Cheap to call again.
 void startTextRecognitionAhead();
+
+// Ends text reading for good, as the program ends: readings under way stop at their next line or
+// sooner and later ones are cancelled at once. Waits up to `limit` for engines that are being
+// started; true when none is.
+bool stopTextRecognition(std::chrono::milliseconds limit);

@@ -592,6 +592,12 @@ public:
     // not positive, the picture would exceed the render limits (`renderLimitError` says why) or no
     // canvas renderer is installed.
     QImage renderImage(std::optional<double> scale = std::nullopt);
+    // The scale renderImage draws at when given none: the export scale preference, 1...4.
+    static double exportScale();
+    // What renderImage draws, from a copy of a document's elements and settings: a value that can
+    // be drawn on another thread while the document changes on the GUI thread.
+    static QImage renderScene(const QList<CanvasElement>& elements, const CanvasSettings& settings,
+                              double scale);
     // Changes nothing on the canvas.
     void copyCanvasImage();
     static std::optional<QString> renderLimitError(QSizeF canvas, double scale);

@@ -209,9 +209,17 @@ void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
 }
 
 QImage CanvasDocument::renderImage(std::optional<double> scale) {
-    const double s = scale.value_or(std::min(
-        std::max(Preferences::shared().doubleValue(QStringLiteral("vistrola.export.scale"), 2), 1.0), 4.0));
-    return renderScene(m_elements, m_settings, s);
+    return renderScene(m_elements, m_settings, scale.value_or(exportScale()));
+}
+
+double CanvasDocument::exportScale() {
+    return std::min(
+        std::max(Preferences::shared().doubleValue(QStringLiteral("vistrola.export.scale"), 2), 1.0), 4.0);
+}
+
+QImage CanvasDocument::renderScene(const QList<CanvasElement>& elements, const CanvasSettings& settings,
+                                   double scale) {
+    return ::renderScene(elements, settings, scale);
 }
 
 void CanvasDocument::copyCanvasImage() {

@@ -11,9 +11,10 @@
 #include "Editor/Recognition/WhenFinished.h"
 #include "Platform/Clipboard.h"
 
-#include <QBuffer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -21,46 +22,57 @@ using Type = CanvasElementKind::Type;
 
 namespace {
 
-// One picture of the canvas as a Markdown copy reads it: what it shows with the redactions over it
-// blacked out, and those redactions in its own unit space, so that a word they only touch is left
-// out too.
-struct MarkdownSource {
-    QImage picture;
-    QList<QPolygonF> covers;
+// The pictures of the canvas that a Markdown copy reads, in a copy of its elements: every visible
+// picture from the bottom up, with the redactions over it in its own unit space, so that a word they
+// only touch is left out too.
+struct MarkdownSources {
+    QList<CanvasElement> elements;
+    QList<std::pair<qsizetype, QList<QPolygonF>>> pictures;
 };
 
-QList<MarkdownSource> markdownSources(const CanvasDocument& document) {
-    QList<MarkdownSource> sources;
-    const QList<CanvasElement>& elements = document.elements();
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        if (elements.at(i).isKind(Type::image) && !elements.at(i).isHidden) {
-            sources.append({readablePicture(elements, i), document.redactionsOver(elements.at(i).id)});
+MarkdownSources markdownSources(const CanvasDocument& document) {
+    MarkdownSources sources{document.elements(), {}};
+    for (qsizetype i = 0; i < sources.elements.size(); ++i) {
+        const CanvasElement& element = sources.elements.at(i);
+        if (element.isKind(Type::image) && !element.isHidden) {
+            sources.pictures.append({i, document.redactionsOver(element.id)});
         }
     }
     return sources;
 }
 
 struct MarkdownReading {
+    QImage rendered;
     QString text;
     std::optional<QString> failure;
+    bool cancelled = false;
 };
 
 // The text a person can read off the canvas's pictures; a picture that cannot be read at all makes
 // the whole reading fail, so that its text is never taken for none.
-MarkdownReading readMarkdownSources(const QList<MarkdownSource>& sources,
-                                    const TextRecognitionCommands::Recognizer& recognize) {
-    MarkdownReading reading;
+void readMarkdownSources(MarkdownReading& reading, const MarkdownSources& sources,
+                         const TextRecognitionCommands::Recognizer& recognize,
+                         const CancelCheck& isCancelled) {
     QStringList texts;
-    for (const MarkdownSource& source : sources) {
+    for (const auto& [index, covers] : sources.pictures) {
+        checkpoint(isCancelled);
         try {
-            texts.append(recognizedPlainText(uncoveredText(recognize(source.picture), source.covers)));
+            const QImage picture = readablePicture(sources.elements, index);
+            texts.append(recognizedPlainText(uncoveredText(recognize(picture, isCancelled), covers)));
         } catch (const TextRecognitionError& error) {
             reading.failure = QString::fromUtf8(error.what());
-            return reading;
+            return;
         }
     }
     reading.text = texts.join(QLatin1Char('\n'));
-    return reading;
+}
+
+// Readings run on threads of their own, which the program does not wait for as it ends (Qt waits
+// for its shared pool): a reading is stopped then and its answer goes nowhere. Never destroyed, so
+// that a reading still under way at the very end finds its threads.
+QThreadPool& readingThreads() {
+    static QThreadPool* const threads = new QThreadPool;
+    return *threads;
 }
 
 QString unreadableTitle() {
@@ -72,7 +84,30 @@ QString unreadableTitle() {
 TextRecognitionCommands::TextRecognitionCommands(CanvasDocument& document, DocumentPrompts& prompts,
                                                  Recognizer recognizer, Clipboard& clipboard, QObject* parent)
     : QObject(parent), m_document(document), m_prompts(prompts), m_recognizer(std::move(recognizer)),
-      m_clipboard(clipboard) {}
+      m_clipboard(clipboard) {
+    connect(&m_document, &CanvasDocument::elementsChanged, this, &TextRecognitionCommands::noticeArrivals);
+}
+
+void TextRecognitionCommands::noticeArrivals() {
+    QSet<qint64> pictures;
+    for (const CanvasElement& element : m_document.elements()) {
+        if (element.isKind(Type::image)) {
+            pictures.insert(element.kind.image.cacheKey());
+        }
+    }
+    const bool arrived = !(pictures - m_pictures).isEmpty();
+    m_pictures = std::move(pictures);
+    if (arrived) {
+        startAhead();
+    }
+}
+
+TextRecognitionCommands::~TextRecognitionCommands() {
+    // Readings still under way stop; their answers go nowhere.
+    for (const CancelSwitch& cancelled : std::as_const(m_running)) {
+        *cancelled = true;
+    }
+}
 
 void TextRecognitionCommands::startAhead() const {
     if (m_startAhead) {
@@ -80,52 +115,68 @@ void TextRecognitionCommands::startAhead() const {
     }
 }
 
-void TextRecognitionCommands::beginRecognition() {
-    ++m_running;
+quint64 TextRecognitionCommands::beginRecognition() {
+    const quint64 id = ++m_lastReading;
+    m_running.insert(id, std::make_shared<std::atomic<bool>>(false));
     m_document.setIsRecognizingText(true);
+    return id;
 }
 
-void TextRecognitionCommands::endRecognition() {
-    m_running = std::max(0, m_running - 1);
-    m_document.setIsRecognizingText(m_running > 0);
+bool TextRecognitionCommands::endRecognition(quint64 id) {
+    const bool current = m_running.remove(id) > 0;
+    m_document.setIsRecognizingText(!m_running.isEmpty());
+    return current;
 }
 
-std::optional<QImage> TextRecognitionCommands::selectedPicture() const {
-    const std::optional<CanvasElement> selected = m_document.selectedElement();
-    if (!selected || !selected->isKind(Type::image)) {
-        return std::nullopt;
+CancelCheck TextRecognitionCommands::cancelCheck(quint64 id) const {
+    return [cancelled = m_running.value(id)] { return cancelled->load(); };
+}
+
+void TextRecognitionCommands::cancelReading() {
+    if (m_running.isEmpty()) {
+        return;
     }
-    const QList<CanvasElement>& elements = m_document.elements();
-    const auto at = std::find_if(elements.cbegin(), elements.cend(),
-                                 [&](const CanvasElement& e) { return e.id == selected->id; });
-    if (at == elements.cend()) {
-        return std::nullopt;
+    for (const CancelSwitch& cancelled : std::as_const(m_running)) {
+        *cancelled = true;
     }
-    return readablePicture(elements, at - elements.cbegin());
+    m_running.clear();
+    m_document.setIsRecognizingText(false);
+}
+
+bool TextRecognitionCommands::stopAllReadings(std::chrono::milliseconds limit) {
+    const QDeadlineTimer deadline(limit);
+    const bool enginesStopped = stopTextRecognition(limit);
+    return readingThreads().waitForDone(int(deadline.remainingTime())) && enginesStopped;
 }
 
 void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> done) {
     startAhead();
-    const std::optional<QImage> picture = selectedPicture();
-    if (!picture) {
+    const std::optional<CanvasElement> selected = m_document.selectedElement();
+    const std::optional<int> index = selected ? m_document.indexOfElement(selected->id) : std::nullopt;
+    if (!selected || !selected->isKind(Type::image) || !index) {
         return;
     }
-    beginRecognition();
-    const Recognizer recognize = m_recognizer;
+    const quint64 id = beginRecognition();
     QFuture<Reading> future =
-        QtConcurrent::run([recognize, picture = *picture,
-                           covers = m_document.redactionsOver(m_document.selectedElement()->id)] {
+        QtConcurrent::run(&readingThreads(), [recognize = m_recognizer, isCancelled = cancelCheck(id),
+                                              elements = m_document.elements(), index = *index,
+                                              covers = m_document.redactionsOver(selected->id)] {
             Reading reading;
             reading.covers = covers;
             try {
-                reading.lines = recognize(picture);
+                checkpoint(isCancelled);
+                reading.lines = recognize(readablePicture(elements, index), isCancelled);
             } catch (const TextRecognitionError& error) {
                 reading.failure = QString::fromUtf8(error.what());
+            } catch (const ImageEngineCancelled&) {
+                reading.cancelled = true;
             }
             return reading;
         });
-    whenFinished<Reading>(this, future, [this, done](const Reading& reading) {
-        endRecognition();
+    whenFinished<Reading>(this, future, [this, id, done](const Reading& reading) {
+        if (!endRecognition(id) || reading.cancelled) {
+            return;
+        }
         done(reading);
         Q_EMIT finished();
     });
@@ -180,28 +231,40 @@ void TextRecognitionCommands::copyAsMarkdown() {
         return;
     }
     startAhead();
-    const QImage rendered = m_document.renderImage();
-    if (rendered.isNull()) {
-        return;
-    }
-    const QList<MarkdownSource> sources = markdownSources(m_document);
-    beginRecognition();
+    const quint64 id = beginRecognition();
     const quint64 serial = ++m_markdownStarted;
-    const Recognizer recognize = m_recognizer;
-    QFuture<MarkdownReading> future =
-        QtConcurrent::run([recognize, sources] { return readMarkdownSources(sources, recognize); });
-    whenFinished<MarkdownReading>(this, future, [this, rendered, serial](const MarkdownReading& reading) {
-        if (reading.failure) {
+    QFuture<MarkdownReading> future = QtConcurrent::run(
+        &readingThreads(),
+        [recognize = m_recognizer, isCancelled = cancelCheck(id), sources = markdownSources(m_document),
+         settings = m_document.settings(), scale = CanvasDocument::exportScale()] {
+            MarkdownReading reading;
+            try {
+                // Drawn here from the copy taken at the start: a large canvas takes seconds.
+                reading.rendered = CanvasDocument::renderScene(sources.elements, settings, scale);
+                if (!reading.rendered.isNull()) {
+                    readMarkdownSources(reading, sources, recognize, isCancelled);
+                }
+            } catch (const ImageEngineCancelled&) {
+                reading.cancelled = true;
+            }
+            return reading;
+        });
+    whenFinished<MarkdownReading>(this, future, [this, id, serial](const MarkdownReading& reading) {
+        if (!endRecognition(id) || reading.cancelled) {
+            return;
+        }
+        if (reading.rendered.isNull()) {
+            // A canvas that cannot be drawn copies nothing, and says nothing.
+        } else if (reading.failure) {
             m_prompts.showAlert(unreadableTitle(), *reading.failure);
         } else if (serial > m_markdownWritten) {
             // A copy started later that already wrote keeps the clipboard.
             m_markdownWritten = serial;
             ClipboardContent content;
-            content.image = rendered;
+            content.image = reading.rendered;
             content.text = markdownImageLine(reading.text, exportFileName(QDateTime::currentDateTime()));
             m_clipboard.write(content);
         }
-        endRecognition();
         Q_EMIT finished();
     });
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/Text/RecognizedText.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPolygonF>
+#include <QSet>
 #include <QUuid>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CanvasDocument;
@@ -15,19 +21,23 @@ class Clipboard;
 class DocumentPrompts;
 
 // The commands that read text off pictures: Copy Text from Image and Auto-redact on the selected
-// picture, Copy as Markdown on the whole canvas. Each takes its pictures when it starts, with the
-// redactions above them blacked out so that a covered secret is never read, reads them on a worker
-// thread and changes the clipboard or the document back on the GUI thread. While any
-// of them runs, the document's `isRecognizingText` is on.
+// picture, Copy as Markdown on the whole canvas. Each takes a copy of the canvas's elements when it
+// starts; on a worker thread it draws the pictures from it as they are seen, with the redactions
+// above them blacked out so that a covered secret is never read (and, for Markdown, the whole
+// canvas), reads them, and changes the clipboard or the document back on the GUI thread. While any
+// of them runs, the document's `isRecognizingText` is on. A cancel ends them all at once: their
+// engines stop at the next line or sooner, and their late answers change nothing and say nothing.
 class TextRecognitionCommands : public QObject {
     Q_OBJECT
 
 public:
-    // Reads one picture; throws TextRecognitionError when it cannot run. Tests pass their own.
-    using Recognizer = std::function<QList<RecognizedText>(const QImage&)>;
+    // Reads one picture, on a worker thread; throws TextRecognitionError when it cannot run and
+    // ImageEngineCancelled once its cancel check says so. Tests pass their own.
+    using Recognizer = std::function<QList<RecognizedText>(const QImage&, const CancelCheck&)>;
 
     TextRecognitionCommands(CanvasDocument& document, DocumentPrompts& prompts, Recognizer recognizer,
                             Clipboard& clipboard, QObject* parent = nullptr);
+    ~TextRecognitionCommands() override;
 
     // The selected picture's text in reading order as plain text on the clipboard, leaving out the
     // words under a redaction; "No text found" when there is none, and the reason when the text
@@ -42,12 +52,20 @@ public:
     // one started last wins the clipboard.
     void copyAsMarkdown();
 
-    // Called as a command starts, before it takes its pictures on the GUI thread, so that the
-    // reader's engines start meanwhile (a command chosen by its key finds no menu to start them).
+    // Cancels every reading these commands run (the badge's Cancel).
+    void cancelReading();
+
+    // The program is ending: every reading stops and none starts any more. Waits up to `limit` for
+    // the readings' threads; true when none runs any more.
+    static bool stopAllReadings(std::chrono::milliseconds limit);
+
+    // Called as a command starts, so that the reader's engines start meanwhile (a command chosen by
+    // its key finds no menu to start them), and as a picture arrives on the canvas, so that they are
+    // ready when its text is read (the reader lets them go again when none is).
     void setStartAhead(std::function<void()> startAhead) { m_startAhead = std::move(startAhead); }
 
     // How many recognitions run; for tests that wait for them.
-    int runningCount() const { return m_running; }
+    int runningCount() const { return int(m_running.size()); }
 
 Q_SIGNALS:
     // After each command has handled its result (also when it showed a message).
@@ -59,20 +77,28 @@ private:
         // The redactions over the picture when it was taken, in its unit space.
         QList<QPolygonF> covers;
         std::optional<QString> failure;
+        bool cancelled = false;
     };
-    // The selected picture as it is read, with the redactions over it blacked out.
-    std::optional<QImage> selectedPicture() const;
+    // The cancel switch of a running reading, read by its worker.
+    using CancelSwitch = std::shared_ptr<std::atomic<bool>>;
+
     void readSelected(std::function<void(const Reading&)> done);
-    void beginRecognition();
+    quint64 beginRecognition();
     void startAhead() const;
-    void endRecognition();
+    // Ends reading `id`; false when it was cancelled, and its answer is to be dropped.
+    bool endRecognition(quint64 id);
+    CancelCheck cancelCheck(quint64 id) const;
+    void noticeArrivals();
 
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
     Recognizer m_recognizer;
     std::function<void()> m_startAhead;
     Clipboard& m_clipboard;
-    int m_running = 0;
+    QHash<quint64, CancelSwitch> m_running;
+    quint64 m_lastReading = 0;
     quint64 m_markdownStarted = 0;
     quint64 m_markdownWritten = 0;
+    // The pictures on the canvas, by their data.
+    QSet<qint64> m_pictures;
 };

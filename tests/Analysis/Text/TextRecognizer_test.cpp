@@ -1,12 +1,15 @@
 #include "Analysis/Text/DrawnText.h"
 #include "Analysis/Text/SensitiveText.h"
+#include "Analysis/Text/TextReadingBudget.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "support/TestApplication.h"
 
 #include <QDir>
 #include <QProcess>
+#include <atomic>
 #include <clocale>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -233,5 +236,62 @@ TEST(TextRecognizer, GivesUpOnFineGrainWithAMessage) {
         FAIL() << "read a picture of grain";
     } catch (const TextRecognitionError& error) {
         EXPECT_FALSE(QString::fromUtf8(error.what()).isEmpty());
+    }
+}
+
+namespace {
+
+// A page of `rows` lines of interface text.
+QImage pageOfText(int rows) {
+    QImage picture(1200, 40 + rows * 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(interfaceFont(14));
+    painter.setPen(QColor(0x1A, 0x1A, 0x1A));
+    for (int row = 0; row < rows; ++row) {
+        painter.drawText(40, 50 + row * 20,
+                         QStringLiteral("Row %1 of the quarterly report, reviewed on Monday").arg(row));
+    }
+    return picture;
+}
+
+} // namespace
+
+// A cancel stops the engines within the lines under way: the lines after it are never read.
+TEST(TextRecognizer, ACancelStopsTheReadingWithinTheLinesUnderWay) {
+    const QImage picture = pageOfText(120);
+    std::atomic<int> asked = 0;
+    std::atomic<int> askedAfterCancel = 0;
+    const int cancelAt = 20;
+    const CancelCheck isCancelled = [&] {
+        const bool cancelled = ++asked > cancelAt;
+        askedAfterCancel += cancelled ? 1 : 0;
+        return cancelled;
+    };
+    EXPECT_THROW(recognizeText(picture, isCancelled), ImageEngineCancelled);
+    // Each reading thread asks once more before its next line, and the engine within a line.
+    EXPECT_LE(askedAfterCancel, 4 * int(std::thread::hardware_concurrency()));
+    EXPECT_THROW(recognizeText(picture, [] { return true; }), ImageEngineCancelled);
+}
+
+// A picture of ten thousand small marks would keep every core busy for minutes: it is given up, with
+// a message that says what to do, once the pace of its first lines is known.
+TEST(TextRecognizer, APictureOfCountlessMarksIsGivenUpWithAReason) {
+    QImage picture(3600, 2400, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(interfaceFont(9));
+    painter.setPen(Qt::black);
+    for (int y = 20; y < picture.height(); y += 16) {
+        for (int x = 10; x < picture.width(); x += 48) {
+            painter.drawText(x, y, QString::number((x * 7 + y) % 97));
+        }
+    }
+    painter.end();
+    try {
+        recognizeText(picture);
+        FAIL() << "read in full";
+    } catch (const TextRecognitionError& error) {
+        EXPECT_STREQ(error.what(), TextReadingBudget::exceededMessage());
     }
 }

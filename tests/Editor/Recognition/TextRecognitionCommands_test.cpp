@@ -55,17 +55,19 @@ TEST(TextRecognitionCommands, CopyTextPutsOnlyThePlainTextOnTheClipboardOrSaysWh
     };
     const Case cases[] = {
         {"words",
-         [](const QImage&) {
+         [](const QImage&, const CancelCheck&) {
              return QList{line("second", QRectF(0.1, 0.5, 0.5, 0.1)),
                           line("first", QRectF(0.1, 0.1, 0.5, 0.1))};
          },
          {},
          {},
          QStringLiteral("first\nsecond")},
-        {"no words", [](const QImage&) { return QList<RecognizedText>(); }, QStringLiteral("information"),
-         QStringLiteral("No text found"), std::nullopt},
+        {"no words", [](const QImage&, const CancelCheck&) { return QList<RecognizedText>(); },
+         QStringLiteral("information"), QStringLiteral("No text found"), std::nullopt},
         {"the engine cannot run",
-         [](const QImage&) -> QList<RecognizedText> { throw TextRecognitionError("no language data"); },
+         [](const QImage&, const CancelCheck&) -> QList<RecognizedText> {
+             throw TextRecognitionError("no language data");
+         },
          QStringLiteral("alert"), QStringLiteral("Couldn\u2019t read text"), std::nullopt},
     };
     for (const Case& c : cases) {
@@ -90,7 +92,7 @@ TEST(TextRecognitionCommands, CopyTextPutsOnlyThePlainTextOnTheClipboardOrSaysWh
 
 TEST(TextRecognitionCommands, OnlyASelectedPictureIsRead) {
     int calls = 0;
-    Fixture f([&calls](const QImage&) {
+    Fixture f([&calls](const QImage&, const CancelCheck&) {
         ++calls;
         return QList<RecognizedText>();
     });
@@ -166,7 +168,9 @@ TEST(TextRecognitionCommands, AutoRedactBlacksOutTheAddressOnATurnedAndACroppedP
 }
 
 TEST(TextRecognitionCommands, AutoRedactWithNothingSensitiveSaysSoAndRecordsNothing) {
-    Fixture f([](const QImage&) { return QList{line("Sign in to continue", QRectF(0.1, 0.1, 0.5, 0.1))}; });
+    Fixture f([](const QImage&, const CancelCheck&) {
+        return QList{line("Sign in to continue", QRectF(0.1, 0.1, 0.5, 0.1))};
+    });
     f.document.addImage(plainPicture());
     const qsizetype undoBefore = f.document.undoStack().size();
     f.commands.autoRedactSelectedImage();
@@ -211,7 +215,7 @@ TEST(TextRecognitionCommands, TextUnderARedactionAndHiddenPicturesIsNeverCopied)
         {QStringLiteral("Hello there"), QRectF(0.1, 0.1, 0.5, 0.1)},
         {QStringLiteral("Mail: to bob@example.com"), QRectF(0.1, 0.6, 0.6, 0.1)}};
     for (const double rotation : {0.0, M_PI / 2}) {
-        Fixture f([&](const QImage& picture) {
+        Fixture f([&](const QImage& picture, const CancelCheck&) {
             if (picture.width() == 200) {
                 return QList{line("hidden picture", QRectF(0.1, 0.1, 0.5, 0.1))};
             }
@@ -272,7 +276,9 @@ TEST(TextRecognitionCommands, TextUnderAutoRedactLeavesNeitherCopyTextNorMarkdow
 
 TEST(TextRecognitionCommands, AMarkdownCopyThatCannotReadAPictureSaysWhyAndCopiesNothing) {
     CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
-    Fixture f([](const QImage&) -> QList<RecognizedText> { throw TextRecognitionError("no language data"); });
+    Fixture f([](const QImage&, const CancelCheck&) -> QList<RecognizedText> {
+        throw TextRecognitionError("no language data");
+    });
     f.document.addImage(plainPicture());
     f.commands.copyAsMarkdown();
     f.waitForAll();
@@ -288,7 +294,7 @@ TEST(TextRecognitionCommands, TheMarkdownCopyStartedLastKeepsTheClipboard) {
     CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
     std::atomic<int> started = 0;
     std::atomic<bool> releaseFirst = false;
-    Fixture f([&](const QImage&) {
+    Fixture f([&](const QImage&, const CancelCheck&) {
         const int call = ++started;
         if (call == 1) {
             while (!releaseFirst) {
@@ -309,4 +315,52 @@ TEST(TextRecognitionCommands, TheMarkdownCopyStartedLastKeepsTheClipboard) {
     EXPECT_EQ(f.clipboard.writes(), 1);
     EXPECT_TRUE(f.clipboard.read().text->startsWith(QStringLiteral("![newer]")));
     EXPECT_FALSE(f.document.isRecognizingText());
+}
+
+// Cancel from the badge: the flag and the badge go at once, the reader is told to stop, and its
+// late answer copies, redacts and says nothing; a reading started straight after runs in full.
+TEST(TextRecognitionCommands, ACancelledReadingStopsItsReaderAndLeavesNoTrace) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    const struct {
+        const char* what;
+        void (TextRecognitionCommands::*command)();
+    } cases[] = {
+        {"copy text", &TextRecognitionCommands::copyTextFromSelectedImage},
+        {"auto-redact", &TextRecognitionCommands::autoRedactSelectedImage},
+        {"copy as Markdown", &TextRecognitionCommands::copyAsMarkdown},
+    };
+    for (const auto& c : cases) {
+        std::atomic<int> started = 0;
+        std::atomic<bool> stoppedOnCancel = false;
+        Fixture f([&](const QImage&, const CancelCheck& isCancelled) {
+            if (++started == 1) {
+                while (!isCancelled()) {
+                    QThread::msleep(1);
+                }
+                stoppedOnCancel = true;
+            }
+            // Also the cancelled reader answers, with an address in its text.
+            return QList{line("mail bob@example.com", QRectF(0.1, 0.1, 0.5, 0.1))};
+        });
+        const QUuid picture = f.document.addImage(plainPicture());
+        const qsizetype undoBefore = f.document.undoStack().size();
+        const auto effects = [&] {
+            return f.clipboard.writes() + f.document.undoStack().size() - undoBefore;
+        };
+        (f.commands.*c.command)();
+        ASSERT_EVENTUALLY(started == 1) << c.what;
+        f.commands.cancelReading();
+        EXPECT_FALSE(f.document.isRecognizingText()) << c.what;
+        EXPECT_EQ(f.commands.runningCount(), 0) << c.what;
+        EXPECT_TRUE(f.document.canRecognizeSelectedImage()) << c.what;
+        ASSERT_EVENTUALLY(stoppedOnCancel) << c.what << ": the reader was not told to stop";
+
+        (f.commands.*c.command)();
+        f.waitForAll();
+        ASSERT_EVENTUALLY(effects() == 1) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(effects(), 1) << c.what << ": the cancelled reading left a trace";
+        EXPECT_TRUE(f.prompts.asked.isEmpty()) << c.what;
+        f.document.setSelectedIDs({picture});
+    }
 }

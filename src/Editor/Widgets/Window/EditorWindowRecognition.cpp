@@ -28,6 +28,7 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     actions.notifyChanged();
 
     m_badge = new ProgressBadge(QStringLiteral("Reading text\u2026"), &window.workspace());
+    m_badge->setCancel([commands = m_commands] { commands->cancelReading(); });
     window.workspace().addProgressBadge(m_badge);
     connect(&document, &CanvasDocument::jobStatusChanged, this, &EditorWindowRecognition::followRecognition);
     followRecognition();

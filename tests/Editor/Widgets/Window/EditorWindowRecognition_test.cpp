@@ -8,24 +8,31 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-// The reader starts its engines as a menu holding a command that reads text opens, and only when
-// that command can run: an editor that never reads text never starts them.
-TEST(EditorWindowRecognition, OpeningAMenuWhoseReadingCommandsCanRunStartsTheReaderAhead) {
+// The reader starts its engines as a picture arrives, and as a menu holding a command that reads
+// text opens, only when that command can run: an empty canvas starts nothing.
+TEST(EditorWindowRecognition, APictureArrivingOrAMenuWhoseReadingCommandsCanRunStartsTheReaderAhead) {
     Preferences::shared().clear();
     CanvasDocument document;
     ScriptedDocumentPrompts prompts;
     EditorWindow window{document};
     int started = 0;
     const EditorWindowRecognition recognition(
-        window, prompts, [](const QImage&) { return QList<RecognizedText>(); }, [&started] { ++started; });
+        window, prompts, [](const QImage&, const CancelCheck&) { return QList<RecognizedText>(); },
+        [&started] { ++started; });
     QMenu* file = window.menu(QStringLiteral("File"));
     QMenu* edit = window.menu(QStringLiteral("Edit"));
 
     Q_EMIT file->aboutToShow();
     Q_EMIT edit->aboutToShow();
-    EXPECT_EQ(started, 0) << "nothing on the canvas to read";
+    document.addText(QStringLiteral("note"), QPointF(100, 100), false);
+    EXPECT_EQ(started, 0) << "no picture to read";
 
-    document.addImage(filledPicture(QSize(400, 300), Qt::gray));
+    const QUuid picture = document.addImage(filledPicture(QSize(400, 300), Qt::gray));
+    EXPECT_EQ(started, 1) << "a picture arrived";
+    document.updateElement(picture, [](CanvasElement& e) { e.rotation = 0.5; });
+    EXPECT_EQ(started, 1) << "the same picture, turned";
+
+    started = 0;
     Q_EMIT file->aboutToShow();
     EXPECT_EQ(started, 1) << "Copy as Markdown can run";
     started = 0;

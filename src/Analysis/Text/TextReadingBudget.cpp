@@ -1,0 +1,46 @@
+#include "Analysis/Text/TextReadingBudget.h"
+
+#include <algorithm>
+#include <time.h>
+
+namespace {
+
+// What one call of the engine costs beside its run along the line, in heights of line: a short
+// mark costs about as much as a word.
+constexpr double callWeight = 4;
+
+} // namespace
+
+TextReadingBudget::TextReadingBudget(const std::vector<QRect>& lines, std::chrono::nanoseconds limit,
+                                     std::chrono::nanoseconds paceAfter)
+    : m_limit(limit), m_paceAfter(paceAfter) {
+    m_weights.reserve(lines.size());
+    for (const QRect& line : lines) {
+        const double weight = callWeight + double(line.width()) / std::max(1, line.height());
+        m_weights.push_back(weight);
+        m_totalWeight += weight;
+    }
+}
+
+bool TextReadingBudget::account(size_t index, std::chrono::nanoseconds spent) {
+    const double spentNs = double(m_spentNs += spent.count());
+    const double done = m_doneWeight += m_weights.at(index);
+    const double limitNs = double(m_limit.count());
+    // Before then a few lines' times say too little.
+    const bool paceKnown = spentNs >= double(m_paceAfter.count());
+    if (spentNs > limitNs || (paceKnown && spentNs * m_totalWeight / done > limitNs)) {
+        m_exceeded = true;
+    }
+    return !m_exceeded;
+}
+
+const char* TextReadingBudget::exceededMessage() {
+    return "This picture holds too many small marks to read its text in reasonable time. Crop it to "
+           "the text you need and try again.";
+}
+
+std::chrono::nanoseconds threadProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}

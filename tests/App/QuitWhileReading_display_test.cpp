@@ -1,0 +1,98 @@
+#include "Document/File/CanvasFile.h"
+#include "support/ProgramUnderTest.h"
+#include "support/TestApplication.h"
+#include "support/WindowWords.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+// Quitting while text is being read, as a person does it: the reading is stopped rather than
+// waited for, and the work is still kept.
+namespace quitWhileReading {
+
+QString recoveryFile() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
+}
+
+bool becomesTrueWithin(const std::function<bool()>& condition, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A large screenshot full of small text, a few screens' worth: drawing the canvas and reading it
+// take seconds of every core, within what a reading may take.
+QString pageFullOfText(const QTemporaryDir& folder) {
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(QColor(0x22, 0x22, 0x22));
+    for (int y = 20; y < picture.height(); y += 32) {
+        for (int x = 10; x < picture.width(); x += 1000) {
+            painter.drawText(x, y, QStringLiteral("Invoice %1 sent to the billing team").arg(x + y));
+        }
+    }
+    painter.end();
+    const QString path = folder.filePath(QStringLiteral("page.png"));
+    return picture.save(path) ? path : QString();
+}
+
+} // namespace quitWhileReading
+
+using namespace quitWhileReading;
+
+// Each way in turn: quitting while a reading runs ends the program like quitting while none does,
+// and both keep the work.
+TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/quit-reading-XXXXXX"));
+    const QString page = pageFullOfText(folder);
+    ASSERT_FALSE(page.isEmpty());
+    for (const bool reading : {true, false}) {
+        QFile::remove(recoveryFile());
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.start({page}));
+        const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(window.isEmpty());
+        // The picture is on the canvas once the work is kept aside.
+        ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }, 60000))
+            << "the picture never arrives";
+        if (reading) {
+            // Copy as Markdown by its key; its badge shows while it reads.
+            program.pressKeys(window, QStringLiteral("ctrl+alt+shift+c"));
+            ASSERT_TRUE(becomesTrueWithin(
+                [&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
+                << "no reading under way";
+        }
+        // Quitting keeps the work again.
+        QFile::remove(recoveryFile());
+        QElapsedTimer quitting;
+        quitting.start();
+        program.pressKeys(window, QStringLiteral("ctrl+q"));
+        // Read in full, the page keeps the program busy for far longer than this.
+        EXPECT_EQ(program.waitForExit(10000), 0) << "quitting waits for the reading: " << reading;
+        std::printf("%s: ended %lld ms after Ctrl+Q\n", reading ? "reading" : "not reading",
+                    static_cast<long long>(quitting.elapsed()));
+
+        QFile recovered(recoveryFile());
+        ASSERT_TRUE(recovered.open(QIODevice::ReadOnly)) << "the work was not kept: " << reading;
+        const CanvasFile file = CanvasFile::fromJsonData(recovered.readAll());
+        EXPECT_EQ(file.elements.size(), 1) << reading;
+    }
+}
