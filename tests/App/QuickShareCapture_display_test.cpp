@@ -63,7 +63,7 @@ TEST(QuickShareCapture, TheCapturedScreenComesOnTheCardAndDragsOutAsAFile) {
     target.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&target, 60000));
     const QPoint into = target.geometry().center();
-    PersonDrag person(cardArea.center(), into, [&] { return target.showsDragAt(into); });
+    PersonDrag person(cardArea.center(), into, [&](QPoint at) { return target.showsDragAt(at); });
     person.begin();
     ASSERT_EVENTUALLY_WITHIN(person.isDone(), 60000) << "waited for " << person.waitingFor().toStdString();
     ASSERT_EVENTUALLY_WITHIN(!target.dropped.isEmpty(), 60000);

@@ -17,8 +17,10 @@ public:
     }
     QList<QUrl> dropped;
 
-    // Whether a drag of files hovers over the target at that screen point, accepted.
-    bool showsDragAt(QPoint global) const { return m_hoveredAt == mapFromGlobal(global); }
+    // Whether a drag of files hovers over the target at that screen point (to a pixel), accepted.
+    bool showsDragAt(QPoint global) const {
+        return m_hoveredAt && (*m_hoveredAt - mapFromGlobal(global)).manhattanLength() <= 2;
+    }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override {

@@ -12,8 +12,8 @@ void moveTo(QPoint point) {
 
 } // namespace
 
-PersonDrag::PersonDrag(QPoint start, QPoint into, std::function<bool()> arrived)
-    : m_start(start), m_into(into), m_arrived(std::move(arrived)) {
+PersonDrag::PersonDrag(QPoint start, QPoint into, std::function<bool(QPoint)> arrivedAt)
+    : m_start(start), m_into(into), m_arrivedAt(std::move(arrivedAt)) {
     m_poll.setInterval(20);
     connect(&m_poll, &QTimer::timeout, this, &PersonDrag::advance);
 }
@@ -33,12 +33,18 @@ void PersonDrag::advance() {
     case 0:
         if (dragIsUnderWay()) {
             moveTo(m_into + QPoint(0, 10));
-            moveTo(m_into);
+            m_at = m_into;
+            moveTo(m_at);
             m_step = 1;
         }
         break;
     case 1:
-        if (m_arrived()) {
+        // Not there yet: the hand moves on between two points a few pixels apart.
+        if (!m_arrivedAt(m_at) && ++m_ticks % 5 == 0) {
+            m_at = m_at == m_into ? m_into + QPoint(0, 4) : m_into;
+            moveTo(m_at);
+        }
+        if (m_arrivedAt(m_at)) {
             runXTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
             m_step = stepCount;
             m_poll.stop();

@@ -182,12 +182,12 @@ TEST(CaptureWindows, WithoutACompositorTheToastTheCountdownAndTheQuickShareCardS
         });
     };
     QImage screen;
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
             return showsShapes(screen);
         },
-        60000);
+        60000));
     for (const auto& window : windows) {
         SCOPED_TRACE(window.window->objectName().toStdString());
         const QPoint origin = window.window->geometry().topLeft();

@@ -28,7 +28,8 @@ TEST(QuickShareDrag, DraggingThePictureUpDropsTheCaptureAsAFile) {
     // Press on the picture, set off upwards, then carry it into the target and let go; the person
     // plays on this thread's timers while the drag loop serves the drag.
     const QPoint into = target.geometry().center();
-    PersonDrag person(panel.window()->geometry().center(), into, [&] { return target.showsDragAt(into); });
+    PersonDrag person(panel.window()->geometry().center(), into,
+                      [&](QPoint at) { return target.showsDragAt(at); });
     person.begin();
     ASSERT_EVENTUALLY_WITHIN(person.isDone(), 60000) << "waited for " << person.waitingFor().toStdString();
     ASSERT_EVENTUALLY_WITHIN(!target.dropped.isEmpty(), 60000);

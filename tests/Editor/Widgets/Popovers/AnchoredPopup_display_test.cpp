@@ -97,12 +97,12 @@ TEST(ArrowedPopupOnScreen, ItsArrowPointsAtTheButtonAndItsCornersAreClear) {
         const QPoint intoArrow(int(popup.arrowTip().x()), placement.pointsUp ? 4 : popup.height() - 5);
         // Exposed is not yet painted: the screen is taken again until the arrow shows.
         QImage shot;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
                 return shot.pixelColor(origin + intoArrow) == popup.palette().color(QPalette::Window);
             },
-            60000);
+            60000));
         // Beside the arrow and in the rounded corners: the backdrop.
         EXPECT_EQ(shot.pixelColor(origin + QPoint(1, arrowRow)), QColor(Qt::white));
         EXPECT_EQ(shot.pixelColor(origin + QPoint(popup.width() - 2, panelRow)), QColor(Qt::white));

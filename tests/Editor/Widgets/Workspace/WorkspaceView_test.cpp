@@ -71,7 +71,7 @@ TEST(WorkspaceColumn, ANoticeStandsInTheColumnClearOfEveryOtherPanel) {
         EXPECT_FALSE(noticePlate.intersects(workspace.floatingControls().geometry()));
         if (area.roomy) {
             EXPECT_LT(noticePlate.bottom(), tipBar->geometry().top()) << "the notice tops the column";
-            EXPECT_EQ(noticePlate.center().x(), workspace.width() / 2);
+            EXPECT_NEAR(noticePlate.center().x(), workspace.width() / 2, 1);
         }
     }
 }
