@@ -115,8 +115,7 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     ASSERT_TRUE(opener.start({pipe}));
     const QString openerWindow = opener.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(openerWindow.isEmpty());
-    EXPECT_TRUE(
-        holdsWithin([&] { return wordsInWindow(openerWindow, 0.4).contains(QStringLiteral("pipe")); }, 15000))
+    EXPECT_TRUE(windowShowsWordsAtSomePoint(openerWindow, QStringLiteral("pipe")))
         << "no refusal naming the reason";
     EXPECT_EQ(opener.windowTitle(openerWindow), QStringLiteral("Vistrola"));
     quitting.restart();

@@ -57,12 +57,11 @@ bool keyboardIsGrabbed() {
     return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
-bool dragIsUnderWay() {
+bool selectionIsOwned(const char* name) {
     Display display;
     if (!display.isOpen()) {
         return false;
     }
-    constexpr char name[] = "XdndSelection";
     const Owned<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(display.connection,
                               xcb_intern_atom(display.connection, 1, std::strlen(name), name), nullptr),
@@ -75,4 +74,8 @@ bool dragIsUnderWay() {
                                       xcb_get_selection_owner(display.connection, atom->atom), nullptr),
         &std::free);
     return owner && owner->owner != XCB_NONE;
+}
+
+bool dragIsUnderWay() {
+    return selectionIsOwned("XdndSelection");
 }
