@@ -35,12 +35,14 @@ inline QString wordsInWindow(const QString& window, double share = 1.0) {
 }
 
 // Whether the window shows `words` at some moment within `watchMs`: for a notice that comes and
-// goes by itself. The window is taken as often as the screen allows while a second thread reads
+// goes by itself. `before` is how the window looked before the notice could come (by default the
+// first picture taken). The window is taken as often as the screen allows while a second thread reads
 // the pictures one by one, so a slow reader on a busy machine misses no picture in between.
-inline bool windowShowsWordsAtSomePoint(const QString& window, const QString& words, int watchMs = 60000) {
+inline bool windowShowsWordsAtSomePoint(const QString& window, const QString& words,
+                                        const QImage& before = {}, int watchMs = 60000) {
     // A notice on a small panel over a busy picture is found more surely on its own: each picture is
     // read whole, and then only where it differs from the first one taken.
-    QImage first;
+    QImage first = before;
     const auto reads = [&words, &first](const QImage& picture) {
         QRect changed;
         if (first.size() == picture.size()) {
