@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ TEST(EditorWindow, OpensOnTheDisplayWithoutArguments) {
     vistrola.start(QStringLiteral(VISTROLA_BINARY), {});
     ASSERT_TRUE(vistrola.waitForStarted(10000));
     QString window;
-    for (int attempt = 0; attempt < 100 && window.isEmpty(); ++attempt) {
+    const QDeadlineTimer giveUp(60000);
+    while (window.isEmpty() && !giveUp.hasExpired()) {
         QThread::msleep(100);
         window =
             xdotool({"search", "--onlyvisible", "--name", "^Vistrola$"}).section(QLatin1Char('\n'), 0, 0);

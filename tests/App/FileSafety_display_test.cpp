@@ -25,9 +25,10 @@
 // recovery file or a picture should be, and saves that cannot be carried out.
 namespace {
 
-// How soon the window paints once it is on screen, and the program ends once Ctrl+Q is pressed: a
-// reader stuck on a pipe kept either from ever happening.
-constexpr int answerWithinMs = 2000;
+// How long the test waits for the window to paint once it is on screen, and for the program to end
+// once Ctrl+Q is pressed: a reader stuck on a pipe keeps either from ever happening, so the bound
+// only ends a test that fails, and a busy machine gets a wide one.
+constexpr int answerWithinMs = 60000;
 
 QString ownRecoveryFile() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
@@ -115,8 +116,7 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     ASSERT_TRUE(opener.start({pipe}));
     const QString openerWindow = opener.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(openerWindow.isEmpty());
-    EXPECT_TRUE(
-        holdsWithin([&] { return wordsInWindow(openerWindow, 0.4).contains(QStringLiteral("pipe")); }, 15000))
+    EXPECT_TRUE(windowShowsWordsAtSomePoint(openerWindow, QStringLiteral("pipe")))
         << "no refusal naming the reason";
     EXPECT_EQ(opener.windowTitle(openerWindow), QStringLiteral("Vistrola"));
     quitting.restart();

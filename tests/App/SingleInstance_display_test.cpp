@@ -90,15 +90,14 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
 
     // A file that is no picture is refused: the later start says so and fails, and the running
     // editor shows why, as a first start with that file does; the canvas stays.
+    const QImage before = shotOfWindow(editor);
     ProgramUnderTest fourth;
     ASSERT_TRUE(fourth.start({path("notes.txt")}));
+    EXPECT_TRUE(windowShowsWordsAtSomePoint(editor, QStringLiteral("not a picture: notes.txt"), before))
+        << "no notice in the running editor";
     EXPECT_EQ(fourth.waitForExit(), 1);
     EXPECT_EQ(QString::fromUtf8(fourth.process().readAllStandardError()).trimmed(),
               QStringLiteral("vistrola: Vistrola could not read an image from the selection."));
-    EXPECT_TRUE(waitFor([&] {
-        return wordsInWindow(editor).contains(QStringLiteral("not a picture: notes.txt"));
-    })) << "no notice in the running editor: "
-        << wordsInWindow(editor).toStdString();
 
     // A bare start brings the editor forward: it takes the keyboard back from another window.
     QWidget elsewhere;

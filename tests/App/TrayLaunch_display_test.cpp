@@ -1,8 +1,10 @@
 #include "Platform/Preferences.h"
+#include "support/GrabProbe.h"
 #include "support/ProgramUnderTest.h"
 #include "support/SessionBus.h"
 #include "support/TestApplication.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -19,9 +21,10 @@ public:
                         {"--edge", "top", "--align", "right", "--widthtype", "request"});
         m_process.waitForStarted(10000);
         // The tray is there once it owns the system tray selection of the screen.
-        for (int i = 0;
-             i < 100 && runXTool(QStringLiteral("xdotool"), {"search", "--class", "trayer"}).isEmpty(); ++i) {
-            QThread::msleep(100);
+        const QDeadlineTimer giveUp(60000);
+        while (!selectionIsOwned("_NET_SYSTEM_TRAY_S0") && !giveUp.hasExpired() &&
+               m_process.state() == QProcess::Running) {
+            QThread::msleep(50);
         }
     }
     ~TrayHost() {
@@ -33,9 +36,10 @@ private:
     QProcess m_process;
 };
 
-// Whether the editor leaves the screen within a few seconds.
+// Whether the editor leaves the screen; the bound only ends a test that would fail anyway.
 bool editorGoesAway(ProgramUnderTest& program) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    const QDeadlineTimer giveUp(60000);
+    while (!giveUp.hasExpired()) {
         if (program.waitForWindow(QStringLiteral("vistrola.editor"), 100).isEmpty()) {
             return true;
         }

@@ -1,11 +1,14 @@
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
+#include "support/GrabProbe.h"
+#include "support/ProgramUnderTest.h"
+#include "support/ScreenColor.h"
 #include "support/ShadowedWindow.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -17,6 +20,40 @@
 namespace {
 
 const QColor windowColor(250, 20, 140);
+
+// One thing the user does through xdotool, and what they wait to see before the next.
+struct UserStep {
+    QStringList xdotool;
+    std::function<bool()> thenSees = [] { return true; };
+};
+
+// The selection the area picker draws on the screen, empty before the button goes down: the shape
+// of slop's window, which covers the screen until a drag gives it the selection's outline.
+QRect pickerSelection() {
+    const QRegularExpressionMatch window =
+        QRegularExpression(QStringLiteral("(0x[0-9a-f]+) .*\\(\"slop\" \"slop\"\\)"))
+            .match(runXTool(QStringLiteral("xwininfo"), {"-root", "-tree"}));
+    if (!window.hasMatch()) {
+        return {};
+    }
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"))
+            .match(runXTool(QStringLiteral("xwininfo"), {"-id", window.captured(1), "-shape"}));
+    if (!extents.hasMatch()) {
+        return {};
+    }
+    const QRect shape(extents.captured(3).toInt(), extents.captured(4).toInt(), extents.captured(1).toInt(),
+                      extents.captured(2).toInt());
+    return shape.width() >= 1920 ? QRect() : shape;
+}
+
+// Whether the picker's selection reaches from one corner to the other.
+std::function<bool()> pickerShowsSelection(QPoint from, QPoint to) {
+    return [from, to] {
+        const QRect shown = pickerSelection();
+        return shown.contains(from) && shown.contains(to);
+    };
+}
 
 class Swatch : public QWidget {
 protected:
@@ -30,14 +67,17 @@ protected:
         swatch.setGeometry(100, 120, 400, 300);
         swatch.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch));
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([] { return screenColorAt(QPoint(300, 270)) == windowColor; }, 60000))
+            << "the window never showed on the screen";
     }
 
     QString path(const QString& name) const { return work.filePath(name); }
 
-    // Starts the command, and while it runs keeps playing `user` (mouse and keys through
-    // xdotool), since the selection tool only listens once it has grabbed the pointer.
-    ProcessResult captureWhile(const QStringList& arguments, const QList<QStringList>& user) {
+    // Starts the command and, once its picker has taken over the pointer, plays `user` one step at a
+    // time, each once the picker shows the step before; then waits for the command to end and plays
+    // `afterwards`.
+    ProcessResult captureWhile(const QStringList& arguments, const QList<UserStep>& user,
+                               const QList<QStringList>& afterwards = {}) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -48,16 +88,20 @@ protected:
         process.setWorkingDirectory(work.path());
         process.start(QStringLiteral(VISTROLA_BINARY), QStringList{"capture"} + arguments);
         EXPECT_TRUE(process.waitForStarted());
-        QElapsedTimer clock;
-        clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
-            QTest::qWait(250);
-            for (const QStringList& step : user) {
-                QProcess::execute(QStringLiteral("xdotool"), step);
-            }
+        const auto ended = [&process] { return process.state() == QProcess::NotRunning; };
+        if (!user.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended() || pointerIsGrabbed(); }, 120000))
+                << "the picker never took the pointer";
         }
-        if (process.state() != QProcess::NotRunning) {
-            EXPECT_TRUE(process.waitForFinished(5000)) << "capture did not finish";
+        for (const UserStep& step : user) {
+            QProcess::execute(QStringLiteral("xdotool"), step.xdotool);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended() || step.thenSees(); }, 120000))
+                << "the picker never showed the result of xdotool "
+                << step.xdotool.join(QLatin1Char(' ')).toStdString();
+        }
+        EXPECT_TRUE(process.waitForFinished(120000)) << "capture did not finish";
+        for (const QStringList& step : afterwards) {
+            QProcess::execute(QStringLiteral("xdotool"), step);
         }
         ProcessResult result;
         result.status = process.exitCode();
@@ -90,7 +134,7 @@ TEST_F(CaptureOnDisplay, TakesTheWholeScreen) {
 
 TEST_F(CaptureOnDisplay, TakesTheWindowTheUserClicks) {
     const ProcessResult result =
-        captureWhile({"window", "--raw", "-o", "w.png"}, {{"mousemove", "300", "270"}, {"click", "1"}});
+        captureWhile({"window", "--raw", "-o", "w.png"}, {{{"mousemove", "300", "270"}}, {{"click", "1"}}});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QImage window(path(QStringLiteral("w.png")));
     EXPECT_EQ(window.size(), QSize(400, 300));
@@ -100,7 +144,7 @@ TEST_F(CaptureOnDisplay, TakesTheWindowTheUserClicks) {
 TEST_F(CaptureOnDisplay, AWindowThatDrawsItsOwnShadowLosesItUnlessAskedToKeepIt) {
     ShadowedWindow window;
     ASSERT_TRUE(window.showAt(QRect(700, 200, 360, 240)));
-    const QList<QStringList> clickIt{{"mousemove", "880", "320"}, {"click", "1"}};
+    const QList<UserStep> clickIt{{{"mousemove", "880", "320"}}, {{"click", "1"}}};
 
     const ProcessResult trimmed = captureWhile({"window", "--raw", "-o", "t.png"}, clickIt);
     ASSERT_EQ(trimmed.status, 0) << trimmed.err.toStdString();
@@ -119,11 +163,18 @@ TEST_F(CaptureOnDisplay, AWindowThatDrawsItsOwnShadowLosesItUnlessAskedToKeepIt)
 }
 
 TEST_F(CaptureOnDisplay, TakesTheAreaTheUserDrags) {
-    const ProcessResult result = captureWhile({"area", "--raw", "-o", "-"}, {{"mousemove", "150", "160"},
-                                                                             {"mousedown", "1"},
-                                                                             {"mousemove", "250", "230"},
-                                                                             {"mousemove", "350", "310"},
-                                                                             {"mouseup", "1"}});
+    const QPoint from(150, 160);
+    const QPoint via(250, 230);
+    const QPoint to(350, 310);
+    const auto at = [](QPoint point) {
+        return QStringList{QString::number(point.x()), QString::number(point.y())};
+    };
+    const ProcessResult result = captureWhile(
+        {"area", "--raw", "-o", "-"}, {{QStringList{"mousemove"} + at(from)},
+                                       {{"mousedown", "1"}, pickerShowsSelection(from, from)},
+                                       {QStringList{"mousemove"} + at(via), pickerShowsSelection(from, via)},
+                                       {QStringList{"mousemove"} + at(to), pickerShowsSelection(from, to)},
+                                       {{"mouseup", "1"}}});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QImage area = result.picture();
     EXPECT_NEAR(area.width(), 200, 2);
@@ -132,7 +183,9 @@ TEST_F(CaptureOnDisplay, TakesTheAreaTheUserDrags) {
 }
 
 TEST_F(CaptureOnDisplay, EscapeCancelsTheSelection) {
-    const ProcessResult result = captureWhile({"area", "-o", "x.png"}, {{"key", "Escape"}});
+    // The picker looks at the keys held down: Escape stays down until the command has ended.
+    const ProcessResult result =
+        captureWhile({"area", "-o", "x.png"}, {{{"keydown", "Escape"}}}, {{"keyup", "Escape"}});
     EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.err, QStringLiteral("vistrola: Capture cancelled.\n"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));

@@ -1,4 +1,6 @@
 #include "Inspector/Widgets/EyedropperButton.h"
+#include "Inspector/Widgets/ScreenColorPicker.h"
+#include "support/ScreenColor.h"
 #include "support/WaitingAssertions.h"
 
 #include <QApplication>
@@ -15,6 +17,26 @@ void xdotool(const QStringList& arguments) {
     process.waitForFinished(10000);
 }
 
+// A window of one known colour that counts the clicks it gets.
+class Target : public QWidget {
+public:
+    int clicks = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+// The open picker, once it holds the pointer and the keys; none before.
+ScreenColorPicker* holdingPicker() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* picker = qobject_cast<ScreenColorPicker*>(window);
+        if (picker && picker->isVisible() && picker->holdsInput()) {
+            return picker;
+        }
+    }
+    return nullptr;
+}
+
 // A window of one known colour in a known place on the screen.
 class EyedropperTest : public ::testing::Test {
 protected:
@@ -27,7 +49,8 @@ protected:
         target.setGeometry(100, 120, 200, 150);
         target.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
-        QTest::qWait(200);
+        // The picker takes its shot of the screen: the window must be painted there first.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screenColorAt(QPoint(180, 200)) == known; }, 60000));
     }
 
     // Clicks the eyedropper; the picker takes its shot and waits for the hand.
@@ -35,19 +58,18 @@ protected:
         button = std::make_unique<EyedropperButton>(QStringLiteral("Pick a colour from the screen"),
                                                     [this](const QColor& c) { picked = c; });
         button->pick();
-        QTest::qWait(300);
+        ASSERT_EVENTUALLY_WITHIN(holdingPicker() != nullptr, 60000);
     }
 
     const QColor known = QColor(0x3D, 0xC7, 0x6B);
-    QWidget target;
+    Target target;
     std::unique_ptr<EyedropperButton> button;
     std::optional<QColor> picked;
 };
 
 TEST_F(EyedropperTest, AClickPicksTheColourOfThePixelUnderThePointer) {
-    startPicking();
+    ASSERT_NO_FATAL_FAILURE(startPicking());
     xdotool({"mousemove", "180", "200"});
-    QTest::qWait(100);
     xdotool({"click", "1"});
     ASSERT_EVENTUALLY(picked.has_value());
     EXPECT_EQ(picked->toRgb().name(), known.name());
@@ -65,13 +87,14 @@ TEST_F(EyedropperTest, EscapeClosesTheOpenPickerAndPicksNothing) {
         }
         return nullptr;
     };
-    startPicking();
+    ASSERT_NO_FATAL_FAILURE(startPicking());
     ASSERT_EVENTUALLY(picker() != nullptr);
     xdotool({"mousemove", "180", "200"});
     xdotool({"key", "Escape"});
     ASSERT_EVENTUALLY(picker() == nullptr);
+    // The click reaches the window below, which is how the test knows it was handled.
     xdotool({"click", "1"});
-    QTest::qWait(300);
+    ASSERT_EVENTUALLY(target.clicks == 1);
     EXPECT_FALSE(picked.has_value());
 }
 

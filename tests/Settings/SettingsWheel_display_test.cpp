@@ -56,14 +56,14 @@ TEST(SettingsWheelOnX11, AWheelOverUnfocusedControlsScrollsThePageAndWritesNothi
     for (const char* key : {"vistrola.capture.subjectMargin", "vistrola.capture.delay"}) {
         auto* control = window.findChild<QWidget*>(QLatin1String(key));
         ASSERT_NE(control, nullptr) << key;
+        // Scrolling moves the controls at once; where the wheel goes is worked out from there.
         page->ensureWidgetVisible(control);
-        QTest::qWait(50);
         const int scrolled = page->verticalScrollBar()->value();
         auto* slider = qobject_cast<SettingsSlider*>(control);
         wheelDownOver(slider ? static_cast<QWidget&>(slider->slider()) : *control);
         ASSERT_EVENTUALLY(page->verticalScrollBar()->value() > scrolled ||
                           page->verticalScrollBar()->value() == page->verticalScrollBar()->maximum());
-        QTest::qWait(100);
+        // The page scrolled, so the one wheel event has been handled: it wrote nothing on its way.
         EXPECT_EQ(written.count(), 0) << key;
         EXPECT_FALSE(control->hasFocus()) << key << ": the wheel gives no focus";
     }

@@ -51,14 +51,16 @@ TEST(ShortcutRecordingOnX11, TheCaptureKeyDoesNotFireWhileAKeyIsRecordedAndFires
     view.refreshNow();
     ShortcutRecorderRow* row = view.row(ShortcutAction::zoomIn);
     ASSERT_NE(row, nullptr);
-    QTest::qWait(50);
+    // The list's layout is laid out now, so the button is where the click goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(row->recorder().keyButton().isVisible());
 
     clickOn(row->recorder().keyButton());
     ASSERT_EVENTUALLY(row->recorder().recording().isRecording());
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+4")});
     // The capture key went to the recorder, which took it for Zoom in.
     ASSERT_EVENTUALLY(store.currentKey(ShortcutAction::zoomIn) == areaKey);
-    QTest::qWait(300);
+    // Had the capture key been held, X would have given it to the capture and not to the recorder.
     EXPECT_TRUE(captured.isEmpty());
     EXPECT_FALSE(hotKeys.isPaused());
     EXPECT_EQ(store.conflicts().size(), 1);

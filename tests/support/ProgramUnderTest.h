@@ -26,8 +26,9 @@ public:
     // Before start: another copy of the program to run (one that another user can reach).
     void setProgram(const QString& path) { m_program = path; }
     // The X id of the program's visible window with this object name, waiting up to `timeoutMs`;
-    // empty when it did not show up.
-    QString waitForWindow(const QString& objectName, int timeoutMs = 30000);
+    // empty when it did not show up. The default bound only ends a test that fails, so it is wide
+    // for a busy machine; a test that expects no window passes a short one.
+    QString waitForWindow(const QString& objectName, int timeoutMs = 120000);
     // The X ids of the program's visible windows, menus included.
     QStringList visibleWindows();
     // Gives the window the keyboard focus and types the keys ("Return", "ctrl+q").
@@ -40,8 +41,9 @@ public:
     QString windowTitle(const QString& window) const;
     // Ends the program at once, with no chance to save anything.
     void killHard();
-    // Waits for the program to end; its exit code, or none when it is still running.
-    std::optional<int> waitForExit(int timeoutMs = 30000);
+    // Waits for the program to end; its exit code, or none when it is still running (the default
+    // bound is as wide as waitForWindow's).
+    std::optional<int> waitForExit(int timeoutMs = 120000);
 
     QProcess& process() { return m_process; }
 

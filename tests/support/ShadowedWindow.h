@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/XcbProperties.h"
+#include "support/ScreenColor.h"
 
 #include <QGuiApplication>
 #include <QMargins>
@@ -42,9 +43,16 @@ public:
         }
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), atom->atom,
                             XCB_ATOM_CARDINAL, 32, 4, sides);
-        xcb_flush(connection);
-        QTest::qWait(200);
-        return true;
+        // A round trip: once answered, the server holds the property for every other client too.
+        const XcbReply<xcb_get_input_focus_reply_t> roundTrip(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        // Painted on the screen, where a screenshot takes it from: the shadow's corner and the frame.
+        return roundTrip && QTest::qWaitFor(
+                                [&] {
+                                    return screenColorAt(geometry.topLeft()) == shadowColor &&
+                                           screenColorAt(geometry.center()) == frameColor;
+                                },
+                                60000);
     }
 
 protected:

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -182,10 +182,29 @@ void CapturePicker::start(const WindowSource& windows) {
     }
     keyPanel->activateWindow();
     keyPanel->setFocus();
-    keyPanel->grabKeyboard();
-    // A window that is not on screen yet cannot take the keyboard: ask again once it is.
-    QTimer::singleShot(50, keyPanel, [keyPanel] { keyPanel->grabKeyboard(); });
+    m_keyPanel = keyPanel;
+    // X grants the keyboard only to a window on screen: asked now, and again each time the panel's
+    // window is exposed until a grab takes, however long the mapping takes.
+    keyPanel->windowHandle()->installEventFilter(this);
+    grabKeyboard();
     updateHover(pointer);
+}
+
+void CapturePicker::grabKeyboard() {
+    if (!m_keyPanel || m_holdsKeyboard) {
+        return;
+    }
+    // The widget's grab routes the keys to the panel; the window's grab says whether X gave them.
+    m_keyPanel->grabKeyboard();
+    m_holdsKeyboard = m_keyPanel->windowHandle()->setKeyboardGrabEnabled(true);
+}
+
+bool CapturePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && m_keyPanel && watched == m_keyPanel->windowHandle() &&
+        m_keyPanel->windowHandle()->isExposed()) {
+        grabKeyboard();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CapturePicker::updateHover(const QPoint& globalPoint) {

@@ -65,14 +65,21 @@ public:
     const std::optional<Hover>& hovered() const { return m_hovered; }
     const QList<PickableWindow>& windows() const { return m_windows; }
     QList<PickerPanel*> panels() const;
+    // Whether the keyboard is the picker's: its panel is on screen and the X server granted the
+    // grab. Keys pressed before go to whichever window had the focus.
+    bool holdsKeyboard() const { return m_holdsKeyboard; }
 
     void updateHover(const QPoint& globalPoint);
     void pick(const QPoint& globalPoint);
     void finish(const std::optional<CaptureTarget>& target);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CapturePicker(PickerMode mode, std::optional<qint64> excludedPID, Completion completion);
     void start(const WindowSource& windows);
+    void grabKeyboard();
 
     PickerMode m_mode;
     std::optional<qint64> m_excludedPID;
@@ -80,4 +87,6 @@ private:
     QList<QPointer<PickerPanel>> m_panels;
     QList<PickableWindow> m_windows;
     std::optional<Hover> m_hovered;
+    QPointer<PickerPanel> m_keyPanel;
+    bool m_holdsKeyboard = false;
 };

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
+#include <QWindow>
 
 namespace {
 
@@ -42,9 +44,28 @@ bool ScreenColorPicker::start() {
     show();
     raise();
     activateWindow();
+    // X grants grabs only to a window on screen: asked now, and again each time the window is
+    // exposed until both take, however long the mapping takes.
+    windowHandle()->installEventFilter(this);
+    grabInput();
+    return true;
+}
+
+void ScreenColorPicker::grabInput() {
+    if (m_holdsInput) {
+        return;
+    }
+    // The widget's grabs route the events here; the window's grabs say whether X gave them.
     grabKeyboard();
     grabMouse();
-    return true;
+    m_holdsInput = windowHandle()->setKeyboardGrabEnabled(true) && windowHandle()->setMouseGrabEnabled(true);
+}
+
+bool ScreenColorPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        grabInput();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QColor ScreenColorPicker::colorAt(QPoint point) const {

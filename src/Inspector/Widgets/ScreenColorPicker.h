@@ -20,12 +20,16 @@ public:
     bool start();
     // The colour of the shot's pixel under a point of this window.
     QColor colorAt(QPoint point) const;
+    // Whether the pointer and the keys are the picker's: its window is on screen and the X server
+    // granted both grabs. A click or key before goes to whatever lay below or had the focus.
+    bool holdsInput() const { return m_holdsInput; }
 
 Q_SIGNALS:
     void picked(const QColor& color);
     void cancelled();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -33,9 +37,11 @@ protected:
 
 private:
     void finish(const std::optional<QColor>& color);
+    void grabInput();
 
     ScreenshotTool& m_tool;
     QImage m_shot;
     QPoint m_pointer;
     bool m_finished = false;
+    bool m_holdsInput = false;
 };

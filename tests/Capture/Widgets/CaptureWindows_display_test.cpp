@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +47,7 @@ TEST(CapturePickerWindows, PointingAtAWindowAndPressingReturnPicksIt) {
     ASSERT_EVENTUALLY(CapturePicker::current()->hovered().has_value());
     EXPECT_EQ(CapturePicker::current()->hovered()->target.windowID, quint32(target.winId()));
     EXPECT_EQ(CapturePicker::current()->hovered()->label.title, QStringLiteral("Inbox"));
-    QTest::qWait(100);
+    ASSERT_EVENTUALLY(CapturePicker::current()->holdsKeyboard());
     runXTool(QStringLiteral("xdotool"), {"key", "Return"});
     ASSERT_EVENTUALLY(answer.has_value());
     ASSERT_TRUE(answer->has_value());
@@ -62,8 +63,7 @@ TEST(CapturePickerWindows, EscapeAndANewPickerEndWithNothing) {
     CapturePicker::present(PickerMode::display, true, [&second](const auto& picked) { second = picked; });
     ASSERT_TRUE(first.has_value()) << "opening another picker ends the first";
     EXPECT_FALSE(first->has_value());
-    ASSERT_EVENTUALLY(CapturePicker::current() && CapturePicker::current()->panels().first()->isVisible());
-    QTest::qWait(150);
+    ASSERT_EVENTUALLY(CapturePicker::current() && CapturePicker::current()->holdsKeyboard());
     runXTool(QStringLiteral("xdotool"), {"key", "Escape"});
     ASSERT_EVENTUALLY(second.has_value());
     EXPECT_FALSE(second->has_value());
@@ -73,8 +73,8 @@ TEST(CapturePickerWindows, AClickOnADisplayPicksItByName) {
     std::optional<std::optional<CaptureTarget>> answer;
     movePointer(QPoint(50, 50));
     CapturePicker::present(PickerMode::display, true, [&answer](const auto& picked) { answer = picked; });
-    ASSERT_EVENTUALLY(CapturePicker::current() && CapturePicker::current()->panels().first()->isVisible());
-    QTest::qWait(100);
+    // On screen, so the click lands on the panel rather than on whatever lay below.
+    ASSERT_EVENTUALLY(CapturePicker::current() && CapturePicker::current()->holdsKeyboard());
     runXTool(QStringLiteral("xdotool"), {"click", "1"});
     ASSERT_EVENTUALLY(answer.has_value());
     ASSERT_TRUE(answer->has_value());
@@ -160,8 +160,6 @@ TEST(CaptureWindows, WithoutACompositorTheToastTheCountdownAndTheQuickShareCardS
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&countdown));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quickShare.window()));
-    QTest::qWait(300);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const int cardMargin = QuickShareCard::padding;
     const struct {
         const QWidget* window;
@@ -175,6 +173,21 @@ TEST(CaptureWindows, WithoutACompositorTheToastTheCountdownAndTheQuickShareCardS
          {cardMargin / 2, quickShare.window()->height() / 2},
          {cardMargin + 2, quickShare.window()->height() / 2}},
     };
+    // Exposed is not yet painted: the screen is taken again until every window shows its shape.
+    const auto showsShapes = [&windows](const QImage& shot) {
+        return std::all_of(std::begin(windows), std::end(windows), [&shot](const auto& window) {
+            const QPoint origin = window.window->geometry().topLeft();
+            return shot.pixelColor(origin + window.outside) == QColor(Qt::white) &&
+                   shot.pixelColor(origin + window.inside) != QColor(Qt::white);
+        });
+    };
+    QImage screen;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return showsShapes(screen);
+        },
+        60000));
     for (const auto& window : windows) {
         SCOPED_TRACE(window.window->objectName().toStdString());
         const QPoint origin = window.window->geometry().topLeft();

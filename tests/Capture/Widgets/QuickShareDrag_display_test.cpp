@@ -2,11 +2,10 @@
 #include "Capture/Widgets/QuickSharePanel.h"
 #include "Platform/ViewTimer.h"
 #include "support/DropTarget.h"
-#include "support/ProgramUnderTest.h"
+#include "support/PersonDrag.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
 
-#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -26,14 +25,14 @@ TEST(QuickShareDrag, DraggingThePictureUpDropsTheCaptureAsAFile) {
     target.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
 
-    // Press on the picture, set off upwards, then carry it into the target and let go; xdotool runs
-    // on its own while this thread serves the drag.
-    const QPoint start = panel.window()->geometry().center();
+    // Press on the picture, set off upwards, then carry it into the target and let go; the person
+    // plays on this thread's timers while the drag loop serves the drag.
     const QPoint into = target.geometry().center();
-    QProcess person;
-    person.start(QStringLiteral("xdotool"), personDragArguments(start, into));
-    ASSERT_EVENTUALLY_WITHIN(!target.dropped.isEmpty(), 15000);
-    person.waitForFinished(5000);
+    PersonDrag person(panel.window()->geometry().center(), into,
+                      [&](QPoint at) { return target.showsDragAt(at); });
+    person.begin();
+    ASSERT_EVENTUALLY_WITHIN(person.isDone(), 60000) << "waited for " << person.waitingFor().toStdString();
+    ASSERT_EVENTUALLY_WITHIN(!target.dropped.isEmpty(), 60000);
 
     ASSERT_EQ(target.dropped.size(), 1);
     const QString file = target.dropped.first().toLocalFile();

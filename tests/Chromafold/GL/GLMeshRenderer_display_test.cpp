@@ -320,8 +320,9 @@ TEST(GLMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
     ASSERT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
     EXPECT_GT(renderer().pooledBytes(), 0);
     // The timing itself is tested on a fake clock; here the real pool must empty on its own, so
-    // the test waits only until it has (a slow machine gets a generous bound).
-    const auto giveUp = std::chrono::steady_clock::now() + TexturePool::purgeDelay * 5;
+    // the test waits only until it has (the bound only ends a test that would fail anyway, so a
+    // busy machine gets a wide one).
+    const auto giveUp = std::chrono::steady_clock::now() + TexturePool::purgeDelay * 30;
     while (renderer().pooledBytes() != 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

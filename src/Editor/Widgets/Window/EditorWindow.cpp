@@ -20,6 +20,7 @@
 #include "Editor/Widgets/Window/KeyMonitor.h"
 #include "Editor/Widgets/Window/WindowConfigurator.h"
 #include "Editor/Widgets/Workspace/FloatingControls.h"
+#include "Editor/Widgets/Workspace/NoticePanel.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -86,13 +86,9 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
     row->addWidget(m_inspectorColumn);
     setCentralWidget(central);
 
-    m_notice = new QLabel(this);
-    m_notice->setObjectName(QStringLiteral("vistrola.notice"));
-    m_notice->setAlignment(Qt::AlignCenter);
-    m_notice->setWordWrap(true);
-    m_notice->setAutoFillBackground(true);
-    m_notice->setMargin(10);
-    m_notice->hide();
+    m_notice = new NoticePanel(m_startScreen);
+    m_startScreen->installEventFilter(this);
+    m_notice->installEventFilter(this);
 
     connect(m_startScreen, &StartScreen::pasteRequested, this, &EditorWindow::paste);
     connect(m_intake, &PictureIntake::refused, this, &EditorWindow::showNotice);
@@ -171,8 +167,42 @@ void EditorWindow::buildMenuBar() {
 }
 
 void EditorWindow::followEmptiness() {
-    m_pages->setCurrentWidget(m_document.elements().isEmpty() ? static_cast<QWidget*>(m_startScreen)
-                                                              : m_workspace);
+    const bool empty = m_document.elements().isEmpty();
+    // The notice goes with the page on screen, into the canvas area's column or onto the start screen.
+    if (empty && m_notice->parent() != m_startScreen) {
+        m_workspace->setNotice(nullptr);
+        const bool shown = !m_notice->isHidden();
+        m_notice->setParent(m_startScreen);
+        m_notice->setVisible(shown);
+        m_notice->installEventFilter(this);
+        placeNoticeOnStartScreen();
+    } else if (!empty && m_notice->parent() != m_workspace) {
+        m_notice->removeEventFilter(this);
+        m_workspace->setNotice(m_notice);
+    }
+    m_pages->setCurrentWidget(empty ? static_cast<QWidget*>(m_startScreen) : m_workspace);
+}
+
+void EditorWindow::placeNoticeOnStartScreen() {
+    if (m_notice->parent() != m_startScreen || m_notice->isHidden()) {
+        return;
+    }
+    // Where the canvas area's column stands: centred, its lowest plate 66 points above the bottom.
+    const int width = std::min(m_notice->sizeHint().width(), m_startScreen->width());
+    const int height = m_notice->heightForWidth(width);
+    m_notice->setGeometry((m_startScreen->width() - width) / 2,
+                          m_startScreen->height() - 66 + NoticePanel::shadowRoom + 4 - height, width, height);
+    m_notice->raise();
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool moved =
+        (watched == m_startScreen && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) ||
+        (watched == m_notice && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest));
+    if (moved) {
+        placeNoticeOnStartScreen();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void EditorWindow::paste() {
@@ -184,23 +214,6 @@ void EditorWindow::paste() {
 }
 
 void EditorWindow::showNotice(const QString& message) {
-    // A notice that comes while another shows goes below it, so neither goes unread.
-    QString text = message;
-    if (m_notice->isVisible()) {
-        const QString shown = m_notice->text();
-        text = shown.split(QLatin1Char('\n')).contains(message) ? shown : shown + QLatin1Char('\n') + message;
-    }
-    m_notice->setText(text);
-    const int width = std::min(520, this->width() - 40);
-    m_notice->setFixedWidth(width);
-    m_notice->adjustSize();
-    // Below the menu bar and the toolbar, over the top of the canvas.
-    m_notice->move((this->width() - width) / 2, centralWidget()->y() + 16);
-    m_notice->raise();
-    m_notice->show();
-    QTimer::singleShot(5000, m_notice, [notice = m_notice, text] {
-        if (notice->text() == text) {
-            notice->hide();
-        }
-    });
+    m_notice->post(message);
+    placeNoticeOnStartScreen();
 }

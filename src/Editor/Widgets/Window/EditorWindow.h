@@ -12,10 +12,10 @@ class EditorCommands;
 class EditorKeys;
 class EditorViewport;
 class InspectorColumn;
+class NoticePanel;
 class PictureIntake;
 class Preferences;
 class QAction;
-class QLabel;
 class QMenu;
 class QStackedWidget;
 class ShortcutStore;
@@ -63,10 +63,15 @@ public:
 
     // Puts the canvas's clipboard contents onto the canvas (see pasteAction).
     void paste();
-    // A short message over the top of the window that goes away by itself, 5 s after the last one.
+    // A short message in the column of panels at the bottom of the canvas area (or of the start
+    // screen) that goes away by itself, 5 s after the last one.
     void showNotice(const QString& message);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeNoticeOnStartScreen();
     void buildMenuBar();
     void followEmptiness();
 
@@ -84,6 +89,6 @@ private:
     StartScreen* m_startScreen = nullptr;
     WorkspaceView* m_workspace = nullptr;
     InspectorColumn* m_inspectorColumn = nullptr;
-    QLabel* m_notice = nullptr;
+    NoticePanel* m_notice = nullptr;
     QAction* m_pasteAction = nullptr;
 };

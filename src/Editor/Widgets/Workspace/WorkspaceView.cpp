@@ -50,6 +50,24 @@ void WorkspaceView::setStyleBar(QWidget* bar) {
     placeOverlays();
 }
 
+void WorkspaceView::setNotice(QWidget* notice) {
+    if (m_notice == notice) {
+        return;
+    }
+    if (m_notice) {
+        m_notice->removeEventFilter(this);
+    }
+    m_notice = notice;
+    if (notice) {
+        // A notice moved here from the start screen stays up for the rest of its time.
+        const bool shown = !notice->isHidden();
+        notice->setParent(this);
+        notice->setVisible(shown);
+        notice->installEventFilter(this);
+    }
+    placeOverlays();
+}
+
 void WorkspaceView::addBottomBar(QWidget* bar) {
     bar->setParent(this);
     bar->installEventFilter(this);
@@ -111,6 +129,29 @@ void WorkspaceView::placeOverlays() {
     const QSize banner = m_expansionBanner->sizeHint().boundedTo(QSize(width() - 2 * 16 + 2 * 10, height()));
     m_expansionBanner->setGeometry((width() - banner.width()) / 2, badgeTop - banner.height(), banner.width(),
                                    banner.height());
+    placeNotice(stackBottom);
+}
+
+void WorkspaceView::placeNotice(int stackTop) {
+    if (!m_notice || m_notice->isHidden()) {
+        return;
+    }
+    // The top row of the column: above the highest panel shown in it, 8 points clear of its plate.
+    for (const QWidget* below : {static_cast<QWidget*>(m_badge), static_cast<QWidget*>(m_expansionBanner)}) {
+        if (!below->isHidden()) {
+            stackTop = std::min(stackTop, below->y());
+        }
+    }
+    const int noticeWidth = std::min(m_notice->sizeHint().width(), width());
+    const int noticeHeight = m_notice->heightForWidth(noticeWidth);
+    int top = stackTop + 4 - noticeHeight;
+    // Never over the style bar: in a short window the notice keeps below it and the column's
+    // lower rows give way.
+    if (m_styleBar && !m_styleBar->isHidden()) {
+        top = std::max(top, m_styleBar->geometry().bottom() + 1);
+    }
+    m_notice->setGeometry((width() - noticeWidth) / 2, top, noticeWidth, noticeHeight);
+    m_notice->raise();
 }
 
 bool WorkspaceView::event(QEvent* event) {
@@ -127,7 +168,7 @@ bool WorkspaceView::eventFilter(QObject* watched, QEvent* event) {
         placeOverlays();
     }
     // A bar or badge that comes, goes or changes its text moves the stack above it.
-    if ((m_bottomBars.contains(static_cast<QWidget*>(watched)) ||
+    if ((m_bottomBars.contains(static_cast<QWidget*>(watched)) || watched == m_notice ||
          m_progressBadges.contains(static_cast<ProgressBadge*>(watched))) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
          event->type() == QEvent::LayoutRequest)) {

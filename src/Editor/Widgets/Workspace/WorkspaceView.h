@@ -41,6 +41,10 @@ public:
     // size badge, in the order added, top to bottom. Hidden bars take no room; each shows and hides
     // itself. The workspace takes ownership.
     void addBottomBar(QWidget* bar);
+    // The notice panel, the top row of that stack and never over the style bar; it shows and hides
+    // itself. Given back with nullptr: the caller takes it elsewhere.
+    void setNotice(QWidget* notice);
+    QWidget* notice() const { return m_notice; }
     // A progress badge: the lowest rows of that stack, just above the drag handle, in the order
     // added, top to bottom. It starts hidden; its owner shows and hides it. The workspace takes
     // ownership.
@@ -55,6 +59,7 @@ protected:
 
 private:
     void placeOverlays();
+    void placeNotice(int stackTop);
 
     EditorViewport& m_viewport;
     CanvasView* m_canvas = nullptr;
@@ -63,6 +68,7 @@ private:
     CanvasExpansionSuggestion* m_expansion = nullptr;
     CanvasExpansionBanner* m_expansionBanner = nullptr;
     QWidget* m_styleBar = nullptr;
+    QWidget* m_notice = nullptr;
     QList<QWidget*> m_bottomBars;
     QList<ProgressBadge*> m_progressBadges;
     ToolbarDragHandle* m_dragHandle = nullptr;

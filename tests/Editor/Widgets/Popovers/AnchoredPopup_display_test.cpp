@@ -90,17 +90,23 @@ TEST(ArrowedPopupOnScreen, ItsArrowPointsAtTheButtonAndItsCornersAreClear) {
             EXPECT_LE(content.bottom(), popup.height() - 1 - AnchoredPopup::arrowLength);
         }
 
-        QTest::qWait(200);
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         const QPoint origin = popup.geometry().topLeft();
         const int arrowRow = placement.pointsUp ? 1 : popup.height() - 2;
         const int panelRow = placement.pointsUp ? AnchoredPopup::arrowLength + 1
                                                 : popup.height() - 2 - AnchoredPopup::arrowLength;
+        const QPoint intoArrow(int(popup.arrowTip().x()), placement.pointsUp ? 4 : popup.height() - 5);
+        // Exposed is not yet painted: the screen is taken again until the arrow shows.
+        QImage shot;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                return shot.pixelColor(origin + intoArrow) == popup.palette().color(QPalette::Window);
+            },
+            60000));
         // Beside the arrow and in the rounded corners: the backdrop.
         EXPECT_EQ(shot.pixelColor(origin + QPoint(1, arrowRow)), QColor(Qt::white));
         EXPECT_EQ(shot.pixelColor(origin + QPoint(popup.width() - 2, panelRow)), QColor(Qt::white));
         // Inside the arrow, just off its point: the pop-up's own colour.
-        const QPoint intoArrow(int(popup.arrowTip().x()), placement.pointsUp ? 4 : popup.height() - 5);
         EXPECT_EQ(shot.pixelColor(origin + intoArrow), popup.palette().color(QPalette::Window));
     }
 }
