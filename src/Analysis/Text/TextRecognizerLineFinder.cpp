@@ -658,16 +658,44 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         united[root] = united[root].isNull() ? glyphs[i] : united[root].united(glyphs[i]);
         tallest[root] = std::max(tallest[root], glyphs[i].height());
     }
-    std::vector<QRect> lines;
+    // Unless it is rows of text joined by a mark between them (a full stop over the next row's
+    // letter): its glyphs then fall into bands of rows with clear gaps, each band a line.
+    std::vector<std::vector<size_t>> members(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (glyphs[i].isNull()) {
+        if (!glyphs[i].isNull()) {
+            members[size_t(glyphSets.find(int(i)))].push_back(i);
+        }
+    }
+    std::vector<QRect> lines;
+    for (size_t root = 0; root < glyphs.size(); ++root) {
+        if (members[root].empty()) {
             continue;
         }
-        const size_t root = size_t(glyphSets.find(int(i)));
-        if (united[root].height() > tallest[root] * 3 / 2 + 2) {
-            isPicture[glyphPiece[i]] = 1;
-        } else if (root == i) {
-            lines.push_back(united[i]);
+        const int mostHeight = tallest[root] * 3 / 2 + 2;
+        if (united[root].height() <= mostHeight) {
+            lines.push_back(united[root]);
+            continue;
+        }
+        std::vector<size_t>& set = members[root];
+        std::sort(set.begin(), set.end(),
+                  [&](size_t a, size_t b) { return glyphs[a].top() < glyphs[b].top(); });
+        std::vector<QRect> bands;
+        for (const size_t i : set) {
+            if (!bands.empty() && glyphs[i].top() <= bands.back().bottom()) {
+                bands.back() |= glyphs[i];
+            } else {
+                bands.push_back(glyphs[i]);
+            }
+        }
+        const bool rows = bands.size() > 1 && std::all_of(bands.begin(), bands.end(), [&](const QRect& band) {
+                              return band.height() <= mostHeight;
+                          });
+        if (rows) {
+            lines.insert(lines.end(), bands.begin(), bands.end());
+        } else {
+            for (const size_t i : set) {
+                isPicture[glyphPiece[i]] = 1;
+            }
         }
     }
 
@@ -680,7 +708,9 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
             const QRect& a = lines[i];
             const int reach = wordGap(a.height()) + 1;
             near.forEachNear(i, a.adjusted(-reach, -2, reach, roomBelow(a) + 1), [&](size_t j) {
+                // Parts of one line keep its height: a join that would stack them is no line.
                 if (lines[j].height() <= a.height() &&
+                    a.united(lines[j]).height() <= a.height() * 3 / 2 + 2 &&
                     (belongTogether(a, lines[j]) || belongTogether(lines[j], a)) &&
                     !ruledBetween(a, lines[j])) {
                     sets.join(int(i), int(j));
@@ -725,7 +755,13 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
         const bool foundAlready = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
             return finer.intersects(line) && finer.height() * 5 >= line.height() * 4;
         });
-        if (onPicture) {
+        // Small text found whole within it: the reduced look saw a texture of such lines (a page, a
+        // panel of text), not one large line, whose finer look finds only corners of strokes.
+        const bool holdsSmallText = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
+            return line.contains(finer) && finer.height() * 3 <= line.height() &&
+                   finer.width() >= finer.height() * 4;
+        });
+        if (onPicture || holdsSmallText) {
             continue;
         }
         QRect whole = line;
@@ -771,7 +807,9 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
     }
     std::vector<QRect> large;
     for (const QRect& line : coarse.lines) {
-        if (line.height() >= shortestReducedLine) {
+        // Taller than the tallest text even at this size: a texture of small text (a page shown
+        // whole) or a picture, which the finer look reads line by line or as a picture.
+        if (line.height() >= shortestReducedLine && line.height() * reduction <= tallestGlyph * 3 / 2) {
             large.push_back(
                 QRect(line.topLeft() * reduction, line.size() * reduction).intersected(grey.rect()));
         }

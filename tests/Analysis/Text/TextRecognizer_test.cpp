@@ -274,10 +274,11 @@ TEST(TextRecognizer, ACancelStopsTheReadingWithinTheLinesUnderWay) {
     EXPECT_THROW(recognizeText(picture, [] { return true; }), ImageEngineCancelled);
 }
 
-// A picture of ten thousand small marks would keep every core busy for minutes: it is given up, with
+// A picture of forty thousand small marks would keep every core busy for minutes: it is given up, with
 // a message that says what to do, once the pace of its first lines is known.
 TEST(TextRecognizer, APictureOfCountlessMarksIsGivenUpWithAReason) {
-    QImage picture(3600, 2400, QImage::Format_RGB32);
+    // Some forty thousand marks: twice the limit even where a line takes the engine a millisecond.
+    QImage picture(8000, 4000, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setFont(interfaceFont(9));
