@@ -1,6 +1,7 @@
 #include "Backgrounds/BoxBlur.h"
 
 #include "Chromafold/ParallelRows.h"
+#include "Chromafold/RowTasks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,19 +84,19 @@ QImage blurred(const QImage& source, double sigma, int passes) {
                      std::vector<float>(size_t(longest) * channels)};
     });
 
-    tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
-                      [&](const tbb::blocked_range<int>& rows) {
-                          Lines& lines = perThread.local();
-                          for (int y = rows.begin(); y != rows.end(); ++y) {
-                              quint16* pixels = row(y);
-                              for (int i = 0; i < width * channels; ++i)
-                                  lines.line[i] = pixels[i];
-                              blurLine(lines.line, lines.scratch, width, widths, channels);
-                              for (int i = 0; i < width * channels; ++i)
-                                  pixels[i] = quint16(std::clamp(std::lround(lines.line[i]), 0l, 65535l));
-                          }
-                      });
-    tbb::parallel_for(
+    forRowTasks(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
+                [&](const tbb::blocked_range<int>& rows) {
+                    Lines& lines = perThread.local();
+                    for (int y = rows.begin(); y != rows.end(); ++y) {
+                        quint16* pixels = row(y);
+                        for (int i = 0; i < width * channels; ++i)
+                            lines.line[i] = pixels[i];
+                        blurLine(lines.line, lines.scratch, width, widths, channels);
+                        for (int i = 0; i < width * channels; ++i)
+                            pixels[i] = quint16(std::clamp(std::lround(lines.line[i]), 0l, 65535l));
+                    }
+                });
+    forRowTasks(
         tbb::blocked_range<int>(0, width, rowsPerTask(height)), [&](const tbb::blocked_range<int>& columns) {
             Lines& lines = perThread.local();
             for (int x = columns.begin(); x != columns.end(); ++x) {
@@ -125,17 +126,17 @@ void blurPlane(std::vector<float>& plane, int width, int height, double sigma, i
         return Lines{std::vector<float>(size_t(longest)), std::vector<float>(size_t(longest))};
     });
     float* values = plane.data();
-    tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
-                      [&](const tbb::blocked_range<int>& rows) {
-                          Lines& lines = perThread.local();
-                          for (int y = rows.begin(); y != rows.end(); ++y) {
-                              float* row = values + std::size_t(y) * std::size_t(width);
-                              std::copy(row, row + width, lines.line.begin());
-                              blurLine(lines.line, lines.scratch, width, widths, 1);
-                              std::copy(lines.line.begin(), lines.line.begin() + width, row);
-                          }
-                      });
-    tbb::parallel_for(
+    forRowTasks(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
+                [&](const tbb::blocked_range<int>& rows) {
+                    Lines& lines = perThread.local();
+                    for (int y = rows.begin(); y != rows.end(); ++y) {
+                        float* row = values + std::size_t(y) * std::size_t(width);
+                        std::copy(row, row + width, lines.line.begin());
+                        blurLine(lines.line, lines.scratch, width, widths, 1);
+                        std::copy(lines.line.begin(), lines.line.begin() + width, row);
+                    }
+                });
+    forRowTasks(
         tbb::blocked_range<int>(0, width, rowsPerTask(height)), [&](const tbb::blocked_range<int>& columns) {
             Lines& lines = perThread.local();
             for (int x = columns.begin(); x != columns.end(); ++x) {

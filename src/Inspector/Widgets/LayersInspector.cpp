@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -236,7 +237,20 @@ LayersInspector::LayersInspector(CanvasDocument& document, QWidget* parent)
     follow();
 }
 
+void LayersInspector::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_stale) {
+        follow();
+    }
+}
+
 void LayersInspector::follow() {
+    // Behind another tab the list waits until it shows: a paste of thousands would otherwise build
+    // a row of widgets for each element nobody sees, and every nudge would read them all again.
+    m_stale = !isVisible();
+    if (m_stale) {
+        return;
+    }
     const QList<LayerRowState> states = layerRows(m_document);
     m_count->setText(QString::number(states.size()));
     m_empty->setVisible(states.isEmpty());

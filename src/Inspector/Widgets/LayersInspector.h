@@ -56,6 +56,9 @@ public:
     QLabel* countLabel() const { return m_count; }
     QLabel* emptyText() const { return m_empty; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void follow();
 
@@ -64,4 +67,6 @@ private:
     QLabel* m_empty = nullptr;
     QVBoxLayout* m_rowColumn = nullptr;
     QList<LayerRow*> m_rows;
+    // The rows lag behind the document while the list is hidden.
+    bool m_stale = false;
 };

@@ -3,6 +3,7 @@
 #include "Backgrounds/BoxBlur.h"
 #include "Chromafold/HugePages.h"
 #include "Chromafold/ParallelRows.h"
+#include "Chromafold/RowTasks.h"
 #include "Rendering/Caches/ShadowCache.h"
 #include "Rendering/Painters/TransparentFill.h"
 
@@ -101,7 +102,7 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
             }
         }
     };
-    tbb::parallel_for(tbb::blocked_range<int>(0, coarseHeight, rowsPerTask(width * step)), averageRows);
+    forRowTasks(tbb::blocked_range<int>(0, coarseHeight, rowsPerTask(width * step)), averageRows);
     if (blurs) {
         // On a coarser grid the block average and the smooth spreading back blur too, by about a
         // quarter step squared.
@@ -139,12 +140,12 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
             line[x] = uchar(std::clamp(roundedLevel(alpha), 0, 255));
         }
     };
-    tbb::parallel_for(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
-                      [&](const tbb::blocked_range<int>& rows) {
-                          for (int y = rows.begin(); y < rows.end(); ++y) {
-                              spreadRow(y);
-                          }
-                      });
+    forRowTasks(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
+                [&](const tbb::blocked_range<int>& rows) {
+                    for (int y = rows.begin(); y < rows.end(); ++y) {
+                        spreadRow(y);
+                    }
+                });
     shadow.setDevicePixelRatio(layer.devicePixelRatio());
     return shadow;
 }

@@ -2,6 +2,7 @@
 
 #include "Chromafold/HugePages.h"
 #include "Chromafold/ParallelRows.h"
+#include "Chromafold/RowTasks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +27,12 @@ void fillTransparent(QImage& image) {
     uchar* bits = image.bits(); // detaches a shared picture first
     const qsizetype stride = image.bytesPerLine();
     const std::size_t rowBytes = std::size_t(image.width()) * 4;
-    tbb::parallel_for(tbb::blocked_range<int>(0, image.height(), rowsPerTask(image.width())),
-                      [&](const tbb::blocked_range<int>& rows) {
-                          for (int y = rows.begin(); y < rows.end(); ++y) {
-                              std::memset(bits + y * stride, 0, rowBytes);
-                          }
-                      });
+    forRowTasks(tbb::blocked_range<int>(0, image.height(), rowsPerTask(image.width())),
+                [&](const tbb::blocked_range<int>& rows) {
+                    for (int y = rows.begin(); y < rows.end(); ++y) {
+                        std::memset(bits + y * stride, 0, rowBytes);
+                    }
+                });
 }
 
 QImage newTransparentImage(QSize size) {

@@ -115,6 +115,18 @@ TEST_F(LayersInspectorTest, MovingAnElementRedrawsNoRow) {
     EXPECT_EQ(row(b)->redraws(), 0);
 }
 
+TEST_F(LayersInspectorTest, AHiddenListBuildsItsRowsWhenItShows) {
+    list->hide();
+    const QUuid d = addNote(QStringLiteral("D"));
+    document->setSelectedIDs({a});
+    EXPECT_EQ(list->rows().size(), 3);
+    list->show();
+    ASSERT_EQ(list->rows().size(), 4);
+    EXPECT_EQ(list->rows()[0]->state().id, d);
+    EXPECT_EQ(list->countLabel()->text(), QStringLiteral("4"));
+    EXPECT_TRUE(row(a)->state().isSelected);
+}
+
 TEST_F(LayersInspectorTest, AnEmptyCanvasShowsTheHelpText) {
     document->setElements({});
     EXPECT_EQ(list->countLabel()->text(), QStringLiteral("0"));

@@ -113,6 +113,35 @@ CanvasContent overLiveFrame(CanvasContent content, const QImage& frame) {
     return content;
 }
 
+// The elements that paint into `region` (pixels of a picture whose top-left corner lies at
+// `corner` from the canvas's, at `zoom`), in their order: the others leave it as it is, and
+// drawing them all, each with its shadow, would cost as much as the whole picture. Pictures stay,
+// as the backdrop may be made from the first; with an element made from what lies around it
+// (a redaction, a magnifier, glass) every element stays.
+QList<CanvasElement> elementsReaching(const QList<CanvasElement>& elements, const QRegion& region,
+                                      double zoom, QPoint corner) {
+    using Type = CanvasElementKind::Type;
+    const bool readsAround = std::any_of(elements.begin(), elements.end(), [](const CanvasElement& e) {
+        return e.isKind(Type::blur) || e.isKind(Type::magnifier) ||
+               e.material == SurfaceMaterial::liquidGlass;
+    });
+    if (readsAround) {
+        return elements;
+    }
+    QList<CanvasElement> reaching;
+    for (const CanvasElement& element : elements) {
+        const QRectF area = CanvasDamage::paintedArea(element, elements);
+        const QRect pixels = QRectF(area.topLeft() * zoom, area.size() * zoom)
+                                 .toAlignedRect()
+                                 .adjusted(-2, -2, 2, 2)
+                                 .translated(-corner);
+        if (element.isKind(Type::image) || region.intersects(pixels)) {
+            reaching.append(element);
+        }
+    }
+    return reaching;
+}
+
 // The part `area` (view pixels from the canvas's top-left corner) of the canvas.
 QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
     QPixmap layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
@@ -406,8 +435,9 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
     for (const QRect& rect : region) {
         covered += qint64(rect.width()) * rect.height();
     }
-    // Past a third of the picture, drawing it whole costs about as much.
-    if (covered * 3 > qint64(kept.width()) * kept.height()) {
+    // Only the elements reaching the changed parts are drawn, so drawing those parts costs less than
+    // the whole picture until they cover most of it.
+    if (covered * 3 > 2 * qint64(kept.width()) * kept.height()) {
         return false;
     }
     if (!region.isEmpty()) {
@@ -417,7 +447,8 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
         painter.fillRect(QRect(QPoint(0, 0), kept.size()), Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.translate(-kept.topLeft());
-        paintCanvas(painter, zoomedContent(m_document, elements, 0, elements.size(), false,
+        const QList<CanvasElement> touching = elementsReaching(elements, region, zoom, kept.topLeft());
+        paintCanvas(painter, zoomedContent(m_document, touching, 0, touching.size(), false,
                                            m_background->presetView()));
     }
     m_whole->elements = elements;
@@ -426,7 +457,9 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
     if (!m_elementsLayer) {
-        if (!m_whole) {
+        // A change no catch-up frame can show (a few of many elements moved) leaves the picture
+        // of all the elements undrawn: it would cost as much as the exact frame that follows.
+        if (!m_whole || !catchUpShift(*m_whole, elements)) {
             return false;
         }
         // The elements of the last exact frame on their own, as they were shown, over its background.
@@ -439,7 +472,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
                                                       shown.size, m_whole->key.pixelRatio)
                 : QImage();
     }
-    std::optional<QPointF> shift = catchUpShift(elements);
+    std::optional<QPointF> shift = catchUpShift(*m_elementsLayer, elements);
     if (shift && !foldIntoCatchUpLayer(elements, *shift)) {
         shift.reset();
     }
@@ -539,11 +572,8 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
     return true;
 }
 
-std::optional<QPointF> CanvasView::catchUpShift(const QList<CanvasElement>& elements) const {
-    if (!m_elementsLayer) {
-        return std::nullopt;
-    }
-    const Whole& kept = *m_elementsLayer;
+std::optional<QPointF> CanvasView::catchUpShift(const Whole& kept,
+                                                const QList<CanvasElement>& elements) const {
     const qsizetype keptCount = kept.elements.size();
     // New elements are painted one by one while that costs far less than painting all again.
     const qsizetype newElementsPainted = std::max<qsizetype>(8, keptCount / 8);

@@ -103,9 +103,9 @@ private:
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
-    // How far the kept elements moved when `elements` are the kept ones, all moved alike, followed
+    // How far the elements of `kept` moved when `elements` are those, all moved alike, followed
     // by a few new ones; else nothing, and no catch-up frame can be made.
-    std::optional<QPointF> catchUpShift(const QList<CanvasElement>& elements) const;
+    std::optional<QPointF> catchUpShift(const Whole& kept, const QList<CanvasElement>& elements) const;
     void paintCatchUpBackground(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
     // The elements of a run of pastes on their own at the zoom of the run's start, with room around
     // what shows of the canvas (`key`'s area) for the elements the run adds: each frame paints only
