@@ -84,9 +84,9 @@ BackgroundPreset BackgroundPreset::applyingAdjustments(const BackgroundAdjustmen
         const double stored = adjustments.values.value(control->id);
         const double amount = std::isfinite(stored) ? control->clamped(stored) : control->value;
         if (control->id == BackgroundControl::grain.id)
-            result.document.effects.push_back(FilmGrain{amount, 1.5});
+            result.document.effects.emplace_back(std::in_place_type<FilmGrain>, amount, 1.5);
         else if (control->id == BackgroundControl::exposure.id)
-            result.document.effects.push_back(ExposureContrast{amount, 0});
+            result.document.effects.emplace_back(std::in_place_type<ExposureContrast>, amount, 0.0);
         parts.append(control->id + QLatin1Char('=') + adjustmentNumberText(stored));
     }
     // The id names the adjustment, so caches keyed by id keep the adjusted picture apart.
