@@ -41,6 +41,7 @@
 #include "Editor/Widgets/Window/EditorWindowImageJobs.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "ProcessStatus.h"
+#include "ShownEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -253,24 +254,6 @@ void fillCanvas(CanvasDocument& document) {
         }
     }
     document.setSelectedIDs({});
-}
-
-// The editor window with the canvas on screen; none when no window came up.
-std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::State& state) {
-    auto window = std::make_unique<EditorWindow>(document);
-    window->resize(1600, 1000);
-    window->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
-        state.SkipWithError("no window on screen");
-        return nullptr;
-    }
-    QCoreApplication::processEvents();
-    return window;
 }
 
 // Moves element 20 back and forth by a point and repaints, as a drag does: the view repaints what

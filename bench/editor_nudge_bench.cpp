@@ -18,6 +18,7 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "PastedCanvas.h"
 #include "ProcessStatus.h"
+#include "ShownEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,21 +31,13 @@
 
 namespace {
 
-std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::State& state) {
-    auto window = std::make_unique<EditorWindow>(document);
-    window->resize(1600, 1000);
-    window->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+// The editor on screen with the canvas taking the keys.
+std::unique_ptr<EditorWindow> focusedEditor(CanvasDocument& document, benchmark::State& state) {
+    std::unique_ptr<EditorWindow> window = shownEditor(document, state);
+    if (window) {
+        window->activateWindow();
+        window->workspace().canvasView().setFocus();
     }
-    if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
-        state.SkipWithError("no window on screen");
-        return nullptr;
-    }
-    window->activateWindow();
-    window->workspace().canvasView().setFocus();
     return window;
 }
 
@@ -92,7 +85,7 @@ void BM_EditorNudge(benchmark::State& state) {
         document.selectAll();
     }
     document.requestFit();
-    const std::unique_ptr<EditorWindow> window = shownEditor(document, state);
+    const std::unique_ptr<EditorWindow> window = focusedEditor(document, state);
     if (!window) {
         return;
     }
@@ -136,7 +129,7 @@ void BM_EditorPaste(benchmark::State& state) {
         document.selectAll();
         document.copySelection();
         document.newCanvas();
-        const std::unique_ptr<EditorWindow> window = shownEditor(document, state);
+        const std::unique_ptr<EditorWindow> window = focusedEditor(document, state);
         if (!window) {
             return;
         }
@@ -181,9 +174,7 @@ int main(int argc, char** argv) {
     installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    prepareEditorApplication();
+    prepareEditorIn(home);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

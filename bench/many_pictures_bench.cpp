@@ -15,6 +15,7 @@
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "ProcessStatus.h"
+#include "ShownEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,20 +55,12 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
         startRenderingServices(document);
         ScriptedDocumentPrompts prompts;
         DocumentFiles files(document, prompts);
-        EditorWindow window(document);
-        window.resize(1600, 1000);
-        window.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
-            state.SkipWithError("no window on screen");
+        const std::unique_ptr<EditorWindow> shown = shownEditor(document, state);
+        if (!shown) {
             return;
         }
+        EditorWindow& window = *shown;
         CanvasView& canvas = window.workspace().canvasView();
-        QCoreApplication::processEvents();
         state.ResumeTiming();
         const double cpuStart = threadCpuMilliseconds();
         double longest = 0;
@@ -113,9 +106,7 @@ int main(int argc, char** argv) {
     installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    prepareEditorApplication();
+    prepareEditorIn(home);
     for (int i = 0; i < pictureCount; ++i) {
         const QString path = home.filePath(QStringLiteral("shot-%1.png").arg(i));
         QFile file(path);

@@ -18,6 +18,7 @@
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "ProcessStatus.h"
+#include "ShownEditor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,18 +110,11 @@ void BM_ThousandPastes(benchmark::State& state) {
     startRenderingServices(document);
     ScriptedDocumentPrompts prompts;
     DocumentFiles files(document, prompts);
-    EditorWindow window(document);
-    window.resize(1600, 1000);
-    window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
-        state.SkipWithError("no window on screen");
+    const std::unique_ptr<EditorWindow> shown = shownEditor(document, state);
+    if (!shown) {
         return;
     }
+    EditorWindow& window = *shown;
     CanvasView& canvas = window.workspace().canvasView();
     int frames = 0;
     QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
@@ -241,9 +235,7 @@ int main(int argc, char** argv) {
     installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    prepareEditorApplication();
+    prepareEditorIn(home);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "App/DesktopApplication.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Editor/Widgets/Window/EditorWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+// The editor window on screen at 1600x1000 with its canvas, as a person meets it; none (and the
+// benchmark skipped) when no window came up within 10 s.
+inline std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::State& state) {
+    auto window = std::make_unique<EditorWindow>(document);
+    window->resize(1600, 1000);
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
+        state.SkipWithError("no window on screen");
+        return nullptr;
+    }
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// Prepares the editor as the program's entry does, with its data and settings in `home` so that a
+// run leaves the user's own alone.
+inline void prepareEditorIn(const QTemporaryDir& home) {
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    prepareEditorApplication();
+}
