@@ -115,3 +115,144 @@ double snoise(Vec3 p) {
 }
 
 } // namespace SimplexNoise
+
+namespace SimplexNoise {
+
+namespace {
+
+// Two doubles (an SSE register) worked on at once with the very operations snoise does on one, in the same
+// order, so that each lane rounds as snoise does.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = decltype(Lanes{} < Lanes{});
+
+Lanes splat(double value) {
+    return Lanes{value, value};
+}
+
+// 1.0 where `mask` holds, else 0.0: step's result.
+Lanes oneWhere(LaneMask mask) {
+    return Lanes(mask & LaneMask(splat(1)));
+}
+
+Lanes select(LaneMask mask, Lanes yes, Lanes no) {
+    return Lanes((mask & LaneMask(yes)) | (~mask & LaneMask(no)));
+}
+
+// std::floor of each lane: below 2^52 in size a double rounds to a whole number by adding and
+// taking away 2^52 (with the sign put back, so -0.3 gives -0 before the step down and -0 stays -0);
+// from there on, and for NaN, every double is whole already.
+Lanes floorOf(Lanes x) {
+    const Lanes wholeFrom = splat(4503599627370496.0); // 2^52
+    const LaneMask sign = LaneMask(splat(-0.0));
+    const Lanes size = Lanes(LaneMask(x) & ~sign);
+    Lanes rounded = (size + wholeFrom) - wholeFrom;
+    rounded = Lanes((LaneMask(rounded) & ~sign) | (LaneMask(x) & sign));
+    rounded = select(rounded > x, rounded - splat(1), rounded);
+    return select(size < wholeFrom, rounded, x);
+}
+
+Lanes mod289Of(Lanes x) {
+    return x - splat(289) * floorOf(x / splat(289));
+}
+
+struct Lanes3 {
+    Lanes x, y, z;
+};
+
+Lanes dotOf(const Lanes3& a, const Lanes3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// std::min and std::max as the standard defines them: the first unless the second is smaller (or
+// larger).
+Lanes minOf(Lanes a, Lanes b) {
+    return select(b < a, b, a);
+}
+Lanes maxOf(Lanes a, Lanes b) {
+    return select(a < b, b, a);
+}
+
+// Two points, or false with nothing written where a lane is too far out for the tables (or not a
+// number): snoise takes those.
+bool snoiseTwo(const double* px, const double* py, const double* pz, double* out) {
+    const Lanes x{px[0], px[1]};
+    const Lanes y{py[0], py[1]};
+    const Lanes z{pz[0], pz[1]};
+    const Lanes skew = (x + y + z) / splat(3);
+    const Lanes ix = floorOf(x + skew);
+    const Lanes iy = floorOf(y + skew);
+    const Lanes iz = floorOf(z + skew);
+    const Lanes unskew = (ix + iy + iz) / splat(6);
+    const Lanes3 x0{x - ix + unskew, y - iy + unskew, z - iz + unskew};
+
+    const Lanes3 g{oneWhere(x0.x >= x0.y), oneWhere(x0.y >= x0.z), oneWhere(x0.z >= x0.x)};
+    const Lanes3 l{splat(1) - g.x, splat(1) - g.y, splat(1) - g.z};
+    const Lanes3 i1{minOf(g.x, l.z), minOf(g.y, l.x), minOf(g.z, l.y)};
+    const Lanes3 i2{maxOf(g.x, l.z), maxOf(g.y, l.x), maxOf(g.z, l.y)};
+    const Lanes sixth = splat(1.0 / 6);
+    const Lanes third = splat(1.0 / 3);
+    const Lanes half = splat(0.5);
+    const Lanes3 corners[4] = {x0,
+                               {x0.x - i1.x + sixth, x0.y - i1.y + sixth, x0.z - i1.z + sixth},
+                               {x0.x - i2.x + third, x0.y - i2.y + third, x0.z - i2.z + third},
+                               {x0.x - half, x0.y - half, x0.z - half}};
+
+    const Lanes hx = mod289Of(ix);
+    const Lanes hy = mod289Of(iy);
+    const Lanes hz = mod289Of(iz);
+    const LaneMask inside = (hx >= splat(0)) & (hx < splat(289)) & (hy >= splat(0)) & (hy < splat(289)) &
+                            (hz >= splat(0)) & (hz < splat(289));
+    if ((inside[0] & inside[1]) == 0) {
+        return false;
+    }
+    const Tables& table = tables();
+    Lanes3 gradients[4];
+    for (int lane = 0; lane < 2; ++lane) {
+        const int cx = int(hx[lane]);
+        const int cy = int(hy[lane]);
+        const int cz = int(hz[lane]);
+        const int steps[4][3] = {{0, 0, 0},
+                                 {int(i1.x[lane]), int(i1.y[lane]), int(i1.z[lane])},
+                                 {int(i2.x[lane]), int(i2.y[lane]), int(i2.z[lane])},
+                                 {1, 1, 1}};
+        for (int k = 0; k < 4; ++k) {
+            const int hash = table.permuted[std::size_t(
+                table
+                    .permuted[std::size_t(table.permuted[std::size_t(cz + steps[k][2])] + cy + steps[k][1])] +
+                cx + steps[k][0])];
+            const Vec3 gradient = table.gradients[std::size_t(hash)];
+            gradients[k].x[lane] = gradient.x;
+            gradients[k].y[lane] = gradient.y;
+            gradients[k].z[lane] = gradient.z;
+        }
+    }
+    Lanes result = splat(0);
+    for (int k = 0; k < 4; ++k) {
+        const Lanes m = maxOf(splat(0.6) - dotOf(corners[k], corners[k]), splat(0));
+        const Lanes m2 = m * m;
+        result += m2 * m2 * dotOf(gradients[k], corners[k]);
+    }
+    result = splat(42) * result;
+    for (int lane = 0; lane < 2; ++lane) {
+        out[lane] = result[lane];
+    }
+    return true;
+}
+
+} // namespace
+
+void snoiseMany(const double* x, const double* y, const double* z, double* out, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        if (!snoiseTwo(x + i, y + i, z + i, out + i)) {
+            for (std::size_t k = i; k < i + 2; ++k) {
+                out[k] = snoise({x[k], y[k], z[k]});
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        out[i] = snoise({x[i], y[i], z[i]});
+    }
+}
+
+} // namespace SimplexNoise
