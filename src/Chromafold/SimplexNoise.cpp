@@ -120,94 +120,121 @@ namespace SimplexNoise {
 
 namespace {
 
-// Two doubles (an SSE register) worked on at once with the very operations snoise does on one, in the same
-// order, so that each lane rounds as snoise does.
-using Lanes = double __attribute__((vector_size(16)));
-using LaneMask = decltype(Lanes{} < Lanes{});
+// `count` doubles worked on at once with the very operations snoise does on one, in the same order,
+// so that each lane rounds as snoise does: two fill an SSE register, four an AVX one. The helpers
+// are always inlined, so that the four-lane ones become AVX code in the one function compiled for
+// AVX2 and no call passes an AVX register (the file is built without GCC's note about that ABI).
+template <int count> struct LaneTypes;
+template <> struct LaneTypes<2> {
+    using Lanes = double __attribute__((vector_size(16)));
+    using Mask = decltype(Lanes{} < Lanes{});
+};
+template <> struct LaneTypes<4> {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Mask = decltype(Lanes{} < Lanes{});
+};
+template <int count> using Lanes = typename LaneTypes<count>::Lanes;
+template <int count> using LaneMask = typename LaneTypes<count>::Mask;
 
-Lanes splat(double value) {
-    return Lanes{value, value};
+template <int count> [[gnu::always_inline]] inline Lanes<count> splat(double value) {
+    Lanes<count> lanes{};
+    for (int lane = 0; lane < count; ++lane) {
+        lanes[lane] = value;
+    }
+    return lanes;
 }
 
 // 1.0 where `mask` holds, else 0.0: step's result.
-Lanes oneWhere(LaneMask mask) {
-    return Lanes(mask & LaneMask(splat(1)));
+template <int count> [[gnu::always_inline]] inline Lanes<count> oneWhere(LaneMask<count> mask) {
+    return Lanes<count>(mask & LaneMask<count>(splat<count>(1)));
 }
 
-Lanes select(LaneMask mask, Lanes yes, Lanes no) {
-    return Lanes((mask & LaneMask(yes)) | (~mask & LaneMask(no)));
+template <int count>
+[[gnu::always_inline]] inline Lanes<count> select(LaneMask<count> mask, Lanes<count> yes, Lanes<count> no) {
+    return Lanes<count>((mask & LaneMask<count>(yes)) | (~mask & LaneMask<count>(no)));
 }
 
 // std::floor of each lane: below 2^52 in size a double rounds to a whole number by adding and
 // taking away 2^52 (with the sign put back, so -0.3 gives -0 before the step down and -0 stays -0);
 // from there on, and for NaN, every double is whole already.
-Lanes floorOf(Lanes x) {
-    const Lanes wholeFrom = splat(4503599627370496.0); // 2^52
-    const LaneMask sign = LaneMask(splat(-0.0));
-    const Lanes size = Lanes(LaneMask(x) & ~sign);
-    Lanes rounded = (size + wholeFrom) - wholeFrom;
-    rounded = Lanes((LaneMask(rounded) & ~sign) | (LaneMask(x) & sign));
-    rounded = select(rounded > x, rounded - splat(1), rounded);
-    return select(size < wholeFrom, rounded, x);
+template <int count> [[gnu::always_inline]] inline Lanes<count> floorOf(Lanes<count> x) {
+    const Lanes<count> wholeFrom = splat<count>(4503599627370496.0); // 2^52
+    const LaneMask<count> sign = LaneMask<count>(splat<count>(-0.0));
+    const Lanes<count> size = Lanes<count>(LaneMask<count>(x) & ~sign);
+    Lanes<count> rounded = (size + wholeFrom) - wholeFrom;
+    rounded = Lanes<count>((LaneMask<count>(rounded) & ~sign) | (LaneMask<count>(x) & sign));
+    rounded = select<count>(rounded > x, rounded - splat<count>(1), rounded);
+    return select<count>(size < wholeFrom, rounded, x);
 }
 
-Lanes mod289Of(Lanes x) {
-    return x - splat(289) * floorOf(x / splat(289));
+template <int count> [[gnu::always_inline]] inline Lanes<count> mod289Of(Lanes<count> x) {
+    return x - splat<count>(289) * floorOf<count>(x / splat<count>(289));
 }
 
-struct Lanes3 {
-    Lanes x, y, z;
-};
+template <int count> struct Lanes3 { Lanes<count> x, y, z; };
 
-Lanes dotOf(const Lanes3& a, const Lanes3& b) {
+template <int count>
+[[gnu::always_inline]] inline Lanes<count> dotOf(const Lanes3<count>& a, const Lanes3<count>& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 // std::min and std::max as the standard defines them: the first unless the second is smaller (or
 // larger).
-Lanes minOf(Lanes a, Lanes b) {
-    return select(b < a, b, a);
+template <int count> [[gnu::always_inline]] inline Lanes<count> minOf(Lanes<count> a, Lanes<count> b) {
+    return select<count>(b < a, b, a);
 }
-Lanes maxOf(Lanes a, Lanes b) {
-    return select(a < b, b, a);
+template <int count> [[gnu::always_inline]] inline Lanes<count> maxOf(Lanes<count> a, Lanes<count> b) {
+    return select<count>(a < b, b, a);
 }
 
-// Two points, or false with nothing written where a lane is too far out for the tables (or not a
-// number): snoise takes those.
-bool snoiseTwo(const double* px, const double* py, const double* pz, double* out) {
-    const Lanes x{px[0], px[1]};
-    const Lanes y{py[0], py[1]};
-    const Lanes z{pz[0], pz[1]};
-    const Lanes skew = (x + y + z) / splat(3);
-    const Lanes ix = floorOf(x + skew);
-    const Lanes iy = floorOf(y + skew);
-    const Lanes iz = floorOf(z + skew);
-    const Lanes unskew = (ix + iy + iz) / splat(6);
-    const Lanes3 x0{x - ix + unskew, y - iy + unskew, z - iz + unskew};
+// `count` points, or false with nothing written where a lane is too far out for the tables (or not
+// a number): snoise takes those.
+template <int count>
+[[gnu::always_inline]] inline bool snoiseLanes(const double* px, const double* py, const double* pz,
+                                               double* out) {
+    using L = Lanes<count>;
+    using L3 = Lanes3<count>;
+    L x, y, z;
+    for (int lane = 0; lane < count; ++lane) {
+        x[lane] = px[lane];
+        y[lane] = py[lane];
+        z[lane] = pz[lane];
+    }
+    const L skew = (x + y + z) / splat<count>(3);
+    const L ix = floorOf<count>(x + skew);
+    const L iy = floorOf<count>(y + skew);
+    const L iz = floorOf<count>(z + skew);
+    const L unskew = (ix + iy + iz) / splat<count>(6);
+    const L3 x0{x - ix + unskew, y - iy + unskew, z - iz + unskew};
 
-    const Lanes3 g{oneWhere(x0.x >= x0.y), oneWhere(x0.y >= x0.z), oneWhere(x0.z >= x0.x)};
-    const Lanes3 l{splat(1) - g.x, splat(1) - g.y, splat(1) - g.z};
-    const Lanes3 i1{minOf(g.x, l.z), minOf(g.y, l.x), minOf(g.z, l.y)};
-    const Lanes3 i2{maxOf(g.x, l.z), maxOf(g.y, l.x), maxOf(g.z, l.y)};
-    const Lanes sixth = splat(1.0 / 6);
-    const Lanes third = splat(1.0 / 3);
-    const Lanes half = splat(0.5);
-    const Lanes3 corners[4] = {x0,
-                               {x0.x - i1.x + sixth, x0.y - i1.y + sixth, x0.z - i1.z + sixth},
-                               {x0.x - i2.x + third, x0.y - i2.y + third, x0.z - i2.z + third},
-                               {x0.x - half, x0.y - half, x0.z - half}};
+    const L3 g{oneWhere<count>(x0.x >= x0.y), oneWhere<count>(x0.y >= x0.z), oneWhere<count>(x0.z >= x0.x)};
+    const L one = splat<count>(1);
+    const L3 l{one - g.x, one - g.y, one - g.z};
+    const L3 i1{minOf<count>(g.x, l.z), minOf<count>(g.y, l.x), minOf<count>(g.z, l.y)};
+    const L3 i2{maxOf<count>(g.x, l.z), maxOf<count>(g.y, l.x), maxOf<count>(g.z, l.y)};
+    const L sixth = splat<count>(1.0 / 6);
+    const L third = splat<count>(1.0 / 3);
+    const L half = splat<count>(0.5);
+    const L3 corners[4] = {x0,
+                           {x0.x - i1.x + sixth, x0.y - i1.y + sixth, x0.z - i1.z + sixth},
+                           {x0.x - i2.x + third, x0.y - i2.y + third, x0.z - i2.z + third},
+                           {x0.x - half, x0.y - half, x0.z - half}};
 
-    const Lanes hx = mod289Of(ix);
-    const Lanes hy = mod289Of(iy);
-    const Lanes hz = mod289Of(iz);
-    const LaneMask inside = (hx >= splat(0)) & (hx < splat(289)) & (hy >= splat(0)) & (hy < splat(289)) &
-                            (hz >= splat(0)) & (hz < splat(289));
-    if ((inside[0] & inside[1]) == 0) {
-        return false;
+    const L hx = mod289Of<count>(ix);
+    const L hy = mod289Of<count>(iy);
+    const L hz = mod289Of<count>(iz);
+    const L zero = splat<count>(0);
+    const L wrap = splat<count>(289);
+    const LaneMask<count> inside =
+        (hx >= zero) & (hx < wrap) & (hy >= zero) & (hy < wrap) & (hz >= zero) & (hz < wrap);
+    for (int lane = 0; lane < count; ++lane) {
+        if (inside[lane] == 0) {
+            return false;
+        }
     }
     const Tables& table = tables();
-    Lanes3 gradients[4];
-    for (int lane = 0; lane < 2; ++lane) {
+    L3 gradients[4];
+    for (int lane = 0; lane < count; ++lane) {
         const int cx = int(hx[lane]);
         const int cy = int(hy[lane]);
         const int cz = int(hz[lane]);
@@ -226,32 +253,53 @@ bool snoiseTwo(const double* px, const double* py, const double* pz, double* out
             gradients[k].z[lane] = gradient.z;
         }
     }
-    Lanes result = splat(0);
+    L result = zero;
     for (int k = 0; k < 4; ++k) {
-        const Lanes m = maxOf(splat(0.6) - dotOf(corners[k], corners[k]), splat(0));
-        const Lanes m2 = m * m;
-        result += m2 * m2 * dotOf(gradients[k], corners[k]);
+        const L m = maxOf<count>(splat<count>(0.6) - dotOf<count>(corners[k], corners[k]), zero);
+        const L m2 = m * m;
+        result += m2 * m2 * dotOf<count>(gradients[k], corners[k]);
     }
-    result = splat(42) * result;
-    for (int lane = 0; lane < 2; ++lane) {
+    result = splat<count>(42) * result;
+    for (int lane = 0; lane < count; ++lane) {
         out[lane] = result[lane];
     }
     return true;
 }
 
-} // namespace
-
-void snoiseMany(const double* x, const double* y, const double* z, double* out, std::size_t count) {
+template <int count>
+[[gnu::always_inline]] inline void snoiseInLanes(const double* x, const double* y, const double* z,
+                                                 double* out, std::size_t points) {
     std::size_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        if (!snoiseTwo(x + i, y + i, z + i, out + i)) {
-            for (std::size_t k = i; k < i + 2; ++k) {
+    for (; i + count <= points; i += count) {
+        if (!snoiseLanes<count>(x + i, y + i, z + i, out + i)) {
+            for (std::size_t k = i; k < i + count; ++k) {
                 out[k] = snoise({x[k], y[k], z[k]});
             }
         }
     }
-    for (; i < count; ++i) {
+    for (; i < points; ++i) {
         out[i] = snoise({x[i], y[i], z[i]});
+    }
+}
+
+void snoiseInTwoLanes(const double* x, const double* y, const double* z, double* out, std::size_t points) {
+    snoiseInLanes<2>(x, y, z, out, points);
+}
+
+[[gnu::target("avx2")]] void snoiseInFourLanes(const double* x, const double* y, const double* z, double* out,
+                                               std::size_t points) {
+    snoiseInLanes<4>(x, y, z, out, points);
+}
+
+} // namespace
+
+void snoiseMany(const double* x, const double* y, const double* z, double* out, std::size_t count,
+                NoiseLanes lanes) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (lanes == NoiseLanes::widest && avx2) {
+        snoiseInFourLanes(x, y, z, out, count);
+    } else {
+        snoiseInTwoLanes(x, y, z, out, count);
     }
 }
 

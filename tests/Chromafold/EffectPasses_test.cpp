@@ -230,25 +230,34 @@ TEST(SimplexNoise, ManyPointsAtOnceGiveEachPointsOwnValueBitForBit) {
             points.push_back({0.2, a, b});
         }
     }
-    points.push_back({0.3, 0.7, 1.1}); // an odd count leaves one point on its own
-    std::vector<double> x, y, z, many(points.size());
+    // A count no lane width divides leaves points on their own.
+    points.push_back({0.3, 0.7, 1.1});
+    points.push_back({1.3, 0.2, 0.6});
+    points.push_back({2.3, 4.7, 0.1});
+    std::vector<double> x, y, z;
     for (const Vec3& p : points) {
         x.push_back(p.x);
         y.push_back(p.y);
         z.push_back(p.z);
     }
-    SimplexNoise::snoiseMany(x.data(), y.data(), z.data(), many.data(), points.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double one = SimplexNoise::snoise(points[i]);
-        const bool same = std::isnan(one) ? std::isnan(many[i])
-                                          : std::bit_cast<quint64>(one) == std::bit_cast<quint64>(many[i]);
-        if (!same && ++differing <= 5) {
-            ADD_FAILURE() << "at (" << points[i].x << ", " << points[i].y << ", " << points[i].z
-                          << "): " << many[i] << " instead of " << one;
+    for (const SimplexNoise::NoiseLanes lanes :
+         {SimplexNoise::NoiseLanes::widest, SimplexNoise::NoiseLanes::two}) {
+        SCOPED_TRACE(lanes == SimplexNoise::NoiseLanes::two ? "two lanes" : "widest lanes");
+        std::vector<double> many(points.size());
+        SimplexNoise::snoiseMany(x.data(), y.data(), z.data(), many.data(), points.size(), lanes);
+        int differing = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double one = SimplexNoise::snoise(points[i]);
+            const bool same = std::isnan(one)
+                                  ? std::isnan(many[i])
+                                  : std::bit_cast<quint64>(one) == std::bit_cast<quint64>(many[i]);
+            if (!same && ++differing <= 5) {
+                ADD_FAILURE() << "at (" << points[i].x << ", " << points[i].y << ", " << points[i].z
+                              << "): " << many[i] << " instead of " << one;
+            }
         }
+        EXPECT_EQ(differing, 0);
     }
-    EXPECT_EQ(differing, 0);
 }
 
 TEST(ToneAdjustmentPasses, ExposureContrastAndColourBalanceCases) {
