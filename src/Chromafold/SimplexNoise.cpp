@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace SimplexNoise {
 
@@ -195,11 +196,9 @@ template <int count>
     using L = Lanes<count>;
     using L3 = Lanes3<count>;
     L x, y, z;
-    for (int lane = 0; lane < count; ++lane) {
-        x[lane] = px[lane];
-        y[lane] = py[lane];
-        z[lane] = pz[lane];
-    }
+    std::memcpy(&x, px, sizeof x);
+    std::memcpy(&y, py, sizeof y);
+    std::memcpy(&z, pz, sizeof z);
     const L skew = (x + y + z) / splat<count>(3);
     const L ix = floorOf<count>(x + skew);
     const L iy = floorOf<count>(y + skew);
@@ -233,7 +232,8 @@ template <int count>
         }
     }
     const Tables& table = tables();
-    L3 gradients[4];
+    // Each corner's gradient, a row of lanes for each of x, y and z.
+    double gradientParts[4][3][count];
     for (int lane = 0; lane < count; ++lane) {
         const int cx = int(hx[lane]);
         const int cy = int(hy[lane]);
@@ -248,10 +248,16 @@ template <int count>
                     .permuted[std::size_t(table.permuted[std::size_t(cz + steps[k][2])] + cy + steps[k][1])] +
                 cx + steps[k][0])];
             const Vec3 gradient = table.gradients[std::size_t(hash)];
-            gradients[k].x[lane] = gradient.x;
-            gradients[k].y[lane] = gradient.y;
-            gradients[k].z[lane] = gradient.z;
+            gradientParts[k][0][lane] = gradient.x;
+            gradientParts[k][1][lane] = gradient.y;
+            gradientParts[k][2][lane] = gradient.z;
         }
+    }
+    L3 gradients[4];
+    for (int k = 0; k < 4; ++k) {
+        std::memcpy(&gradients[k].x, gradientParts[k][0], sizeof(L));
+        std::memcpy(&gradients[k].y, gradientParts[k][1], sizeof(L));
+        std::memcpy(&gradients[k].z, gradientParts[k][2], sizeof(L));
     }
     L result = zero;
     for (int k = 0; k < 4; ++k) {
@@ -260,9 +266,7 @@ template <int count>
         result += m2 * m2 * dotOf<count>(gradients[k], corners[k]);
     }
     result = splat<count>(42) * result;
-    for (int lane = 0; lane < count; ++lane) {
-        out[lane] = result[lane];
-    }
+    std::memcpy(out, &result, sizeof result);
     return true;
 }
 
