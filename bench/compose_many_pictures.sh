@@ -62,6 +62,15 @@ pair_ratio() { paste -d' ' "$1" "$2" | awk -v c="$3" '{ print $c / $(c + 3) }' |
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
+# The baseline's runs of a case, and the ratios of this build's to them, when there is a baseline.
+against_baseline() {
+    [ -n "$baseline" ] || return 0
+    local ours=$work/this-$1.runs theirs=$work/baseline-$1.runs
+    print_runs baseline "$theirs"
+    printf '  ratio vistrola/baseline (median of pairs): wall %.2f, cpu %.2f, peak %.3f\n' \
+        "$(pair_ratio "$ours" "$theirs" 1)" "$(pair_ratio "$ours" "$theirs" 3)" "$(pair_ratio "$ours" "$theirs" 2)"
+}
+
 # Runs the named commands (files of arguments in $work) in turn, RUNS times; each run's figures are
 # appended to $work/<name>.runs.
 measure() {
@@ -101,12 +110,7 @@ for program in "${programs[@]}"; do many+=("$program-many"); done
 measure "${many[@]}"
 echo "compose of 16 distinct 1920x1080 pictures, default background and scale, $runs runs each in turn, medians, $(nproc) cores, load $before before, $(load) after:"
 print_runs vistrola "$work/this-many.runs"
-if [ -n "$baseline" ]; then
-    print_runs baseline "$work/baseline-many.runs"
-    printf '  ratio vistrola/baseline (median of pairs): wall %.2f, cpu %.2f\n' \
-        "$(pair_ratio "$work/this-many.runs" "$work/baseline-many.runs" 1)" \
-        "$(pair_ratio "$work/this-many.runs" "$work/baseline-many.runs" 3)"
-fi
+against_baseline many
 printf '    (goal: wall <= 0.47 s on 8 quiet cores)\n'
 
 # The libvips pipeline drawing the picture where compose puts it, at the size compose saved for it.
@@ -133,13 +137,7 @@ before=$(load)
 measure "${scale4[@]}"
 echo "compose of one picture at scale 4 (default background), $runs runs each in turn, medians, load $before before, $(load) after:"
 print_runs vistrola "$work/this-scale4.runs"
-if [ -n "$baseline" ]; then
-    print_runs baseline "$work/baseline-scale4.runs"
-    printf '  ratio vistrola/baseline (median of pairs): wall %.2f, cpu %.2f, peak %.3f\n' \
-        "$(pair_ratio "$work/this-scale4.runs" "$work/baseline-scale4.runs" 1)" \
-        "$(pair_ratio "$work/this-scale4.runs" "$work/baseline-scale4.runs" 3)" \
-        "$(pair_ratio "$work/this-scale4.runs" "$work/baseline-scale4.runs" 2)"
-fi
+against_baseline scale4
 if [ -f "$work/libvips.runs" ]; then
     print_runs libvips "$work/libvips.runs"
     printf '  peak memory vistrola/libvips (median of pairs): %.3f (goal <= 1.5)\n' \
