@@ -395,17 +395,21 @@ inline void tipPanel(Screen& screen, const QRect& area, bool dark, const QString
     }
     painter.setBrush(dark ? QColor(0x2A, 0x2A, 0x2E, 235) : QColor(0xEF, 0xEF, 0xEF, 235));
     painter.drawRoundedRect(QRectF(area), 10, 10);
-    painter.setBrush(QColor(0xE0, 0xA8, 0x00));
-    painter.drawEllipse(QRectF(area.left() + 12, area.height() / 2 + area.top() - 8, 10, 10));
-    painter.drawRect(QRectF(area.left() + 15, area.height() / 2 + area.top() + 2, 4, 4));
+    // An outlined bulb 14 px tall, as tall as both rows of the message beside it.
+    const QPointF bulb(area.left() + 18, area.top() + area.height() / 2.0);
+    painter.setPen(QPen(QColor(0xE0, 0xA8, 0x00), 1.3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(bulb.x() - 4.5, bulb.y() - 7, 9, 9));
+    painter.drawLine(bulb + QPointF(-2, 4.5), bulb + QPointF(2, 4.5));
+    painter.drawLine(bulb + QPointF(-1.5, 6.5), bulb + QPointF(1.5, 6.5));
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QColor ink = dark ? QColor(0xF2, 0xF2, 0xF4) : QColor(0x1C, 0x1C, 0x1E);
     const QColor faded = dark ? QColor(0xA8, 0xA8, 0xAE) : QColor(0x78, 0x78, 0x7C);
     const QFont message = face(family, 11);
     const int rows = QFontMetrics(message).lineSpacing();
     const int top = area.top() + (area.height() - 2 * rows) / 2;
-    screen.text(area.left() + 32, top, first, message, ink);
-    screen.text(area.left() + 32, top + rows, second, message, ink);
+    screen.text(area.left() + 34, top, first, message, ink);
+    screen.text(area.left() + 34, top + rows, second, message, ink);
     QFont button = face(family, 10);
     button.setWeight(QFont::DemiBold);
     const int buttonWidth = QFontMetrics(button).horizontalAdvance(QStringLiteral("Don't show tips"));

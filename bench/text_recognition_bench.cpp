@@ -558,6 +558,7 @@ int main(int argc, char** argv) {
             first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
+            std::printf("---- drawn\n%s\n----\n", qPrintable(recognizedPlainText(truth)));
         }
     }
     const auto median = [](std::vector<double> values) {
