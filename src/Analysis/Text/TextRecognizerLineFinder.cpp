@@ -1,6 +1,7 @@
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <numeric>
 
@@ -839,11 +840,32 @@ std::vector<QRect> largeLines(const std::vector<QRect>& reducedLines, int factor
     return large;
 }
 
+// Whether the pixels of `gap` are all of one panel, as between two menu items; the gap between
+// fragments of a heading holds the glyphs the finer look lost.
+bool isEmptyGap(const QImage& grey, const QRect& gap) {
+    std::array<int, 256> counts{};
+    for (int y = gap.top(); y <= gap.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = gap.left(); x <= gap.right(); ++x) {
+            ++counts[row[x]];
+        }
+    }
+    const int pixels = gap.width() * gap.height();
+    int median = 0;
+    for (int below = 0; below + counts[size_t(median)] <= pixels / 2; ++median) {
+        below += counts[size_t(median)];
+    }
+    int apart = 0;
+    for (int level = 0; level < 256; ++level) {
+        apart += std::abs(level - median) > 2 * flatRange ? counts[size_t(level)] : 0;
+    }
+    return apart * 50 <= pixels;
+}
+
 // Whether `line`, found at a reduced size, takes in lines that the finer look found whole (nearly as
-// tall as it: the reduced look's line may take in a bar's edge) and further apart than words (menu items,
-// which the reduced look sees closer together). Fragments of a heading's glyphs are shorter, or close to each
-// other.
-bool joinsSeparateLines(const QRect& line, const std::vector<QRect>& finer) {
+// tall as it: the reduced look's line may take in a bar's edge) with an empty gap wider than a word's
+// between them (menu items, which the reduced look sees closer together).
+bool joinsSeparateLines(const QImage& grey, const QRect& line, const std::vector<QRect>& finer) {
     std::vector<QRect> whole;
     for (const QRect& part : finer) {
         if (part.intersects(line) && part.height() * 3 >= line.height() * 2) {
@@ -852,8 +874,12 @@ bool joinsSeparateLines(const QRect& line, const std::vector<QRect>& finer) {
     }
     std::sort(whole.begin(), whole.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
     for (size_t i = 1; i < whole.size(); ++i) {
-        if (horizontalGap(whole[i - 1], whole[i]) >
-            wordGap(std::max(whole[i - 1].height(), whole[i].height()))) {
+        const QRect& left = whole[i - 1];
+        const QRect& right = whole[i];
+        const int top = std::max(left.top(), right.top());
+        const int bottom = std::min(left.bottom(), right.bottom());
+        if (horizontalGap(left, right) > wordGap(std::max(left.height(), right.height())) && top <= bottom &&
+            isEmptyGap(grey, QRect(QPoint(left.right() + 1, top), QPoint(right.left() - 1, bottom)))) {
             return true;
         }
     }
@@ -897,7 +923,7 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
             std::vector<QRect> headings = largeLines(middle.lines, middleReduction, grey.rect());
             headings.erase(std::remove_if(headings.begin(), headings.end(),
                                           [&](const QRect& heading) {
-                                              return joinsSeparateLines(heading, regions.lines);
+                                              return joinsSeparateLines(grey, heading, regions.lines);
                                           }),
                            headings.end());
             takeLargeLines(regions.lines, headings, regions.pictures);
