@@ -11,14 +11,29 @@
 
 #include "InterfaceScreenshots.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace unseen {
 
+using screenshots::codeLine;
 using screenshots::face;
 using screenshots::photo;
 using screenshots::Prose;
 using screenshots::Screen;
+using screenshots::Token;
 
-// A photo on `painter` at `area` with a darker lower part, and its caption in white on that part.
+// Fills `area` with a gradient from `start` to `end` through `stops` (place, colour).
+inline void fillGradient(Screen& screen, const QRect& area, QPointF start, QPointF end,
+                         std::initializer_list<std::pair<double, QColor>> stops) {
+    QLinearGradient gradient(start, end);
+    for (const auto& [at, colour] : stops) {
+        gradient.setColorAt(at, colour);
+    }
+    screen.painter().fillRect(area, gradient);
+}
+
+// A photo at `area` with a darker lower part, and its caption in white on that part.
 inline void captionedPhoto(Screen& screen, const QRect& area, const QColor& base, unsigned seed,
                            const QString& caption, const QString& credit) {
     QImage view = photo(area.size(), base, seed, 20, 9, 80);
@@ -47,11 +62,9 @@ inline InterfaceScreenshot outdoorShop() {
     for (int i = 0; i < links.size(); ++i) {
         screen.text(1100 + i * 140, 27, links.at(i), face("Inter", 15), QColor(0xD1, 0xD5, 0xDB));
     }
-    QLinearGradient hero(0, 72, 1920, 600);
-    hero.setColorAt(0, QColor(0x0F, 0x76, 0x6E));
-    hero.setColorAt(0.6, QColor(0x15, 0x5E, 0x75));
-    hero.setColorAt(1, QColor(0xD9, 0x77, 0x06));
-    painter.fillRect(QRect(0, 72, 1920, 488), hero);
+    fillGradient(
+        screen, QRect(0, 72, 1920, 488), {0, 72}, {1920, 600},
+        {{0, QColor(0x0F, 0x76, 0x6E)}, {0.6, QColor(0x15, 0x5E, 0x75)}, {1, QColor(0xD9, 0x77, 0x06)}});
     screen.text(96, 150, QStringLiteral("Gear for every season"), face("Inter", 58, true),
                 QColor(0xFF, 0xFF, 0xFF));
     screen.text(96, 240, QStringLiteral("Tents, packs and boots tested on real trails by our own team."),
@@ -90,10 +103,8 @@ inline InterfaceScreenshot outdoorShop() {
         screen.text(left + 418, top + 141, QStringLiteral("Add to cart"), face("Inter", 14, true),
                     QColor(0x0F, 0x76, 0x6E));
     }
-    QLinearGradient strip(0, 900, 1920, 1080);
-    strip.setColorAt(0, QColor(0xFC, 0xE7, 0xF3));
-    strip.setColorAt(1, QColor(0xDB, 0xEA, 0xFE));
-    painter.fillRect(QRect(0, 900, 1920, 180), strip);
+    fillGradient(screen, QRect(0, 900, 1920, 180), {0, 900}, {1920, 1080},
+                 {{0, QColor(0xFC, 0xE7, 0xF3)}, {1, QColor(0xDB, 0xEA, 0xFE)}});
     screen.text(96, 936, QStringLiteral("Get 10% off your first order"), face("Inter", 26, true),
                 QColor(0x1F, 0x29, 0x37));
     screen.text(96, 980, QStringLiteral("One letter a month with new routes, repairs and member prices."),
@@ -226,16 +237,11 @@ inline InterfaceScreenshot headingsDialog() {
 // A light code editor whose names are snake case, each kind of name in its own colour.
 inline InterfaceScreenshot snakeCaseCode() {
     Screen screen("light code editor, coloured snake_case names");
-    QPainter& painter = screen.painter();
     screen.fill(QRect(0, 0, 1920, 1080), QColor(0xFF, 0xFF, 0xFF));
     screen.fill(QRect(0, 0, 1920, 36), QColor(0xEE, 0xEF, 0xF1));
     screen.fill(QRect(0, 0, 220, 36), QColor(0xFF, 0xFF, 0xFF));
     screen.text(20, 10, QStringLiteral("order_service.rs"), face("Inter", 13), QColor(0x1F, 0x23, 0x28));
     screen.text(250, 10, QStringLiteral("retry_policy.rs"), face("Inter", 13), QColor(0x65, 0x6D, 0x76));
-    struct Token {
-        const char* text;
-        QColor colour;
-    };
     const QColor keyword(0xCF, 0x22, 0x2E), function(0x82, 0x50, 0xDF), type(0x95, 0x38, 0x00),
         constant(0x05, 0x50, 0xAE), plain(0x1F, 0x23, 0x28), string(0x0A, 0x30, 0x69),
         comment(0x6E, 0x77, 0x81), field(0x11, 0x63, 0x29);
@@ -349,29 +355,13 @@ inline InterfaceScreenshot snakeCaseCode() {
         {{"}", plain}},
     };
     const QFont code = face("JetBrains Mono", 14);
-    const QFontMetrics metrics(code);
     for (size_t i = 0; i < source.size(); ++i) {
         const int top = 56 + int(i) * 26;
         const QFont gutter = face("JetBrains Mono", 13);
         const QString number = QString::number(i + 1);
         screen.text(60 - QFontMetrics(gutter).horizontalAdvance(number), top + 1, number, gutter,
                     QColor(0x8C, 0x95, 0x9F));
-        QString whole;
-        for (const Token& token : source[i]) {
-            whole += QString::fromUtf8(token.text);
-        }
-        const qsizetype indent = whole.size() - QString(whole).trimmed().size();
-        painter.setFont(code);
-        int x = 90;
-        for (const Token& token : source[i]) {
-            painter.setPen(token.colour);
-            painter.drawText(x, top + metrics.ascent(), QString::fromUtf8(token.text));
-            x += metrics.horizontalAdvance(QString::fromUtf8(token.text));
-        }
-        const QString trimmed = whole.trimmed();
-        const QRect ink = metrics.tightBoundingRect(trimmed).translated(
-            90 + int(indent) * metrics.horizontalAdvance(QLatin1Char(' ')), top + metrics.ascent());
-        screen.record(trimmed, ink);
+        codeLine(screen, 90, top, source[i], code);
     }
     screen.fill(QRect(0, 1052, 1920, 28), QColor(0xF6, 0xF8, 0xFA));
     screen.text(16, 1058, QStringLiteral("Ln 12, Col 38  UTF-8  Rust"), face("Inter", 12),
@@ -427,18 +417,15 @@ inline void tipPanel(Screen& screen, const QRect& area, bool dark, const QString
 // translucent panels above it.
 inline InterfaceScreenshot tipsOverGradient() {
     Screen screen("small text in two rows on translucent panels");
-    QPainter& painter = screen.painter();
     screen.fill(QRect(0, 0, 1920, 1080), QColor(0xEC, 0xEC, 0xEE));
     screen.fill(QRect(0, 0, 1920, 44), QColor(0xF6, 0xF6, 0xF7));
     const QStringList tools{"Select", "Arrow", "Text", "Shape", "Blur", "Crop"};
     for (int i = 0; i < tools.size(); ++i) {
         screen.text(600 + i * 110, 14, tools.at(i), face("DejaVu Sans", 13), QColor(0x3A, 0x3A, 0x3C));
     }
-    QLinearGradient canvas(160, 80, 1760, 1040);
-    canvas.setColorAt(0, QColor(0xFF, 0x9A, 0x8B));
-    canvas.setColorAt(0.5, QColor(0xA1, 0x8C, 0xD1));
-    canvas.setColorAt(1, QColor(0x1E, 0x3C, 0x72));
-    painter.fillRect(QRect(160, 80, 1600, 960), canvas);
+    fillGradient(
+        screen, QRect(160, 80, 1600, 960), {160, 80}, {1760, 1040},
+        {{0, QColor(0xFF, 0x9A, 0x8B)}, {0.5, QColor(0xA1, 0x8C, 0xD1)}, {1, QColor(0x1E, 0x3C, 0x72)}});
     screen.card(QRect(460, 260, 1000, 600), QColor(0xFF, 0xFF, 0xFF), 12);
     screen.text(500, 300, QStringLiteral("Release notes 4.2"), face("DejaVu Sans", 22, true),
                 QColor(0x11, 0x11, 0x11));
