@@ -274,6 +274,7 @@ constexpr int leastStrokeContrast = 48;
 // white with the picture's shading taken away: each pixel's height above the picture around it once
 // everything as thin as a stroke (up to twice `radius`) is shaved off. The grain that is left is
 // faint beside the strokes, so the engine's layout analysis finds the words instead of the grain.
+// A null picture when nothing stands out as far as light text does: there is nothing to read.
 QImage lightStrokes(const QImage& grey, int radius) {
     const QImage shaved = spreadExtreme(spreadExtreme(grey, radius, true), radius, false);
     QImage strokes(grey.size(), QImage::Format_Grayscale8);
@@ -294,6 +295,9 @@ QImage lightStrokes(const QImage& grey, int radius) {
     for (qint64 above = 0; strongest > leastStrokeContrast && above + counts[size_t(strongest)] <= brightest;
          --strongest) {
         above += counts[size_t(strongest)];
+    }
+    if (strongest <= leastStrokeContrast) {
+        return {};
     }
     for (int y = 0; y < strokes.height(); ++y) {
         uchar* row = strokes.scanLine(y);
@@ -415,7 +419,9 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             PictureArea light = regions.pictures[i - lineCount - pictureCount];
             // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
             light.grey = lightStrokes(light.grey, std::max(1, 4 / enlargement));
-            readings[i] = readPicture(*engine, light, enlargement, &stopReading);
+            if (!light.grey.isNull()) {
+                readings[i] = readPicture(*engine, light, enlargement, &stopReading);
+            }
         }
         budget.account(i, threadProcessorTime() - before);
     });
