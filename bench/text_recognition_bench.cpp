@@ -465,7 +465,7 @@ int main(int argc, char** argv) {
     }
     const bool haveCommand =
         !runtimeOnly && !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
-    if (!haveCommand) {
+    if (!haveCommand && !runtimeOnly) {
         std::printf("the tesseract command is not installed (Debian package tesseract-ocr): ours only\n");
     }
     QTemporaryDir scratch;
