@@ -142,11 +142,17 @@ QList<CanvasElement> elementsReaching(const QList<CanvasElement>& elements, cons
     return reaching;
 }
 
-// The part `area` (view pixels from the canvas's top-left corner) of the canvas.
-QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
+// A clear picture of the part `area` (view pixels from the canvas's top-left corner) of the canvas.
+QPixmap clearLayer(qreal ratio, const QRect& area) {
     QPixmap layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
+    return layer;
+}
+
+// The part `area` (view pixels from the canvas's top-left corner) of the canvas.
+QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
+    QPixmap layer = clearLayer(ratio, area);
     QPainter painter(&layer);
     painter.translate(-area.topLeft());
     paintCanvas(painter, content);
@@ -472,9 +478,14 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
                                                       shown.size, m_whole->key.pixelRatio)
                 : QImage();
     }
-    std::optional<QPointF> shift = catchUpShift(*m_elementsLayer, elements);
+    const std::optional<QPointF> moved = catchUpShift(*m_elementsLayer, elements);
+    std::optional<QPointF> shift = moved;
     if (shift && !foldIntoCatchUpLayer(elements, *shift)) {
         shift.reset();
+    }
+    if (!shift && m_catchingUp && moved && rebaseCatchUpLayer(*moved) &&
+        foldIntoCatchUpLayer(elements, QPointF())) {
+        shift = QPointF();
     }
     if (!shift && m_catchingUp) {
         // Too much new for one frame in the middle of a run: the run goes on from the elements now.
@@ -524,8 +535,7 @@ void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
     painter.restore();
 }
 
-CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
-                                               const QList<CanvasElement>& elements) const {
+CanvasView::LayerKey CanvasView::catchUpLayerKey(const LayerKey& key) const {
     const QRect canvas = QRectF(QPointF(0, 0), key.settings.size * key.zoom).toAlignedRect();
     // Half the canvas on every side, to a limit, holds a long run. What showed of a canvas larger
     // than the view is all that is kept of it, with that much room around it.
@@ -538,9 +548,40 @@ CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
                    down(area.bottom() + 4) - 1);
     LayerKey drawn = key;
     drawn.area = area;
+    return drawn;
+}
+
+CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
+                                               const QList<CanvasElement>& elements) const {
+    const LayerKey drawn = catchUpLayerKey(key);
     return Whole{drawn, elements,
                  renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
-                             key.pixelRatio, area)};
+                             key.pixelRatio, drawn.area)};
+}
+
+bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
+    const Whole& kept = *m_elementsLayer;
+    const double zoom = m_document.zoom();
+    const double scale = zoom / kept.key.zoom;
+    // Scaled up, the kept picture would blur.
+    if (!(scale > 0) || scale > 1.0001) {
+        return false;
+    }
+    const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));
+    Whole rebased{key, {}, clearLayer(key.pixelRatio, key.area)};
+    {
+        QPainter painter(&rebased.pixmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(-QPointF(key.area.topLeft()) + shift * zoom);
+        painter.scale(scale, scale);
+        painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    }
+    rebased.elements.reserve(kept.elements.size());
+    for (const CanvasElement& element : kept.elements) {
+        rebased.elements.append(movedBy(element, shift));
+    }
+    m_elementsLayer = std::move(rebased);
+    return true;
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {

@@ -112,6 +112,13 @@ private:
     // what is new into it. Its elements lie where they lay at the start, as the kept ones moved since,
     // and its key's area is the part it holds.
     Whole makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
+    // The key of a run's picture for what `key` shows: its area with the room around it.
+    LayerKey catchUpLayerKey(const LayerKey& key) const;
+    // When the canvas outgrew the run's picture or its zoom fell far below the picture's (the kept
+    // elements all moved by `shift`), the picture scaled to the zoom of now and moved into a new
+    // one with room around what shows: that costs the same however many elements it holds, where
+    // drawing them all again grows with each. False, with the picture left, when the zoom grew.
+    bool rebaseCatchUpLayer(QPointF shift);
     // Paints the elements after the kept ones into the kept picture, where they lie when the kept
     // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
     // room or the zoom went too far from the picture's.
