@@ -563,8 +563,10 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     const Whole& kept = *m_elementsLayer;
     const double zoom = m_document.zoom();
     const double scale = zoom / kept.key.zoom;
-    // Scaled up, the kept picture would blur.
-    if (!(scale > 0) || scale > 1.0001) {
+    // Scaled up, the kept picture would blur; holding only a part of the canvas, it lacks what
+    // would come into view.
+    const QRect keptCanvas = QRectF(QPointF(0, 0), kept.key.settings.size * kept.key.zoom).toAlignedRect();
+    if (!(scale > 0) || scale > 1.0001 || !kept.key.area.contains(keptCanvas)) {
         return false;
     }
     const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));

@@ -329,6 +329,28 @@ TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDraws
     }
 }
 
+// A long run of pastes zooms far out: its kept picture is scaled and moved into each new size rather
+// than drawn again, and every frame still shows the elements where a full paint puts them.
+TEST(CanvasView, ALongRunOfPastesZoomingFarOutShowsTheElementsWhereAFullPaintPutsThem) {
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    TwoPastedPictures pasted;
+    const double firstZoom = pasted.document.zoom();
+    for (int paste = 0; paste < 120 && pasted.document.zoom() > firstZoom * 0.3; ++paste) {
+        pasted.document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 37 % 360, 200, 160)));
+        const QImage frame = pasted.shown->view.grab().toImage();
+        ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame()) << "paste " << paste;
+        // Scaled, the kept picture is softer than a full paint (about 28 dB here); moved wrongly, the
+        // pictures stand apart from where a full paint puts them (below 26 dB).
+        EXPECT_GT(
+            compareImages(frame, freshFrame(pasted.document, pasted.shown->viewport, pasted.shown->intake), 2)
+                .psnr,
+            26.5)
+            << "paste " << paste;
+    }
+    EXPECT_LE(pasted.document.zoom(), firstZoom * 0.3);
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
 // On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
 // shows, also once the view pans past what was kept.
 TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows) {
