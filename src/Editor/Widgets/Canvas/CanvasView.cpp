@@ -563,25 +563,50 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     const Whole& kept = *m_elementsLayer;
     const double zoom = m_document.zoom();
     const double scale = zoom / kept.key.zoom;
-    // Scaled up, the kept picture would blur; holding only a part of the canvas, it lacks what
-    // would come into view.
-    const QRect keptCanvas = QRectF(QPointF(0, 0), kept.key.settings.size * kept.key.zoom).toAlignedRect();
-    if (!(scale > 0) || scale > 1.0001 || !kept.key.area.contains(keptCanvas)) {
+    // Scaled up, the kept picture would blur.
+    if (!(scale > 0) || scale > 1.0001) {
         return false;
     }
     const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));
     Whole rebased{key, {}, clearLayer(key.pixelRatio, key.area)};
-    {
-        QPainter painter(&rebased.pixmap);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(-QPointF(key.area.topLeft()) + shift * zoom);
-        painter.scale(scale, scale);
-        painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
-    }
     rebased.elements.reserve(kept.elements.size());
     for (const CanvasElement& element : kept.elements) {
         rebased.elements.append(movedBy(element, shift));
     }
+    // Where the kept picture lands, in view pixels from the canvas's top-left corner; its smoothed
+    // rim is drawn again with what it never held.
+    const QPointF landedCorner = shift * zoom + QPointF(kept.key.area.topLeft()) * scale;
+    const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
+                             .adjusted(2, 2, -2, -2)
+                             .toAlignedRect()
+                             .adjusted(1, 1, -1, -1);
+    const QRegion fresh = QRegion(key.area).subtracted(QRegion(landed));
+    QPainter painter(&rebased.pixmap);
+    painter.translate(-QPointF(key.area.topLeft()));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(shift * zoom);
+    painter.scale(scale, scale);
+    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    painter.restore();
+    if (!fresh.isEmpty()) {
+        // Only the elements reaching what the kept picture lacks are drawn there.
+        QList<CanvasElement> reaching;
+        for (const CanvasElement& element : rebased.elements) {
+            const QRectF area = CanvasDamage::paintedArea(element, rebased.elements);
+            if (fresh.intersects(QRectF(area.topLeft() * zoom, area.size() * zoom)
+                                     .toAlignedRect()
+                                     .adjusted(-2, -2, 2, 2))) {
+                reaching.append(element);
+            }
+        }
+        painter.setClipRegion(fresh);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(key.area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, key.suppressedTextID));
+    }
+    painter.end();
     m_elementsLayer = std::move(rebased);
     return true;
 }
@@ -618,8 +643,9 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
 std::optional<QPointF> CanvasView::catchUpShift(const Whole& kept,
                                                 const QList<CanvasElement>& elements) const {
     const qsizetype keptCount = kept.elements.size();
-    // New elements are painted one by one while that costs far less than painting all again.
-    const qsizetype newElementsPainted = std::max<qsizetype>(8, keptCount / 8);
+    // New elements are painted one by one while that costs far less than painting all again; a
+    // frame may come after a whole slice of pictures handed over together.
+    const qsizetype newElementsPainted = std::max<qsizetype>(16, keptCount / 8);
     if (keptCount == 0 || elements.size() < keptCount || elements.size() - keptCount > newElementsPainted ||
         kept.key.pixelRatio != devicePixelRatioF() ||
         kept.key.suppressedTextID != m_document.editingTextID() || !(kept.key.zoom > 0)) {

@@ -116,9 +116,9 @@ private:
     LayerKey catchUpLayerKey(const LayerKey& key) const;
     // When the canvas outgrew the run's picture or its zoom fell far below the picture's (the kept
     // elements all moved by `shift`), the picture scaled to the zoom of now and moved into a new
-    // one with room around what shows: that costs the same however many elements it holds, where
-    // drawing them all again grows with each. False, with the picture left, when the zoom grew or
-    // the picture holds only a part of the canvas.
+    // one with room around what shows, and the elements drawn only where the old one never reached:
+    // that costs the same however many elements it holds, where drawing them all again grows with
+    // each. False, with the picture left, when the zoom grew.
     bool rebaseCatchUpLayer(QPointF shift);
     // Paints the elements after the kept ones into the kept picture, where they lie when the kept
     // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
