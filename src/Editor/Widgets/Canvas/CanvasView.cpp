@@ -23,6 +23,7 @@
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -401,13 +402,19 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (!exact && apart && !m_exactDue && catchUp(painter, origin, elements)) {
         return;
     }
+    if (!exact && apart && m_exactDue && m_catchingUp && drawExactInParts(painter, origin, elements)) {
+        return;
+    }
+    m_exactParts.reset();
     m_elementsLayer.reset();
     m_catchingUp = false;
     m_exactDue = false;
     m_settle->stop();
     // Otherwise what shows of the canvas is kept with a band around it, so that panning mostly
     // only moves it; a canvas far larger than the view is not drawn whole for each change.
-    if (!exact && !repaintChangedParts(elements, ratio)) {
+    if (m_whole && m_whole->key.matches(m_document, ratio, shownArea(0)) && m_whole->elements == elements) {
+        // Finished in parts just now.
+    } else if (!exact && !repaintChangedParts(elements, ratio)) {
         const QRect area = keptArea();
         m_whole = Whole{currentLayerKey(area), elements,
                         renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
@@ -459,6 +466,72 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
     }
     m_whole->elements = elements;
     return true;
+}
+
+bool CanvasView::drawExactInParts(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
+    constexpr qsizetype partSize = 16;
+    constexpr qint64 partsBudgetMs = 12;
+    if (elements.size() <= 2 * partSize) {
+        return false;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (m_exactParts &&
+        (!m_exactParts->key.matches(m_document, ratio, shownArea(0)) || m_exactParts->elements != elements)) {
+        // Changed on the way: the run goes on, and its exact picture waits for the next rest.
+        m_exactParts.reset();
+        m_exactDue = false;
+        if (catchUp(painter, origin, elements)) {
+            m_settle->start();
+            return true;
+        }
+        m_exactDue = true;
+        return false;
+    }
+    if (!m_exactParts) {
+        const LayerKey key = currentLayerKey(keptArea());
+        m_exactParts = Whole{key, elements, clearLayer(ratio, key.area)};
+        m_exactPartsDrawn = 0;
+    }
+    Whole& parts = *m_exactParts;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QPainter layer(&parts.pixmap);
+        layer.translate(-QPointF(parts.key.area.topLeft()));
+        while (m_exactPartsDrawn < elements.size() && clock.elapsed() < partsBudgetMs) {
+            const qsizetype count = std::min(partSize, elements.size() - m_exactPartsDrawn);
+            paintCanvas(layer, elementsOnly(elements.mid(m_exactPartsDrawn, count), m_document.settings(),
+                                            parts.key.zoom, parts.key.suppressedTextID));
+            m_exactPartsDrawn += count;
+        }
+    }
+    if (m_exactPartsDrawn < elements.size()) {
+        // The run's frame shows meanwhile, and the next part comes once the window has answered.
+        m_exactDue = false;
+        const bool shown = catchUp(painter, origin, elements);
+        m_exactDue = true;
+        if (shown) {
+            QTimer::singleShot(0, this, [this] { update(); });
+            return true;
+        }
+        return false;
+    }
+    // The elements over the background, as a run's frame lays them.
+    const QRect area = parts.key.area;
+    Whole whole{parts.key, elements,
+                renderLayer(zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()),
+                            ratio, area)};
+    {
+        const double zoom = parts.key.zoom;
+        QPainter layer(&whole.pixmap);
+        layer.translate(-QPointF(area.topLeft()));
+        layer.setClipPath(continuousRoundedRect(QRectF(QPointF(0, 0), m_document.settings().size * zoom),
+                                                m_document.settings().cornerRadius * zoom));
+        layer.drawPixmap(area.topLeft(), parts.pixmap);
+    }
+    m_whole = std::move(whole);
+    m_exactParts.reset();
+    return false;
 }
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
@@ -574,13 +647,16 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         rebased.elements.append(movedBy(element, shift));
     }
     // Where the kept picture lands, in view pixels from the canvas's top-left corner; its smoothed
-    // rim is drawn again with what it never held.
+    // rim is drawn again with what it never held. Holding the whole canvas with room around it, it
+    // lacks nothing.
+    const QRect keptCanvas = QRectF(QPointF(0, 0), kept.key.settings.size * kept.key.zoom).toAlignedRect();
+    const bool heldWhole = kept.key.area.contains(keptCanvas);
     const QPointF landedCorner = shift * zoom + QPointF(kept.key.area.topLeft()) * scale;
     const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
                              .adjusted(2, 2, -2, -2)
                              .toAlignedRect()
                              .adjusted(1, 1, -1, -1);
-    const QRegion fresh = QRegion(key.area).subtracted(QRegion(landed));
+    const QRegion fresh = heldWhole ? QRegion() : QRegion(key.area).subtracted(QRegion(landed));
     QPainter painter(&rebased.pixmap);
     painter.translate(-QPointF(key.area.topLeft()));
     painter.save();

@@ -100,6 +100,11 @@ private:
     // drawn, when it was drawn for the view as it is and the changes cover a small part of it;
     // false, with nothing drawn, otherwise.
     bool repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio);
+    // Draws the next part of the exact picture that ends a run of many elements, a few elements at a
+    // time, and paints the run's frame meanwhile: drawing them all at once would leave the window
+    // unanswered for as long as it takes. False once the picture is whole (`m_whole` then holds it)
+    // or when it is not drawn in parts (few elements, or no run's frame to show meanwhile).
+    bool drawExactInParts(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
@@ -145,6 +150,9 @@ private:
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
     std::optional<Whole> m_elementsLayer;
+    // The exact picture's elements being drawn in parts, and how many of them are drawn.
+    std::optional<Whole> m_exactParts;
+    qsizetype m_exactPartsDrawn = 0;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas
     // keeps those settings but for its size.
     QImage m_runBackground;

@@ -351,6 +351,28 @@ TEST(CanvasView, ALongRunOfPastesZoomingFarOutShowsTheElementsWhereAFullPaintPut
     qunsetenv("VISTROLA_REDUCE_MOTION");
 }
 
+// The exact picture that ends a run of many pictures is drawn a few elements a turn, the run's frame
+// showing meanwhile: once whole, over its background, it is what a full paint shows.
+TEST(CanvasView, TheExactPictureEndingARunOfManyPicturesShowsWhatAFullPaintShows) {
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    TwoPastedPictures pasted;
+    for (int paste = 0; paste < 48; ++paste) {
+        pasted.document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 37 % 360, 200, 160)));
+        pasted.shown->view.grab();
+    }
+    ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame());
+    // The background of the final size ready before the picture is made, so that it is what shows.
+    renderBackgroundNow(pasted.document);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            pasted.shown->view.grab();
+            return !pasted.shown->view.showsCatchUpFrame();
+        },
+        20000));
+    EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0);
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
 // On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
 // shows, also once the view pans past what was kept.
 TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows) {
