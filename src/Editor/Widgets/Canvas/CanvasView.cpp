@@ -405,15 +405,23 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (!exact && apart && m_exactDue && m_catchingUp && drawExactInParts(painter, origin, elements)) {
         return;
     }
-    m_exactParts.reset();
     m_elementsLayer.reset();
     m_catchingUp = false;
     m_exactDue = false;
     m_settle->stop();
     // Otherwise what shows of the canvas is kept with a band around it, so that panning mostly
     // only moves it; a canvas far larger than the view is not drawn whole for each change.
+    const bool partsHold = m_exactParts && m_exactPartsDrawn == m_exactParts->elements.size() &&
+                           m_exactParts->key.matches(m_document, ratio, shownArea(0)) &&
+                           m_exactParts->elements == elements;
+    if (!partsHold) {
+        m_exactParts.reset();
+    }
     if (m_whole && m_whole->key.matches(m_document, ratio, shownArea(0)) && m_whole->elements == elements) {
         // Finished in parts just now.
+    } else if (partsHold) {
+        // Another background under the elements drawn in parts: they go over it as they are.
+        m_whole = overBackground(*m_exactParts);
     } else if (!exact && !repaintChangedParts(elements, ratio)) {
         const QRect area = keptArea();
         m_whole = Whole{currentLayerKey(area), elements,
@@ -516,22 +524,25 @@ bool CanvasView::drawExactInParts(QPainter& painter, QPointF origin, const QList
         }
         return false;
     }
-    // The elements over the background, as a run's frame lays them.
-    const QRect area = parts.key.area;
-    Whole whole{parts.key, elements,
-                renderLayer(zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()),
-                            ratio, area)};
-    {
-        const double zoom = parts.key.zoom;
-        QPainter layer(&whole.pixmap);
-        layer.translate(-QPointF(area.topLeft()));
-        layer.setClipPath(continuousRoundedRect(QRectF(QPointF(0, 0), m_document.settings().size * zoom),
-                                                m_document.settings().cornerRadius * zoom));
-        layer.drawPixmap(area.topLeft(), parts.pixmap);
-    }
-    m_whole = std::move(whole);
-    m_exactParts.reset();
+    m_whole = overBackground(parts);
     return false;
+}
+
+CanvasView::Whole CanvasView::overBackground(const Whole& elementsPicture) const {
+    // As a run's frame lays them.
+    const QRect area = elementsPicture.key.area;
+    Whole whole{elementsPicture.key, elementsPicture.elements,
+                renderLayer(zoomedContent(m_document, elementsPicture.elements, 0, 0, false,
+                                          m_background->presetView()),
+                            elementsPicture.key.pixelRatio, area)};
+    const double zoom = elementsPicture.key.zoom;
+    QPainter layer(&whole.pixmap);
+    layer.translate(-QPointF(area.topLeft()));
+    layer.setClipPath(continuousRoundedRect(QRectF(QPointF(0, 0), m_document.settings().size * zoom),
+                                            m_document.settings().cornerRadius * zoom));
+    layer.drawPixmap(area.topLeft(), elementsPicture.pixmap);
+    layer.end();
+    return whole;
 }
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {

@@ -105,6 +105,8 @@ private:
     // unanswered for as long as it takes. False once the picture is whole (`m_whole` then holds it)
     // or when it is not drawn in parts (few elements, or no run's frame to show meanwhile).
     bool drawExactInParts(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // The exact picture: a picture of the elements alone laid over the background.
+    Whole overBackground(const Whole& elementsPicture) const;
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
@@ -150,7 +152,8 @@ private:
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
     std::optional<Whole> m_elementsLayer;
-    // The exact picture's elements being drawn in parts, and how many of them are drawn.
+    // The exact picture's elements being drawn in parts, and how many of them are drawn; kept while
+    // they stand, so that another background goes under them without drawing them again.
     std::optional<Whole> m_exactParts;
     qsizetype m_exactPartsDrawn = 0;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas

@@ -352,24 +352,36 @@ TEST(CanvasView, ALongRunOfPastesZoomingFarOutShowsTheElementsWhereAFullPaintPut
 }
 
 // The exact picture that ends a run of many pictures is drawn a few elements a turn, the run's frame
-// showing meanwhile: once whole, over its background, it is what a full paint shows.
+// showing meanwhile: once whole, over its background, it is what a full paint shows, also when the
+// background of the final size arrives only after it (and goes under the elements as they are).
 TEST(CanvasView, TheExactPictureEndingARunOfManyPicturesShowsWhatAFullPaintShows) {
     qputenv("VISTROLA_REDUCE_MOTION", "1");
-    TwoPastedPictures pasted;
-    for (int paste = 0; paste < 48; ++paste) {
-        pasted.document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 37 % 360, 200, 160)));
-        pasted.shown->view.grab();
-    }
-    ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame());
-    // The background of the final size ready before the picture is made, so that it is what shows.
-    renderBackgroundNow(pasted.document);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
+    for (const bool backgroundFirst : {true, false}) {
+        SCOPED_TRACE(backgroundFirst ? "background ready first" : "background arriving after");
+        BackgroundRenderCache::shared().waitForRenders();
+        BackgroundRenderCache::shared().purge({});
+        TwoPastedPictures pasted;
+        for (int paste = 0; paste < 48; ++paste) {
+            pasted.document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 37 % 360, 200, 160)));
             pasted.shown->view.grab();
-            return !pasted.shown->view.showsCatchUpFrame();
-        },
-        20000));
-    EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0);
+        }
+        ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame());
+        if (backgroundFirst) {
+            renderBackgroundNow(pasted.document);
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                pasted.shown->view.grab();
+                return !pasted.shown->view.showsCatchUpFrame();
+            },
+            20000));
+        if (backgroundFirst) {
+            EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0);
+        } else {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return pasted.nextFrameDifferingFromAFullPaint() == 0; }, 20000));
+        }
+    }
     qunsetenv("VISTROLA_REDUCE_MOTION");
 }
 
