@@ -55,6 +55,18 @@ template <typename Done> double runUntil(const Done& done, int limitMs = 600000)
     return longest;
 }
 
+// Handles events until `done` holds, sleeping while none come (a short timer wakes the wait to look
+// again): the GUI thread's CPU time then counts the editor's work, not the benchmark's own waiting.
+template <typename Done> void waitUntil(const Done& done, int limitMs = 600000) {
+    QTimer look;
+    look.start(10);
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < limitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 // What a press has set off is over: no autosave waits or writes, and the canvas shows its exact
 // picture (a catch-up frame is followed by an exact one once the canvas rests).
 bool settled(DocumentFiles& files, CanvasView& canvas) {
@@ -94,7 +106,7 @@ void BM_EditorNudge(benchmark::State& state) {
     QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
     // The first nudge anchors the annotations to the screenshot; the benchmark measures the later ones.
     press(canvas, Qt::Key_Right);
-    runUntil([&] { return settled(files, canvas); });
+    waitUntil([&] { return settled(files, canvas); });
     double keyCpu = 0;
     double totalCpu = 0;
     double shown = 0;
@@ -105,10 +117,10 @@ void BM_EditorNudge(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         press(canvas, ++step % 2 ? Qt::Key_Left : Qt::Key_Right);
-        runUntil([&] { return frames > before; });
+        waitUntil([&] { return frames > before; });
         shown += clock.nsecsElapsed() / 1e6;
         keyCpu += threadCpuMilliseconds() - cpuStart;
-        runUntil([&] { return settled(files, canvas); });
+        waitUntil([&] { return settled(files, canvas); });
         totalCpu += threadCpuMilliseconds() - cpuStart;
     }
     const double n = double(state.iterations());
