@@ -126,6 +126,14 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     const qsizetype stride = shadow.bytesPerLine();
     const auto spreadRow = [&](int y) {
         uchar* line = bits + y * stride;
+        if (step == 1) {
+            // The grid is the picture's own: spreading back takes each level as it is.
+            const float* levels = &mask[std::size_t(y) * std::size_t(coarseWidth)];
+            for (int x = 0; x < width; ++x) {
+                line[x] = uchar(std::clamp(roundedLevel(levels[x] * strength), 0, 255));
+            }
+            return;
+        }
         const float v = std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseHeight - 1));
         const int y0 = int(v);
         const int y1 = std::min(y0 + 1, coarseHeight - 1);
