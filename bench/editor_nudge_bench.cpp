@@ -20,6 +20,7 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "PastedCanvas.h"
 #include "ProcessStatus.h"
+#include "RestingEvents.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -57,16 +59,12 @@ template <typename Done> double runUntil(const Done& done, int limitMs = 600000)
     return longest;
 }
 
-// Handles events until `done` holds, sleeping while none come (a short timer wakes the wait to look
-// again): the GUI thread's CPU time then counts the editor's work, not the benchmark's own waiting.
-template <typename Done> void waitUntil(const Done& done, int limitMs = 600000) {
-    QTimer look;
-    look.start(10);
-    QElapsedTimer limit;
-    limit.start();
-    while (!done() && limit.elapsed() < limitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+// Handles events until `done` holds, sleeping while none come: the GUI thread's CPU time then
+// counts the editor's work, not the benchmark's own waiting.
+void waitUntil(const std::function<bool()>& done) {
+    constexpr int limitMs = 600000;
+    constexpr int tickMs = 10;
+    runEventsFor(limitMs, done, tickMs);
 }
 
 // What a press has set off is over: no autosave waits or writes, and the canvas shows its exact
