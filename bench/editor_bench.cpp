@@ -41,6 +41,7 @@
 #include "Editor/Widgets/Window/EditorWindowImageJobs.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "ProcessStatus.h"
+#include "RestingEvents.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
@@ -351,21 +352,6 @@ void BM_PointerDragRepaint(benchmark::State& state) {
     std::printf("pointer drag: %lld moves, %.2f ms main-thread CPU per move\n",
                 static_cast<long long>(state.iterations()),
                 state.iterations() ? cpu / double(state.iterations()) : 0);
-}
-
-// Runs the event loop for `milliseconds` or until `done`; whether it is done. The loop sleeps
-// between events as the program's does: one that polled without rest would keep a core busy that
-// the renderer's threads need, most of all on a loaded machine. A millisecond's tick wakes it to
-// look at the clock.
-bool runEventsFor(int milliseconds, const std::function<bool()>& done) {
-    QTimer tick;
-    tick.start(1);
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return done();
 }
 
 // Drags the slider from one end to the other over `milliseconds`, a move every 4 ms, as a person

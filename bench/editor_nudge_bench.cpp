@@ -1,12 +1,14 @@
 // A large selection in the editor on screen, as a person meets it after pasting a few thousand
 // annotations. Nudge: one press of the arrow key on the canvas with everything selected, 5000 or
-// 20 000 elements, or 20 rectangles of 5000 ("selected"); the GUI thread's CPU time from the press until the
-// frame showing the move is painted ("key_cpu_ms"), and until everything the press set off has run: the
-// repaint, the exact frame that follows a catch-up frame, and the autosave 1.5 s later with its write
-// ("total_cpu_ms"); the wall time until the moved selection shows ("shown_ms"). Paste: Ctrl+V of
-// 20 000 copied elements onto an empty canvas, from the press until they are all on the canvas,
-// painted, and autosaved; the longest time the window went without handling its events
-// ("longest_unanswered_ms") and the GUI thread's CPU time. Needs a display (an Xvfb will do).
+// 20 000 elements, or 20 rectangles of 5000 ("selected"), left and right in turn or always right
+// ("onward", so that no press brings the elements back where they were drawn before); the GUI
+// thread's CPU time from the press until the frame showing the move is painted ("key_cpu_ms"), and
+// until everything the press set off has run: the repaint, the exact frame that follows a catch-up
+// frame, and the autosave 1.5 s later with its write ("total_cpu_ms"); the wall time until the
+// moved selection shows ("shown_ms"). Paste: Ctrl+V of 20 000 copied elements onto an empty canvas,
+// from the press until they are all on the canvas, painted, and autosaved; the longest time the
+// window went without handling its events ("longest_unanswered_ms") and the GUI thread's CPU time.
+// Needs a display (an Xvfb will do).
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
@@ -18,6 +20,7 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "PastedCanvas.h"
 #include "ProcessStatus.h"
+#include "RestingEvents.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -53,6 +57,14 @@ template <typename Done> double runUntil(const Done& done, int limitMs = 600000)
         longest = std::max(longest, turn.nsecsElapsed() / 1e6);
     }
     return longest;
+}
+
+// Handles events until `done` holds, sleeping while none come: the GUI thread's CPU time then
+// counts the editor's work, not the benchmark's own waiting.
+void waitUntil(const std::function<bool()>& done) {
+    constexpr int limitMs = 600000;
+    constexpr int tickMs = 10;
+    runEventsFor(limitMs, done, tickMs);
 }
 
 // What a press has set off is over: no autosave waits or writes, and the canvas shows its exact
@@ -90,11 +102,13 @@ void BM_EditorNudge(benchmark::State& state) {
         return;
     }
     CanvasView& canvas = window->workspace().canvasView();
+    // Back and forth, or onward: each press then lands the elements somewhere new.
+    const bool onward = state.range(2) != 0;
     int frames = 0;
     QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
     // The first nudge anchors the annotations to the screenshot; the benchmark measures the later ones.
     press(canvas, Qt::Key_Right);
-    runUntil([&] { return settled(files, canvas); });
+    waitUntil([&] { return settled(files, canvas); });
     double keyCpu = 0;
     double totalCpu = 0;
     double shown = 0;
@@ -104,11 +118,11 @@ void BM_EditorNudge(benchmark::State& state) {
         const double cpuStart = threadCpuMilliseconds();
         QElapsedTimer clock;
         clock.start();
-        press(canvas, ++step % 2 ? Qt::Key_Left : Qt::Key_Right);
-        runUntil([&] { return frames > before; });
+        press(canvas, ++step % 2 && !onward ? Qt::Key_Left : Qt::Key_Right);
+        waitUntil([&] { return frames > before; });
         shown += clock.nsecsElapsed() / 1e6;
         keyCpu += threadCpuMilliseconds() - cpuStart;
-        runUntil([&] { return settled(files, canvas); });
+        waitUntil([&] { return settled(files, canvas); });
         totalCpu += threadCpuMilliseconds() - cpuStart;
     }
     const double n = double(state.iterations());
@@ -161,10 +175,11 @@ void BM_EditorPaste(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_EditorNudge)
-    ->ArgNames({"elements", "selected"})
-    ->Args({5000, 0})
-    ->Args({20000, 0})
-    ->Args({5000, 20})
+    ->ArgNames({"elements", "selected", "onward"})
+    ->Args({5000, 0, 0})
+    ->Args({20000, 0, 0})
+    ->Args({5000, 20, 0})
+    ->Args({5000, 0, 1})
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorPaste)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);

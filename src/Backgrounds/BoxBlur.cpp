@@ -16,6 +16,28 @@ namespace {
 void boxPass(const float* in, float* out, int count, int width, int channels) {
     const int radius = width / 2;
     const float scale = 1.0f / float(width);
+    if (channels == 1) {
+        // One channel (a shadow's alpha): the same sums, with the pixels away from the ends read
+        // without clamping their places.
+        const auto at = [&](int i) { return in[std::clamp(i, 0, count - 1)]; };
+        double sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += at(i);
+        int i = 0;
+        for (; i < count && i < radius; ++i) {
+            out[i] = float(sum) * scale;
+            sum += at(i + radius + 1) - at(i - radius);
+        }
+        for (; i < count - radius - 1; ++i) {
+            out[i] = float(sum) * scale;
+            sum += in[i + radius + 1] - in[i - radius];
+        }
+        for (; i < count; ++i) {
+            out[i] = float(sum) * scale;
+            sum += at(i + radius + 1) - at(i - radius);
+        }
+        return;
+    }
     for (int c = 0; c < channels; ++c) {
         auto at = [&](int i) { return in[std::clamp(i, 0, count - 1) * channels + c]; };
         double sum = 0;

@@ -84,3 +84,22 @@ size_t qHash(const ElementRenderSignature& s, size_t seed) {
                       s.textTraits.italic, int(s.textTraits.alignment), s.textTraits.padding,
                       int(s.material));
 }
+
+size_t lookHash(const CanvasElement& element, size_t seed) {
+    // Shapes fitted again to what they are tied to after a move come out a rounding error apart:
+    // their geometry counts to a billionth of a point, far below what drawing can show.
+    const auto snapped = [](QPointF point) {
+        return QPointF(snappedLength(point.x()), snappedLength(point.y()));
+    };
+    CanvasElement placed = element;
+    placed.id = QUuid();
+    placed.position = QPointF();
+    placed.size = QSizeF(snappedLength(element.size.width()), snappedLength(element.size.height()));
+    placed.rotation = snappedLength(element.rotation);
+    placed.kind.start = snapped(element.kind.start);
+    placed.kind.end = snapped(element.kind.end);
+    if (placed.calloutTarget) {
+        *placed.calloutTarget = snapped(*element.calloutTarget - element.position);
+    }
+    return qHash(ElementRenderSignature(placed, true), seed);
+}

@@ -77,3 +77,7 @@ struct ElementRenderSignature {
 };
 
 size_t qHash(const ElementRenderSignature& signature, size_t seed = 0);
+
+// The look of an element wherever it stands: two elements drawn alike at different places (their
+// ids and callout targets apart) share it. Drawing code keys kept pictures of an element by it.
+size_t lookHash(const CanvasElement& element, size_t seed = 0);

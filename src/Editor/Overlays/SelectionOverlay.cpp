@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <numbers>
+#include <optional>
 
 namespace SelectionOverlay {
 
@@ -211,8 +212,12 @@ void paint(QPainter& painter, const Input& input) {
     const double s = screenUnit(input.zoom);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Outlines wholly outside the painter's clip are left out.
+    const std::optional<QRectF> clip =
+        painter.hasClipping() ? std::optional<QRectF>(painter.clipBoundingRect()) : std::nullopt;
     for (const CanvasElement& element : input.elements)
-        paintOutline(painter, element, input.accent, s);
+        if (!clip || clip->intersects(paintedArea(element, input.zoom)))
+            paintOutline(painter, element, input.accent, s);
     if (input.single && !input.single->isLocked) {
         const CanvasElement& element = *input.single;
         if (element.handleLayout() == HandleLayout::frame && input.hovered &&

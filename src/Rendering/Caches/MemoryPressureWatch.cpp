@@ -87,6 +87,7 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
         m_afterWork->noteWork();
         // What the paints after the last change use is what the next ones will.
         m_shadowsMark = keptShadows().useMark();
+        m_groupContentMark = keptGroupContent().useMark();
         m_shrunkMark = keptShrunkPictures().useMark();
     };
     m_workConnections = {
@@ -114,6 +115,7 @@ void MemoryPressureWatch::releaseAfterWork() {
     }
     BackgroundRenderCache::shared().purge(keep);
     keptShadows().dropUnusedSince(m_shadowsMark);
+    keptGroupContent().dropUnusedSince(m_groupContentMark);
     keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
     // A render holds its surface and the output of one pass at a time; buffers larger than that
@@ -170,6 +172,7 @@ void MemoryPressureWatch::purge(bool total) {
     RedactionRenderCache::shared().purge();
     CroppedPictureCache::shared().purge();
     keptShadows().purge();
+    keptGroupContent().purge();
     keptShrunkPictures().purge();
     purgeGpuTexturePool();
     MeshFrame::emptyPool();

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<IdleMemoryRelease> m_afterWork;
     std::vector<QMetaObject::Connection> m_workConnections;
     quint64 m_shadowsMark = 0;
+    quint64 m_groupContentMark = 0;
     quint64 m_shrunkMark = 0;
     bool m_started = false;
     QTimer m_poll;

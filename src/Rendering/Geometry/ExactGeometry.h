@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <cmath>
 
 // Coordinates compared to the last bit. Qt's own point, size and rectangle types compare with a
 // tolerance, which no hash can agree with; cache keys and signatures use these instead.
@@ -47,4 +48,11 @@ inline size_t qHash(const ExactPair& pair, size_t seed = 0) {
 
 inline size_t qHash(const ExactRect& rect, size_t seed = 0) {
     return qHashMulti(seed, rect.origin, rect.size);
+}
+
+// A length held to a grid of 2^-30 (about a billionth), so that values a rounding error apart
+// (a shape fitted again after a move) name the same kept picture: far finer than the 1/64 of a
+// pixel that drawing resolves.
+inline double snappedLength(double value) {
+    return std::isfinite(value) ? std::round(value * 0x1p30) / 0x1p30 : value;
 }

@@ -8,6 +8,7 @@
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
 #include "Rendering/Caches/ShrunkPictureCache.h"
+#include "Rendering/ElementRenderSignature.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Geometry/Degrees.h"
 #include "Rendering/Painters/CanvasPainter.h"
@@ -25,6 +26,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -65,6 +67,15 @@ void paintThroughGlass(QPainter& painter, const CanvasElement& element, const QI
 
 bool isGlass(const CanvasElement& element) {
     return element.material == SurfaceMaterial::liquidGlass;
+}
+
+// What names the element's drawing for kept pictures of it: its look, unless it is glass, which is
+// made from what lies beneath it.
+std::optional<std::size_t> keptLook(const CanvasElement& element) {
+    if (isGlass(element)) {
+        return std::nullopt;
+    }
+    return lookHash(element);
 }
 
 double strokeGlassEdge(const CanvasElement& element) {
@@ -150,13 +161,16 @@ void paintEmoji(QPainter& painter, const CanvasElement& element, bool showShadow
     }
     registerDocumentFonts();
     DropShadow shadow{showShadow ? 0.22 : 0, 8, QPointF(0, 4)};
-    paintGroup(painter, grown(box, size * 0.3), element.opacity, shadow, [&](QPainter& p) {
-        QFont font;
-        font.setFamilies({emojiFontFamily()});
-        p.setFont(fontInPainterUnits(p, font, size));
-        p.setPen(element.color);
-        p.drawText(grown(box, size), Qt::AlignCenter, element.kind.text);
-    });
+    paintGroup(
+        painter, grown(box, size * 0.3), element.opacity, shadow,
+        [&](QPainter& p) {
+            QFont font;
+            font.setFamilies({emojiFontFamily()});
+            p.setFont(fontInPainterUnits(p, font, size));
+            p.setPen(element.color);
+            p.drawText(grown(box, size), Qt::AlignCenter, element.kind.text);
+        },
+        keptLook(element));
 }
 
 // Lines and arrows share the shadow and the glass edge.
@@ -164,13 +178,16 @@ void paintStrokeShape(QPainter& painter, const CanvasElement& element, bool show
                       const QImage& backdrop, const QRectF& bounds, const Content& solid) {
     const bool glass = isGlass(element);
     DropShadow shadow{showShadow && !glass ? 0.24 : 0, 5, QPointF(0, 2)};
-    paintGroup(painter, bounds, element.opacity, shadow, [&](QPainter& p) {
-        if (glass) {
-            paintThroughGlass(p, element, backdrop, showShadow, strokeGlassEdge(element), solid);
-        } else {
-            solid(p);
-        }
-    });
+    paintGroup(
+        painter, bounds, element.opacity, shadow,
+        [&](QPainter& p) {
+            if (glass) {
+                paintThroughGlass(p, element, backdrop, showShadow, strokeGlassEdge(element), solid);
+            } else {
+                solid(p);
+            }
+        },
+        keptLook(element));
 }
 
 void paintLine(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop,
@@ -298,16 +315,20 @@ void paintCounter(QPainter& painter, const CanvasElement& element, bool showShad
         }
     };
     DropShadow shadow{showShadow && !glass ? 0.3 : 0, 7, QPointF(0, 3)};
-    paintGroup(painter, grown(box, 2), element.opacity, shadow, [&](QPainter& p) {
-        if (glass) {
-            paintThroughGlass(p, element, backdrop, showShadow, std::max(0.35, 0.055 * box.width()), circle);
-        } else {
-            circle(p);
-        }
-        DropShadow numberShadow{glass ? 0.35 : 0, 1.5, QPointF(0, 1)};
-        paintGroup(p, grown(box, 2), 1, numberShadow,
-                   [&](QPainter& q) { paintCounterNumber(q, element, box); });
-    });
+    paintGroup(
+        painter, grown(box, 2), element.opacity, shadow,
+        [&](QPainter& p) {
+            if (glass) {
+                paintThroughGlass(p, element, backdrop, showShadow, std::max(0.35, 0.055 * box.width()),
+                                  circle);
+            } else {
+                circle(p);
+            }
+            DropShadow numberShadow{glass ? 0.35 : 0, 1.5, QPointF(0, 1)};
+            paintGroup(p, grown(box, 2), 1, numberShadow,
+                       [&](QPainter& q) { paintCounterNumber(q, element, box); });
+        },
+        keptLook(element));
 }
 
 void paintShape(QPainter& painter, const CanvasElement& element, const QImage& backdrop, const QRectF& box,
@@ -327,16 +348,19 @@ void paintShape(QPainter& painter, const CanvasElement& element, const QImage& b
                          element.color, width);
         }
     };
-    paintGroup(painter, grown(box, 2), element.opacity, {}, [&](QPainter& p) {
-        if (isGlass(element)) {
-            const double edge = element.fill == ShapeFill::filled
-                                    ? std::max(0.35, 0.035 * std::min(box.width(), box.height()))
-                                    : strokeGlassEdge(element);
-            paintThroughGlass(p, element, backdrop, showShadow, edge, stack);
-        } else {
-            stack(p);
-        }
-    });
+    paintGroup(
+        painter, grown(box, 2), element.opacity, {},
+        [&](QPainter& p) {
+            if (isGlass(element)) {
+                const double edge = element.fill == ShapeFill::filled
+                                        ? std::max(0.35, 0.035 * std::min(box.width(), box.height()))
+                                        : strokeGlassEdge(element);
+                paintThroughGlass(p, element, backdrop, showShadow, edge, stack);
+            } else {
+                stack(p);
+            }
+        },
+        keptLook(element));
 }
 
 void paintText(QPainter& painter, const CanvasElement& element, const QImage& backdrop, const QRectF& box) {

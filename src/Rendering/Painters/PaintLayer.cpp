@@ -5,6 +5,7 @@
 #include "Chromafold/ParallelRows.h"
 #include "Chromafold/RowTasks.h"
 #include "Rendering/Caches/ShadowCache.h"
+#include "Rendering/Geometry/ExactGeometry.h"
 #include "Rendering/Painters/TransparentFill.h"
 
 #include <QImage>
@@ -125,6 +126,14 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     const qsizetype stride = shadow.bytesPerLine();
     const auto spreadRow = [&](int y) {
         uchar* line = bits + y * stride;
+        if (step == 1) {
+            // The grid is the picture's own: spreading back takes each level as it is.
+            const float* levels = &mask[std::size_t(y) * std::size_t(coarseWidth)];
+            for (int x = 0; x < width; ++x) {
+                line[x] = uchar(std::clamp(roundedLevel(levels[x] * strength), 0, 255));
+            }
+            return;
+        }
         const float v = std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseHeight - 1));
         const int y0 = int(v);
         const int y1 = std::min(y0 + 1, coarseHeight - 1);
@@ -179,12 +188,12 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         reach = reach.united(reach.translated(-shadowShift)).adjusted(-spread, -spread, spread, spread);
     }
     const QRect layerRect = area.intersected(reach).toAlignedRect();
-    // A whole layer (nothing of the content cut off by what shows) makes the same shadow wherever
-    // the content lands on the same place within a pixel: such a shadow is kept.
-    const bool keepsShadow = hasShadow && contentKey && layerRect == area.toAlignedRect();
     if (layerRect.isEmpty()) {
         return;
     }
+    // A whole layer (nothing of the content cut off by what shows) holds the same pixels wherever the
+    // content lands on the same place within a pixel: its content and shadow are kept.
+    const bool whole = contentKey && layerRect == area.toAlignedRect();
 
     double density =
         std::min(1.0, std::sqrt(largestLayerPixels / (double(layerRect.width()) * layerRect.height())));
@@ -195,21 +204,41 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         constexpr double shadowDeviationPixels = 16;
         density = std::min(density, shadowDeviationPixels / std::max(sigma, 1.0));
     }
+    const bool keepsShadow = hasShadow && whole;
+    const bool keepsContent = whole && density >= 1;
 
     const QPaintDevice* target = painter.device();
     const double ratio = target->devicePixelRatio();
-    QImage layer = transparentLayer(QSize(std::max(1, int(std::ceil(layerRect.width() * density))),
-                                          std::max(1, int(std::ceil(layerRect.height() * density)))),
-                                    painter);
-    if (layer.isNull()) {
-        // Out of memory for the group: the content alone is better than nothing.
-        painter.save();
-        painter.setOpacity(painter.opacity() * opacity);
-        content(painter);
-        painter.restore();
-        return;
-    }
-    {
+    const QSize layerSize(std::max(1, int(std::ceil(layerRect.width() * density))),
+                          std::max(1, int(std::ceil(layerRect.height() * density))));
+    const QPointF placeInLayer = device.map(bounds.topLeft()) - QPointF(layerRect.topLeft());
+    const ShadowKey key{.content = contentKey.value_or(0),
+                        .m11 = device.m11(),
+                        .m12 = device.m12(),
+                        .m21 = device.m21(),
+                        .m22 = device.m22(),
+                        .placeX = snappedLength(placeInLayer.x()),
+                        .placeY = snappedLength(placeInLayer.y()),
+                        .layer = layerSize,
+                        .dotsPerMeter = int(std::lround(target->logicalDpiX() / 0.0254)),
+                        .sigma = sigma * density,
+                        .opacity = shadow.opacity};
+    const std::optional<KeptImages<ShadowKey>::Kept> keptShadow =
+        keepsShadow ? keptShadows().find(key) : std::nullopt;
+    const std::optional<KeptImages<ShadowKey>::Kept> keptContent =
+        keepsContent ? keptGroupContent().find(key) : std::nullopt;
+
+    QImage layer;
+    if ((hasShadow && !keptShadow) || (!shadowOnly && !keptContent)) {
+        layer = transparentLayer(layerSize, painter);
+        if (layer.isNull()) {
+            // Out of memory for the group: the content alone is better than nothing.
+            painter.save();
+            painter.setOpacity(painter.opacity() * opacity);
+            content(painter);
+            painter.restore();
+            return;
+        }
         QPainter layerPainter(&layer);
         layerPainter.setRenderHints(painter.renderHints());
         layerPainter.setFont(painter.font());
@@ -226,22 +255,32 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF place(QPointF(layerRect.topLeft()) / ratio, QSizeF(layerRect.size()) / ratio);
     if (hasShadow) {
-        const QPointF placeInLayer = device.map(bounds.topLeft()) - QPointF(layerRect.topLeft());
-        const ShadowKey key{contentKey.value_or(0), device.m11(),     device.m12(),     device.m21(),
-                            device.m22(),           placeInLayer.x(), placeInLayer.y(), layer.size(),
-                            sigma * density,        shadow.opacity};
-        const std::optional<KeptImages<ShadowKey>::Kept> kept =
-            keepsShadow ? keptShadows().find(key) : std::nullopt;
-        const QImage cast = kept ? kept->image : shadowOf(layer, shadow.opacity, sigma * density);
-        if (keepsShadow && !kept) {
+        const QImage cast = keptShadow ? keptShadow->image : shadowOf(layer, shadow.opacity, sigma * density);
+        if (keepsShadow && !keptShadow) {
             keptShadows().keep(key, {cast, {}});
         }
         if (!cast.isNull()) {
             painter.drawImage(place.translated(shadowShift / ratio), cast);
         }
     }
-    if (!shadowOnly) {
+    if (keptContent) {
+        // Only the part the content covers was kept: the rest of the layer is clear.
+        const QImage& part = keptContent->image;
+        painter.drawImage(
+            QRectF(QPointF(layerRect.topLeft() + keptContent->offset) / ratio, QSizeF(part.size()) / ratio),
+            part);
+    } else if (!shadowOnly) {
         painter.drawImage(place, layer);
+        if (keepsContent) {
+            const QRect covered = device.mapRect(bounds)
+                                      .adjusted(-2, -2, 2, 2)
+                                      .toAlignedRect()
+                                      .translated(-layerRect.topLeft())
+                                      .intersected(layer.rect());
+            if (!covered.isEmpty()) {
+                keptGroupContent().keep(key, {layer.copy(covered), covered.topLeft()});
+            }
+        }
     }
     painter.restore();
     if (shadowOnly) {

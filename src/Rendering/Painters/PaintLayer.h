@@ -39,8 +39,9 @@ double transformPixelScale(const QTransform& transform);
 // opacity the content is then painted directly over the shadow and stays sharp.
 //
 // `contentKey`, when given, names what the content looks like apart from where it is painted (the
-// same key for the same look): its shadow is then made for the whole content, kept, and taken again
-// wherever that content comes back at the same scale and turn.
+// same key for the same look): its layer and shadow are then made for the whole content, kept, and
+// taken again wherever that content comes back at the same scale, turn and place within a pixel, so
+// that many elements moved by a nudge are drawn again from their kept pictures.
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
                 const std::function<void(QPainter&)>& content,
                 std::optional<std::size_t> contentKey = std::nullopt);

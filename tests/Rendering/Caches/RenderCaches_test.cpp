@@ -3,6 +3,7 @@
 #include "Rendering/ElementRenderSignature.h"
 
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,40 @@ TEST(ElementRenderSignature, TextPicturesAndCrops) {
     mirrored.cropRect = QRectF(0.75, 0.75, -0.5, -0.5);
     EXPECT_EQ(ElementRenderSignature(cropped, true), ElementRenderSignature(mirrored, true));
     EXPECT_EQ(qHash(ElementRenderSignature(cropped, true)), qHash(ElementRenderSignature(mirrored, true)));
+}
+
+// Two elements drawn alike share a look wherever they stand and whatever their ids; a rounding
+// error in a shape fitted again after a move leaves it; anything drawn differently changes it.
+TEST(ElementRenderSignature, TheLookLeavesOutPlaceAndRoundingErrors) {
+    const CanvasElement element = arrow();
+    const std::size_t look = lookHash(element);
+    CanvasElement elsewhere = element;
+    elsewhere.id = QUuid::createUuid();
+    elsewhere.position = QPointF(412.25, -37.5);
+    EXPECT_EQ(lookHash(elsewhere), look);
+    elsewhere.size.rwidth() += 1e-12;
+    elsewhere.kind.end.ry() -= 1e-13;
+    EXPECT_EQ(lookHash(elsewhere), look);
+
+    CanvasElement callout = element;
+    callout.calloutTarget = callout.position + QPointF(50, 80);
+    CanvasElement calloutElsewhere = callout;
+    calloutElsewhere.position += QPointF(9, 3);
+    *calloutElsewhere.calloutTarget += QPointF(9, 3);
+    EXPECT_EQ(lookHash(calloutElsewhere), lookHash(callout));
+
+    const std::function<void(CanvasElement&)> changes[] = {
+        [](CanvasElement& e) { e.size.rwidth() += 0.01; },
+        [](CanvasElement& e) { e.kind.end = QPointF(0.9, 0.2); },
+        [](CanvasElement& e) { e.rotation = 0.1; },
+        [](CanvasElement& e) { e.color = QColor(Qt::green); },
+        [](CanvasElement& e) { e.calloutTarget = e.position + QPointF(5, 5); },
+    };
+    for (const auto& change : changes) {
+        CanvasElement changed = element;
+        change(changed);
+        EXPECT_NE(lookHash(changed), look);
+    }
 }
 
 TEST(ArrowRenderCache, EvictsTheOldestHundredByInsertion) {

@@ -56,6 +56,7 @@ QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
 // pixels, turned, scaled, see-through, or partly outside the picture (which keeps nothing).
 TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
     keptShadows().purge();
+    keptGroupContent().purge();
     const std::size_t card = 0x5eed;
     const GroupPlace places[] = {
         {QPointF(60, 50)},      {QPointF(60.37, 50.81)},          {QPointF(133.5, 91.25)},
@@ -76,15 +77,21 @@ TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
         EXPECT_EQ(made, taken);
         EXPECT_EQ(fresh, taken);
     }
-    // Moved by whole pixels at the same scale, turn and place within a pixel: one shadow serves both.
+    // Moved by whole pixels at the same scale, turn and place within a pixel: one shadow and one
+    // picture of the content serve both, and the second is drawn from them as the first was made.
     keptShadows().purge();
+    keptGroupContent().purge();
     cardWithShadow({QPointF(60.25, 50)}, card);
-    cardWithShadow({QPointF(140.25, 91)}, card);
+    const QImage moved = cardWithShadow({QPointF(140.25, 91)}, card);
     EXPECT_EQ(keptShadows().count(), 1);
+    EXPECT_EQ(keptGroupContent().count(), 1);
+    EXPECT_EQ(moved, cardWithShadow({QPointF(140.25, 91)}, std::nullopt));
     cardWithShadow({QPointF(60.25, 50), 0, 1.25}, card);
     cardWithShadow({QPointF(60.25, 50)}, card + 1);
     EXPECT_EQ(keptShadows().count(), 3);
+    EXPECT_EQ(keptGroupContent().count(), 3);
     keptShadows().purge();
+    keptGroupContent().purge();
 }
 
 TEST(PaintGroup, AShadowTooLargeForOneLayerKeepsTheContentInPlace) {

@@ -424,8 +424,11 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
         m_whole = overBackground(*m_exactParts);
     } else if (!exact && !repaintChangedParts(elements, ratio)) {
         const QRect area = keptArea();
+        // What lies wholly outside the kept part of a large canvas is left out, not drawn and cut off.
+        const QList<CanvasElement> reaching = elementsReaching(
+            elements, QRegion(QRect(QPoint(0, 0), area.size())), m_document.zoom(), area.topLeft());
         m_whole = Whole{currentLayerKey(area), elements,
-                        renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
+                        renderLayer(zoomedContent(m_document, reaching, 0, reaching.size(), false,
                                                   m_background->presetView()),
                                     ratio, area)};
     }
@@ -830,7 +833,7 @@ void CanvasView::updateDamage() {
     update(damage);
 }
 
-void CanvasView::paintEvent(QPaintEvent*) {
+void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     paintWorkspaceBackdrop(painter, rect(), palette());
     if (!m_document.elements().isEmpty()) {
@@ -845,6 +848,9 @@ void CanvasView::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(canvas.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.save();
+        // The overlays leave out what lies outside the part painted again (the handles of a large
+        // selection are thousands of outlines).
+        painter.setClipRect(event->rect());
         painter.translate(canvas.topLeft());
         painter.scale(m_document.zoom(), m_document.zoom());
         m_pointer->paintOverlays(painter);
