@@ -10,6 +10,8 @@
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/DocumentFiles.h"
@@ -18,6 +20,8 @@
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "ProcessStatus.h"
+#include "Rendering/Caches/ShadowCache.h"
+#include "Rendering/Caches/ShrunkPictureCache.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
@@ -92,6 +96,27 @@ private:
     QProcess m_holder;
 };
 
+// The pictures and buffers the editor keeps beside the document's own, on standard error.
+void tellWhereMemoryLies(const CanvasDocument& document) {
+    double backgroundMiB = 0;
+    QStringList backgrounds;
+    for (const BackgroundRenderCache::Key& key : BackgroundRenderCache::shared().cachedKeys()) {
+        backgroundMiB += double(key.bytes()) / (1 << 20);
+        backgrounds << QStringLiteral("%1x%2").arg(key.width).arg(key.height);
+    }
+    std::fprintf(stderr,
+                 "%lld elements on a %gx%g canvas at zoom %.3f: background pictures %.1f MiB (%s), "
+                 "shadows %.1f MiB (%lld), shrunk pictures %.1f MiB (%lld), render buffers %.1f MiB, "
+                 "resident %.1f MiB\n",
+                 static_cast<long long>(document.elements().size()), document.settings().size.width(),
+                 document.settings().size.height(), document.zoom(), backgroundMiB,
+                 qPrintable(backgrounds.join(QLatin1Char(' '))), double(keptShadows().bytes()) / (1 << 20),
+                 static_cast<long long>(keptShadows().count()),
+                 double(keptShrunkPictures().bytes()) / (1 << 20),
+                 static_cast<long long>(keptShrunkPictures().count()),
+                 double(MeshFrame::pooledBytes()) / (1 << 20), residentMiB());
+}
+
 void BM_ThousandPastes(benchmark::State& state) {
     QTemporaryDir folder;
     const QString pngPath = folder.filePath(QStringLiteral("screenshot.png"));
@@ -128,12 +153,16 @@ void BM_ThousandPastes(benchmark::State& state) {
     };
     QCoreApplication::processEvents();
 
-    // Resident memory once the window has rested as long as a person looking away lets it.
-    const auto restedMiB = [] {
+    // Resident memory once the window has rested as long as a person looking away lets it; with
+    // VISTROLA_BENCH_STAGES set, where part of it lies is told on standard error.
+    const auto restedMiB = [&] {
         QElapsedTimer resting;
         resting.start();
         while (resting.elapsed() < 8000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (qEnvironmentVariableIsSet("VISTROLA_BENCH_STAGES")) {
+            tellWhereMemoryLies(document);
         }
         return residentMiB();
     };
