@@ -58,7 +58,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <map>
 #include <sys/resource.h>
 #include <vector>
@@ -71,21 +70,6 @@ constexpr qint64 settleMilliseconds = 3000;
 // Peak resident memory of this process in MiB, from the kernel's high-water mark.
 double peakResidentMiB() {
     return processStatus("VmHWM:") / 1024;
-}
-
-// Writes the process's memory map with the size of each mapping to `path`, to see where the
-// resident memory lies, and the allocator's account of its heaps (what each holds in use and free)
-// beside it, to `path` with ".malloc.xml" added.
-void writeMemoryMap(const QString& path) {
-    QFile map(QStringLiteral("/proc/self/smaps"));
-    QFile copy(path);
-    if (map.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
-        copy.write(map.readAll());
-    }
-    if (FILE* heaps = std::fopen(QFile::encodeName(path + QStringLiteral(".malloc.xml")).constData(), "w")) {
-        malloc_info(0, heaps);
-        std::fclose(heaps);
-    }
 }
 
 // CPU time in milliseconds of the whole process or of the calling thread: on a busy machine the
