@@ -8,6 +8,7 @@
 #include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/CroppedPictureCache.h"
+#include "Platform/FreedMemoryReturn.h"
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/GlassBackdropCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
@@ -20,7 +21,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 
 namespace {
 
@@ -107,6 +107,9 @@ QSize MemoryPressureWatch::backgroundPixelSize() const {
 }
 
 void MemoryPressureWatch::releaseAfterWork() {
+    // Render buffers are freed into the heaps of the threads that made them, whose tops the
+    // allocator would keep; every heap's free memory goes back at the end.
+    const FreedMemoryReturn returned;
     const QSize background = backgroundPixelSize();
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!background.isEmpty()) {
@@ -122,8 +125,6 @@ void MemoryPressureWatch::releaseAfterWork() {
                                    std::size_t(std::max(0, background.height())) * 3 * sizeof(float);
     const std::size_t keptFrames = frameBytes > 0 ? std::min<std::size_t>(2, keptFrameBytes / frameBytes) : 0;
     MeshFrame::trimPool(background.width(), background.height(), keptFrames);
-    // Every thread's heap, not only this one's.
-    malloc_trim(0);
 }
 
 void MemoryPressureWatch::scheduleIdleCleanup() {
@@ -155,6 +156,8 @@ void MemoryPressureWatch::setPressureReader(std::function<MemoryPressureLevel()>
 }
 
 void MemoryPressureWatch::purge(bool total) {
+    // The freed pages go back to the system, the tops of other threads' heaps too.
+    const FreedMemoryReturn returned;
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!total && m_document && m_document->settings().background == CanvasBackground::preset) {
         const CanvasSettings& settings = m_document->settings();
@@ -173,8 +176,6 @@ void MemoryPressureWatch::purge(bool total) {
     keptShrunkPictures().purge();
     purgeGpuTexturePool();
     MeshFrame::emptyPool();
-    // Hands the freed pages back to the system.
-    malloc_trim(0);
 }
 
 void MemoryPressureWatch::setScreenPixelScale(double scale) {
