@@ -83,12 +83,7 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
     if (document == nullptr) {
         return;
     }
-    const auto note = [this] {
-        m_afterWork->noteWork();
-        // What the paints after the last change use is what the next ones will.
-        m_shadowsMark = keptShadows().useMark();
-        m_shrunkMark = keptShrunkPictures().useMark();
-    };
+    const auto note = [this] { noteWork(); };
     m_workConnections = {
         connect(document, &CanvasDocument::elementsChanged, this, note),
         connect(document, &CanvasDocument::settingsChanged, this, note),
@@ -96,6 +91,16 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
         connect(document, &CanvasDocument::viewportChanged, this, note),
         connect(&document->backgroundAdjustmentPreview(), &BackgroundAdjustmentPreview::changes, this, note),
     };
+}
+
+void MemoryPressureWatch::noteWork() {
+    if (!m_afterWork) {
+        return;
+    }
+    m_afterWork->noteWork();
+    // What the paints after the last change use is what the next ones will.
+    m_shadowsMark = keptShadows().useMark();
+    m_shrunkMark = keptShrunkPictures().useMark();
 }
 
 QSize MemoryPressureWatch::backgroundPixelSize() const {

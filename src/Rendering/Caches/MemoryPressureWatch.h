@@ -55,6 +55,9 @@ public:
     // memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
+    // Work outside the document's changes happened now (a background picture finished rendering
+    // and arrived): the release after work waits for it too. Nothing before start().
+    void noteWork();
 
     // Device pixels per canvas point at which the editor shows the canvas (its zoom times the
     // screen's pixel ratio); until the editor says, the main screen's pixel ratio.
