@@ -10,6 +10,12 @@ void IdleMemoryRelease::noteWork() {
     m_timer->start(delayMilliseconds);
 }
 
+void IdleMemoryRelease::noteLateWork() {
+    if (!m_timer->isActive()) {
+        due();
+    }
+}
+
 void IdleMemoryRelease::due() {
     if (m_working && m_working()) {
         // What the work in progress holds is what its next step needs.

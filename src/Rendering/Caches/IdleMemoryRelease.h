@@ -18,6 +18,10 @@ public:
 
     // Work happened now: the release follows delayMilliseconds after the last of it.
     void noteWork();
+    // Work begun before the last release ended now (a render under way when the rest began): what
+    // it leaves goes at once, unless a release is due anyway or work is going on (then it follows
+    // as noteWork's does).
+    void noteLateWork();
     bool isPending() const { return m_timer->isActive(); }
 
 private:

@@ -103,6 +103,12 @@ void MemoryPressureWatch::noteWork() {
     m_shrunkMark = keptShrunkPictures().useMark();
 }
 
+void MemoryPressureWatch::pictureArrived() {
+    if (m_afterWork) {
+        m_afterWork->noteLateWork();
+    }
+}
+
 QSize MemoryPressureWatch::backgroundPixelSize() const {
     if (!m_document || m_document->settings().background != CanvasBackground::preset) {
         return {};

@@ -55,9 +55,10 @@ public:
     // memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
-    // Work outside the document's changes happened now (a background picture finished rendering
-    // and arrived): the release after work waits for it too. Nothing before start().
-    void noteWork();
+    // A background picture finished rendering and arrived, leaving its render buffers behind: they
+    // go with the release after work that is due, or at once when work rested before (never while a
+    // slider is held). Nothing before start().
+    void pictureArrived();
 
     // Device pixels per canvas point at which the editor shows the canvas (its zoom times the
     // screen's pixel ratio); until the editor says, the main screen's pixel ratio.
@@ -76,6 +77,7 @@ private:
     explicit MemoryPressureWatch(QObject* parent = nullptr);
 
     void followWork(CanvasDocument* document);
+    void noteWork();
     // The open canvas's background size in device pixels on screen; empty without a preset.
     QSize backgroundPixelSize() const;
 

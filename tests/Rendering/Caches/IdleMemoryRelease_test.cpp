@@ -80,4 +80,28 @@ TEST_F(IdleMemoryReleaseTest, NothingIsReleasedWhileASliderIsHeld) {
     EXPECT_FALSE(release.isPending());
 }
 
+TEST_F(IdleMemoryReleaseTest, WorkEndingAfterTheRestReleasesAtOnceElseWithTheReleaseDue) {
+    release.noteWork();
+    clock.advance(IdleMemoryRelease::delayMilliseconds);
+    { const MeshFrame late(16, 9, MeshFrame::uninitialized); }
+    // A render that was under way when work rested lands: its buffers go at once.
+    release.noteLateWork();
+    EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+    EXPECT_FALSE(release.isPending());
+
+    // One landing before the release that is due waits for it.
+    release.noteWork();
+    { const MeshFrame late(16, 9, MeshFrame::uninitialized); }
+    release.noteLateWork();
+    EXPECT_GT(MeshFrame::pooledBytes(), 2 * frameBytes);
+    clock.advance(IdleMemoryRelease::delayMilliseconds);
+    EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+
+    // While a slider is held nothing goes; the release follows the drag.
+    dragging = true;
+    release.noteLateWork();
+    EXPECT_TRUE(release.isPending());
+    dragging = false;
+}
+
 } // namespace

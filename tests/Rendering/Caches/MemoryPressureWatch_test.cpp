@@ -158,22 +158,3 @@ TEST(MemoryPressureWatch, PartialPurgeKeepsThePresetAsPaintedOnAScreenOfScale2) 
 }
 
 } // namespace
-
-TEST(MemoryPressureWatch, WorkOutsideTheDocumentDelaysTheReleaseAfterWorkWhichKeepsTheShownBackground) {
-    CanvasDocument document;
-    document.setSettings(presetCanvas());
-    MemoryPressureWatch& watch = MemoryPressureWatch::shared();
-    watch.setScreenPixelScale(1);
-    watch.start(&document);
-
-    // A background picture arriving counts as work, like a change of the document.
-    watch.noteWork();
-    EXPECT_TRUE(watch.isReleaseAfterWorkPending());
-
-    fillCaches(document.settings());
-    watch.releaseAfterWork();
-    const std::vector<BackgroundRenderCache::Key> kept = BackgroundRenderCache::shared().cachedKeys();
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept.front().id, canvasPreset(document.settings()).id);
-    BackgroundRenderCache::shared().purge({});
-}

@@ -37,7 +37,7 @@ CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& 
     });
     connect(&m_presetView, &PresetBackgroundView::pictureChanged, this, [this] {
         // The render leaves its buffers behind, to be given back once work rests.
-        MemoryPressureWatch::shared().noteWork();
+        MemoryPressureWatch::shared().pictureArrived();
         Q_EMIT backgroundChanged();
     });
     connect(&m_safeArea, &SafeAreaOverlay::changed, this, &CanvasBackgroundLayer::overlayChanged);
