@@ -11,9 +11,8 @@ void IdleMemoryRelease::noteWork() {
 }
 
 void IdleMemoryRelease::noteLateWork() {
-    if (!m_timer->isActive()) {
-        due();
-    }
+    // A release that is due still comes, for what the work on the document leaves later.
+    due();
 }
 
 void IdleMemoryRelease::due() {

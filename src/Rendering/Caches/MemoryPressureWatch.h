@@ -55,9 +55,8 @@ public:
     // memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
-    // A background picture finished rendering and arrived, leaving its render buffers behind: they
-    // go with the release after work that is due, or at once when work rested before (never while a
-    // slider is held). Nothing before start().
+    // A background picture finished rendering and arrived, leaving its render buffers behind: the
+    // release after work runs at once (never while a slider is held). Nothing before start().
     void pictureArrived();
 
     // Device pixels per canvas point at which the editor shows the canvas (its zoom times the

@@ -80,7 +80,7 @@ TEST_F(IdleMemoryReleaseTest, NothingIsReleasedWhileASliderIsHeld) {
     EXPECT_FALSE(release.isPending());
 }
 
-TEST_F(IdleMemoryReleaseTest, WorkEndingAfterTheRestReleasesAtOnceElseWithTheReleaseDue) {
+TEST_F(IdleMemoryReleaseTest, WorkEndingAsideReleasesAtOnceUnlessASliderIsHeld) {
     release.noteWork();
     clock.advance(IdleMemoryRelease::delayMilliseconds);
     { const MeshFrame late(16, 9, MeshFrame::uninitialized); }
@@ -89,13 +89,12 @@ TEST_F(IdleMemoryReleaseTest, WorkEndingAfterTheRestReleasesAtOnceElseWithTheRel
     EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
     EXPECT_FALSE(release.isPending());
 
-    // One landing before the release that is due waits for it.
+    // One landing before the release that is due goes at once too, and the release still comes.
     release.noteWork();
     { const MeshFrame late(16, 9, MeshFrame::uninitialized); }
     release.noteLateWork();
-    EXPECT_GT(MeshFrame::pooledBytes(), 2 * frameBytes);
-    clock.advance(IdleMemoryRelease::delayMilliseconds);
     EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+    EXPECT_TRUE(release.isPending());
 
     // While a slider is held nothing goes; the release follows the drag.
     dragging = true;
