@@ -188,6 +188,35 @@ inline QFont face(const char* family, int pixels, bool bold = false) {
     return font;
 }
 
+// A run of text in one colour within a line of code.
+struct Token {
+    const char* text;
+    QColor colour;
+};
+
+// Draws a line of code from its coloured tokens at (x, top), its indent included, and keeps it as a
+// reader should give it back: its words without the indent.
+inline void codeLine(Screen& screen, int x, int top, const std::vector<Token>& tokens, const QFont& code) {
+    const QFontMetrics metrics(code);
+    QPainter& painter = screen.painter();
+    QString whole;
+    for (const Token& token : tokens) {
+        whole += QString::fromUtf8(token.text);
+    }
+    const qsizetype indent = whole.size() - QString(whole).trimmed().size();
+    painter.setFont(code);
+    int left = x;
+    for (const Token& token : tokens) {
+        painter.setPen(token.colour);
+        painter.drawText(left, top + metrics.ascent(), QString::fromUtf8(token.text));
+        left += metrics.horizontalAdvance(QString::fromUtf8(token.text));
+    }
+    const QString trimmed = whole.trimmed();
+    const QRect ink = metrics.tightBoundingRect(trimmed).translated(
+        x + int(indent) * metrics.horizontalAdvance(QLatin1Char(' ')), top + metrics.ascent());
+    screen.record(trimmed, ink);
+}
+
 inline InterfaceScreenshot mail() {
     Screen screen("mail, light with a dark sidebar");
     Prose prose(7);
@@ -721,10 +750,6 @@ inline InterfaceScreenshot colouredCode() {
         painter.setRenderHint(QPainter::Antialiasing, false);
         screen.text(46, top, files.at(i), tree, QColor(0xAB, 0xB2, 0xBF));
     }
-    struct Token {
-        const char* text;
-        QColor colour;
-    };
     const QColor keyword(0xC6, 0x78, 0xDD), name(0x61, 0xAF, 0xEF), string(0x98, 0xC3, 0x79),
         plain(0xAB, 0xB2, 0xBF), comment(0x7F, 0x84, 0x8E), number(0xD1, 0x9A, 0x66);
     const std::vector<std::vector<Token>> source{
@@ -761,28 +786,11 @@ inline InterfaceScreenshot colouredCode() {
          {")", plain}},
     };
     const QFont code = face("DejaVu Sans Mono", 14);
-    const QFontMetrics metrics(code);
     for (size_t i = 0; i < source.size(); ++i) {
         const int top = 40 + int(i) * 24;
         screen.text(330, top + 1, QString::number(i + 1), face("DejaVu Sans Mono", 13),
                     QColor(0x63, 0x6D, 0x83));
-        QString whole;
-        for (const Token& token : source[i]) {
-            whole += QString::fromUtf8(token.text);
-        }
-        const qsizetype indent = whole.size() - QString(whole).trimmed().size();
-        painter.setFont(code);
-        int x = 390;
-        for (const Token& token : source[i]) {
-            painter.setPen(token.colour);
-            painter.drawText(x, top + metrics.ascent(), QString::fromUtf8(token.text));
-            x += metrics.horizontalAdvance(QString::fromUtf8(token.text));
-        }
-        // The line as a reader should give it back: its words without the indent.
-        const QString trimmed = whole.trimmed();
-        const QRect ink = metrics.tightBoundingRect(trimmed).translated(
-            390 + int(indent) * metrics.horizontalAdvance(QLatin1Char(' ')), top + metrics.ascent());
-        screen.record(trimmed, ink);
+        codeLine(screen, 390, top, source[i], code);
     }
     return screen.take();
 }

@@ -1,6 +1,8 @@
-// A thousand pictures handed to the editor on screen at once: the longest time the window then went
-// without handling its events ("longest_unanswered_ms"), from the hand-over until every picture is
-// on the canvas, painted and autosaved, and the GUI thread's CPU time meanwhile. The pictures come
+// A thousand pictures handed to the editor on screen at once: the longest time the window then left
+// a ping unanswered ("longest_unanswered_ms", pings every 2 ms from another thread), from the
+// hand-over until every picture is on the canvas, painted exactly and autosaved, and the GUI thread's
+// CPU time meanwhile, and the longest CPU time the GUI thread spent on one event ("longest_event_cpu_ms":
+// what a quiet machine would show as the longest stretch unanswered). The pictures come
 // the way D-Bus Open and a second start give them (the picture intake), or as File > Open does.
 // Needs a display (an Xvfb will do).
 #include "App/DesktopApplication.h"
@@ -14,11 +16,14 @@
 #include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
+#include "EventCpuApplication.h"
+#include "GuiPings.h"
 #include "ProcessStatus.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -62,31 +67,38 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
         EditorWindow& window = *shown;
         CanvasView& canvas = window.workspace().canvasView();
         state.ResumeTiming();
+        GuiPings pings;
+        auto& application = static_cast<EventCpuApplication&>(*QCoreApplication::instance());
+        application.reset();
         const double cpuStart = threadCpuMilliseconds();
-        double longest = 0;
         // Handed over from the event loop, as a D-Bus call or the panel's answer arrives.
         QTimer::singleShot(0, &window, [&] {
-            QElapsedTimer turn;
-            turn.start();
             if (fileOpen) {
                 files.open(picturePaths());
             } else {
                 window.pictureIntake().takeFiles(picturePaths());
             }
-            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
         });
+        // The event loop runs as the program's does, and a look every 20 ms ends it once every picture
+        // is placed, painted exactly and autosaved.
+        QEventLoop loop;
+        QTimer look;
+        look.setInterval(20);
         QElapsedTimer limit;
         limit.start();
-        while (limit.elapsed() < 600000 &&
-               !(document.elements().size() == pictureCount && !files.isAutosavePending() &&
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (limit.elapsed() > 600000 ||
+                (document.elements().size() == pictureCount && !files.isAutosavePending() &&
                  !canvas.showsCatchUpFrame() && !files.isAddingPictures() &&
                  window.pictureIntake().pending() == 0)) {
-            QElapsedTimer turn;
-            turn.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
-        }
+                loop.quit();
+            }
+        });
+        look.start();
+        loop.exec();
+        const double longest = pings.longestMilliseconds();
         state.counters["longest_unanswered_ms"] = longest;
+        state.counters["longest_event_cpu_ms"] = application.longestEventCpuMilliseconds();
         state.counters["gui_cpu_ms"] = threadCpuMilliseconds() - cpuStart;
         state.counters["elements"] = double(document.elements().size());
     }
@@ -104,7 +116,7 @@ BENCHMARK(BM_ManyPicturesAtOnce)
 int main(int argc, char** argv) {
     // As the program's entry prepares the editor.
     installServices(RenderingDevice::gpu);
-    QApplication application(argc, argv);
+    EventCpuApplication application(argc, argv);
     QTemporaryDir home;
     prepareEditorIn(home);
     for (int i = 0; i < pictureCount; ++i) {

@@ -17,10 +17,12 @@
 // CPU: the CPU seconds of every thread of this process for a warm reading of each picture, and for
 // hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
 //
-// Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [picture-folder]
-// (pictures are kept there when given; --accuracy-only leaves out the fresh processes, the copies and
-// the stalls; --runtime leaves out the accuracy and the `tesseract` command, giving the times, memory
-// and stalls only)
+// Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [--unseen]
+// [picture-folder] (pictures are kept there when given; --accuracy-only leaves out the fresh
+// processes, the copies and the stalls; --runtime leaves out the accuracy and the `tesseract`
+// command, giving the times, memory and stalls only; --unseen reads the held-out pictures of
+// UnseenScreenshots.h instead, which nothing in the reader is tuned against, and leaves out the
+// hostile pictures)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
@@ -31,6 +33,7 @@
 #include "InterfaceScreenshots.h"
 #include "Platform/FakeClipboard.h"
 #include "ProcessStatus.h"
+#include "UnseenScreenshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -455,9 +458,14 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
+    const bool unseen = argc > 1 && qstrcmp(argv[1], "--unseen") == 0;
+    if (unseen) {
+        --argc;
+        ++argv;
+    }
     const bool haveCommand =
         !runtimeOnly && !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
-    if (!haveCommand) {
+    if (!haveCommand && !runtimeOnly) {
         std::printf("the tesseract command is not installed (Debian package tesseract-ocr): ours only\n");
     }
     QTemporaryDir scratch;
@@ -472,9 +480,14 @@ int main(int argc, char** argv) {
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
     int worseThanCommand = 0;
-    const std::vector<InterfaceScreenshot> shots = interfaceScreenshots();
+    const std::vector<InterfaceScreenshot> shots = unseen ? unseenScreenshots() : interfaceScreenshots();
+    // VISTROLA_BENCH_ONLY reads only the pictures whose names hold it.
+    const QString only = qEnvironmentVariable("VISTROLA_BENCH_ONLY");
     for (size_t index = 0; index < shots.size(); ++index) {
         const InterfaceScreenshot& shot = shots[index];
+        if (!QString::fromUtf8(shot.name).contains(only)) {
+            continue;
+        }
         const QString path = QDir(folder).filePath(QStringLiteral("screenshot-%1.png").arg(index + 1));
         shot.picture.save(path);
         const QList<RecognizedText> truth = drawnText(shot);
@@ -545,6 +558,7 @@ int main(int argc, char** argv) {
             first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
+            std::printf("---- drawn\n%s\n----\n", qPrintable(recognizedPlainText(truth)));
         }
     }
     const auto median = [](std::vector<double> values) {
@@ -581,7 +595,9 @@ int main(int argc, char** argv) {
         "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "
         "negative time is a run stopped after four times the one-thread time\n",
         menuChoiceMilliseconds, arrivalPauseMilliseconds);
-    readHostilePictures();
+    if (!unseen) {
+        readHostilePictures();
+    }
     if (accuracyOnly) {
         std::printf("load at end: %s\n", qPrintable(loadAverage()));
         return 0;

@@ -53,7 +53,9 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 std::unique_ptr<EditorWindow> makeEditorWindow(CanvasDocument& document) {
     auto window = std::make_unique<EditorWindow>(document);
@@ -115,6 +117,23 @@ void connectCapture(CaptureFlow& flow, EditorWindow& window) {
         window.editorActions().setHandler(QLatin1String(addID),
                                           [&flow, kind] { flow.capture(kind, CaptureOrigin::canvas); });
     }
+}
+
+// How long the end of the program waits for readings of text to stop, which a cancelled one does
+// within a line of the engine.
+constexpr std::chrono::milliseconds readingStopLimit{100};
+
+// The editor's work is saved by now. A reading of text still under way (a huge canvas being drawn
+// for it, perhaps by the GPU thread compiling its shaders) is not waited for: the process ends
+// without the destructors and exit routines that would join that reading's threads.
+void endNowIfAReadingRuns(DocumentFiles& files, int status) {
+    if (TextRecognitionCommands::stopAllReadings(readingStopLimit)) {
+        return;
+    }
+    files.finishWrites();
+    Preferences::shared().sync();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace
@@ -212,6 +231,7 @@ int runDesktopApplication(int& argc, char** argv) {
         });
     }
     const int status = QApplication::exec();
+    endNowIfAReadingRuns(files, status);
     programBus.setRequests({});
     // The shared flow and toast outlive this function's windows and file controller.
     captureFlow.setDesktop(nullptr);

@@ -1,20 +1,8 @@
 #include "App/CommandLineEntry.h"
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
-#include "Editor/Recognition/TextRecognitionCommands.h"
-#include "Platform/Preferences.h"
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// How long the end of the program waits for readings of text to stop, which a cancelled one does
-// within a line of the engine.
-constexpr std::chrono::milliseconds readingStopLimit{100};
-
-} // namespace
 
 // The command line is looked at before any Qt application object exists: a command word runs the
 // command and ends the process with its status; anything else starts the desktop application.
@@ -31,14 +19,5 @@ int main(int argc, char* argv[]) {
     // The editor renders again and again: gradients and liquid glass on the GPU where an OpenGL
     // context can be made, else on the CPU.
     installServices(RenderingDevice::gpu);
-    const int status = runDesktopApplication(argc, argv);
-    // The editor's work is saved by now. A reading of text still under way (a huge picture being
-    // drawn for it) is not waited for: the process ends without running the destructors of the
-    // objects that live until exit, which such a reading may still use.
-    if (!TextRecognitionCommands::stopAllReadings(readingStopLimit)) {
-        Preferences::shared().sync();
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return runDesktopApplication(argc, argv);
 }

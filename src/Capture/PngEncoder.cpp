@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 #include <utility>
 #include <vector>
 #include <zlib.h>
@@ -209,6 +211,35 @@ struct StripeWorkspace {
     }
 };
 
+// The signature and the chunks before the image data: the header, and the resolution when
+// `dotsPerMeter` is above 0.
+QByteArray pngHead(int width, int height, bool alpha, int dotsPerMeter) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    char header[13];
+    const quint32 sides[2] = {quint32(width), quint32(height)};
+    for (int k = 0; k < 2; ++k) {
+        for (int b = 0; b < 4; ++b) {
+            header[k * 4 + b] = char(sides[k] >> (24 - 8 * b));
+        }
+    }
+    header[8] = 8;               // bits a channel
+    header[9] = alpha ? 6 : 2;   // RGBA or RGB
+    header[10] = header[11] = 0; // deflate, adaptive filtering
+    header[12] = 0;              // not interlaced
+    appendChunk(png, "IHDR", header, sizeof header);
+    if (dotsPerMeter > 0) {
+        char physical[9];
+        for (int k = 0; k < 2; ++k) {
+            for (int b = 0; b < 4; ++b) {
+                physical[k * 4 + b] = char(quint32(dotsPerMeter) >> (24 - 8 * b));
+            }
+        }
+        physical[8] = 1; // per metre
+        appendChunk(png, "pHYs", physical, sizeof physical);
+    }
+    return png;
+}
+
 } // namespace
 
 std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMeter) {
@@ -240,12 +271,27 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
     const int primerRows = int(
         std::min<std::size_t>((windowSize + filteredLength - 1) / filteredLength, std::size_t(stripeRows)));
 
-    std::vector<std::vector<unsigned char>> deflated(static_cast<std::size_t>(stripes));
-    std::vector<uLong> checks(deflated.size());
-    std::vector<std::size_t> lengths(deflated.size());
+    // The file is put together while the stripes are made: a stripe finished in its turn is
+    // appended at once, one finished early waits in a copy of its own until those before it are
+    // in. So the compressed stripes and the file are never both whole.
+    QByteArray png = pngHead(width, height, alpha, dotsPerMeter);
+    // Room for rows that do not compress: the pages beyond what is written are never touched, and
+    // growing the file by copies instead would leave each smaller copy behind in the heap.
+    png.reserve(png.size() + qsizetype(std::size_t(height) * filteredLength) + 64);
+    const qsizetype chunkStart = png.size() + 4;
+    appendBigEndian(png, 0); // the image data's length, known at the end
+    png.append("IDAT", 4);
+    png.append(char(0x78)); // deflate, 32 KiB window
+    png.append(char(0x5e)); // the level class of 5, and the header check
+    std::vector<std::vector<unsigned char>> waiting(static_cast<std::size_t>(stripes));
+    std::vector<char> finished(waiting.size(), 0);
+    std::vector<uLong> checks(waiting.size());
+    std::vector<std::size_t> lengths(waiting.size());
+    std::mutex assembly;
+    int nextToAppend = 0;
     std::atomic<bool> failed = false;
     tbb::enumerable_thread_specific<StripeWorkspace> workspaces;
-    tbb::parallel_for(0, stripes, [&](int stripe) {
+    const auto encodeStripe = [&](int stripe) {
         StripeWorkspace& work = workspaces.local();
         const int first = stripe * stripeRows;
         const int end = std::min(height, first + stripeRows);
@@ -306,64 +352,47 @@ std::optional<QByteArray> encodeStripedPng(const QImage& picture, int dotsPerMet
             failed = true;
             return;
         }
-        deflated[std::size_t(stripe)].assign(
-            work.deflated.data(), work.deflated.data() + (work.deflated.size() - stream.avail_out));
+        const unsigned char* deflated = work.deflated.data();
+        const std::size_t deflatedLength = work.deflated.size() - stream.avail_out;
+        const std::lock_guard lock(assembly);
+        if (stripe != nextToAppend) {
+            waiting[std::size_t(stripe)].assign(deflated, deflated + deflatedLength);
+            finished[std::size_t(stripe)] = 1;
+            return;
+        }
+        png.append(reinterpret_cast<const char*>(deflated), qsizetype(deflatedLength));
+        for (++nextToAppend; nextToAppend < stripes && finished[std::size_t(nextToAppend)] != 0;
+             ++nextToAppend) {
+            std::vector<unsigned char>& early = waiting[std::size_t(nextToAppend)];
+            png.append(reinterpret_cast<const char*>(early.data()), qsizetype(early.size()));
+            std::vector<unsigned char>().swap(early);
+        }
+    };
+    // Stripes are claimed in order, so that they finish about in order and few wait.
+    std::atomic<int> nextStripe{0};
+    const int workers = std::min(stripes, std::max(1, tbb::this_task_arena::max_concurrency()));
+    tbb::parallel_for(0, workers, [&](int) {
+        for (int stripe = nextStripe++; stripe < stripes; stripe = nextStripe++) {
+            encodeStripe(stripe);
+        }
     });
-    // The threads' rows and compressors go before the file is put together, which is the
-    // encoding's largest moment.
     workspaces.clear();
-    if (failed) {
+    if (failed || nextToAppend != stripes) {
         return std::nullopt;
     }
     // The check of the whole stream, from each stripe's own.
     uLong check = adler32(0, nullptr, 0);
-    for (std::size_t stripe = 0; stripe < deflated.size(); ++stripe) {
+    for (std::size_t stripe = 0; stripe < checks.size(); ++stripe) {
         check = adler32_combine(check, checks[stripe], z_off_t(lengths[stripe]));
     }
-
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    char header[13];
-    const quint32 sides[2] = {quint32(width), quint32(height)};
-    for (int k = 0; k < 2; ++k) {
-        for (int b = 0; b < 4; ++b) {
-            header[k * 4 + b] = char(sides[k] >> (24 - 8 * b));
-        }
-    }
-    header[8] = 8;               // bits a channel
-    header[9] = alpha ? 6 : 2;   // RGBA or RGB
-    header[10] = header[11] = 0; // deflate, adaptive filtering
-    header[12] = 0;              // not interlaced
-    appendChunk(png, "IHDR", header, sizeof header);
-    if (dotsPerMeter > 0) {
-        char physical[9];
-        for (int k = 0; k < 2; ++k) {
-            for (int b = 0; b < 4; ++b) {
-                physical[k * 4 + b] = char(quint32(dotsPerMeter) >> (24 - 8 * b));
-            }
-        }
-        physical[8] = 1; // per metre
-        appendChunk(png, "pHYs", physical, sizeof physical);
-    }
-    std::size_t total = 2 + 4;
-    for (const std::vector<unsigned char>& stripe : deflated) {
-        total += stripe.size();
-    }
-    // The image data chunk is written straight into the file, which has room for it and the end
-    // chunk: length, type, the zlib header, the stripes, the check, then the chunk's CRC.
-    png.reserve(png.size() + qsizetype(total) + 24);
-    appendBigEndian(png, quint32(total));
-    const qsizetype chunkStart = png.size();
-    png.append("IDAT", 4);
-    png.append(char(0x78)); // deflate, 32 KiB window
-    png.append(char(0x5e)); // the level class of 5, and the header check
-    // Each stripe is let go once copied: the file and the stripes are never both whole.
-    for (std::vector<unsigned char>& stripe : deflated) {
-        png.append(reinterpret_cast<const char*>(stripe.data()), qsizetype(stripe.size()));
-        std::vector<unsigned char>().swap(stripe);
-    }
     appendBigEndian(png, quint32(check));
+    const auto dataLength = quint32(png.size() - chunkStart - 4);
+    for (int b = 0; b < 4; ++b) {
+        png[chunkStart - 4 + b] = char(dataLength >> (24 - 8 * b));
+    }
     const auto* typed = reinterpret_cast<const Bytef*>(png.constData() + chunkStart);
-    appendBigEndian(png, quint32(crc32(0, typed, uInt(total + 4))));
+    appendBigEndian(png, quint32(crc32(0, typed, uInt(dataLength + 4))));
     appendChunk(png, "IEND", nullptr, 0);
+    png.squeeze();
     return png;
 }

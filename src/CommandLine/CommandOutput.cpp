@@ -9,6 +9,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/CanvasFileError.h"
 #include "Platform/AtomicFileWrite.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/CanvasRenderer.h"
 
 #include <QDir>
@@ -172,6 +173,9 @@ void exportComposedCanvas(CanvasDocument& document, const CommandOutput& output)
     } catch (const CanvasRenderError& error) {
         throw CLIError::renderFailed(error.message());
     }
+    // Nothing is drawn again: what the render kept for a next one (the picture's shadow among
+    // it) goes back to the system before the encoding, the command's largest moment.
+    MemoryPressureWatch::shared().purge(true);
     writeCommandOutput(picture, output);
 }
 

@@ -4,9 +4,11 @@
 #include "support/GoldenImage.h"
 
 #include <QPainter>
+#include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,78 @@ TEST(SimplexNoise, MatchesTheGlslFormulationAndStaysBounded) {
     EXPECT_NEAR(sum / count, 0.0, 0.05);
     // Continuous: a tiny step moves the value a tiny amount.
     EXPECT_NEAR(SimplexNoise::snoise({1.3, 2.7, 0.4}), SimplexNoise::snoise({1.3001, 2.7, 0.4}), 1e-3);
+}
+
+TEST(SimplexNoise, ManyPointsAtOnceGiveEachPointsOwnValueBitForBit) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Vec3> points;
+    // The grain's own lattice of a wide picture (a pixel a step), at its half size too.
+    for (int y = 0; y < 40; y += 3) {
+        for (int x = 0; x < 3000; x += 7) {
+            const double mx = (x + 0.5) / 1.5;
+            const double my = (1 - (y + 0.5) / 1600.0) * 1600 / 1.5;
+            points.push_back({mx / 2, my / 2, 0});
+            points.push_back({mx, my, SimplexNoise::snoise({mx / 2, my / 2, 0})});
+        }
+    }
+    // Whole numbers and halves (where floor and the corners' order turn), signed zeros, points
+    // beside the tables' wrap at 289, and points beyond them: huge, infinite, not a number.
+    const double edges[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            2.5,
+                            -2.5,
+                            3.5,
+                            -3.5,
+                            288.999999,
+                            289.0,
+                            -289.0,
+                            1e7 + 0.25,
+                            -1e7 - 0.75,
+                            4503599627370495.5,
+                            4503599627370497.0,
+                            1e300,
+                            -1e300,
+                            infinity,
+                            -infinity,
+                            notANumber};
+    for (double a : edges) {
+        for (double b : edges) {
+            points.push_back({a, b, 0.1});
+            points.push_back({0.2, a, b});
+        }
+    }
+    // A count no lane width divides leaves points on their own.
+    points.push_back({0.3, 0.7, 1.1});
+    points.push_back({1.3, 0.2, 0.6});
+    points.push_back({2.3, 4.7, 0.1});
+    std::vector<double> x, y, z;
+    for (const Vec3& p : points) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+        z.push_back(p.z);
+    }
+    for (const SimplexNoise::NoiseLanes lanes :
+         {SimplexNoise::NoiseLanes::widest, SimplexNoise::NoiseLanes::two}) {
+        SCOPED_TRACE(lanes == SimplexNoise::NoiseLanes::two ? "two lanes" : "widest lanes");
+        std::vector<double> many(points.size());
+        SimplexNoise::snoiseMany(x.data(), y.data(), z.data(), many.data(), points.size(), lanes);
+        int differing = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double one = SimplexNoise::snoise(points[i]);
+            const bool same = std::isnan(one)
+                                  ? std::isnan(many[i])
+                                  : std::bit_cast<quint64>(one) == std::bit_cast<quint64>(many[i]);
+            if (!same && ++differing <= 5) {
+                ADD_FAILURE() << "at (" << points[i].x << ", " << points[i].y << ", " << points[i].z
+                              << "): " << many[i] << " instead of " << one;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(ToneAdjustmentPasses, ExposureContrastAndColourBalanceCases) {

@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <omp.h>
@@ -243,6 +244,101 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     return lines;
 }
 
+// The smallest (`lowest`) or largest grey within `radius` of each pixel, across and then down.
+QImage spreadExtreme(const QImage& grey, int radius, bool lowest) {
+    const auto pass = [&](const QImage& from, bool across) {
+        QImage to(from.size(), QImage::Format_Grayscale8);
+        const int width = from.width(), height = from.height();
+        const int count = across ? width : height;
+        std::vector<uchar> line(static_cast<size_t>(count));
+        for (int other = 0; other < (across ? height : width); ++other) {
+            for (int i = 0; i < count; ++i) {
+                line[size_t(i)] = across ? from.constScanLine(other)[i] : from.constScanLine(i)[other];
+            }
+            for (int i = 0; i < count; ++i) {
+                const auto first = line.begin() + std::max(0, i - radius);
+                const auto last = line.begin() + std::min(count, i + radius + 1);
+                const uchar value = lowest ? *std::min_element(first, last) : *std::max_element(first, last);
+                (across ? to.scanLine(other)[i] : to.scanLine(i)[other]) = value;
+            }
+        }
+        return to;
+    };
+    return pass(pass(grey, true), false);
+}
+
+// Light text on a picture stands out of it by at least this much grey.
+constexpr int leastStrokeContrast = 48;
+
+// Light strokes of text on a picture (labels and captions on a photo, a wallpaper), drawn dark on
+// white with the picture's shading taken away: each pixel's height above the picture around it once
+// everything as thin as a stroke (up to twice `radius`) is shaved off. The grain that is left is
+// faint beside the strokes, so the engine's layout analysis finds the words instead of the grain.
+// A null picture when nothing stands out as far as light text does: there is nothing to read.
+QImage lightStrokes(const QImage& grey, int radius) {
+    const QImage shaved = spreadExtreme(spreadExtreme(grey, radius, true), radius, false);
+    QImage strokes(grey.size(), QImage::Format_Grayscale8);
+    std::array<qint64, 256> counts{};
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* from = grey.constScanLine(y);
+        const uchar* under = shaved.constScanLine(y);
+        uchar* to = strokes.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            to[x] = uchar(std::max(0, int(from[x]) - int(under[x])));
+            ++counts[to[x]];
+        }
+    }
+    // The strongest strokes, all but the brightest few pixels, are drawn black, and what stands out
+    // by less than a quarter of them (grain, soft shading) white: the engine spends long on specks.
+    const qint64 brightest = qint64(grey.width()) * grey.height() / 500;
+    int strongest = 255;
+    for (qint64 above = 0; strongest > leastStrokeContrast && above + counts[size_t(strongest)] <= brightest;
+         --strongest) {
+        above += counts[size_t(strongest)];
+    }
+    if (strongest <= leastStrokeContrast) {
+        return {};
+    }
+    for (int y = 0; y < strokes.height(); ++y) {
+        uchar* row = strokes.scanLine(y);
+        for (int x = 0; x < strokes.width(); ++x) {
+            const int height = row[x];
+            row[x] = height * 4 < strongest ? 255 : uchar(255 - std::min(255, height * 255 / strongest));
+        }
+    }
+    return strokes;
+}
+
+// The lines of `extra` that no line of `lines` covers, and those that read more letters and digits
+// than the lines they cover, which they replace.
+void takeBetterReadings(std::vector<LineReading>& lines, std::vector<LineReading> extra) {
+    const auto boxOf = [](const LineReading& line) {
+        QRectF box;
+        for (const QRectF& character : line.characterBoxes) {
+            box = character.isEmpty() ? box : box.united(character);
+        }
+        return box;
+    };
+    const auto letters = [](const LineReading& line) {
+        return std::count_if(line.text.begin(), line.text.end(),
+                             [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    for (LineReading& candidate : extra) {
+        const QRectF box = boxOf(candidate);
+        qsizetype covered = 0;
+        for (const LineReading& line : lines) {
+            covered += boxOf(line).intersects(box) ? letters(line) : 0;
+        }
+        if (covered > 0 && covered >= letters(candidate)) {
+            continue;
+        }
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const LineReading& line) { return boxOf(line).intersects(box); }),
+                    lines.end());
+        lines.push_back(std::move(candidate));
+    }
+}
+
 qint64 pictureEngineWork(const TextRegions& regions, int enlargement) {
     qint64 pixels = 0;
     for (const PictureArea& picture : regions.pictures) {
@@ -294,9 +390,13 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
     }
     const size_t lineCount = regions.lines.size();
+    const size_t pictureCount = regions.pictures.size();
     std::vector<QRect> weighed = regions.lines;
-    for (const PictureArea& area : regions.pictures) {
-        weighed.push_back(area.area);
+    // Each picture is read as it is and, on its own engine, for light text on it.
+    for (int version = 0; version < 2; ++version) {
+        for (const PictureArea& area : regions.pictures) {
+            weighed.push_back(area.area);
+        }
     }
     TextReadingBudget budget(weighed);
     const CancelCheck stopReading = [&stopped, &budget] { return budget.isExceeded() || stopped(); };
@@ -313,14 +413,27 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             // Headlines need no enlarging.
             const int lineEnlargement = regions.lines[i].height() > 48 ? 1 : enlargement;
             readings[i].push_back(readLine(*engine, grey, regions.lines[i], lineEnlargement, &stopReading));
-        } else {
+        } else if (i < lineCount + pictureCount) {
             readings[i] = readPicture(*engine, regions.pictures[i - lineCount], enlargement, &stopReading);
+        } else {
+            PictureArea light = regions.pictures[i - lineCount - pictureCount];
+            // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
+            light.grey = lightStrokes(light.grey, std::max(1, 4 / enlargement));
+            if (!light.grey.isNull()) {
+                readings[i] = readPicture(*engine, light, enlargement, &stopReading);
+            }
         }
         budget.account(i, threadProcessorTime() - before);
     });
     checkpoint(stopped);
     if (budget.isExceeded()) {
         throw TextRecognitionError(TextReadingBudget::exceededMessage());
+    }
+
+    for (size_t picture = 0; picture < pictureCount; ++picture) {
+        std::vector<LineReading>& light = readings[lineCount + pictureCount + picture];
+        takeBetterReadings(readings[lineCount + picture], std::move(light));
+        light.clear();
     }
 
     QList<RecognizedText> lines;

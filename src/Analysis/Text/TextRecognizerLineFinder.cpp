@@ -1,6 +1,7 @@
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <numeric>
 
@@ -381,6 +382,50 @@ std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
     return united;
 }
 
+// The rows of the glyphs `set` (sorted by their tops) when they fall into more than one band with
+// clear gaps between them, each no taller than `mostHeight`; else none.
+std::vector<QRect> rowBands(const std::vector<QRect>& glyphs, const std::vector<size_t>& set,
+                            int mostHeight) {
+    std::vector<QRect> bands;
+    for (const size_t i : set) {
+        if (!bands.empty() && glyphs[i].top() <= bands.back().bottom()) {
+            bands.back() |= glyphs[i];
+        } else {
+            bands.push_back(glyphs[i]);
+        }
+    }
+    const bool rows = bands.size() > 1 && std::all_of(bands.begin(), bands.end(), [&](const QRect& band) {
+                          return band.height() <= mostHeight;
+                      });
+    return rows ? bands : std::vector<QRect>();
+}
+
+// The rows of small text beside an icon as tall as all of them (a bulb beside a tip of two rows),
+// which joined them into one piece of ink: without the icon, one or two pieces taller than any
+// glyph of the text, the glyphs fall into bands of full rows. None when they do not.
+std::vector<QRect> rowsBesideIcon(const std::vector<QRect>& glyphs, std::vector<size_t> set) {
+    const auto shorter = [&](size_t a, size_t b) { return glyphs[a].height() < glyphs[b].height(); };
+    constexpr int mostIcons = 2;
+    for (int icon = 0; icon < mostIcons && set.size() > 4; ++icon) {
+        const auto tallest = std::max_element(set.begin(), set.end(), shorter);
+        const int iconHeight = glyphs[*tallest].height();
+        set.erase(tallest);
+        const int textHeight = glyphs[*std::max_element(set.begin(), set.end(), shorter)].height();
+        if (iconHeight * 4 < textHeight * 5) {
+            return {};
+        }
+        std::vector<QRect> bands = rowBands(glyphs, set, textHeight * 3 / 2 + 2);
+        // Full rows of text: no underscore or mark below a line makes a band of its own.
+        const bool fullRows = std::all_of(bands.begin(), bands.end(), [&](const QRect& band) {
+            return band.height() * 3 >= textHeight * 2 && band.width() >= textHeight * 4;
+        });
+        if (!bands.empty()) {
+            return fullRows ? bands : std::vector<QRect>();
+        }
+    }
+    return {};
+}
+
 // A grid of square blocks over the picture, each marked where most of it is picture.
 constexpr int blockSide = 16;
 // Picture blocks this few apart are one picture: the glyphs of a headline on a photo, whose flat
@@ -583,7 +628,8 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     }
 
     // Glyphs into lines, each pair met by the taller of the two, whose reach covers both rules. A
-    // piece around others (the outline of a button, a frame) is no glyph and joins nothing.
+    // piece around others (the outline of a button, a frame) is no glyph and joins nothing; a piece
+    // taller than wide around a small one is a glyph whose stroke is broken (the bar of a dollar).
     // A rule between two pieces (a table's faint grid line, the sides of two buttons) ends a line
     // however close they are: panel pixels of two levels across the gap's middle row.
     const auto ruledBetween = [&](const QRect& a, const QRect& b) {
@@ -625,7 +671,8 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
                 if (b.height() > a.height()) {
                     return;
                 }
-                if (a.contains(b, true) && b.width() * b.height() * 4 <= a.width() * a.height()) {
+                if (a.contains(b, true) && b.width() * b.height() * 4 <= a.width() * a.height() &&
+                    a.width() >= a.height()) {
                     frame[i] = 1;
                 } else if (joinAsGlyphs(a, b) && !ruledBetween(a, b)) {
                     pairs.emplace_back(int(i), int(j));
@@ -672,26 +719,20 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
             continue;
         }
         const int mostHeight = tallest[root] * 3 / 2 + 2;
-        if (united[root].height() <= mostHeight) {
-            lines.push_back(united[root]);
-            continue;
-        }
         std::vector<size_t>& set = members[root];
         std::sort(set.begin(), set.end(),
                   [&](size_t a, size_t b) { return glyphs[a].top() < glyphs[b].top(); });
         std::vector<QRect> bands;
-        for (const size_t i : set) {
-            if (!bands.empty() && glyphs[i].top() <= bands.back().bottom()) {
-                bands.back() |= glyphs[i];
-            } else {
-                bands.push_back(glyphs[i]);
-            }
+        if (united[root].height() > mostHeight) {
+            bands = rowBands(glyphs, set, mostHeight);
         }
-        const bool rows = bands.size() > 1 && std::all_of(bands.begin(), bands.end(), [&](const QRect& band) {
-                              return band.height() <= mostHeight;
-                          });
-        if (rows) {
+        if (bands.empty()) {
+            bands = rowsBesideIcon(glyphs, set);
+        }
+        if (!bands.empty()) {
             lines.insert(lines.end(), bands.begin(), bands.end());
+        } else if (united[root].height() <= mostHeight) {
+            lines.push_back(united[root]);
         } else {
             for (const size_t i : set) {
                 isPicture[glyphPiece[i]] = 1;
@@ -737,8 +778,12 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
 }
 
 // Lines found at a reduced size are text too large for the finer look, whose glyphs' broad strokes
-// are flat runs: only their corners are ink, and those make no line or only fragments of one.
+// are flat runs: only their corners are ink, and those make no line or only fragments of one. Bold
+// headings of 24 to 48 pixels are found at half the size, larger text at a quarter.
 constexpr int reduction = 4;
+constexpr int middleReduction = 2;
+// A middle look at a screenshot takes some tens of thousands of units of work.
+constexpr std::int64_t middleBudget = std::int64_t(1) << 22;
 // At a reduced size, lines this tall are text as large as a finer look cannot find.
 constexpr int shortestReducedLine = 12;
 
@@ -781,6 +826,70 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
     }
 }
 
+// The lines found in `grey` reduced by `factor`, at the picture's size, that are text as large as a
+// finer look cannot find and no larger than the tallest text.
+std::vector<QRect> largeLines(const std::vector<QRect>& reducedLines, int factor, const QRect& picture) {
+    std::vector<QRect> large;
+    for (const QRect& line : reducedLines) {
+        // Taller than the tallest text even at this size: a texture of small text (a page shown
+        // whole) or a picture, which the finer look reads line by line or as a picture.
+        if (line.height() >= shortestReducedLine && line.height() * factor <= tallestGlyph * 3 / 2) {
+            large.push_back(QRect(line.topLeft() * factor, line.size() * factor).intersected(picture));
+        }
+    }
+    return large;
+}
+
+// Whether the pixels of `gap` are all of one panel, as between two menu items; the gap between
+// fragments of a heading holds the glyphs the finer look lost.
+bool isEmptyGap(const QImage& grey, const QRect& gap) {
+    std::array<int, 256> counts{};
+    for (int y = gap.top(); y <= gap.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = gap.left(); x <= gap.right(); ++x) {
+            ++counts[row[x]];
+        }
+    }
+    const int pixels = gap.width() * gap.height();
+    int median = 0;
+    for (int below = 0; below + counts[size_t(median)] <= pixels / 2; ++median) {
+        below += counts[size_t(median)];
+    }
+    int apart = 0;
+    for (int level = 0; level < 256; ++level) {
+        apart += std::abs(level - median) > 2 * flatRange ? counts[size_t(level)] : 0;
+    }
+    return apart * 50 <= pixels;
+}
+
+// Whether `line`, found at a reduced size, takes in lines that the finer look found whole (nearly as
+// tall as it: the reduced look's line may take in a bar's edge) with an empty gap wider than a word's
+// between them (menu items, which the reduced look sees closer together).
+bool joinsSeparateLines(const QImage& grey, const QRect& line, const std::vector<QRect>& finer) {
+    std::vector<QRect> whole;
+    for (const QRect& part : finer) {
+        if (part.intersects(line) && part.height() * 3 >= line.height() * 2) {
+            whole.push_back(part);
+        }
+    }
+    std::sort(whole.begin(), whole.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    for (size_t i = 1; i < whole.size(); ++i) {
+        const QRect& left = whole[i - 1];
+        const QRect& right = whole[i];
+        const int top = std::max(left.top(), right.top());
+        const int bottom = std::min(left.bottom(), right.bottom());
+        if (horizontalGap(left, right) > wordGap(std::max(left.height(), right.height())) && top <= bottom &&
+            isEmptyGap(grey, QRect(QPoint(left.right() + 1, top), QPoint(right.left() - 1, bottom)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QImage reducedBy(const QImage& grey, int factor) {
+    return grey.scaled(grey.size() / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
@@ -788,10 +897,8 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
     TextRegions coarse;
     if (reduces) {
         // The reduced look comes first: a picture that is mostly photo is given up on before the
-        // finer look spends its passes on every pixel.
-        const QImage reduced =
-            grey.scaled(grey.size() / reduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        coarse = regionsAtSize(reduced, budget, true);
+        // finer looks spend their passes on every pixel.
+        coarse = regionsAtSize(reducedBy(grey, reduction), budget, true);
         qint64 pictured = 0;
         for (const PictureArea& picture : coarse.pictures) {
             pictured += qint64(picture.area.width()) * picture.area.height() * reduction * reduction;
@@ -805,15 +912,23 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
     if (regions.gaveUp) {
         return {{}, {}, regions.work, true};
     }
-    std::vector<QRect> large;
-    for (const QRect& line : coarse.lines) {
-        // Taller than the tallest text even at this size: a texture of small text (a page shown
-        // whole) or a picture, which the finer look reads line by line or as a picture.
-        if (line.height() >= shortestReducedLine && line.height() * reduction <= tallestGlyph * 3 / 2) {
-            large.push_back(
-                QRect(line.topLeft() * reduction, line.size() * reduction).intersected(grey.rect()));
+    if (reduces) {
+        // Headings are few: a middle look that finds more marks than a screenshot holds is left
+        // out, not the picture.
+        const TextRegions middle = regionsAtSize(reducedBy(grey, middleReduction),
+                                                 std::min(budget - regions.work, middleBudget), false);
+        regions.work += middle.work;
+        if (!middle.gaveUp) {
+            // Headings first: a larger line found at a quarter takes in what they found of it.
+            std::vector<QRect> headings = largeLines(middle.lines, middleReduction, grey.rect());
+            headings.erase(std::remove_if(headings.begin(), headings.end(),
+                                          [&](const QRect& heading) {
+                                              return joinsSeparateLines(grey, heading, regions.lines);
+                                          }),
+                           headings.end());
+            takeLargeLines(regions.lines, headings, regions.pictures);
         }
     }
-    takeLargeLines(regions.lines, large, regions.pictures);
+    takeLargeLines(regions.lines, largeLines(coarse.lines, reduction, grey.rect()), regions.pictures);
     return regions;
 }

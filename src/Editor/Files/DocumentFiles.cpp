@@ -4,6 +4,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/SessionRecovery.h"
+#include "Editor/Files/AnnouncedOnceASlice.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/FileStamp.h"
 #include "Platform/InputLimits.h"
@@ -35,6 +36,7 @@ QStringList storedRecentPaths() {
 DocumentFiles::DocumentFiles(CanvasDocument& document, DocumentPrompts& prompts,
                              std::chrono::milliseconds autosaveDelay, QObject* parent)
     : QObject(parent), m_document(document), m_prompts(prompts), m_recentPaths(storedRecentPaths()) {
+    m_placing.setSliceScope(announcedOnceASlice(document));
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setInterval(autosaveDelay);
     connect(&m_autosaveTimer, &QTimer::timeout, this, &DocumentFiles::autosave);

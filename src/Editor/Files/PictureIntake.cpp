@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
+#include "Editor/Files/AnnouncedOnceASlice.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
@@ -46,7 +47,9 @@ struct Refusals {
 } // namespace
 
 PictureIntake::PictureIntake(CanvasDocument& document, QObject* parent)
-    : QObject(parent), m_document(document) {}
+    : QObject(parent), m_document(document) {
+    m_placing.setSliceScope(announcedOnceASlice(document));
+}
 
 bool PictureIntake::offers(const QMimeData& data) {
     return data.hasImage() || data.hasUrls();

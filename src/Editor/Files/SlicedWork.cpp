@@ -15,6 +15,19 @@ void SlicedWork::queue(std::function<void()> step) {
 }
 
 void SlicedWork::runSlice() {
+    if (m_around) {
+        m_around([this] { runSteps(); });
+    } else {
+        runSteps();
+    }
+    if (m_steps.empty()) {
+        Q_EMIT drained();
+    } else {
+        m_next.start();
+    }
+}
+
+void SlicedWork::runSteps() {
     QElapsedTimer clock;
     clock.start();
     for (int done = 0; done < m_maxSteps && !m_steps.empty(); ++done) {
@@ -25,10 +38,5 @@ void SlicedWork::runSlice() {
         const std::function<void()> step = std::move(m_steps.front());
         m_steps.pop_front();
         step();
-    }
-    if (m_steps.empty()) {
-        Q_EMIT drained();
-    } else {
-        m_next.start();
     }
 }

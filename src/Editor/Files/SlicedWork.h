@@ -21,6 +21,12 @@ public:
     explicit SlicedWork(QObject* parent = nullptr, int maxSteps = defaultMaxSteps,
                         std::chrono::milliseconds budget = defaultBudget);
 
+    // Runs each slice's steps as one: `around` calls the slice it is given, once (e.g. inside a batch
+    // that holds a document's changed signals until the slice ends, so that its listeners run once a
+    // slice rather than once a step).
+    using SliceScope = std::function<void(const std::function<void()>& slice)>;
+    void setSliceScope(SliceScope around) { m_around = std::move(around); }
+
     void queue(std::function<void()> step);
     // Steps not yet run.
     int waiting() const { return int(m_steps.size()); }
@@ -31,8 +37,10 @@ Q_SIGNALS:
 
 private:
     void runSlice();
+    void runSteps();
 
     std::deque<std::function<void()>> m_steps;
+    SliceScope m_around;
     QTimer m_next;
     int m_maxSteps;
     std::chrono::milliseconds m_budget;

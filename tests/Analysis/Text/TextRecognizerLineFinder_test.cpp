@@ -1,6 +1,8 @@
 #include "Analysis/Text/DrawnText.h"
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
+#include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -77,4 +79,79 @@ TEST(TextRecognizerLineFinder, GivesUpPastItsBudget) {
     EXPECT_TRUE(regions.lines.empty());
     // No more than one piece's places in the grid beyond it.
     EXPECT_LE(regions.work, budget + 1000);
+}
+
+// Text the finer look breaks or joins wrongly, each found as its rows and no more: bold headings
+// whose broad strokes are flat runs, a dollar whose bar stands apart from its S, and two rows of a
+// tip beside a bulb as tall as both.
+TEST(TextRecognizerLineFinder, FindsEachRowWholeAndAlone) {
+    struct Row {
+        QString text;
+        QFont font;
+    };
+    struct Case {
+        const char* name;
+        QColor paper, ink;
+        std::vector<Row> rows;
+        bool bulb = false;
+    };
+    const auto font = [](const char* family, int pixels, bool bold) {
+        QFont face{QString::fromLatin1(family)};
+        face.setPixelSize(pixels);
+        face.setBold(bold);
+        return face;
+    };
+    const std::vector<Case> cases = {
+        {"bold headings",
+         Qt::white,
+         QColor(0x11, 0x18, 0x27),
+         {{QStringLiteral("Welcome to Atlas"), font("Inter", 48, true)},
+          {QStringLiteral("Choose your plan"), font("DejaVu Sans", 32, true)},
+          {QStringLiteral("Step 2 of 5"), font("Inter", 36, true)}}},
+        {"a prompt",
+         QColor(0x1C, 0x1C, 0x1C),
+         QColor(0x86, 0xEF, 0xAC),
+         {{QStringLiteral("anna@orchid:~/site$ git status"), font("JetBrains Mono", 26, false)}}},
+        {"a tip beside a bulb",
+         QColor(0xEF, 0xEF, 0xEF),
+         QColor(0x1C, 0x1C, 0x1E),
+         {{QStringLiteral("Click the active Arrow tool again for its settings. Drag the"),
+           font("DejaVu Sans", 11, false)},
+          {QStringLiteral("diamond knob to bend the shaft."), font("DejaVu Sans", 11, false)}},
+         true},
+    };
+    for (const Case& drawn : cases) {
+        QImage picture(1200, 400, QImage::Format_RGB32);
+        picture.fill(drawn.paper);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(drawn.ink);
+        std::vector<QRect> inks;
+        int top = 40;
+        for (const Row& row : drawn.rows) {
+            const QFontMetrics metrics(row.font);
+            painter.setFont(row.font);
+            painter.drawText(60, top + metrics.ascent(), row.text);
+            inks.push_back(metrics.tightBoundingRect(row.text).translated(60, top + metrics.ascent()));
+            top += drawn.bulb ? metrics.lineSpacing() : metrics.height() * 2;
+        }
+        if (drawn.bulb) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor(0xE0, 0xA8, 0x00), 1.3));
+            const QPointF middle(44, (inks.front().top() + inks.back().bottom()) / 2.0);
+            painter.drawEllipse(QRectF(middle.x() - 4.5, middle.y() - 7, 9, 9));
+            painter.drawLine(middle + QPointF(-2, 4.5), middle + QPointF(2, 4.5));
+            painter.drawLine(middle + QPointF(-1.5, 6.5), middle + QPointF(1.5, 6.5));
+        }
+        painter.end();
+
+        std::vector<QRect> lines = findTextRegions(picture.convertToFormat(QImage::Format_Grayscale8)).lines;
+        std::sort(lines.begin(), lines.end(),
+                  [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        ASSERT_EQ(lines.size(), inks.size()) << drawn.name;
+        for (size_t i = 0; i < inks.size(); ++i) {
+            EXPECT_TRUE(lines[i].adjusted(-3, -3, 3, 3).contains(inks[i])) << drawn.name << " row " << i;
+            EXPECT_LE(lines[i].height(), inks[i].height() * 5 / 4 + 2) << drawn.name << " row " << i;
+        }
+    }
 }

@@ -146,8 +146,8 @@ TEST(TextRecognizer, ReadsLinesWholeWithoutPanelCorners) {
 }
 
 // Text where pictures are: a title beside a photo thumbnail keeps its own height, a caption drawn
-// straight on a grainy photo, a button's word between its outline and an icon 8 px away, and a
-// headline 100 px tall. Each picture's line is read whole and exactly.
+// straight on a grainy photo, a small label on a 2x wallpaper, a button's word between its outline and an
+// icon 8 px away, and a headline 100 px tall. Each picture's line is read whole and exactly.
 TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
     struct Case {
         const char* name;
@@ -182,6 +182,19 @@ TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
         painter.drawText(QPoint(41, 111), drawn.text);
         painter.setPen(Qt::white);
         painter.drawText(QPoint(40, 110), drawn.text);
+        cases.push_back(drawn);
+    }
+    {
+        Case drawn{"a small label on a 2x wallpaper", QStringLiteral("Holiday photos"), QImage(), 40};
+        drawn.picture =
+            grainyPhoto({900, 300}, QColor(0xA8, 0x64, 0x3A), 12, 5).convertToFormat(QImage::Format_RGB32);
+        drawn.picture.setDevicePixelRatio(2);
+        QPainter painter(&drawn.picture);
+        painter.setFont(interfaceFont(12));
+        painter.setPen(QColor(0, 0, 0, 110));
+        painter.drawText(QPoint(151, 81), drawn.text);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(150, 80), drawn.text);
         cases.push_back(drawn);
     }
     {

@@ -241,6 +241,8 @@ TEST_F(DocumentFilesTest, ManyPicturesOpenedTogetherArePlacedASliceAtATime) {
         QTimer look;
         look.setInterval(0);
         QObject::connect(&look, &QTimer::timeout, [&] { seen.append(document.elements().size()); });
+        int announced = 0;
+        QObject::connect(&document, &CanvasDocument::elementsChanged, &look, [&] { ++announced; });
         look.start();
         if (atStart) {
             files->openAfterReading(paths);
@@ -252,6 +254,9 @@ TEST_F(DocumentFilesTest, ManyPicturesOpenedTogetherArePlacedASliceAtATime) {
         EXPECT_EQ(document.elements().size(), count);
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](qsizetype n) { return n > 0 && n < count; }))
             << "all placed in one turn of the event loop";
+        // Each turn that placed some announced them once.
+        const auto turnsPlacing = std::unique(seen.begin(), seen.end()) - seen.begin();
+        EXPECT_LE(announced, turnsPlacing) << "the document's listeners run once a slice, not once a picture";
         EXPECT_EQ(document.undoStack().size(), count) << "one step a picture";
     }
 }

@@ -101,11 +101,17 @@ TEST_F(PictureIntakeTest, ManyPicturesHandedOverTogetherArePlacedASliceAtATimeIn
         }
     });
     QObject::connect(&intake, &PictureIntake::added, [&] { ++slices.last(); });
+    int announced = 0;
+    QObject::connect(&document, &CanvasDocument::elementsChanged, &turn, [&] { ++announced; });
     turn.start();
     EXPECT_TRUE(take(paths).isEmpty());
     ASSERT_EQ(document.elements().size(), count);
     EXPECT_GT(slices.size(), 10);
     EXPECT_LE(*std::max_element(slices.begin(), slices.end()), SlicedWork::defaultMaxSteps);
+    EXPECT_LE(announced, slices.size()) << "the canvas and the document's other listeners catch up once a "
+                                           "slice, not once a picture";
+    EXPECT_EQ(document.undoStack().size(), std::min(count, CanvasDocument::undoLimit))
+        << "one step a picture";
     // In the order handed over: the last picture placed is the last one named.
     EXPECT_EQ(document.elements().last().kind.image.pixelColor(0, 0), QColor::fromRgb(count - 1, 0, 0));
 }

@@ -23,6 +23,7 @@
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -142,11 +143,17 @@ QList<CanvasElement> elementsReaching(const QList<CanvasElement>& elements, cons
     return reaching;
 }
 
-// The part `area` (view pixels from the canvas's top-left corner) of the canvas.
-QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
+// A clear picture of the part `area` (view pixels from the canvas's top-left corner) of the canvas.
+QPixmap clearLayer(qreal ratio, const QRect& area) {
     QPixmap layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
+    return layer;
+}
+
+// The part `area` (view pixels from the canvas's top-left corner) of the canvas.
+QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
+    QPixmap layer = clearLayer(ratio, area);
     QPainter painter(&layer);
     painter.translate(-area.topLeft());
     paintCanvas(painter, content);
@@ -395,12 +402,26 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (!exact && apart && !m_exactDue && catchUp(painter, origin, elements)) {
         return;
     }
+    if (!exact && apart && m_exactDue && m_catchingUp && drawExactInParts(painter, origin, elements)) {
+        return;
+    }
     endCatchUp();
     m_exactDue = false;
     m_settle->stop();
     // Otherwise what shows of the canvas is kept with a band around it, so that panning mostly
     // only moves it; a canvas far larger than the view is not drawn whole for each change.
-    if (!exact && !repaintChangedParts(elements, ratio)) {
+    const bool partsHold = m_exactParts && m_exactPartsDrawn == m_exactParts->elements.size() &&
+                           m_exactParts->key.matches(m_document, ratio, shownArea(0)) &&
+                           m_exactParts->elements == elements;
+    if (!partsHold) {
+        m_exactParts.reset();
+    }
+    if (m_whole && m_whole->key.matches(m_document, ratio, shownArea(0)) && m_whole->elements == elements) {
+        // Finished in parts just now.
+    } else if (partsHold) {
+        // Another background under the elements drawn in parts: they go over it as they are.
+        m_whole = overBackground(*m_exactParts);
+    } else if (!exact && !repaintChangedParts(elements, ratio)) {
         const QRect area = keptArea();
         m_whole = Whole{currentLayerKey(area), elements,
                         renderLayer(zoomedContent(m_document, elements, 0, elements.size(), false,
@@ -454,6 +475,75 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
     return true;
 }
 
+bool CanvasView::drawExactInParts(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
+    constexpr qsizetype partSize = 16;
+    constexpr qint64 partsBudgetMs = 12;
+    if (elements.size() <= 2 * partSize) {
+        return false;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (m_exactParts &&
+        (!m_exactParts->key.matches(m_document, ratio, shownArea(0)) || m_exactParts->elements != elements)) {
+        // Changed on the way: the run goes on, and its exact picture waits for the next rest.
+        m_exactParts.reset();
+        m_exactDue = false;
+        if (catchUp(painter, origin, elements)) {
+            m_settle->start();
+            return true;
+        }
+        m_exactDue = true;
+        return false;
+    }
+    if (!m_exactParts) {
+        const LayerKey key = currentLayerKey(keptArea());
+        m_exactParts = Whole{key, elements, clearLayer(ratio, key.area)};
+        m_exactPartsDrawn = 0;
+    }
+    Whole& parts = *m_exactParts;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QPainter layer(&parts.pixmap);
+        layer.translate(-QPointF(parts.key.area.topLeft()));
+        while (m_exactPartsDrawn < elements.size() && clock.elapsed() < partsBudgetMs) {
+            const qsizetype count = std::min(partSize, elements.size() - m_exactPartsDrawn);
+            paintCanvas(layer, elementsOnly(elements.mid(m_exactPartsDrawn, count), m_document.settings(),
+                                            parts.key.zoom, parts.key.suppressedTextID));
+            m_exactPartsDrawn += count;
+        }
+    }
+    if (m_exactPartsDrawn < elements.size()) {
+        // The run's frame shows meanwhile, and the next part comes once the window has answered.
+        m_exactDue = false;
+        const bool shown = catchUp(painter, origin, elements);
+        m_exactDue = true;
+        if (shown) {
+            QTimer::singleShot(0, this, [this] { update(); });
+            return true;
+        }
+        return false;
+    }
+    m_whole = overBackground(parts);
+    return false;
+}
+
+CanvasView::Whole CanvasView::overBackground(const Whole& elementsPicture) const {
+    // As a run's frame lays them.
+    const QRect area = elementsPicture.key.area;
+    Whole whole{elementsPicture.key, elementsPicture.elements,
+                renderLayer(zoomedContent(m_document, elementsPicture.elements, 0, 0, false,
+                                          m_background->presetView()),
+                            elementsPicture.key.pixelRatio, area)};
+    const double zoom = elementsPicture.key.zoom;
+    QPainter layer(&whole.pixmap);
+    layer.translate(-QPointF(area.topLeft()));
+    layer.setClipPath(continuousRoundedRect(QRectF(QPointF(0, 0), m_document.settings().size * zoom),
+                                            m_document.settings().cornerRadius * zoom));
+    layer.drawPixmap(area.topLeft(), elementsPicture.pixmap);
+    layer.end();
+    return whole;
+}
+
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
     if (!m_elementsLayer) {
         // A change no catch-up frame can show (a few of many elements moved) leaves the picture
@@ -471,9 +561,14 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
                                                       shown.size, m_whole->key.pixelRatio)
                 : QImage();
     }
-    std::optional<QPointF> shift = catchUpShift(*m_elementsLayer, elements);
+    const std::optional<QPointF> moved = catchUpShift(*m_elementsLayer, elements);
+    std::optional<QPointF> shift = moved;
     if (shift && !foldIntoCatchUpLayer(elements, *shift)) {
         shift.reset();
+    }
+    if (!shift && m_catchingUp && moved && rebaseCatchUpLayer(*moved) &&
+        foldIntoCatchUpLayer(elements, QPointF())) {
+        shift = QPointF();
     }
     if (!shift && m_catchingUp) {
         // Too much new for one frame in the middle of a run: the run goes on from the elements now.
@@ -530,8 +625,7 @@ void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
     painter.restore();
 }
 
-CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
-                                               const QList<CanvasElement>& elements) const {
+CanvasView::LayerKey CanvasView::catchUpLayerKey(const LayerKey& key) const {
     const QRect canvas = QRectF(QPointF(0, 0), key.settings.size * key.zoom).toAlignedRect();
     // Half the canvas on every side, to a limit, holds a long run. What showed of a canvas larger
     // than the view is all that is kept of it, with that much room around it.
@@ -544,9 +638,70 @@ CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
                    down(area.bottom() + 4) - 1);
     LayerKey drawn = key;
     drawn.area = area;
+    return drawn;
+}
+
+CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
+                                               const QList<CanvasElement>& elements) const {
+    const LayerKey drawn = catchUpLayerKey(key);
     return Whole{drawn, elements,
                  renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
-                             key.pixelRatio, area)};
+                             key.pixelRatio, drawn.area)};
+}
+
+bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
+    const Whole& kept = *m_elementsLayer;
+    const double zoom = m_document.zoom();
+    const double scale = zoom / kept.key.zoom;
+    // Scaled up, the kept picture would blur.
+    if (!(scale > 0) || scale > 1.0001) {
+        return false;
+    }
+    const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));
+    Whole rebased{key, {}, clearLayer(key.pixelRatio, key.area)};
+    rebased.elements.reserve(kept.elements.size());
+    for (const CanvasElement& element : kept.elements) {
+        rebased.elements.append(movedBy(element, shift));
+    }
+    // Where the kept picture lands, in view pixels from the canvas's top-left corner; its smoothed
+    // rim is drawn again with what it never held. Holding the whole canvas with room around it, it
+    // lacks nothing.
+    const QRect keptCanvas = QRectF(QPointF(0, 0), kept.key.settings.size * kept.key.zoom).toAlignedRect();
+    const bool heldWhole = kept.key.area.contains(keptCanvas);
+    const QPointF landedCorner = shift * zoom + QPointF(kept.key.area.topLeft()) * scale;
+    const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
+                             .adjusted(2, 2, -2, -2)
+                             .toAlignedRect()
+                             .adjusted(1, 1, -1, -1);
+    const QRegion fresh = heldWhole ? QRegion() : QRegion(key.area).subtracted(QRegion(landed));
+    QPainter painter(&rebased.pixmap);
+    painter.translate(-QPointF(key.area.topLeft()));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(shift * zoom);
+    painter.scale(scale, scale);
+    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    painter.restore();
+    if (!fresh.isEmpty()) {
+        // Only the elements reaching what the kept picture lacks are drawn there.
+        QList<CanvasElement> reaching;
+        for (const CanvasElement& element : rebased.elements) {
+            const QRectF area = CanvasDamage::paintedArea(element, rebased.elements);
+            if (fresh.intersects(QRectF(area.topLeft() * zoom, area.size() * zoom)
+                                     .toAlignedRect()
+                                     .adjusted(-2, -2, 2, 2))) {
+                reaching.append(element);
+            }
+        }
+        painter.setClipRegion(fresh);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(key.area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, key.suppressedTextID));
+    }
+    painter.end();
+    m_elementsLayer = std::move(rebased);
+    return true;
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
@@ -581,8 +736,9 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
 std::optional<QPointF> CanvasView::catchUpShift(const Whole& kept,
                                                 const QList<CanvasElement>& elements) const {
     const qsizetype keptCount = kept.elements.size();
-    // New elements are painted one by one while that costs far less than painting all again.
-    const qsizetype newElementsPainted = std::max<qsizetype>(8, keptCount / 8);
+    // New elements are painted one by one while that costs far less than painting all again; a
+    // frame may come after a whole slice of pictures handed over together.
+    const qsizetype newElementsPainted = std::max<qsizetype>(16, keptCount / 8);
     if (keptCount == 0 || elements.size() < keptCount || elements.size() - keptCount > newElementsPainted ||
         kept.key.pixelRatio != devicePixelRatioF() ||
         kept.key.suppressedTextID != m_document.editingTextID() || !(kept.key.zoom > 0)) {

@@ -100,6 +100,13 @@ private:
     // drawn, when it was drawn for the view as it is and the changes cover a small part of it;
     // false, with nothing drawn, otherwise.
     bool repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio);
+    // Draws the next part of the exact picture that ends a run of many elements, a few elements at a
+    // time, and paints the run's frame meanwhile: drawing them all at once would leave the window
+    // unanswered for as long as it takes. False once the picture is whole (`m_whole` then holds it)
+    // or when it is not drawn in parts (few elements, or no run's frame to show meanwhile).
+    bool drawExactInParts(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // The exact picture: a picture of the elements alone laid over the background.
+    Whole overBackground(const Whole& elementsPicture) const;
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
@@ -114,6 +121,14 @@ private:
     // what is new into it. Its elements lie where they lay at the start, as the kept ones moved since,
     // and its key's area is the part it holds.
     Whole makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
+    // The key of a run's picture for what `key` shows: its area with the room around it.
+    LayerKey catchUpLayerKey(const LayerKey& key) const;
+    // When the canvas outgrew the run's picture or its zoom fell far below the picture's (the kept
+    // elements all moved by `shift`), the picture scaled to the zoom of now and moved into a new
+    // one with room around what shows, and the elements drawn only where the old one never reached:
+    // that costs the same however many elements it holds, where drawing them all again grows with
+    // each. False, with the picture left, when the zoom grew.
+    bool rebaseCatchUpLayer(QPointF shift);
     // Paints the elements after the kept ones into the kept picture, where they lie when the kept
     // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
     // room or the zoom went too far from the picture's.
@@ -139,6 +154,10 @@ private:
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
     std::optional<Whole> m_elementsLayer;
+    // The exact picture's elements being drawn in parts, and how many of them are drawn; kept while
+    // they stand, so that another background goes under them without drawing them again.
+    std::optional<Whole> m_exactParts;
+    qsizetype m_exactPartsDrawn = 0;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas
     // keeps those settings but for its size.
     QImage m_runBackground;

@@ -329,6 +329,62 @@ TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDraws
     }
 }
 
+// A long run of pastes zooms far out: its kept picture is scaled and moved into each new size rather
+// than drawn again, and every frame still shows the elements where a full paint puts them.
+TEST(CanvasView, ALongRunOfPastesZoomingFarOutShowsTheElementsWhereAFullPaintPutsThem) {
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    TwoPastedPictures pasted;
+    const double firstZoom = pasted.document.zoom();
+    for (int paste = 0; paste < 120 && pasted.document.zoom() > firstZoom * 0.3; ++paste) {
+        pasted.document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 37 % 360, 200, 160)));
+        const QImage frame = pasted.shown->view.grab().toImage();
+        ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame()) << "paste " << paste;
+        // Scaled, the kept picture is softer than a full paint (about 28 dB here); moved wrongly, the
+        // pictures stand apart from where a full paint puts them (below 26 dB).
+        EXPECT_GT(
+            compareImages(frame, freshFrame(pasted.document, pasted.shown->viewport, pasted.shown->intake), 2)
+                .psnr,
+            26.5)
+            << "paste " << paste;
+    }
+    EXPECT_LE(pasted.document.zoom(), firstZoom * 0.3);
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
+// The exact picture that ends a run of many pictures is drawn a few elements a turn, the run's frame
+// showing meanwhile: once whole, over its background, it is what a full paint shows, also when the
+// background of the final size arrives only after it (and goes under the elements as they are).
+TEST(CanvasView, TheExactPictureEndingARunOfManyPicturesShowsWhatAFullPaintShows) {
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    for (const bool backgroundFirst : {true, false}) {
+        SCOPED_TRACE(backgroundFirst ? "background ready first" : "background arriving after");
+        BackgroundRenderCache::shared().waitForRenders();
+        BackgroundRenderCache::shared().purge({});
+        TwoPastedPictures pasted;
+        for (int paste = 0; paste < 48; ++paste) {
+            pasted.document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 37 % 360, 200, 160)));
+            pasted.shown->view.grab();
+        }
+        ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame());
+        if (backgroundFirst) {
+            renderBackgroundNow(pasted.document);
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                pasted.shown->view.grab();
+                return !pasted.shown->view.showsCatchUpFrame();
+            },
+            20000));
+        if (backgroundFirst) {
+            EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0);
+        } else {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return pasted.nextFrameDifferingFromAFullPaint() == 0; }, 20000));
+        }
+    }
+    qunsetenv("VISTROLA_REDUCE_MOTION");
+}
+
 // On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
 // shows, also once the view pans past what was kept.
 TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows) {
