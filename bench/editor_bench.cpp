@@ -73,16 +73,6 @@ double peakResidentMiB() {
     return processStatus("VmHWM:") / 1024;
 }
 
-// Writes the process's memory map with the size of each mapping to `path`, to see where the
-// resident memory lies.
-void writeMemoryMap(const QString& path) {
-    QFile map(QStringLiteral("/proc/self/smaps"));
-    QFile copy(path);
-    if (map.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
-        copy.write(map.readAll());
-    }
-}
-
 // CPU time in milliseconds of the whole process or of the calling thread: on a busy machine the
 // wall time mostly says how long the process waited for a core.
 double cpuMilliseconds(int who) {
@@ -489,7 +479,9 @@ const char* const sliderMemoryFlag = "--slider-memory-child";
 // The child of BM_SliderDragMemory, a fresh process through the program's start-up: a 1280×800
 // canvas holding a picture at 1:1, the background picker open with its live frames ready, then
 // left to rest 8 s; the resident memory then, a 10 s drag of the first adjustment slider, and the
-// resident memory 5 s and 15 s after its release. Prints one line of them.
+// resident memory 5 s and 15 s after its release. Prints one line of them. With
+// VISTROLA_BENCH_MEMORY_MAP naming a file it writes the memory map there 15 s after the release,
+// and beside it (".before" added) the one before the drag.
 int runSliderMemoryChild(int argc, char** argv) {
     installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);
@@ -515,6 +507,10 @@ int runSliderMemoryChild(int argc, char** argv) {
     const auto rest = [](int milliseconds) { runEventsFor(milliseconds, [] { return false; }); };
     rest(8000);
     const double before = residentMiB();
+    const QString map = qEnvironmentVariable("VISTROLA_BENCH_MEMORY_MAP");
+    if (!map.isEmpty()) {
+        writeMemoryMap(map + QStringLiteral(".before"));
+    }
     dragSlider(*slider, 10000);
     rest(5000);
     const double after5 = residentMiB();
@@ -526,7 +522,7 @@ int runSliderMemoryChild(int argc, char** argv) {
                      BackgroundRenderCache::shared().cachedKeys().size(),
                      GLMeshRenderer::shared() && GLMeshRenderer::shared()->hasContext() ? "running" : "gone");
     }
-    if (const QString map = qEnvironmentVariable("VISTROLA_BENCH_MEMORY_MAP"); !map.isEmpty()) {
+    if (!map.isEmpty()) {
         writeMemoryMap(map);
     }
     std::printf("before %.1f after5 %.1f after15 %.1f threads %d\n", before, after5, residentMiB(),
@@ -540,6 +536,8 @@ int runSliderMemoryChild(int argc, char** argv) {
 void BM_SliderDragMemory(benchmark::State& state) {
     for (auto _ : state) {
         QProcess child;
+        // Where the memory lies (VISTROLA_BENCH_STAGES) shows on this program's standard error.
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(sliderMemoryFlag)});
         child.waitForFinished(120000);
         const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');

@@ -10,6 +10,8 @@
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/DocumentFiles.h"
@@ -18,6 +20,8 @@
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "ProcessStatus.h"
+#include "Rendering/Caches/ShadowCache.h"
+#include "Rendering/Caches/ShrunkPictureCache.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
@@ -92,6 +96,35 @@ private:
     QProcess m_holder;
 };
 
+// The canvas's background pictures kept, in MiB: the one on screen is as large as the canvas (at
+// most 4096 pixels a side), however far the view zooms out.
+double backgroundPicturesMiB() {
+    double total = 0;
+    for (const BackgroundRenderCache::Key& key : BackgroundRenderCache::shared().cachedKeys()) {
+        total += double(key.bytes()) / (1 << 20);
+    }
+    return total;
+}
+
+// The pictures and buffers the editor keeps beside the document's own, on standard error.
+void tellWhereMemoryLies(const CanvasDocument& document) {
+    QStringList backgrounds;
+    for (const BackgroundRenderCache::Key& key : BackgroundRenderCache::shared().cachedKeys()) {
+        backgrounds << QStringLiteral("%1x%2").arg(key.width).arg(key.height);
+    }
+    std::fprintf(stderr,
+                 "%lld elements on a %gx%g canvas at zoom %.3f: background pictures %.1f MiB (%s), "
+                 "shadows %.1f MiB (%lld), shrunk pictures %.1f MiB (%lld), render buffers %.1f MiB, "
+                 "resident %.1f MiB\n",
+                 static_cast<long long>(document.elements().size()), document.settings().size.width(),
+                 document.settings().size.height(), document.zoom(), backgroundPicturesMiB(),
+                 qPrintable(backgrounds.join(QLatin1Char(' '))), double(keptShadows().bytes()) / (1 << 20),
+                 static_cast<long long>(keptShadows().count()),
+                 double(keptShrunkPictures().bytes()) / (1 << 20),
+                 static_cast<long long>(keptShrunkPictures().count()),
+                 double(MeshFrame::pooledBytes()) / (1 << 20), residentMiB());
+}
+
 void BM_ThousandPastes(benchmark::State& state) {
     QTemporaryDir folder;
     const QString pngPath = folder.filePath(QStringLiteral("screenshot.png"));
@@ -128,12 +161,22 @@ void BM_ThousandPastes(benchmark::State& state) {
     };
     QCoreApplication::processEvents();
 
-    // Resident memory once the window has rested as long as a person looking away lets it.
-    const auto restedMiB = [] {
+    // Resident memory once the window has rested as long as a person looking away lets it; with
+    // VISTROLA_BENCH_STAGES set, where part of it lies is told on standard error, and with
+    // VISTROLA_BENCH_MEMORY_MAP naming a file the memory map is written there (the number of
+    // elements added).
+    const QString memoryMap = qEnvironmentVariable("VISTROLA_BENCH_MEMORY_MAP");
+    const auto restedMiB = [&] {
         QElapsedTimer resting;
         resting.start();
         while (resting.elapsed() < 8000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (qEnvironmentVariableIsSet("VISTROLA_BENCH_STAGES")) {
+            tellWhereMemoryLies(document);
+        }
+        if (!memoryMap.isEmpty()) {
+            writeMemoryMap(memoryMap + QStringLiteral(".%1").arg(document.elements().size()));
         }
         return residentMiB();
     };
@@ -143,8 +186,14 @@ void BM_ThousandPastes(benchmark::State& state) {
         std::vector<double> cpu;
         // The paste itself, before the frame: reading the clipboard and adding the picture.
         std::vector<double> pasteOnly;
-        // Resident memory after 20, 100 and 1000 pastes (those within the run).
-        std::vector<std::pair<int, double>> rested;
+        // Resident memory after 20, 100 and 1000 pastes (those within the run), and the background
+        // pictures' share of it.
+        struct Rested {
+            int count;
+            double mib;
+            double backgroundMiB;
+        };
+        std::vector<Rested> rested;
         for (int i = 0; i < pastes; ++i) {
             const int before = frames;
             const double cpuStart = threadCpuMilliseconds();
@@ -156,7 +205,8 @@ void BM_ThousandPastes(benchmark::State& state) {
             wall.push_back(clock.nsecsElapsed() / 1e6);
             cpu.push_back(threadCpuMilliseconds() - cpuStart);
             if (const int done = i + 1; (done == 20 || done == 100) && done < pastes) {
-                rested.emplace_back(done, restedMiB());
+                const double mib = restedMiB();
+                rested.push_back({done, mib, backgroundPicturesMiB()});
             }
         }
         // After them all: nudge the last picture and wait for the frame, then the autosave.
@@ -175,7 +225,7 @@ void BM_ThousandPastes(benchmark::State& state) {
         // Memory once the window has rested, as the person then has it: the canvas painted exactly
         // and its background rendered for the final size.
         const double memoryAfter = restedMiB();
-        rested.emplace_back(pastes, memoryAfter);
+        rested.push_back({pastes, memoryAfter, backgroundPicturesMiB()});
 
         std::sort(wall.begin(), wall.end());
         const auto mean = [](const std::vector<double>& values) {
@@ -193,23 +243,26 @@ void BM_ThousandPastes(benchmark::State& state) {
                     memoryBefore);
         double previousMiB = memoryBefore;
         int previousCount = 0;
-        for (const auto& [count, mib] : rested) {
+        for (const auto& [count, mib, backgroundMiB] : rested) {
             state.counters["rested_MiB_after_" + std::to_string(count)] = mib;
             const double perElementKiB = (mib - memoryBefore - pictureMiB) * 1024 / count;
+            // Beyond the background picture too, which grows with the canvas the pastes widen.
+            const double beyondBackgroundKiB = perElementKiB - backgroundMiB * 1024 / count;
             std::printf(
                 "  after %4d pastes %7.1f MiB: %+6.1f MiB over the start, %6.1f KiB an element beyond "
-                "the picture's pixels (goal <= 64); %+.3f MiB a paste since %d\n",
-                count, mib, mib - memoryBefore, perElementKiB, (mib - previousMiB) / (count - previousCount),
-                previousCount);
+                "the picture's pixels (goal <= 64), %6.1f KiB beyond the %.1f MiB background picture "
+                "too; %+.3f MiB a paste since %d\n",
+                count, mib, mib - memoryBefore, perElementKiB, beyondBackgroundKiB, backgroundMiB,
+                (mib - previousMiB) / (count - previousCount), previousCount);
             previousMiB = mib;
             previousCount = count;
         }
         if (rested.size() >= 2) {
             // The slope without the first pastes' step.
-            const auto& [firstCount, firstMiB] = rested[rested.size() - 2];
-            state.counters["MiB_per_paste_slope"] = (memoryAfter - firstMiB) / (pastes - firstCount);
+            const Rested& first = rested[rested.size() - 2];
+            state.counters["MiB_per_paste_slope"] = (memoryAfter - first.mib) / (pastes - first.count);
         }
-        state.counters["MiB_step_first_20"] = rested.front().second - memoryBefore;
+        state.counters["MiB_step_first_20"] = rested.front().mib - memoryBefore;
         state.counters["MiB_per_paste"] = (memoryAfter - memoryBefore) / pastes;
         state.counters["gui_ms_per_paste"] = mean(wall);
         state.counters["gui_ms_per_paste_p95"] = wall[std::size_t(wall.size() * 0.95)];

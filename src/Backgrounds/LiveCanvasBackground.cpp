@@ -1,6 +1,7 @@
 #include "Backgrounds/LiveCanvasBackground.h"
 
 #include "Document/Document/BackgroundAdjustmentPreview.h"
+#include "Platform/FreedMemoryReturn.h"
 
 LiveCanvasBackground::LiveCanvasBackground(BackgroundAdjustmentPreview& preview, GLMeshRenderer* renderer,
                                            const ViewTimerFactory& timers, QObject* parent)
@@ -17,7 +18,8 @@ void LiveCanvasBackground::setRenderer(GLMeshRenderer* renderer) {
         [this](const LiveSurfaceScheduler::Request& request, std::function<void(bool)> done) {
             render(request, std::move(done));
         },
-        [this] { m_frames->release(); }, m_timers);
+        // Frames no longer on show are not needed to present again.
+        [this] { releaseFrames(!m_showsFrame); }, m_timers);
     m_scheduler->onFailure = [this] {
         // Pictures from now on; the drag writes the document again.
         m_showsFrame = false;
@@ -71,8 +73,18 @@ void LiveCanvasBackground::pictureArrived() {
     if (!m_preview.isActive() && m_showsFrame) {
         m_showsFrame = false;
         m_frame = QImage();
+        if (m_scheduler && !m_scheduler->isRendering()) {
+            // The drag is over: its textures wait only for the next one.
+            releaseFrames(true);
+        }
         Q_EMIT frameChanged();
     }
+}
+
+void LiveCanvasBackground::releaseFrames(bool withFrames) {
+    // The driver frees the textures on its own threads, into heaps the allocator would keep.
+    auto returned = std::make_shared<FreedMemoryReturn>();
+    m_frames->release([returned]() mutable { returned.reset(); }, withFrames);
 }
 
 void LiveCanvasBackground::render(const LiveSurfaceScheduler::Request& request,

@@ -56,6 +56,8 @@ Q_SIGNALS:
 
 private:
     void render(const LiveSurfaceScheduler::Request& request, std::function<void(bool)> done);
+    // Lets the frames' GPU resources go (with the finished frames too when none is on show).
+    void releaseFrames(bool withFrames);
     void previewChanged();
 
     BackgroundAdjustmentPreview& m_preview;

@@ -100,10 +100,20 @@ void LiveFrameRenderer::presentLast(PresentFunction present) {
     });
 }
 
-void LiveFrameRenderer::release(std::function<void()> after) {
+void LiveFrameRenderer::release(std::function<void()> after, bool withFrames) {
     std::shared_ptr<Shared> shared = m_shared;
-    shared->queue.start([shared, after = std::move(after)] {
+    shared->queue.start([shared, after = std::move(after), withFrames] {
         shared->session.releaseResources();
+        // The next frame makes its target anew; the last one stays to be presented again unless
+        // it goes too.
+        for (MeshTextureRef& target : shared->targets) {
+            if (withFrames || target != shared->last) {
+                target.reset();
+            }
+        }
+        if (withFrames) {
+            shared->last.reset();
+        }
         if (after) {
             after();
         }

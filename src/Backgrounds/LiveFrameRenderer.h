@@ -51,8 +51,10 @@ public:
     // Presents the last finished frame again through `present`, after the frames asked for before.
     void presentLast(PresentFunction present);
     Timings timings() const;
-    // Drops the session's cached textures on the queue, then runs `after` there.
-    void release(std::function<void()> after = {});
+    // Drops the session's cached textures and the frame target not last finished on the queue,
+    // then runs `after` there. With `withFrames` the last finished frame goes too (nothing can be
+    // presented again until the next one).
+    void release(std::function<void()> after = {}, bool withFrames = false);
 
 private:
     struct Shared;

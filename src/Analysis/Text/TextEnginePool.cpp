@@ -3,17 +3,10 @@
 #include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextRecognizer.h"
+#include "Platform/FreedMemoryReturn.h"
 
 #include <array>
-#include <malloc.h>
 #include <tbb/task_arena.h>
-
-namespace {
-
-constexpr int lowTrimThreshold = 128 * 1024;
-constexpr int highestTrimThreshold = 64 * 1024 * 1024;
-
-} // namespace
 
 void TextEngineDeleter::operator()(tesseract::TessBaseAPI* engine) const {
     TextEngineLibrary::loaded().destroy(engine);
@@ -54,15 +47,12 @@ void TextEnginePool::letIdleEnginesGo() {
         std::vector<TextEngine> unused = std::move(m_idle);
         m_idle.clear();
         guard.unlock();
-        // Hand the freed pages back to the system. The engines' networks are many small blocks, and
-        // a reading leaves the top of each reading thread's heap large, which the allocator keeps
-        // while it is under its trim threshold and malloc_trim leaves alone: with a low threshold
-        // while the engines are freed, each heap gives back its top as its blocks come back. The
-        // threshold then stays at the highest the allocator would set for itself.
-        mallopt(M_TRIM_THRESHOLD, lowTrimThreshold);
-        unused.clear();
-        malloc_trim(0);
-        mallopt(M_TRIM_THRESHOLD, highestTrimThreshold);
+        {
+            // The engines' networks are many small blocks, and a reading leaves the top of each
+            // reading thread's heap large: hand them back to the system.
+            const FreedMemoryReturn returned;
+            unused.clear();
+        }
         guard.lock();
     }
 }

@@ -404,6 +404,12 @@ bool GLMeshRenderer::bindTarget(const MeshTexture& target) {
     return true;
 }
 
+void GLMeshRenderer::detachTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 bool GLMeshRenderer::drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,
                               const MeshTexture* source, const MeshTexture& target,
                               const ParameterBlock& tail) {

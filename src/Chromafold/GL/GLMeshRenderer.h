@@ -141,6 +141,9 @@ private:
     bool drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,
                   const MeshTexture* source, const MeshTexture& target, const ParameterBlock& tail = {});
     bool bindTarget(const MeshTexture& target);
+    // The framebuffer lets go of the last target, which it would otherwise keep alive after the
+    // texture is deleted.
+    void detachTarget();
     bool readPixels(const MeshTexture& texture, unsigned int type, void* pixels);
     // The 8-bit output read back, after packing the result into it unless it is the output.
     QImage packAndRead(const MeshTextureRef& result, const MeshTextureRef& output);

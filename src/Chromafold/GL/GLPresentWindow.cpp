@@ -249,6 +249,18 @@ void GLPresentWindow::releaseGL() {
         glDeleteVertexArrays(1, &m_vertexArray);
         m_vertexArray = 0;
     }
+    deleteOverlayTexture();
+}
+
+void GLPresentWindow::rest() {
+    const std::lock_guard lock(m_mutex);
+    if (QOpenGLContext::currentContext() != nullptr) {
+        leave();
+        deleteOverlayTexture();
+    }
+}
+
+void GLPresentWindow::deleteOverlayTexture() {
     if (m_overlayTexture != 0) {
         glDeleteTextures(1, &m_overlayTexture);
         m_overlayTexture = 0;

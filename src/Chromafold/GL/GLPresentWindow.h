@@ -35,6 +35,10 @@ public:
     QImage grab(const MeshTexture& texture);
     // GL thread: frees the window's GL objects; the next present makes them again.
     void releaseGL();
+    // GL thread: lets go of what only a window on show needs, its program kept: the context leaves
+    // the window (the driver frees its buffers) and the picture over the frame goes from the GPU,
+    // so none shows until setOverlay gives one again.
+    void rest();
     // Any thread: the part of the texture shown, in fractions of its sides (all of it by default).
     void setSourceRect(const QRectF& fractions);
     // Any thread: the picture drawn over the texture, stretched over the window (null: none). It is
@@ -59,6 +63,8 @@ private:
     void followSurface();
     // GL thread: the context goes back to its own surface if it is current on this window.
     void leave();
+    // GL thread, with m_mutex held.
+    void deleteOverlayTexture();
 
     // Held while the GL thread draws, and by the main thread before the native surface goes.
     std::mutex m_mutex;

@@ -113,6 +113,7 @@ void GLMeshRenderer::LiveSession::releaseResources() {
 }
 
 void GLMeshRenderer::LiveSession::forget() {
+    m_renderer.detachTarget();
     m_textures.clear();
     m_surfaceDocument.reset();
     m_surfaceTexture.reset();

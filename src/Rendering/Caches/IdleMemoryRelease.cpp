@@ -10,6 +10,11 @@ void IdleMemoryRelease::noteWork() {
     m_timer->start(delayMilliseconds);
 }
 
+void IdleMemoryRelease::noteLateWork() {
+    // A release that is due still comes, for what the work on the document leaves later.
+    due();
+}
+
 void IdleMemoryRelease::due() {
     if (m_working && m_working()) {
         // What the work in progress holds is what its next step needs.

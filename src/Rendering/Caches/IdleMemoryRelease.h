@@ -18,6 +18,10 @@ public:
 
     // Work happened now: the release follows delayMilliseconds after the last of it.
     void noteWork();
+    // Work that ran aside ended now (a render asked for when the last change rested): what it
+    // leaves goes at once, without waiting for the release that may be due, unless work is going on
+    // (then the release follows as after noteWork).
+    void noteLateWork();
     bool isPending() const { return m_timer->isActive(); }
 
 private:

@@ -8,6 +8,7 @@
 #include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/CroppedPictureCache.h"
+#include "Platform/FreedMemoryReturn.h"
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/GlassBackdropCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
@@ -20,7 +21,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 
 namespace {
 
@@ -83,13 +83,7 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
     if (document == nullptr) {
         return;
     }
-    const auto note = [this] {
-        m_afterWork->noteWork();
-        // What the paints after the last change use is what the next ones will.
-        m_shadowsMark = keptShadows().useMark();
-        m_groupContentMark = keptGroupContent().useMark();
-        m_shrunkMark = keptShrunkPictures().useMark();
-    };
+    const auto note = [this] { noteWork(); };
     m_workConnections = {
         connect(document, &CanvasDocument::elementsChanged, this, note),
         connect(document, &CanvasDocument::settingsChanged, this, note),
@@ -97,6 +91,23 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
         connect(document, &CanvasDocument::viewportChanged, this, note),
         connect(&document->backgroundAdjustmentPreview(), &BackgroundAdjustmentPreview::changes, this, note),
     };
+}
+
+void MemoryPressureWatch::noteWork() {
+    if (!m_afterWork) {
+        return;
+    }
+    m_afterWork->noteWork();
+    // What the paints after the last change use is what the next ones will.
+    m_shadowsMark = keptShadows().useMark();
+    m_groupContentMark = keptGroupContent().useMark();
+    m_shrunkMark = keptShrunkPictures().useMark();
+}
+
+void MemoryPressureWatch::pictureArrived() {
+    if (m_afterWork) {
+        m_afterWork->noteLateWork();
+    }
 }
 
 QSize MemoryPressureWatch::backgroundPixelSize() const {
@@ -108,6 +119,9 @@ QSize MemoryPressureWatch::backgroundPixelSize() const {
 }
 
 void MemoryPressureWatch::releaseAfterWork() {
+    // Render buffers are freed into the heaps of the threads that made them, whose tops the
+    // allocator would keep; every heap's free memory goes back at the end.
+    const FreedMemoryReturn returned;
     const QSize background = backgroundPixelSize();
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!background.isEmpty()) {
@@ -124,8 +138,6 @@ void MemoryPressureWatch::releaseAfterWork() {
                                    std::size_t(std::max(0, background.height())) * 3 * sizeof(float);
     const std::size_t keptFrames = frameBytes > 0 ? std::min<std::size_t>(2, keptFrameBytes / frameBytes) : 0;
     MeshFrame::trimPool(background.width(), background.height(), keptFrames);
-    // Every thread's heap, not only this one's.
-    malloc_trim(0);
 }
 
 void MemoryPressureWatch::scheduleIdleCleanup() {
@@ -157,6 +169,8 @@ void MemoryPressureWatch::setPressureReader(std::function<MemoryPressureLevel()>
 }
 
 void MemoryPressureWatch::purge(bool total) {
+    // The freed pages go back to the system, the tops of other threads' heaps too.
+    const FreedMemoryReturn returned;
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!total && m_document && m_document->settings().background == CanvasBackground::preset) {
         const CanvasSettings& settings = m_document->settings();
@@ -176,8 +190,6 @@ void MemoryPressureWatch::purge(bool total) {
     keptShrunkPictures().purge();
     purgeGpuTexturePool();
     MeshFrame::emptyPool();
-    // Hands the freed pages back to the system.
-    malloc_trim(0);
 }
 
 void MemoryPressureWatch::setScreenPixelScale(double scale) {

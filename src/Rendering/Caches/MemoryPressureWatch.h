@@ -55,6 +55,9 @@ public:
     // memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
+    // A background picture finished rendering and arrived, leaving its render buffers behind: the
+    // release after work runs at once (never while a slider is held). Nothing before start().
+    void pictureArrived();
 
     // Device pixels per canvas point at which the editor shows the canvas (its zoom times the
     // screen's pixel ratio); until the editor says, the main screen's pixel ratio.
@@ -73,6 +76,7 @@ private:
     explicit MemoryPressureWatch(QObject* parent = nullptr);
 
     void followWork(CanvasDocument* document);
+    void noteWork();
     // The open canvas's background size in device pixels on screen; empty without a preset.
     QSize backgroundPixelSize() const;
 

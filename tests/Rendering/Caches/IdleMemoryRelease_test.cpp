@@ -80,4 +80,27 @@ TEST_F(IdleMemoryReleaseTest, NothingIsReleasedWhileASliderIsHeld) {
     EXPECT_FALSE(release.isPending());
 }
 
+TEST_F(IdleMemoryReleaseTest, WorkEndingAsideReleasesAtOnceUnlessASliderIsHeld) {
+    release.noteWork();
+    clock.advance(IdleMemoryRelease::delayMilliseconds);
+    { const MeshFrame late(16, 9, MeshFrame::uninitialized); }
+    // A render that was under way when work rested lands: its buffers go at once.
+    release.noteLateWork();
+    EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+    EXPECT_FALSE(release.isPending());
+
+    // One landing before the release that is due goes at once too, and the release still comes.
+    release.noteWork();
+    { const MeshFrame late(16, 9, MeshFrame::uninitialized); }
+    release.noteLateWork();
+    EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+    EXPECT_TRUE(release.isPending());
+
+    // While a slider is held nothing goes; the release follows the drag.
+    dragging = true;
+    release.noteLateWork();
+    EXPECT_TRUE(release.isPending());
+    dragging = false;
+}
+
 } // namespace

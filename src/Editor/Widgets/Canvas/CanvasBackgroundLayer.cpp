@@ -35,8 +35,11 @@ CanvasBackgroundLayer::CanvasBackgroundLayer(CanvasDocument& document, QWidget& 
         followLiveFrame();
         Q_EMIT backgroundChanged();
     });
-    connect(&m_presetView, &PresetBackgroundView::pictureChanged, this,
-            &CanvasBackgroundLayer::backgroundChanged);
+    connect(&m_presetView, &PresetBackgroundView::pictureChanged, this, [this] {
+        // The render leaves its buffers behind, to be given back once work rests.
+        MemoryPressureWatch::shared().pictureArrived();
+        Q_EMIT backgroundChanged();
+    });
     connect(&m_safeArea, &SafeAreaOverlay::changed, this, &CanvasBackgroundLayer::overlayChanged);
     connect(&document, &CanvasDocument::zoomChanged, this, &CanvasBackgroundLayer::follow);
     connect(&document, &CanvasDocument::settingsChanged, this, &CanvasBackgroundLayer::follow);

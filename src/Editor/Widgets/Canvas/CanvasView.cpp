@@ -405,8 +405,7 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     if (!exact && apart && m_exactDue && m_catchingUp && drawExactInParts(painter, origin, elements)) {
         return;
     }
-    m_elementsLayer.reset();
-    m_catchingUp = false;
+    endCatchUp();
     m_exactDue = false;
     m_settle->stop();
     // Otherwise what shows of the canvas is kept with a band around it, so that panning mostly
@@ -592,6 +591,13 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     }
     m_catchingUp = true;
     return true;
+}
+
+void CanvasView::endCatchUp() {
+    m_elementsLayer.reset();
+    m_catchingUp = false;
+    // The background shown when the run began would otherwise outlive the cache's copy of it.
+    m_runBackground = QImage();
 }
 
 void CanvasView::paintCatchUpBackground(QPainter& painter, QPointF origin,
@@ -861,8 +867,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     } else {
         m_layers.reset();
         m_whole.reset();
-        m_elementsLayer.reset();
-        m_catchingUp = false;
+        endCatchUp();
         m_lastElements.clear();
         m_paintedOverlays = QRegion();
         m_paintedGuides = QRegion();

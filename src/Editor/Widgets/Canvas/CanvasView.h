@@ -110,6 +110,8 @@ private:
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // The run of catch-up frames is over: what only it needed goes.
+    void endCatchUp();
     // How far the elements of `kept` moved when `elements` are those, all moved alike, followed
     // by a few new ones; else nothing, and no catch-up frame can be made.
     std::optional<QPointF> catchUpShift(const Whole& kept, const QList<CanvasElement>& elements) const;

@@ -178,5 +178,13 @@ void LiveCanvasWindow::makeOverlay() {
 }
 
 void LiveCanvasWindow::hide() {
+    if (m_container->isHidden()) {
+        return;
+    }
     m_container->hide();
+    // The picture in front is made again when the window next comes; until then neither its
+    // copy here nor its texture is of use, nor the driver's buffers of the window.
+    m_window->setOverlay(QImage());
+    GLPresentWindow* window = m_window;
+    m_renderer.contextThread()->run([window] { window->rest(); });
 }

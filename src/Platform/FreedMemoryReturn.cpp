@@ -1,0 +1,34 @@
+#include "Platform/FreedMemoryReturn.h"
+
+#include <malloc.h>
+#include <mutex>
+
+namespace {
+
+constexpr int lowTrimThreshold = 128 * 1024;
+constexpr int highestTrimThreshold = 64 * 1024 * 1024;
+
+std::mutex& holdersLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+int holders = 0;
+
+} // namespace
+
+FreedMemoryReturn::FreedMemoryReturn() {
+    const std::lock_guard lock(holdersLock());
+    if (holders++ == 0) {
+        mallopt(M_TRIM_THRESHOLD, lowTrimThreshold);
+    }
+}
+
+FreedMemoryReturn::~FreedMemoryReturn() {
+    const std::lock_guard lock(holdersLock());
+    if (--holders == 0) {
+        // Every thread's heap, not only this one's.
+        malloc_trim(0);
+        mallopt(M_TRIM_THRESHOLD, highestTrimThreshold);
+    }
+}
