@@ -123,24 +123,22 @@ void connectCapture(CaptureFlow& flow, EditorWindow& window) {
 // within a line of the engine.
 constexpr std::chrono::milliseconds readingStopLimit{100};
 
-// The editor's work is saved by now. A reading of text still under way (a huge canvas being drawn
-// for it, perhaps by the GPU thread compiling its shaders) is not waited for: the process ends
-// without the destructors and exit routines that would join that reading's threads.
-void endNowIfAReadingRuns(DocumentFiles& files, int status) {
+// The editor's work and settings are saved by now. A reading of text still under way (a huge canvas
+// being drawn for it, perhaps by the GPU thread compiling its shaders) is not waited for: the
+// process ends without the application object's exit routines, which would join that reading's
+// threads, nor the destructors of the objects that live until exit, which it may still use.
+void endNowIfAReadingRuns(int status) {
     if (TextRecognitionCommands::stopAllReadings(readingStopLimit)) {
         return;
     }
-    files.finishWrites();
     Preferences::shared().sync();
     std::fflush(nullptr);
     std::_Exit(status);
 }
 
-} // namespace
-
-int runDesktopApplication(int& argc, char** argv) {
-    readBackgroundLibraryAside();
-    QApplication application(argc, argv);
+// The editor from the application object made to its event loop's end; every object it made is gone
+// when it returns.
+int runEditor(QApplication& application) {
     prepareEditorApplication();
     // A capture kind mistyped in a key binding would otherwise start the editor without a word.
     if (const QString error = CaptureRequests::requestError(QApplication::arguments()); !error.isEmpty()) {
@@ -231,11 +229,20 @@ int runDesktopApplication(int& argc, char** argv) {
         });
     }
     const int status = QApplication::exec();
-    endNowIfAReadingRuns(files, status);
     programBus.setRequests({});
     // The shared flow and toast outlive this function's windows and file controller.
     captureFlow.setDesktop(nullptr);
     captureFlow.setFreshCanvas({});
     ToastHUD::shared().setSurface(nullptr);
+    return status;
+}
+
+} // namespace
+
+int runDesktopApplication(int& argc, char** argv) {
+    readBackgroundLibraryAside();
+    QApplication application(argc, argv);
+    const int status = runEditor(application);
+    endNowIfAReadingRuns(status);
     return status;
 }

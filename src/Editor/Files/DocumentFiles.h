@@ -76,8 +76,6 @@ public:
     // Puts the canvas into the recovery file here and now (a later autosave's write still waiting is
     // dropped); true when the work is safe on disk.
     bool writeSessionNow();
-    // Writes an autosave handed over but not yet written, as the controller's end does.
-    void finishWrites() { m_sessionWriter.flush(); }
     // Replaces the canvas with an empty untitled one after putting unsaved work into a recovery
     // file of its own, which the new canvas's autosaves leave alone and a later start offers unless
     // the work comes back with Undo first; true when the replaced canvas had elements. A capture
