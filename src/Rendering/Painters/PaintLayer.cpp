@@ -204,13 +204,16 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         constexpr double shadowDeviationPixels = 16;
         density = std::min(density, shadowDeviationPixels / std::max(sigma, 1.0));
     }
-    const bool keepsShadow = hasShadow && whole;
-    const bool keepsContent = whole && density >= 1;
-
     const QPaintDevice* target = painter.device();
     const double ratio = target->devicePixelRatio();
     const QSize layerSize(std::max(1, int(std::ceil(layerRect.width() * density))),
                           std::max(1, int(std::ceil(layerRect.height() * density))));
+    const bool keepsShadow = hasShadow && whole;
+    // Kept content pays off for the many small elements a nudge moves; a large picture's would be a
+    // second copy of it held beside the canvas (and, in a one-shot render, at its peak).
+    constexpr qint64 largestKeptContentPixels = 1024 * 1024;
+    const bool keepsContent =
+        whole && density >= 1 && qint64(layerSize.width()) * layerSize.height() <= largestKeptContentPixels;
     const QPointF placeInLayer = device.map(bounds.topLeft()) - QPointF(layerRect.topLeft());
     const ShadowKey key{.content = contentKey.value_or(0),
                         .m11 = device.m11(),
