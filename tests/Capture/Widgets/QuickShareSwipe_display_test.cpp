@@ -32,7 +32,7 @@ TEST(QuickShareSwipe, ASidewaysWheelNudgesTheCardAndItSpringsHome) {
     panel.show(capture);
     QWidget* card = panel.window();
     ASSERT_TRUE(card);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card, stateBoundMs));
     const QPoint home = card->pos();
     const QPoint centre = card->geometry().center();
     runXTool(QStringLiteral("xdotool"),

@@ -90,7 +90,7 @@ TEST(LiveCanvasWindow, ASliderDragDrawsFramesIntoAWindowBeneathWhatLiesInFrontOf
     ASSERT_NE(layer, nullptr);
     canvas.renderBackgroundNow();
     canvas.workspace.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas.workspace));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas.workspace, stateBoundMs));
     ASSERT_EVENTUALLY(layer->liveWindow() != nullptr);
     ASSERT_EVENTUALLY(canvas.document.backgroundAdjustmentPreview().surfaceCount == 1);
     QTest::qWait(200);
@@ -111,7 +111,7 @@ TEST(LiveCanvasWindow, ASliderDragDrawsFramesIntoAWindowBeneathWhatLiesInFrontOf
         drag.change(0.4 + step * 0.05);
         QTest::qWait(30);
     }
-    ASSERT_EVENTUALLY_WITHIN(layer->liveWindow()->isShown() && layer->liveFramesPresented() > 2, 20000);
+    ASSERT_EVENTUALLY(layer->liveWindow()->isShown() && layer->liveFramesPresented() > 2);
     // Resting, the look renders once more in full.
     QTest::qWait(1000);
     const QImage live = canvas.onScreen();
@@ -127,7 +127,7 @@ TEST(LiveCanvasWindow, ASliderDragDrawsFramesIntoAWindowBeneathWhatLiesInFrontOf
     EXPECT_EQ(writes.count(), 1);
     canvas.renderBackgroundNow();
     // The canvas's own picture of the look takes over and the window goes.
-    ASSERT_EVENTUALLY_WITHIN(!layer->liveWindow()->isShown(), 20000);
+    ASSERT_EVENTUALLY(!layer->liveWindow()->isShown());
     QTest::qWait(200);
     const QImage finished = canvas.onScreen();
     EXPECT_LT((meanOf(finished, bare) - meanOf(live, bare)).length(), 12) << "the live frame is the look";
