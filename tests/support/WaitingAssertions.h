@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +24,14 @@ inline bool becomesTrueWithin(const std::function<bool()>& condition, int timeou
         QTest::qWait(50);
     }
     return true;
+}
+
+// Returns once this process has handled the input that the X server sent it so far, however busy
+// the machine: what xdotool did before the call (xdotool ends once the server has taken its input)
+// has reached the widgets, so a test can tell that a key or a click changed nothing.
+inline void handleInputSentSoFar() {
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
 }
 
 // Qt's QTRY_ macros report to QtTest, which never hears back under gtest: a condition that never

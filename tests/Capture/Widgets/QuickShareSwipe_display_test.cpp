@@ -52,7 +52,8 @@ TEST(QuickShareSwipe, ASidewaysWheelNudgesTheCardAndItSpringsHome) {
             EXPECT_EQ(recorder.positions.first().y(), home.y());
             ASSERT_EVENTUALLY(panel.motion() && !panel.motion()->isActive());
         } else {
-            QTest::qWait(300);
+            handleInputSentSoFar();
+            EXPECT_FALSE(panel.motion() && panel.motion()->isActive());
             EXPECT_TRUE(recorder.positions.isEmpty());
         }
         EXPECT_EQ(card->pos(), home);

@@ -128,7 +128,7 @@ TEST_F(EditorWindowTest, TheStartScreensCaptureTilesAddToThisCanvasAndRestDuring
 
     document.setIsCapturing(true);
     click(tile);
-    QTest::qWait(200);
+    handleInputSentSoFar();
     EXPECT_EQ(ran.size(), 1);
     document.setIsCapturing(false);
 }
@@ -238,7 +238,7 @@ TEST_F(EditorWindowTest, BackgroundAndCanvasSizeKeysWaitForACanvasAndCloseThePop
     // The start screen shows no canvas to edit.
     xdotool({"key", "b"});
     xdotool({"key", "ctrl+alt+r"});
-    QTest::qWait(200);
+    handleInputSentSoFar();
     EXPECT_FALSE(chrome.showBackground());
     EXPECT_EQ(chrome.canvasSizeRequest(), requests);
 
