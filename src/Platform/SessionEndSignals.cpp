@@ -64,8 +64,8 @@ void SessionEndSignals::takePending() {
         last = number;
     }
     if (last != 0) {
-        // What the person did before the signal (letting go of a drawn arrow) reaches the program
-        // first: the window system's events are taken in up to now, so the work kept holds them.
+        // What the person did just before the signal (letting go of a drawn arrow) is taken in
+        // first, so the work kept holds it.
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QGuiApplication::sync();
         }

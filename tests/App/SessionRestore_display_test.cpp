@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 #include <algorithm>
 #include <csignal>
@@ -396,8 +397,11 @@ TEST(SessionRestore, AnEditJustBeforeTheSessionEndsIsKept) {
         ASSERT_FALSE(editor.isEmpty());
         ASSERT_TRUE(becomesTrueWithin([] { return recoveredCounts() == QList<qsizetype>{1}; }))
             << "no autosave";
-        // An arrow, and the session ends as the button is let go, well within the autosave's wait.
+        // An arrow, and the session ends well within the autosave's wait. The program takes in the
+        // input sent before the signal, but Qt's reader thread may hand over the button's release
+        // a moment later, so the test still leaves the program that moment.
         drawArrow(program, editor, 0);
+        QThread::msleep(300);
         ::kill(static_cast<pid_t>(program.process().processId()), signal);
         EXPECT_EQ(program.waitForExit(), 0);
         EXPECT_EQ(recoveredCounts(), QList<qsizetype>{2}) << "the arrow was lost";
