@@ -26,9 +26,10 @@ inline bool becomesTrueWithin(const std::function<bool()>& condition, int timeou
     return true;
 }
 
-// Returns once this process has handled the input that the X server sent it so far, however busy
-// the machine: what xdotool did before the call (xdotool ends once the server has taken its input)
-// has reached the widgets, so a test can tell that a key or a click changed nothing.
+// Handles the input that the X server has sent this process so far: what xdotool did before the
+// call (xdotool ends once the server has taken its input) reaches the widgets, so a test can tell
+// that a key or a click changed nothing. The round trip to the server does not depend on load; Qt's
+// reader thread may still hand an event over just after, which can only let such a test pass.
 inline void handleInputSentSoFar() {
     QGuiApplication::sync();
     QCoreApplication::processEvents();
