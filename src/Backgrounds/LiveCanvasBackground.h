@@ -45,6 +45,11 @@ public:
     // The canvas's own picture of the look arrived: the held frame is no longer needed.
     void pictureArrived();
     bool isAvailable() const { return m_scheduler != nullptr; }
+    // The frame on show is the look at rest, rendered in full, and no other frame is under way.
+    bool showsLookAtRest() const {
+        return m_scheduler && !m_scheduler->isRendering() && m_scheduler->completed() &&
+               !m_scheduler->completed()->quick;
+    }
     // What the frames cost so far (none before a renderer is given).
     LiveFrameRenderer::Timings timings() const {
         return m_frames ? m_frames->timings() : LiveFrameRenderer::Timings();

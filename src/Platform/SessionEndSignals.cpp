@@ -1,5 +1,6 @@
 #include "Platform/SessionEndSignals.h"
 
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
@@ -63,6 +64,11 @@ void SessionEndSignals::takePending() {
         last = number;
     }
     if (last != 0) {
+        // What the person did just before the signal (letting go of a drawn arrow) is taken in
+        // first, so the work kept holds it.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::sync();
+        }
         Q_EMIT requested(last);
     }
 }

@@ -28,16 +28,16 @@ TEST(CaptureKey, TakesTheScreenWithMaimOntoTheCanvas) {
     const QString editor = vistrola.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(editor.isEmpty());
     runXTool(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+3"});
-    ASSERT_EVENTUALLY_WITHIN(keptCaptures().size() == 1, 20000);
+    ASSERT_EVENTUALLY(keptCaptures().size() == 1);
     const QString size = runXTool(QStringLiteral("xdotool"), {"getdisplaygeometry"});
     const QImage shot(QDir(recentCapturesFolder()).filePath(keptCaptures().first()));
     EXPECT_EQ(QStringLiteral("%1 %2").arg(shot.width()).arg(shot.height()), size)
         << "an opaque screen keeps its whole size when trimmed";
     // The editor is back, with the shot on its canvas: the canvas is kept for recovery.
-    EXPECT_FALSE(vistrola.waitForWindow(QStringLiteral("vistrola.editor"), 10000).isEmpty());
+    EXPECT_FALSE(vistrola.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
     const QString recovery = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) +
                              QStringLiteral("/Vistrola/Recovered Session.vistrola");
-    ASSERT_EVENTUALLY_WITHIN(QFile::exists(recovery), 15000);
+    ASSERT_EVENTUALLY(QFile::exists(recovery));
 }
 
 } // namespace

@@ -1,16 +1,14 @@
-#include <QDeadlineTimer>
+#include "support/ProgramUnderTest.h"
+#include "support/WaitingAssertions.h"
+
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Asks xdotool, which talks to the test's own X server.
 QString xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return runXTool(QStringLiteral("xdotool"), arguments);
 }
 
 TEST(EditorWindow, OpensOnTheDisplayWithoutArguments) {
@@ -18,12 +16,11 @@ TEST(EditorWindow, OpensOnTheDisplayWithoutArguments) {
     vistrola.start(QStringLiteral(VISTROLA_BINARY), {});
     ASSERT_TRUE(vistrola.waitForStarted(10000));
     QString window;
-    const QDeadlineTimer giveUp(60000);
-    while (window.isEmpty() && !giveUp.hasExpired()) {
-        QThread::msleep(100);
+    becomesTrueWithin([&] {
         window =
             xdotool({"search", "--onlyvisible", "--name", "^Vistrola$"}).section(QLatin1Char('\n'), 0, 0);
-    }
+        return !window.isEmpty();
+    });
     ASSERT_FALSE(window.isEmpty()) << "no visible window titled Vistrola";
     const QString geometry = xdotool({"getwindowgeometry", "--shell", window});
     const auto value = [&](const char* key) {

@@ -1,26 +1,19 @@
 #include "Platform/Preferences.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-bool waitForFile(const QString& path, int timeoutMs = 30000) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!QFile::exists(path) || QFileInfo(path).size() == 0) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(100);
-    }
-    return true;
+// Files are written whole under their name, so one that is there with bytes in it is done.
+bool waitForFile(const QString& path) {
+    return becomesTrueWithin([&] { return QFileInfo(path).size() > 0; });
 }
 
 QByteArray head(const QString& path) {

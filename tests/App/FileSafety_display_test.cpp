@@ -2,9 +2,9 @@
 #include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 #include "support/WindowWords.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <grp.h>
@@ -32,17 +31,6 @@ constexpr int answerWithinMs = 60000;
 
 QString ownRecoveryFile() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
-}
-
-bool holdsWithin(const std::function<bool()>& condition, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 QByteArray bytesOf(const QString& path) {
@@ -99,7 +87,7 @@ TEST(FileSafety, APipeAsTheRecoveryFileOrAsAPictureHoldsNothingUp) {
     ASSERT_FALSE(window.isEmpty());
     // On screen, the window paints and answers: Ctrl+Q goes through at once, and the pipe was set
     // aside, not read.
-    EXPECT_TRUE(holdsWithin([&] { return looksPainted(window); }, answerWithinMs))
+    EXPECT_TRUE(becomesTrueWithin([&] { return looksPainted(window); }, answerWithinMs))
         << "the window never paints";
     QElapsedTimer quitting;
     quitting.start();
@@ -141,7 +129,7 @@ TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThroug
     const QString offer = program.waitForWindow(QStringLiteral("vistrola.restoreSession"));
     ASSERT_FALSE(offer.isEmpty());
     program.pressKeys(offer, QStringLiteral("Return"));
-    ASSERT_TRUE(holdsWithin([&] { return titleOf(editor) == QStringLiteral("Vistrola*"); }, 10000));
+    ASSERT_TRUE(becomesTrueWithin([&] { return titleOf(editor) == QStringLiteral("Vistrola*"); }));
     // Untitled work: Ctrl+Q puts it into the recovery file and quits.
     program.pressKeys(editor, QStringLiteral("ctrl+q"));
     EXPECT_EQ(program.waitForExit(), 0);
@@ -228,12 +216,11 @@ void openAndChangePlan(ProgramUnderTest& program, UserFolder& user, const QStrin
     ASSERT_TRUE(user.start(program, {file}, maxFileBytes));
     editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(editor.isEmpty());
-    ASSERT_TRUE(holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan \u2014 Vistrola"); }, 10000))
+    ASSERT_TRUE(becomesTrueWithin([&] { return titleOf(editor) == QStringLiteral("plan \u2014 Vistrola"); }))
         << titleOf(editor).toStdString();
     program.pressKeys(editor, QStringLiteral("ctrl+a"));
     program.pressKeys(editor, QStringLiteral("Right"));
-    ASSERT_TRUE(
-        holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 10000))
+    ASSERT_TRUE(becomesTrueWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }))
         << titleOf(editor).toStdString();
 }
 } // namespace
@@ -288,9 +275,9 @@ TEST(FileSafety, ASaveThatCannotBeDoneLeavesTheFileAndTheModifiedMark) {
             program.pressKeys(alert, QStringLiteral("Return"));
         }
         EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
-        EXPECT_TRUE(
-            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 5000))
-            << titleOf(editor).toStdString();
+        EXPECT_TRUE(becomesTrueWithin([&] {
+            return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola");
+        })) << titleOf(editor).toStdString();
         QFile::setPermissions(user.path(QStringLiteral("documents")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         program.killHard();
@@ -322,17 +309,13 @@ void chooseRevert(ProgramUnderTest& program, const QString& editor) {
     const QStringList before = program.visibleWindows();
     ASSERT_TRUE(clickWords(editor, QStringLiteral("file"))) << "no File menu";
     QString menu;
-    ASSERT_TRUE(holdsWithin(
-        [&] {
-            const QStringList now = program.visibleWindows();
-            const auto opened = std::find_if(now.begin(), now.end(), [&before](const QString& window) {
-                return !before.contains(window);
-            });
-            menu = opened == now.end() ? QString() : *opened;
-            return !menu.isEmpty();
-        },
-        10000))
-        << "the File menu did not open";
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        const QStringList now = program.visibleWindows();
+        const auto opened = std::find_if(
+            now.begin(), now.end(), [&before](const QString& window) { return !before.contains(window); });
+        menu = opened == now.end() ? QString() : *opened;
+        return !menu.isEmpty();
+    })) << "the File menu did not open";
     ASSERT_TRUE(clickWords(menu, QStringLiteral("revert"))) << wordsInWindow(menu).toStdString();
 }
 
@@ -346,7 +329,7 @@ void saveAs(ProgramUnderTest& program, const QString& editor, const QString& pat
     // A completion list that took the first Return lets the second one through.
     for (int tries = 0; tries < 3 && program.visibleWindows().contains(panel); ++tries) {
         program.pressKeys(panel, QStringLiteral("Return"));
-        holdsWithin([&] { return !program.visibleWindows().contains(panel); }, 3000);
+        becomesTrueWithin([&] { return !program.visibleWindows().contains(panel); }, 3000);
     }
 }
 
@@ -456,12 +439,12 @@ TEST(FileSafety, ASaveAsOrRevertThatCannotBeDoneLeavesTheFilesAndTheModifiedMark
         EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
         EXPECT_EQ(QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files), filesBefore)
             << "a file was left behind";
-        EXPECT_TRUE(
-            holdsWithin([&] { return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola"); }, 5000))
-            << titleOf(editor).toStdString();
+        EXPECT_TRUE(becomesTrueWithin([&] {
+            return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola");
+        })) << titleOf(editor).toStdString();
         if (c.next) {
             c.next(program, editor);
-            EXPECT_TRUE(holdsWithin([&] { return titleOf(editor) == c.titleAfterNext; }, 10000))
+            EXPECT_TRUE(becomesTrueWithin([&] { return titleOf(editor) == c.titleAfterNext; }))
                 << titleOf(editor).toStdString();
         }
         program.killHard();

@@ -1,9 +1,9 @@
 #include "Document/File/CanvasFile.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 #include "support/WindowWords.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -21,17 +20,6 @@ namespace quitWhileReading {
 
 QString recoveryFile() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
-}
-
-bool becomesTrueWithin(const std::function<bool()>& condition, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 // A large screenshot full of small text, a few screens' worth: drawing the canvas and reading it
@@ -71,14 +59,14 @@ TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
         const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
         ASSERT_FALSE(window.isEmpty());
         // The picture is on the canvas once the work is kept aside.
-        ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }, 60000))
+        ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }))
             << "the picture never arrives";
         if (reading) {
             // Copy as Markdown by its key; its badge shows while it reads.
             program.pressKeys(window, QStringLiteral("ctrl+alt+shift+c"));
-            ASSERT_TRUE(becomesTrueWithin(
-                [&] { return wordsInWindow(window).contains(QStringLiteral("reading text")); }, 30000))
-                << "no reading under way";
+            ASSERT_TRUE(becomesTrueWithin([&] {
+                return wordsInWindow(window).contains(QStringLiteral("reading text"));
+            })) << "no reading under way";
         }
         // Quitting keeps the work again.
         QFile::remove(recoveryFile());

@@ -2,9 +2,9 @@
 #include "support/ProgramUnderTest.h"
 #include "support/SessionBus.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,17 +28,6 @@ QString sessionPath(int slot = 1) {
                       : QStringLiteral("/Vistrola/Recovered Session %1.vistrola").arg(slot));
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(100);
-    }
-    return true;
-}
-
 std::optional<CanvasFile> readSession(int slot = 1) {
     QFile file(sessionPath(slot));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -57,7 +46,7 @@ QString colouredPicture(const QTemporaryDir& folder, QColor color) {
 // A window of that name other than `previous`, once `previous` has gone.
 QString waitForNextWindow(ProgramUnderTest& program, const QString& name, const QString& previous) {
     QString next;
-    waitUntil([&] {
+    becomesTrueWithin([&] {
         next = program.waitForWindow(name, 500);
         return !next.isEmpty() && next != previous;
     });
@@ -75,11 +64,13 @@ TEST(SessionRestore, TwoCopiesRunningAtOnceEachKeepTheirWorkThroughAQuitOrAKill)
     ASSERT_TRUE(first.start({blue}));
     const QString firstWindow = first.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(firstWindow.isEmpty());
-    ASSERT_TRUE(waitUntil([] { return readSession(1).has_value(); })) << "no autosave of the first copy";
+    ASSERT_TRUE(becomesTrueWithin([] { return readSession(1).has_value(); }))
+        << "no autosave of the first copy";
     ProgramUnderTest second;
     ASSERT_TRUE(second.start({red}));
     ASSERT_FALSE(second.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
-    ASSERT_TRUE(waitUntil([] { return readSession(2).has_value(); })) << "no autosave of the second copy";
+    ASSERT_TRUE(becomesTrueWithin([] { return readSession(2).has_value(); }))
+        << "no autosave of the second copy";
     const CanvasFile firstWork = *readSession(1);
     const CanvasFile secondWork = *readSession(2);
     ASSERT_EQ(firstWork.elements.size(), 1);
@@ -115,8 +106,8 @@ TEST(SessionRestore, TwoCopiesRunningAtOnceEachKeepTheirWorkThroughAQuitOrAKill)
     const QString secondOffer = waitForNextWindow(next, QStringLiteral("vistrola.restoreSession"), offer);
     ASSERT_FALSE(secondOffer.isEmpty()) << "the work of the copy that quit was not offered";
     next.pressKeys(secondOffer, QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
-    ASSERT_TRUE(waitUntil([] { return !QFile::exists(sessionPath(2)); }));
+    ASSERT_TRUE(becomesTrueWithin([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
+    ASSERT_TRUE(becomesTrueWithin([] { return !QFile::exists(sessionPath(2)); }));
     EXPECT_EQ(readSession(1)->elements, firstWork.elements);
     next.killHard();
 }
@@ -138,7 +129,7 @@ TEST(SessionRestore, WorkLeftByAKilledProgramIsOfferedAndRestoredWhole) {
     ProgramUnderTest crashed;
     ASSERT_TRUE(crashed.start(pictures));
     ASSERT_FALSE(crashed.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
-    ASSERT_TRUE(waitUntil([] { return QFile::exists(sessionPath()); })) << "no autosave";
+    ASSERT_TRUE(becomesTrueWithin([] { return QFile::exists(sessionPath()); })) << "no autosave";
     const std::optional<CanvasFile> left = readSession();
     ASSERT_TRUE(left);
     ASSERT_EQ(left->elements.size(), 2);
@@ -151,7 +142,7 @@ TEST(SessionRestore, WorkLeftByAKilledProgramIsOfferedAndRestoredWhole) {
     const QString editor = relaunched.waitForWindow(QStringLiteral("vistrola.editor"));
     relaunched.pressKeys(prompt, QStringLiteral("Return"));
     // Restored, the canvas carries unsaved changes again.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(becomesTrueWithin([&] {
         return runXTool(QStringLiteral("xdotool"), {"getwindowname", editor}) == QStringLiteral("Vistrola*");
     }));
     // Quitting an untitled canvas with work asks nothing and puts the work back on disk.
@@ -238,7 +229,7 @@ TEST(SessionRestore, TwoCopiesDrawnOnAtOnceAreEachRestoredWholeOnceAfterBothQuit
         ASSERT_FALSE(windows[1].isEmpty());
         drawArrow(copies[1], windows[1], 0);
         drawArrow(copies[0], windows[0], 1);
-        ASSERT_TRUE(waitUntil([] {
+        ASSERT_TRUE(becomesTrueWithin([] {
             return recoveredCounts() == QList<qsizetype>{2, 3};
         })) << "each copy's work is not in a file of its own";
         const std::map<QString, QSet<QUuid>> before = recoveredElementsByFile();
@@ -264,10 +255,11 @@ TEST(SessionRestore, TwoCopiesDrawnOnAtOnceAreEachRestoredWholeOnceAfterBothQuit
             const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
             ASSERT_FALSE(offer.isEmpty()) << "nothing offered";
             next.pressKeys(offer, QStringLiteral("Return"));
-            ASSERT_TRUE(waitUntil([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
+            ASSERT_TRUE(
+                becomesTrueWithin([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
             const QList<qsizetype> counts = recoveredCounts();
             drawArrow(next, editor, 2);
-            ASSERT_TRUE(waitUntil([&] { return recoveredCounts() != counts; }));
+            ASSERT_TRUE(becomesTrueWithin([&] { return recoveredCounts() != counts; }));
             next.pressKeys(editor, QStringLiteral("ctrl+q"));
             EXPECT_EQ(next.waitForExit(), 0);
         }
@@ -293,13 +285,13 @@ TEST(SessionRestore, WorkReplacedByACaptureOntoANewCanvasIsOfferedAfterAQuit) {
     const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(editor.isEmpty());
     drawArrow(program, editor, 0);
-    ASSERT_TRUE(waitUntil([] { return recoveredCounts() == QList<qsizetype>{2}; })) << "no autosave";
+    ASSERT_TRUE(becomesTrueWithin([] { return recoveredCounts() == QList<qsizetype>{2}; })) << "no autosave";
     const QSet<QUuid> replaced = recoveredElementsByFile().begin()->second;
 
     // The screen capture key starts a new canvas with the shot; its autosave leaves the replaced
     // work where it is, and the quit asks nothing.
     runXTool(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+3"});
-    ASSERT_TRUE(waitUntil([] {
+    ASSERT_TRUE(becomesTrueWithin([] {
         return recoveredCounts() == QList<qsizetype>{1, 2};
     })) << "the capture's canvas and the replaced work are not each in a file";
     const QString shown = program.waitForWindow(QStringLiteral("vistrola.editor"));
@@ -319,9 +311,10 @@ TEST(SessionRestore, WorkReplacedByACaptureOntoANewCanvasIsOfferedAfterAQuit) {
     const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
     ASSERT_FALSE(offer.isEmpty()) << "the replaced work was not offered";
     next.pressKeys(offer, QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
+    ASSERT_TRUE(
+        becomesTrueWithin([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
     drawArrow(next, nextEditor, 2);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(becomesTrueWithin([&] {
         const std::map<QString, QSet<QUuid>> files = recoveredElementsByFile();
         return std::any_of(files.begin(), files.end(), [&](const auto& file) {
             return file.second.contains(replaced) && file.second.size() == replaced.size() + 1;
@@ -355,13 +348,13 @@ TEST(SessionRestore, WithNoRoomLeftForReplacedWorkACaptureGoesOntoItAndAQuitKeep
     const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(editor.isEmpty());
     drawArrow(program, editor, 0);
-    ASSERT_TRUE(waitUntil([] { return readSession() && readSession()->elements.size() == 2; }))
+    ASSERT_TRUE(becomesTrueWithin([] { return readSession() && readSession()->elements.size() == 2; }))
         << "no autosave";
     const QSet<QUuid> work = recoveredElementsByFile()[QStringLiteral("Recovered Session.vistrola")];
 
     // The screen capture key: with no file free for the work, the shot joins it on its canvas.
     runXTool(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+3"});
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(becomesTrueWithin([&] {
         const std::map<QString, QSet<QUuid>> files = recoveredElementsByFile();
         const auto own = files.find(QStringLiteral("Recovered Session.vistrola"));
         return own != files.end() && own->second.size() == 3 && own->second.contains(work);
@@ -380,9 +373,10 @@ TEST(SessionRestore, WithNoRoomLeftForReplacedWorkACaptureGoesOntoItAndAQuitKeep
     const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
     ASSERT_FALSE(offer.isEmpty()) << "the work was not offered";
     next.pressKeys(offer, QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
+    ASSERT_TRUE(
+        becomesTrueWithin([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
     drawArrow(next, nextEditor, 2);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(becomesTrueWithin([&] {
         const std::map<QString, QSet<QUuid>> files = recoveredElementsByFile();
         return std::any_of(files.begin(), files.end(), [&](const auto& file) {
             return file.second.contains(work) && file.second.size() == 4;
@@ -401,8 +395,11 @@ TEST(SessionRestore, AnEditJustBeforeTheSessionEndsIsKept) {
         startWithoutSessionBus(program, {blue});
         const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
         ASSERT_FALSE(editor.isEmpty());
-        ASSERT_TRUE(waitUntil([] { return recoveredCounts() == QList<qsizetype>{1}; })) << "no autosave";
-        // An arrow, and the session ends well within the autosave's wait.
+        ASSERT_TRUE(becomesTrueWithin([] { return recoveredCounts() == QList<qsizetype>{1}; }))
+            << "no autosave";
+        // An arrow, and the session ends well within the autosave's wait. The program takes in the
+        // input sent before the signal, but Qt's reader thread may hand over the button's release
+        // a moment later, so the test still leaves the program that moment.
         drawArrow(program, editor, 0);
         QThread::msleep(300);
         ::kill(static_cast<pid_t>(program.process().processId()), signal);

@@ -2,6 +2,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/SessionBus.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 #include "support/WindowWords.h"
 
 #include <QFile>
@@ -15,11 +16,6 @@ namespace {
 
 QString recoveryPath() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
-}
-
-// Handles events meanwhile, so the test's own window answers the X server.
-bool waitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 30000);
 }
 
 // The pixel widths of the pictures in the first program's recovery file, smallest first: what its
@@ -70,14 +66,14 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ASSERT_TRUE(first.start({path("wide.png")}));
     const QString editor = first.waitForWindow(QStringLiteral("vistrola.editor"));
     ASSERT_FALSE(editor.isEmpty());
-    ASSERT_TRUE(waitFor([] { return recoveredPictureWidths() == QList<int>{320}; }))
+    ASSERT_TRUE(becomesTrueWithin([] { return recoveredPictureWidths() == QList<int>{320}; }))
         << "the first program's work never reached its recovery file";
 
     // A picture is added to the open canvas, as File > Open adds it; the later start shows nothing.
     ProgramUnderTest second;
     ASSERT_TRUE(second.start({path("small.png")}));
     EXPECT_EQ(second.waitForExit(), 0);
-    EXPECT_TRUE(waitFor([] {
+    EXPECT_TRUE(becomesTrueWithin([] {
         return recoveredPictureWidths() == QList<int>{120, 320};
     })) << "the picture did not join the canvas";
     EXPECT_TRUE(first.waitForWindow(QStringLiteral("vistrola.restoreSession"), 1500).isEmpty());
@@ -86,7 +82,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     ProgramUnderTest third;
     ASSERT_TRUE(third.start({path("wide.png"), path("small.png")}));
     EXPECT_EQ(third.waitForExit(), 0);
-    EXPECT_TRUE(waitFor([] { return recoveredPictureWidths() == QList<int>{120, 120, 320, 320}; }));
+    EXPECT_TRUE(becomesTrueWithin([] { return recoveredPictureWidths() == QList<int>{120, 120, 320, 320}; }));
 
     // A file that is no picture is refused: the later start says so and fails, and the running
     // editor shows why, as a first start with that file does; the canvas stays.
@@ -106,12 +102,13 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
     elsewhere.show();
     elsewhere.activateWindow();
     const QString elsewhereId = QString::number(elsewhere.winId());
-    ASSERT_TRUE(
-        waitFor([&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == elsewhereId; }));
+    ASSERT_TRUE(becomesTrueWithin(
+        [&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == elsewhereId; }));
     ProgramUnderTest bare;
     ASSERT_TRUE(bare.start());
     EXPECT_EQ(bare.waitForExit(), 0);
-    EXPECT_TRUE(waitFor([&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == editor; }));
+    EXPECT_TRUE(
+        becomesTrueWithin([&] { return runXTool(QStringLiteral("xdotool"), {"getwindowfocus"}) == editor; }));
     EXPECT_EQ(recoveredPictureWidths().size(), 4);
 
     // The program killed, the next start runs on its own and offers the work it left.

@@ -3,12 +3,11 @@
 #include "Document/File/HexColor.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,10 +72,7 @@ TEST(ToolStyleRestart, EachToolStartsTheNextRunWithTheStyleItWasLastUsedWith) {
     ASSERT_FALSE(window.isEmpty());
     next.pressKeys(window, QStringLiteral("a"));
     dragAcrossTheMiddle(next, window);
-    const QDeadlineTimer deadline(30000);
-    while (sessionArrowColours().isEmpty() && !deadline.hasExpired()) {
-        QThread::msleep(100);
-    }
+    becomesTrueWithin([] { return !sessionArrowColours().isEmpty(); });
     EXPECT_EQ(sessionArrowColours(), QStringList{yellow});
     next.pressKeys(window, QStringLiteral("ctrl+q"));
     EXPECT_EQ(next.waitForExit(), 0);

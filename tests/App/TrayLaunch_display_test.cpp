@@ -3,10 +3,9 @@
 #include "support/ProgramUnderTest.h"
 #include "support/SessionBus.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,11 +20,9 @@ public:
                         {"--edge", "top", "--align", "right", "--widthtype", "request"});
         m_process.waitForStarted(10000);
         // The tray is there once it owns the system tray selection of the screen.
-        const QDeadlineTimer giveUp(60000);
-        while (!selectionIsOwned("_NET_SYSTEM_TRAY_S0") && !giveUp.hasExpired() &&
-               m_process.state() == QProcess::Running) {
-            QThread::msleep(50);
-        }
+        becomesTrueWithin([this] {
+            return selectionIsOwned("_NET_SYSTEM_TRAY_S0") || m_process.state() != QProcess::Running;
+        });
     }
     ~TrayHost() {
         m_process.kill();
@@ -38,14 +35,8 @@ private:
 
 // Whether the editor leaves the screen; the bound only ends a test that would fail anyway.
 bool editorGoesAway(ProgramUnderTest& program) {
-    const QDeadlineTimer giveUp(60000);
-    while (!giveUp.hasExpired()) {
-        if (program.waitForWindow(QStringLiteral("vistrola.editor"), 100).isEmpty()) {
-            return true;
-        }
-        QThread::msleep(100);
-    }
-    return false;
+    return becomesTrueWithin(
+        [&] { return program.waitForWindow(QStringLiteral("vistrola.editor"), 100).isEmpty(); });
 }
 
 class TrayLaunchTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include "Backgrounds/BackgroundPictureLoader.h"
 #include "Platform/InputLimits.h"
-#include "ProcessEventsUntil.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,7 +71,7 @@ TEST(BackgroundPictureLoader, DecodesOffTheMainThreadAndAnswersOnIt) {
         onMainThread = QThread::currentThread() == qApp->thread();
     });
     EXPECT_EQ(calls, 0); // never before the call returns
-    processEventsUntil([&] { return calls > 0; });
+    becomesTrueWithin([&] { return calls > 0; });
     ASSERT_EQ(calls, 1);
     EXPECT_TRUE(onMainThread);
     ASSERT_NE(received, nullptr);
@@ -87,7 +87,7 @@ TEST(BackgroundPictureLoader, DecodesOffTheMainThreadAndAnswersOnIt) {
     BackgroundPictureLoader::loadInBackground(png, gone.get(),
                                               [&](BackgroundPictureLoader::Picture) { heardByGone = true; });
     gone.reset();
-    processEventsUntil([&] { return failures > 0; });
+    becomesTrueWithin([&] { return failures > 0; });
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(failures, 1);

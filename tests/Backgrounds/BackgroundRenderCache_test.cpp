@@ -1,6 +1,6 @@
 #include "Backgrounds/BackgroundRenderCache.h"
 #include "PresetFixtures.h"
-#include "ProcessEventsUntil.h"
+#include "support/WaitingAssertions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,7 +47,7 @@ void settle(BackgroundRenderCache& cache) {
 QImage requestAndWait(BackgroundRenderCache& cache, const QString& id, QSizeF size) {
     std::optional<QImage> answer;
     cache.requestImage(presetNamed(id), 4096, size, [&](const QImage& image) { answer = image; });
-    processEventsUntil([&] { return answer.has_value(); });
+    becomesTrueWithin([&] { return answer.has_value(); });
     EXPECT_TRUE(answer.has_value());
     return answer.value_or(QImage());
 }
@@ -152,7 +152,7 @@ TEST(BackgroundRenderCacheRequests, ConcurrentRequestsShareOneRenderAndAnswerOnT
     cache.requestImage(presetNamed("p"), 4096, QSizeF(200, 100), completion(2));
     EXPECT_TRUE(cache.isPending(Key{"p", 200, 100}));
     renderer.gate->release(10);
-    processEventsUntil([&] { return order.size() == 2; });
+    becomesTrueWithin([&] { return order.size() == 2; });
     EXPECT_EQ(renderer.calls, 1);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(keys[0], keys[1]);
@@ -222,7 +222,7 @@ TEST(BackgroundRenderCacheRequests, ASynchronousRequestJoinsTheRunningRender) {
     });
     const QImage now = cache.image(presetNamed("p"), 4096, QSizeF(200, 100));
     opener.join();
-    processEventsUntil([&] { return !delivered.isNull(); });
+    becomesTrueWithin([&] { return !delivered.isNull(); });
     EXPECT_EQ(renderer.calls, 1);
     EXPECT_EQ(delivered.cacheKey(), now.cacheKey());
     EXPECT_EQ(cache.cachedImage(presetNamed("p"), 4096, QSizeF(200, 100)).cacheKey(), now.cacheKey());
@@ -243,7 +243,7 @@ TEST(BackgroundRenderCacheRequests, ASynchronousRequestRendersAQueuedOneAndAnswe
     cache.requestImage(presetNamed("p"), 4096, QSizeF(200, 100),
                        [&](const QImage& image) { delivered = image; });
     const QImage now = cache.image(presetNamed("p"), 4096, QSizeF(200, 100));
-    processEventsUntil([&] { return !delivered.isNull(); });
+    becomesTrueWithin([&] { return !delivered.isNull(); });
     EXPECT_EQ(delivered.cacheKey(), now.cacheKey());
     EXPECT_FALSE(cache.isPending(Key{"p", 200, 100}));
     renderer.gate->release(workers);

@@ -4,6 +4,7 @@
 #include "Backgrounds/LiveCanvasBackground.h"
 #include "Backgrounds/Widgets/BackgroundAdjustmentDrag.h"
 #include "Document/Document/CanvasDocument.h"
+#include "support/WaitingAssertions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -30,7 +31,7 @@ TEST(LiveCanvasBackground, ADragShowsLiveFramesWithoutWritingTheDocumentUntilRel
         drag.change(controls.front().lower + (controls.front().upper - controls.front().lower) * step / 6);
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !live.frame().isNull(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !live.frame().isNull(); }, stateBoundMs));
     EXPECT_LE(live.frame().width(), onScreen.width());
     EXPECT_EQ(writes.count(), 0);
 
@@ -38,7 +39,7 @@ TEST(LiveCanvasBackground, ADragShowsLiveFramesWithoutWritingTheDocumentUntilRel
     EXPECT_EQ(writes.count(), 1);
     // The new look renders in full and stays until the canvas's own picture of it arrives.
     live.show(canvasPreset(document.settings()), onScreen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return live.frame().size() == onScreen; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live.frame().size() == onScreen; }, stateBoundMs));
     live.pictureArrived();
     EXPECT_TRUE(live.frame().isNull());
     BackgroundRenderCache::shared().waitForRenders();

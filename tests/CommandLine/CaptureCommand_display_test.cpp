@@ -4,6 +4,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/ScreenColor.h"
 #include "support/ShadowedWindow.h"
+#include "support/WaitingAssertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ protected:
         ASSERT_TRUE(work.isValid());
         swatch.setGeometry(100, 120, 400, 300);
         swatch.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch, stateBoundMs));
         ASSERT_TRUE(QTest::qWaitFor([] { return screenColorAt(QPoint(300, 270)) == windowColor; }, 60000))
             << "the window never showed on the screen";
     }

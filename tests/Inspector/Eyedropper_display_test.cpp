@@ -48,7 +48,7 @@ protected:
         target.setPalette(palette);
         target.setGeometry(100, 120, 200, 150);
         target.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&target, stateBoundMs));
         // The picker takes its shot of the screen: the window must be painted there first.
         ASSERT_TRUE(QTest::qWaitFor([this] { return screenColorAt(QPoint(180, 200)) == known; }, 60000));
     }

@@ -1,5 +1,6 @@
 #include "Platform/HotKeyLayout.h"
 #include "Platform/HotKeyRegistryX11.h"
+#include "support/WaitingAssertions.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -135,10 +136,10 @@ TEST(HotKeyLayout, KeysShowWhatTheCurrentLayoutTypes) {
     OtherClient other;
     // The German layout swaps Y and Z; the text follows once the server announces the change.
     other.remap(keyY, 'z', 'Z');
-    EXPECT_TRUE(QTest::qWaitFor([] { return hotKeyLayoutText(keyY) == QStringLiteral("z"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return hotKeyLayoutText(keyY) == QStringLiteral("z"); }, stateBoundMs));
     // A non-Latin character falls back to the caller's Latin table.
     other.remap(keyY, 0x6d1 /* Cyrillic ya */, 0x6f1);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !hotKeyLayoutText(keyY).has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !hotKeyLayoutText(keyY).has_value(); }, stateBoundMs));
     other.remap(keyY, 'y', 'Y');
-    EXPECT_TRUE(QTest::qWaitFor([] { return hotKeyLayoutText(keyY) == QStringLiteral("y"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return hotKeyLayoutText(keyY) == QStringLiteral("y"); }, stateBoundMs));
 }

@@ -1,6 +1,7 @@
 #include "Platform/ScreenshotTool.h"
 #include "Platform/WindowFrameExtents.h"
 #include "support/ShadowedWindow.h"
+#include "support/WaitingAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(WindowFrameExtents, OtherWindowsAndImpossibleMarginsLeaveThePictureWhole) {
     QWidget plain;
     plain.setGeometry(50, 50, 200, 100);
     plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain, stateBoundMs));
     EXPECT_EQ(windowFrameExtents(quint32(plain.winId())), QMargins());
 
     QImage picture(100, 80, QImage::Format_RGB32);

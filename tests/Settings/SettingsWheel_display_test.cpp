@@ -46,7 +46,7 @@ TEST(SettingsWheelOnX11, AWheelOverUnfocusedControlsScrollsThePageAndWritesNothi
     window.resize(640, 420);
     window.tabs().setCurrentIndex(2);
     window.present();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, stateBoundMs));
     ASSERT_EVENTUALLY(QGuiApplication::focusWindow() == window.windowHandle());
     auto* page = qobject_cast<SettingsForm*>(window.tabs().currentWidget());
     ASSERT_NE(page, nullptr);

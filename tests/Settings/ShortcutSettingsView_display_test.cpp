@@ -42,7 +42,7 @@ TEST(ShortcutRecordingOnX11, TheCaptureKeyDoesNotFireWhileAKeyIsRecordedAndFires
     });
     view.resize(560, 500);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, stateBoundMs));
     // The list is built anew when the desktop's keys first come in.
     ASSERT_EVENTUALLY(view.hasSystemShortcuts());
     view.activateWindow();

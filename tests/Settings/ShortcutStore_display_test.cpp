@@ -2,6 +2,7 @@
 #include "Platform/Preferences.h"
 #include "Settings/ShortcutStore.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QProcess>
 #include <QTest>
@@ -54,7 +55,7 @@ TEST(ShortcutStoreOnX11, CaptureKeysWorkAcrossTheDesktopAndNoOtherCommandTakesAK
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
                                 {QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+w")}),
               0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !captured.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !captured.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(captured, QList<ShortcutAction>{ShortcutAction::captureWindow});
 
     OtherProgram other;

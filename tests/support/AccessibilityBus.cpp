@@ -1,30 +1,15 @@
 #include "support/AccessibilityBus.h"
 
+#include "support/WaitingAssertions.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <csignal>
 #include <functional>
 #include <sys/prctl.h>
 
 namespace {
-
-// Both start within moments on an idle machine; the bound is for a machine busy with builds.
-constexpr int startBoundMs = 60000;
-
-// Asks again until `ready` holds or the bound passes.
-bool waitUntil(const std::function<bool()>& ready, int boundMs) {
-    const QDeadlineTimer deadline(boundMs);
-    while (!ready()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // The accessibility bus's address as the launcher gives it on the session bus; empty until it does.
 QString askLauncherForAddress() {
@@ -92,7 +77,7 @@ bool AccessibilityBus::start() {
                   m_launcher.errorString();
         return false;
     }
-    if (!waitUntil([this] { return !(m_address = askLauncherForAddress()).isEmpty(); }, startBoundMs)) {
+    if (!becomesTrueWithin([this] { return !(m_address = askLauncherForAddress()).isEmpty(); })) {
         m_error = QStringLiteral("the bus launcher never gave the accessibility bus's address");
         return false;
     }
@@ -104,7 +89,7 @@ bool AccessibilityBus::start() {
                   m_registry.errorString();
         return false;
     }
-    if (!waitUntil([this] { return registryAnswersOn(m_address); }, startBoundMs)) {
+    if (!becomesTrueWithin([this] { return registryAnswersOn(m_address); })) {
         m_error = QStringLiteral("the registry never answered on the accessibility bus");
         return false;
     }
@@ -115,7 +100,7 @@ void AccessibilityBus::stop() {
     end(m_registry);
     end(m_launcher);
     if (!m_address.isEmpty()) {
-        waitUntil([this] { return !isReachable(); }, startBoundMs);
+        becomesTrueWithin([this] { return !isReachable(); });
     }
 }
 

@@ -7,15 +7,15 @@
 
 namespace {
 
-struct Display {
-    Display() : connection(xcb_connect(nullptr, nullptr)) {
+struct ServerConnection {
+    ServerConnection() : connection(xcb_connect(nullptr, nullptr)) {
         if (xcb_connection_has_error(connection) == 0) {
             root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
         }
     }
-    ~Display() { xcb_disconnect(connection); }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
+    ~ServerConnection() { xcb_disconnect(connection); }
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
     bool isOpen() const { return root != XCB_NONE; }
 
     xcb_connection_t* connection;
@@ -29,7 +29,7 @@ template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::fr
 // A grab that succeeds is let go in the same batch of requests, so a program that grabs at this
 // moment still finds the device free.
 bool pointerIsGrabbed() {
-    Display display;
+    ServerConnection display;
     if (!display.isOpen()) {
         return false;
     }
@@ -44,7 +44,7 @@ bool pointerIsGrabbed() {
 }
 
 bool keyboardIsGrabbed() {
-    Display display;
+    ServerConnection display;
     if (!display.isOpen()) {
         return false;
     }
@@ -58,7 +58,7 @@ bool keyboardIsGrabbed() {
 }
 
 bool selectionIsOwned(const char* name) {
-    Display display;
+    ServerConnection display;
     if (!display.isOpen()) {
         return false;
     }

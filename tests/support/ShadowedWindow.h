@@ -2,6 +2,7 @@
 
 #include "Platform/XcbProperties.h"
 #include "support/ScreenColor.h"
+#include "support/WaitingAssertions.h"
 
 #include <QGuiApplication>
 #include <QMargins>
@@ -23,7 +24,7 @@ public:
     bool showAt(const QRect& geometry) {
         setGeometry(geometry);
         show();
-        if (!QTest::qWaitForWindowExposed(this)) {
+        if (!QTest::qWaitForWindowExposed(this, stateBoundMs)) {
             return false;
         }
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

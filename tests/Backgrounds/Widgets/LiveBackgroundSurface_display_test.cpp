@@ -5,6 +5,7 @@
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Document/Document/BackgroundTypes.h"
 #include "support/FakeViewTimers.h"
+#include "support/WaitingAssertions.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ BackgroundPreset adjusted(int step) {
 }
 
 bool settled(LiveBackgroundSurface& surface) {
-    return QTest::qWaitFor([&] { return !surface.scheduler().isRendering(); }, 20000);
+    return QTest::qWaitFor([&] { return !surface.scheduler().isRendering(); }, stateBoundMs);
 }
 
 struct LiveSurfaceTest : ::testing::Test {
@@ -47,9 +48,9 @@ TEST_F(LiveSurfaceTest, DrawsIntoAWindowAndCollapsesChangesWithinAFrame) {
     surface.request(library(), QSize(160, 100));
     EXPECT_EQ(surface.framesPresented(), 0); // not in a window yet
     surface.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.framesPresented() == 1; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.framesPainted() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface, stateBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.framesPresented() == 1; }, stateBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.framesPainted() > 0; }, stateBoundMs));
 
     // The window shows the renderer's picture of the preset.
     const QImage expected =
@@ -77,9 +78,9 @@ TEST_F(LiveSurfaceTest, DrawsIntoAWindowAndCollapsesChangesWithinAFrame) {
 
     // Idle for 2 s: the session lets its GPU memory go; the next frame renders normally.
     clock.advance(LiveSurfaceScheduler::idleReleaseMilliseconds);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.releases() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.releases() == 1; }, stateBoundMs));
     surface.request(library(), QSize(160, 100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.framesPresented() == 4; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface.framesPresented() == 4; }, stateBoundMs));
 }
 
 TEST_F(LiveSurfaceTest, AFailedFrameTurnsTheViewToPicturesOnce) {
@@ -88,7 +89,7 @@ TEST_F(LiveSurfaceTest, AFailedFrameTurnsTheViewToPicturesOnce) {
     view.setPreset(library());
     view.setUsesLiveBackground(true);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, stateBoundMs));
     ASSERT_NE(view.liveSurface(), nullptr);
     int failures = 0;
     LiveBackgroundSurface* surface = view.liveSurface();
@@ -98,7 +99,7 @@ TEST_F(LiveSurfaceTest, AFailedFrameTurnsTheViewToPicturesOnce) {
     };
     // A frame larger than any texture cannot be made.
     surface->request(library(), QSize(renderer->maxTextureSize() + 1, 1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.liveSurface() == nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.liveSurface() == nullptr; }, stateBoundMs));
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(view.model().liveRenderingFailed());
     EXPECT_EQ(view.model().presentation(), PresetBackgroundModel::Presentation::pictures);

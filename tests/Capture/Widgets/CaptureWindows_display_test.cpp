@@ -35,7 +35,7 @@ public:
 
 TEST(CapturePickerWindows, PointingAtAWindowAndPressingReturnPicksIt) {
     TargetWindow target;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target, stateBoundMs));
     std::optional<std::optional<CaptureTarget>> answer;
     movePointer(QPoint(400, 300));
     CapturePicker::present(PickerMode::window, false,
@@ -92,7 +92,7 @@ TEST(CaptureWindows, TheToastSitsCentredAboveTheBottomAndCutsLongTextInTheMiddle
     movePointer(QPoint(20, 20));
     toast.show({QString(300, QLatin1Char('x')) + QStringLiteral("END"),
                 QStringLiteral("checkmark.circle.fill"), QStringLiteral("Reveal")});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, stateBoundMs));
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_NEAR(panel.geometry().center().x(), free.center().x(), 1);
     EXPECT_EQ(panel.geometry().bottom(), free.bottom() - 64);
@@ -124,7 +124,7 @@ TEST(CaptureWindows, HidingAndRestoringTheApplicationsTitledWindowsOnly) {
     titled.show();
     CountdownPanel countdownLike;
     countdownLike.showRemaining(3);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titled));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titled, stateBoundMs));
     WidgetCaptureDesktop desktop;
     EXPECT_EQ(desktop.hideAppWindows(), 1) << "panels stay";
     EXPECT_FALSE(titled.isVisible());
@@ -145,7 +145,7 @@ TEST(CaptureWindows, WithoutACompositorTheToastTheCountdownAndTheQuickShareCardS
     backdrop.setAutoFillBackground(true);
     backdrop.setGeometry(QGuiApplication::primaryScreen()->geometry());
     backdrop.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop, stateBoundMs));
 
     ToastHUD toast;
     ToastPanel panel(toast);
@@ -157,9 +157,9 @@ TEST(CaptureWindows, WithoutACompositorTheToastTheCountdownAndTheQuickShareCardS
     capture.fill(QColor(200, 80, 40));
     QuickSharePanel& quickShare = QuickSharePanel::shared();
     quickShare.show(capture);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&countdown));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(quickShare.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, stateBoundMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&countdown, stateBoundMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quickShare.window(), stateBoundMs));
     const int cardMargin = QuickShareCard::padding;
     const struct {
         const QWidget* window;
@@ -209,7 +209,7 @@ TEST(CaptureWindows, ThePermissionCardIsOneAndEscapeClosesIt) {
     card.show();
     QWidget* first = card.window();
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first, stateBoundMs));
     card.show();
     EXPECT_EQ(card.window(), first);
     EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);

@@ -18,12 +18,12 @@ TEST(QuickShareDrag, DraggingThePictureUpDropsTheCaptureAsAFile) {
     capture.fill(QColor(200, 80, 40));
     panel.show(capture);
     ASSERT_TRUE(panel.window());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.window(), stateBoundMs));
 
     DropTarget target;
     target.setGeometry(panel.window()->x() - 100, 60, 300, 200);
     target.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target, stateBoundMs));
 
     // Press on the picture, set off upwards, then carry it into the target and let go; the person
     // plays on this thread's timers while the drag loop serves the drag.

@@ -32,7 +32,7 @@ TEST(QuickShareSwipe, ASidewaysWheelNudgesTheCardAndItSpringsHome) {
     panel.show(capture);
     QWidget* card = panel.window();
     ASSERT_TRUE(card);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card, stateBoundMs));
     const QPoint home = card->pos();
     const QPoint centre = card->geometry().center();
     runXTool(QStringLiteral("xdotool"),
@@ -52,7 +52,8 @@ TEST(QuickShareSwipe, ASidewaysWheelNudgesTheCardAndItSpringsHome) {
             EXPECT_EQ(recorder.positions.first().y(), home.y());
             ASSERT_EVENTUALLY(panel.motion() && !panel.motion()->isActive());
         } else {
-            QTest::qWait(300);
+            handleInputSentSoFar();
+            EXPECT_FALSE(panel.motion() && panel.motion()->isActive());
             EXPECT_TRUE(recorder.positions.isEmpty());
         }
         EXPECT_EQ(card->pos(), home);

@@ -322,10 +322,7 @@ TEST(GLMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
     // The timing itself is tested on a fake clock; here the real pool must empty on its own, so
     // the test waits only until it has (the bound only ends a test that would fail anyway, so a
     // busy machine gets a wide one).
-    const auto giveUp = std::chrono::steady_clock::now() + TexturePool::purgeDelay * 30;
-    while (renderer().pooledBytes() != 0 && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    becomesTrueWithin([] { return renderer().pooledBytes() == 0; });
     EXPECT_EQ(renderer().pooledBytes(), 0);
     EXPECT_FALSE(renderer().renderImage(lattice(MeshBlend::rgb), 64, 64).isNull());
 }
@@ -372,12 +369,9 @@ TEST(GLMeshRenderer, LetsItsContextAndTheDriversThreadsGoWhenUnusedAndStartsAgai
     const QImage first = gl.renderImage(document, width, height);
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(gl.hasContext());
-    ASSERT_EVENTUALLY_WITHIN(!gl.hasContext(), 10000);
+    ASSERT_EVENTUALLY(!gl.hasContext());
     // The delayed-task thread stays for the next release.
-    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (threadCount() > before + 1 && std::chrono::steady_clock::now() < waitUntil) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    becomesTrueWithin([&] { return threadCount() <= before + 1; });
     ASSERT_LE(threadCount(), before + 1)
         << "before: " << namesBefore.toStdString() << "\nnow: " << threadNames().toStdString();
     EXPECT_EQ(gl.renderImage(document, width, height), first) << "a new context renders alike";

@@ -45,7 +45,7 @@ TEST(TextRecognitionOnScreen, RedactedTextLeavesNeitherCopyTextNorMarkdown) {
     ScriptedDocumentPrompts prompts;
     const EditorWindowRecognition recognition(window, prompts, recognizeText);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, stateBoundMs));
     runXToolAnswering(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(window.winId())});
     ASSERT_EVENTUALLY(window.isActiveWindow());
 

@@ -59,7 +59,7 @@ protected:
         row->addWidget(button);
         host->resize(240, 60);
         host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), stateBoundMs));
     }
     void TearDown() override {
         host.reset();

@@ -90,16 +90,21 @@ TEST(LiveCanvasWindow, ASliderDragDrawsFramesIntoAWindowBeneathWhatLiesInFrontOf
     ASSERT_NE(layer, nullptr);
     canvas.renderBackgroundNow();
     canvas.workspace.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas.workspace));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas.workspace, stateBoundMs));
     ASSERT_EVENTUALLY(layer->liveWindow() != nullptr);
     ASSERT_EVENTUALLY(canvas.document.backgroundAdjustmentPreview().surfaceCount == 1);
-    QTest::qWait(200);
-    const QImage before = canvas.onScreen();
     const QRect bare = canvas.inView(QRectF(40, 40, 160, 160));
     const QRect mark = canvas.inView(QRectF(640 - 150 + 30, 400 - 90 + 30, 100, 40));
     const QRect picture = canvas.inView(QRectF(640 - 150 + 30, 400 - 90 + 110, 240, 50));
     const QRect panel = canvas.panel.geometry().adjusted(4, 4, -4, -4);
     ASSERT_TRUE(canvas.view.canvasRect().contains(QRectF(panel))) << "the panel floats over the canvas";
+    // The view has painted once the screen shows the white of the picture and the panel's colour.
+    QImage before;
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        before = canvas.onScreen();
+        return (meanOf(before, mark) - QVector3D(255, 255, 255)).length() < 2 &&
+               (meanOf(before, panel) - QVector3D(230, 20, 160)).length() < 2;
+    })) << "the view never showed on the screen";
 
     // The exposure brightens the whole look: frames go to the window, the view paints once.
     int viewPaints = 0;
@@ -111,9 +116,9 @@ TEST(LiveCanvasWindow, ASliderDragDrawsFramesIntoAWindowBeneathWhatLiesInFrontOf
         drag.change(0.4 + step * 0.05);
         QTest::qWait(30);
     }
-    ASSERT_EVENTUALLY_WITHIN(layer->liveWindow()->isShown() && layer->liveFramesPresented() > 2, 20000);
+    ASSERT_EVENTUALLY(layer->liveWindow()->isShown() && layer->liveFramesPresented() > 2);
     // Resting, the look renders once more in full.
-    QTest::qWait(1000);
+    ASSERT_EVENTUALLY(layer->live().showsLookAtRest());
     const QImage live = canvas.onScreen();
     EXPECT_EQ(writes.count(), 0);
     EXPECT_LE(viewPaints, 3) << layer->liveFramesPresented() << " frames presented";
@@ -127,9 +132,13 @@ TEST(LiveCanvasWindow, ASliderDragDrawsFramesIntoAWindowBeneathWhatLiesInFrontOf
     EXPECT_EQ(writes.count(), 1);
     canvas.renderBackgroundNow();
     // The canvas's own picture of the look takes over and the window goes.
-    ASSERT_EVENTUALLY_WITHIN(!layer->liveWindow()->isShown(), 20000);
-    QTest::qWait(200);
-    const QImage finished = canvas.onScreen();
+    ASSERT_EVENTUALLY(!layer->liveWindow()->isShown());
+    // The view paints where the window was.
+    QImage finished;
+    becomesTrueWithin([&] {
+        finished = canvas.onScreen();
+        return (meanOf(finished, bare) - meanOf(live, bare)).length() < 12;
+    });
     EXPECT_LT((meanOf(finished, bare) - meanOf(live, bare)).length(), 12) << "the live frame is the look";
     for (const QRect& area : {mark, picture, panel}) {
         EXPECT_LT((meanOf(finished, area) - meanOf(live, area)).length(), 2);

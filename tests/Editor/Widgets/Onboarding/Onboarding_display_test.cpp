@@ -69,7 +69,7 @@ protected:
 
     void showWindow() {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, stateBoundMs));
     }
 
     HotKeyRegistryFake hotKeys;
@@ -276,7 +276,7 @@ TEST_F(OnboardingDisplayTest, TheKeyboardReachesTheTipBarsButtons) {
     showWindow();
     ASSERT_EVENTUALLY(bar->isVisible());
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, stateBoundMs));
     const auto focusedName = [] {
         QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
         return focused ? focused->text(QAccessible::Name) : QStringLiteral("(nothing focused)");

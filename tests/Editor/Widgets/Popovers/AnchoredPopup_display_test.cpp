@@ -48,7 +48,7 @@ TEST(ArrowedPopupOnScreen, ItsArrowPointsAtTheButtonAndItsCornersAreClear) {
     ASSERT_FALSE(desktopComposites());
     Backdrop backdrop;
     backdrop.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop, stateBoundMs));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
 
     const struct {
@@ -70,11 +70,11 @@ TEST(ArrowedPopupOnScreen, ItsArrowPointsAtTheButtonAndItsCornersAreClear) {
         button.setGeometry(placement.x < 0 ? screen.right() + placement.x : placement.x,
                            placement.y < 0 ? screen.bottom() + placement.y : placement.y, 40, 24);
         button.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, stateBoundMs));
 
         ArrowedPopup popup(&button);
         popup.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup, stateBoundMs));
         EXPECT_EQ(popup.pointsUp(), placement.pointsUp);
         EXPECT_TRUE(screen.contains(popup.geometry()));
 

@@ -85,7 +85,7 @@ protected:
     void SetUp() override {
         CanvasChromeState::shared().setShowBackground(false);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, stateBoundMs));
         xdotool({"windowfocus", "--sync", QString::number(window.winId())});
         ASSERT_EVENTUALLY(window.isActiveWindow());
     }
@@ -128,7 +128,7 @@ TEST_F(EditorWindowTest, TheStartScreensCaptureTilesAddToThisCanvasAndRestDuring
 
     document.setIsCapturing(true);
     click(tile);
-    QTest::qWait(200);
+    handleInputSentSoFar();
     EXPECT_EQ(ran.size(), 1);
     document.setIsCapturing(false);
 }
@@ -238,7 +238,7 @@ TEST_F(EditorWindowTest, BackgroundAndCanvasSizeKeysWaitForACanvasAndCloseThePop
     // The start screen shows no canvas to edit.
     xdotool({"key", "b"});
     xdotool({"key", "ctrl+alt+r"});
-    QTest::qWait(200);
+    handleInputSentSoFar();
     EXPECT_FALSE(chrome.showBackground());
     EXPECT_EQ(chrome.canvasSizeRequest(), requests);
 
@@ -436,7 +436,7 @@ TEST_F(EditorWindowTest, TheInspectorSlidesInAndOutWithItsKeyAndNeverBesideTheSt
                                         column.width() < InspectorColumn::contentWidth);
             return column.width() == InspectorColumn::contentWidth + 1;
         },
-        5000))
+        stateBoundMs))
         << column.width();
     EXPECT_TRUE(sawPartWay) << "it slides in";
     EXPECT_GE(column.geometry().right(), window.centralWidget()->width() - 1) << "on the trailing side";
