@@ -131,8 +131,7 @@ TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThroug
     program.pressKeys(offer, QStringLiteral("Return"));
     ASSERT_TRUE(becomesTrueWithin([&] { return titleOf(editor) == QStringLiteral("Vistrola*"); }));
     // Untitled work: Ctrl+Q puts it into the recovery file and quits.
-    program.pressKeys(editor, QStringLiteral("ctrl+q"));
-    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_EQ(program.quitWithKeys(editor), 0);
 
     EXPECT_FALSE(QFileInfo(ownRecoveryFile()).isSymLink());
     EXPECT_EQ(CanvasFile::fromJsonData(bytesOf(ownRecoveryFile())).elements.size(), 2);

@@ -147,8 +147,7 @@ TEST(SessionRestore, WorkLeftByAKilledProgramIsOfferedAndRestoredWhole) {
     }));
     // Quitting an untitled canvas with work asks nothing and puts the work back on disk.
     QFile::remove(sessionPath());
-    relaunched.pressKeys(editor, QStringLiteral("ctrl+q"));
-    EXPECT_EQ(relaunched.waitForExit(), 0);
+    EXPECT_EQ(relaunched.quitWithKeys(editor), 0);
     const std::optional<CanvasFile> kept = readSession();
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->elements, left->elements);

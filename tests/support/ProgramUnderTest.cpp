@@ -118,3 +118,15 @@ std::optional<int> ProgramUnderTest::waitForExit(int timeoutMs) {
     return m_process.exitStatus() == QProcess::NormalExit ? std::optional<int>(m_process.exitCode())
                                                           : std::nullopt;
 }
+
+std::optional<int> ProgramUnderTest::quitWithKeys(const QString& window) {
+    // Each look is short; a quit that takes longer (saving on a busy machine) only gets another
+    // key, which a program that is ending ignores.
+    constexpr int lookMs = 3000;
+    const QDeadlineTimer deadline(120000);
+    while (m_process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        pressKeys(window, QStringLiteral("ctrl+q"));
+        m_process.waitForFinished(lookMs);
+    }
+    return waitForExit(0);
+}

@@ -44,6 +44,10 @@ public:
     // Waits for the program to end; its exit code, or none when it is still running (the default
     // bound is as wide as waitForWindow's).
     std::optional<int> waitForExit(int timeoutMs = 120000);
+    // Presses Ctrl+Q in the window until the program ends, as a person presses again when a key
+    // went unnoticed (one that arrives just as a dialog closes, before the window underneath is
+    // active again, starts no shortcut); the exit code, or none when it never ends.
+    std::optional<int> quitWithKeys(const QString& window);
 
     QProcess& process() { return m_process; }
 
