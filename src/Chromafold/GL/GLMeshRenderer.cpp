@@ -67,7 +67,7 @@ void GLMeshRenderer::install() {
 
 bool GLMeshRenderer::choosesGpu(const MeshDocument& document, std::int64_t width, std::int64_t height) {
     if (!isSharedMade()) {
-        return softwareGLRendersFaster(document, width, height, TexturePool::budget);
+        return softwareGLRendersFaster(document);
     }
     const GLMeshRenderer* renderer = shared();
     return renderer != nullptr && renderer->rendersFasterThanCpu(document, width, height);
@@ -656,9 +656,9 @@ QImage GLMeshRenderer::renderImage(const MeshDocument& document, std::int64_t wi
     return image;
 }
 
-bool GLMeshRenderer::rendersFasterThanCpu(const MeshDocument& document, std::int64_t width,
-                                          std::int64_t height) const {
-    return !m_softwareDriver || softwareGLRendersFaster(document, width, height, TexturePool::budget);
+bool GLMeshRenderer::rendersFasterThanCpu(const MeshDocument& document, std::int64_t /*width*/,
+                                          std::int64_t /*height*/) const {
+    return !m_softwareDriver || softwareGLRendersFaster(document);
 }
 
 std::optional<MeshFrame> GLMeshRenderer::render(const MeshDocument& document, std::int64_t width,

@@ -5,11 +5,10 @@
 
 namespace {
 
-// Passes whose CPU path takes longer than the driver does, new working textures and all: several
-// times longer for watercolor and the progressive blur, a little longer for chromatic aberration.
-bool isCostlyOnTheCpu(const MeshEffect& effect) {
-    return std::holds_alternative<Watercolor>(effect) || std::holds_alternative<ProgressiveBlur>(effect) ||
-           std::holds_alternative<ChromaticAberration>(effect);
+// Adjustments of each pixel's tone alone: light passes, which the CPU path runs sooner than a
+// software driver pays for its working textures.
+bool adjustsToneOnly(const MeshEffect& effect) {
+    return std::holds_alternative<ExposureContrast>(effect) || std::holds_alternative<ColorBalance>(effect);
 }
 
 } // namespace
@@ -23,16 +22,9 @@ bool isSoftwareGLRenderer(const QString& glRenderer) {
     return false;
 }
 
-bool softwareGLRendersFaster(const MeshDocument& document, std::int64_t width, std::int64_t height,
-                             std::int64_t poolBudget) {
-    // A bare surface is one pass either way: the driver's fixed cost for a render outweighs its
-    // quicker pass below about a million pixels (960x540 or less on the CPU path, 1280x720 even).
-    constexpr std::int64_t surfaceCrossover = 1280 * 720;
-    if (document.effects.empty()) {
-        return width * height > surfaceCrossover;
-    }
-    // A render takes two 16-bit working textures and the 8-bit picture it reads back.
-    constexpr std::int64_t workingBytesPerPixel = 2 * 8 + 4;
-    return width * height * workingBytesPerPixel <= poolBudget ||
-           std::any_of(document.effects.begin(), document.effects.end(), isCostlyOnTheCpu);
+bool softwareGLRendersFaster(const MeshDocument& document) {
+    // A bare surface is one pass either way, and the CPU path draws it sooner at every size; any
+    // other pass (grain, glass, the studio look, blurs, watercolor) runs 1.05 to 5 times sooner on
+    // the driver at 1920x1080 and 3840x2160 alike, new working textures and all.
+    return !std::all_of(document.effects.begin(), document.effects.end(), adjustsToneOnly);
 }

@@ -329,7 +329,7 @@ TEST(GLMeshRenderer, PoolEmptiesItselfAfterTwoSeconds) {
 
 TEST(GLMeshRenderer, MeshRendererTriesTheGpuFirstAndFallsBack) {
     GLMeshRenderer::install();
-    const MeshDocument document = lattice(MeshBlend::lch, {ExposureContrast{0.4, 0}});
+    const MeshDocument document = lattice(MeshBlend::lch, {ExposureContrast{0.4, 0}, ChromaticAberration{3}});
     EXPECT_EQ(MeshRenderer::renderImage(document, width, height),
               renderer().renderImage(document, width, height));
     // Wider than any texture: the GPU gives nothing and the CPU renders it.
