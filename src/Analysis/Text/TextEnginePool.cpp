@@ -39,7 +39,7 @@ void TextEnginePool::letIdleEnginesGo() {
             m_changed.wait(guard);
             continue;
         }
-        const auto due = m_lastReturn + idleLimit;
+        const auto due = m_lastReturn + (m_lent ? idleLimit : unreadIdleLimit);
         if (std::chrono::steady_clock::now() < due) {
             m_changed.wait_until(guard, due);
             continue;
@@ -96,6 +96,7 @@ TextEnginePool::Lease TextEnginePool::lease() {
         ++m_waiting;
         m_changed.wait(guard, [this] { return m_stopping || !m_idle.empty() || m_starting == 0; });
         --m_waiting;
+        m_lent = true;
         if (m_stopping) {
             throw ImageEngineCancelled();
         }
@@ -139,6 +140,9 @@ void TextEnginePool::startEnginesAhead(const std::function<void(tesseract::TessB
     }
     m_starters.clear();
     const size_t wanted = size_t(tbb::this_task_arena::max_concurrency());
+    if (m_idle.size() < wanted) {
+        m_lent = false;
+    }
     for (size_t i = m_idle.size(); i < wanted; ++i) {
         ++m_starting;
         m_starters.emplace_back([this, prepare] { startOne(prepare); });

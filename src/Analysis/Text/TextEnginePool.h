@@ -22,7 +22,9 @@ using TextEngine = std::unique_ptr<tesseract::TessBaseAPI, TextEngineDeleter>;
 // Text engines ready to read, one lent to a thread at a time: an engine is not safe to share, and
 // loading one costs far more than a line takes to read, so they are kept for the next call. Kept
 // engines are let go once none has been used for a while (`idleLimit`): each holds some twenty
-// MiB, and an editor that read text once should not hold them for the rest of its life.
+// MiB, and an editor that read text once should not hold them for the rest of its life. Engines
+// started ahead for a picture that nobody reads go sooner (`unreadIdleLimit`): most pictures are
+// never read, and an editor left open should settle at its own size.
 class TextEnginePool {
 public:
     // An engine on loan; goes back to the pool when the lease ends.
@@ -59,6 +61,7 @@ public:
     bool isStopped() const { return m_stopping; }
 
     static constexpr std::chrono::seconds idleLimit{15};
+    static constexpr std::chrono::seconds unreadIdleLimit{8};
 
 private:
     TextEngine newEngine() const;
@@ -76,4 +79,6 @@ private:
     // Engines being made by a start ahead, and readings waiting for an engine.
     int m_starting = 0;
     int m_waiting = 0;
+    // Whether a reading took an engine since the last start ahead.
+    bool m_lent = true;
 };
