@@ -14,26 +14,11 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
 build=${BUILD:-$top/build}
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/private_display.sh
+. "$top/bench/private_display.sh"
+start_private_display
 
-convert -size 1920x1080 xc:'#f6f6f8' -fill '#e2e4e8' -draw 'rectangle 0,0 1919,55' \
-    -fill '#262a36' -draw 'rectangle 0,56 319,1079' -fill '#3c8ad8' -draw 'rectangle 600,200 1500,800' \
-    -depth 8 "$work/shot.png"
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=:$(head -n1 "$work/display")
+paint_screenshot "$work/shot.png" '#3c8ad8'
 
 # Each run starts as on a first run: its own empty settings and data folders, no session bus (so
 # no other instance answers).
