@@ -2,12 +2,16 @@
 // a ping unanswered ("longest_unanswered_ms", pings every 2 ms from another thread), from the
 // hand-over until every picture is on the canvas, painted exactly and autosaved, and the GUI thread's
 // CPU time meanwhile, and the longest CPU time the GUI thread spent on one event ("longest_event_cpu_ms":
-// what a quiet machine would show as the longest stretch unanswered). The pictures come
-// the way D-Bus Open and a second start give them (the picture intake), or as File > Open does.
+// what a quiet machine would show as the longest stretch unanswered). The pictures come as
+// addresses to the program's bus object, as a D-Bus Open call and a second start hand them over
+// (the bus itself left out), or as File > Open's panel gives them.
 // Needs a display (an Xvfb will do).
 #include "App/DesktopApplication.h"
+#include "App/ProgramBus.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
+#include "App/SingleInstance.h"
+#include "Capture/CaptureFlow.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/DocumentFiles.h"
@@ -28,6 +32,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -52,8 +57,14 @@ QStringList& picturePaths() {
     return paths;
 }
 
+QStringList& pictureAddresses() {
+    static QStringList addresses;
+    return addresses;
+}
+
 void BM_ManyPicturesAtOnce(benchmark::State& state) {
     const bool fileOpen = state.range(0) == 1;
+    state.SetLabel(fileOpen ? "File > Open" : "D-Bus Open, a second start");
     for (auto _ : state) {
         state.PauseTiming();
         CanvasDocument document;
@@ -66,6 +77,11 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
         }
         EditorWindow& window = *shown;
         CanvasView& canvas = window.workspace().canvasView();
+        // What the running program serves to later starts, as its entry sets it up.
+        ProgramBusService bus;
+        CaptureFlow flow;
+        serveLaterStarts(bus, document, files, flow, window);
+        const auto* laterStartPictures = files.findChild<PictureIntake*>();
         state.ResumeTiming();
         GuiPings pings;
         auto& application = static_cast<EventCpuApplication&>(*QCoreApplication::instance());
@@ -76,7 +92,7 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
             if (fileOpen) {
                 files.open(picturePaths());
             } else {
-                window.pictureIntake().takeFiles(picturePaths());
+                bus.open(pictureAddresses(), {}, [](const std::optional<QString>&) {});
             }
         });
         // The event loop runs as the program's does, and a look every 20 ms ends it once every picture
@@ -90,7 +106,7 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
             if (limit.elapsed() > 600000 ||
                 (document.elements().size() == pictureCount && !files.isAutosavePending() &&
                  !canvas.showsCatchUpFrame() && !files.isAddingPictures() &&
-                 window.pictureIntake().pending() == 0)) {
+                 laterStartPictures->pending() == 0)) {
                 loop.quit();
             }
         });
@@ -126,6 +142,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         picturePaths().append(path);
+        pictureAddresses().append(QUrl::fromLocalFile(path).toString());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
