@@ -4,7 +4,8 @@
 // CPU time meanwhile, and the longest CPU time the GUI thread spent on one event ("longest_event_cpu_ms":
 // what a quiet machine would show as the longest stretch unanswered). The pictures come as
 // addresses to the program's bus object, as a D-Bus Open call and a second start hand them over
-// (the bus itself left out), or as File > Open's panel gives them.
+// (the bus itself left out), or as File > Open's panel gives them; the window is the one the
+// program's entry makes, once as it opens and once with its layer list showing (a row a picture).
 // Needs a display (an Xvfb will do).
 #include "App/DesktopApplication.h"
 #include "App/ProgramBus.h"
@@ -22,6 +23,8 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "EventCpuApplication.h"
 #include "GuiPings.h"
+#include "Inspector/InspectorTab.h"
+#include "Inspector/Widgets/InspectorView.h"
 #include "ProcessStatus.h"
 #include "ShownEditor.h"
 
@@ -64,19 +67,25 @@ QStringList& pictureAddresses() {
 
 void BM_ManyPicturesAtOnce(benchmark::State& state) {
     const bool fileOpen = state.range(0) == 1;
-    state.SetLabel(fileOpen ? "File > Open" : "D-Bus Open, a second start");
+    const bool layersShown = state.range(1) == 1;
+    state.SetLabel(std::string(fileOpen ? "File > Open" : "D-Bus Open, a second start") +
+                   (layersShown ? ", the layers listed" : ""));
     for (auto _ : state) {
         state.PauseTiming();
         CanvasDocument document;
         startRenderingServices(document);
         ScriptedDocumentPrompts prompts;
         DocumentFiles files(document, prompts);
-        const std::unique_ptr<EditorWindow> shown = shownEditor(document, state);
+        // With the inspector, the style bar and the rest the program's entry puts into the window.
+        const std::unique_ptr<EditorWindow> shown = shownAt1600x1000(makeEditorWindow(document), state);
         if (!shown) {
             return;
         }
         EditorWindow& window = *shown;
         CanvasView& canvas = window.workspace().canvasView();
+        if (layersShown) {
+            window.findChild<InspectorView*>()->setTab(InspectorTab::layers);
+        }
         // What the running program serves to later starts, as its entry sets it up.
         ProgramBusService bus;
         CaptureFlow flow;
@@ -123,9 +132,10 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ManyPicturesAtOnce)
-    ->ArgName("file_open")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"file_open", "layers_shown"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
