@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-// The editor window on screen at 1600x1000 with its canvas, as a person meets it; none (and the
-// benchmark skipped) when no window came up within 10 s.
-inline std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::State& state) {
-    auto window = std::make_unique<EditorWindow>(document);
+// The window on screen at 1600x1000; none (and the benchmark skipped) when it did not come up
+// within 10 s.
+inline std::unique_ptr<EditorWindow> shownAt1600x1000(std::unique_ptr<EditorWindow> window,
+                                                      benchmark::State& state) {
     window->resize(1600, 1000);
     window->show();
     QElapsedTimer waited;
@@ -28,6 +28,11 @@ inline std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, bench
     }
     QCoreApplication::processEvents();
     return window;
+}
+
+// The editor window on screen with its canvas, as a person meets it.
+inline std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::State& state) {
+    return shownAt1600x1000(std::make_unique<EditorWindow>(document), state);
 }
 
 // Prepares the editor as the program's entry does, with its data and settings in `home` so that a

@@ -2,12 +2,17 @@
 // a ping unanswered ("longest_unanswered_ms", pings every 2 ms from another thread), from the
 // hand-over until every picture is on the canvas, painted exactly and autosaved, and the GUI thread's
 // CPU time meanwhile, and the longest CPU time the GUI thread spent on one event ("longest_event_cpu_ms":
-// what a quiet machine would show as the longest stretch unanswered). The pictures come
-// the way D-Bus Open and a second start give them (the picture intake), or as File > Open does.
+// what a quiet machine would show as the longest stretch unanswered). The pictures come as
+// addresses to the program's bus object, as a D-Bus Open call and a second start hand them over
+// (the bus itself left out), or as File > Open's panel gives them; the window is the one the
+// program's entry makes, once as it opens and once with its layer list showing (a row a picture).
 // Needs a display (an Xvfb will do).
 #include "App/DesktopApplication.h"
+#include "App/ProgramBus.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
+#include "App/SingleInstance.h"
+#include "Capture/CaptureFlow.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
 #include "Editor/Files/DocumentFiles.h"
@@ -18,6 +23,8 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "EventCpuApplication.h"
 #include "GuiPings.h"
+#include "Inspector/InspectorTab.h"
+#include "Inspector/Widgets/InspectorView.h"
 #include "ProcessStatus.h"
 #include "ShownEditor.h"
 
@@ -28,6 +35,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -52,20 +60,37 @@ QStringList& picturePaths() {
     return paths;
 }
 
+QStringList& pictureAddresses() {
+    static QStringList addresses;
+    return addresses;
+}
+
 void BM_ManyPicturesAtOnce(benchmark::State& state) {
     const bool fileOpen = state.range(0) == 1;
+    const bool layersShown = state.range(1) == 1;
+    state.SetLabel(std::string(fileOpen ? "File > Open" : "D-Bus Open, a second start") +
+                   (layersShown ? ", the layers listed" : ""));
     for (auto _ : state) {
         state.PauseTiming();
         CanvasDocument document;
         startRenderingServices(document);
         ScriptedDocumentPrompts prompts;
         DocumentFiles files(document, prompts);
-        const std::unique_ptr<EditorWindow> shown = shownEditor(document, state);
+        // With the inspector, the style bar and the rest the program's entry puts into the window.
+        const std::unique_ptr<EditorWindow> shown = shownAt1600x1000(makeEditorWindow(document), state);
         if (!shown) {
             return;
         }
         EditorWindow& window = *shown;
         CanvasView& canvas = window.workspace().canvasView();
+        if (layersShown) {
+            window.findChild<InspectorView*>()->setTab(InspectorTab::layers);
+        }
+        // What the running program serves to later starts, as its entry sets it up.
+        ProgramBusService bus;
+        CaptureFlow flow;
+        serveLaterStarts(bus, document, files, flow, window);
+        const auto* laterStartPictures = files.findChild<PictureIntake*>();
         state.ResumeTiming();
         GuiPings pings;
         auto& application = static_cast<EventCpuApplication&>(*QCoreApplication::instance());
@@ -76,7 +101,7 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
             if (fileOpen) {
                 files.open(picturePaths());
             } else {
-                window.pictureIntake().takeFiles(picturePaths());
+                bus.open(pictureAddresses(), {}, [](const std::optional<QString>&) {});
             }
         });
         // The event loop runs as the program's does, and a look every 20 ms ends it once every picture
@@ -90,7 +115,7 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
             if (limit.elapsed() > 600000 ||
                 (document.elements().size() == pictureCount && !files.isAutosavePending() &&
                  !canvas.showsCatchUpFrame() && !files.isAddingPictures() &&
-                 window.pictureIntake().pending() == 0)) {
+                 laterStartPictures->pending() == 0)) {
                 loop.quit();
             }
         });
@@ -107,9 +132,10 @@ void BM_ManyPicturesAtOnce(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ManyPicturesAtOnce)
-    ->ArgName("file_open")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"file_open", "layers_shown"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -126,6 +152,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         picturePaths().append(path);
+        pictureAddresses().append(QUrl::fromLocalFile(path).toString());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

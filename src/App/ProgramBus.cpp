@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -117,28 +118,31 @@ void ProgramBusService::activate(const QVariantMap& platformData) {
 
 void ProgramBusService::open(const QStringList& addresses, const QVariantMap& platformData,
                              std::function<void(const std::optional<QString>& refusal)> answer) {
-    QStringList paths;
-    for (const QString& address : addresses) {
-        const QUrl url(address);
-        if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
-        }
-    }
     QPointer<ProgramBusService> self(this);
-    m_fileChecks.start([self, paths, platformData, answer = std::move(answer)] {
+    m_fileChecks.start([self, addresses, platformData, answer = std::move(answer)] {
+        QStringList paths;
+        for (const QString& address : addresses) {
+            const QUrl url(address);
+            if (url.isLocalFile()) {
+                paths.append(url.toLocalFile());
+            }
+        }
         const QStringList readable = HandedFiles::readable(paths);
+        // All of the addresses are read and sorted here: a thousand of them would otherwise hold up
+        // the GUI thread.
+        const QSet<QString> readableSet(readable.begin(), readable.end());
+        QStringList refused;
+        for (const QString& path : paths) {
+            if (!readableSet.contains(path)) {
+                refused.append(path);
+            }
+        }
         // Back on the GUI thread, where the service may be gone by now.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, paths, readable, platformData, answer] {
+            [self, readable, refused, platformData, answer] {
                 if (!self) {
                     return;
-                }
-                QStringList refused;
-                for (const QString& path : paths) {
-                    if (!readable.contains(path)) {
-                        refused.append(path);
-                    }
                 }
                 self->takeActivationToken(platformData);
                 if (!readable.isEmpty()) {

@@ -11,7 +11,11 @@ SlicedWork::SlicedWork(QObject* parent, int maxSteps, std::chrono::milliseconds 
 
 void SlicedWork::queue(std::function<void()> step) {
     m_steps.push_back(std::move(step));
-    m_next.start();
+    // Restarting the timer for each of a thousand steps queued at once would cost the GUI thread a
+    // timer registration each.
+    if (!m_next.isActive()) {
+        m_next.start();
+    }
 }
 
 void SlicedWork::runSlice() {
