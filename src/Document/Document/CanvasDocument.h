@@ -5,6 +5,7 @@
 #include "Document/Document/EditingFeedback.h"
 #include "Document/Document/EditorTool.h"
 #include "Document/Document/JobStatus.h"
+#include "Document/Document/StepElements.h"
 #include "Document/Document/ToolStyle.h"
 #include "Document/Document/ToolStyleMemory.h"
 #include "Document/Document/Viewport.h"
@@ -59,7 +60,8 @@ class CanvasDocument : public QObject {
 public:
     // One undo step: the state that undo brings back.
     struct Snapshot {
-        QList<CanvasElement> elements;
+        // Shared with the neighbouring steps wherever an element did not change.
+        StepElements elements;
         QSet<QUuid> selection;
         CanvasSettings settings;
         std::optional<CanvasArrangement> arrangement;
@@ -641,7 +643,11 @@ private:
     void announce(ModelChange change);
     void sendHeldChanges();
 
-    Snapshot currentSnapshot(const QString& name);
+    // The model as a step named `name` holds it, without its elements.
+    Snapshot stepWithoutElements(const QString& name);
+    // The model as a step named `name` holds it, sharing the elements of `neighbour` that are the same.
+    Snapshot currentSnapshot(const QString& name, const StepElements& neighbour);
+    const StepElements& latestUndoElements() const;
     void restore(const Snapshot& snapshot);
     void stepHistory(QList<Snapshot>& source, QList<Snapshot>& destination);
     std::optional<CanvasElement> topMatching(QPointF point, double tolerance,
