@@ -70,15 +70,3 @@ QList<CanvasElement> StepElements::toList() const {
 bool StepElements::sharesCopy(qsizetype index, const StepElements& other, qsizetype otherIndex) const {
     return m_elements[index] == other.m_elements[otherIndex];
 }
-
-bool StepElements::operator==(const QList<CanvasElement>& elements) const {
-    if (elements.size() != m_elements.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        if (!(*m_elements[i] == elements[i])) {
-            return false;
-        }
-    }
-    return true;
-}

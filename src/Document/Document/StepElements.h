@@ -28,8 +28,6 @@ public:
     // Both steps hold one copy of the element at `index` and at `otherIndex` of `other`.
     bool sharesCopy(qsizetype index, const StepElements& other, qsizetype otherIndex) const;
 
-    bool operator==(const QList<CanvasElement>& elements) const;
-
 private:
     QList<std::shared_ptr<const CanvasElement>> m_elements;
 };
