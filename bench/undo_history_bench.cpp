@@ -4,11 +4,10 @@
 // allocator's bytes in use, the canvas itself subtracted) and the CPU time of one step, the
 // recording and the edit together (the edit is where a history that copies the canvas pays).
 #include "Document/Document/CanvasDocument.h"
+#include "HeadlessBenchmarks.h"
 #include "PastedCanvas.h"
 #include "ProcessStatus.h"
 
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -53,13 +52,5 @@ void BM_UndoHistory(benchmark::State& state) {
 BENCHMARK(BM_UndoHistory)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runHeadlessBenchmarks(argc, argv);
 }

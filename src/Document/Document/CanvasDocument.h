@@ -32,7 +32,8 @@ struct CanvasFile;
 // The edit contract, for whoever adds the next caller:
 // - An undo step is a snapshot of the canvas model (elements, selection, settings, arrangement, the
 //   first-pair flag, the step-marker size) taken before the change; undo and redo swap it with the
-//   current state.
+//   current state. Steps share the elements that stayed the same between them (`StepElements`), so
+//   a long history of small edits costs little more than the edits.
 // - A user-level command (delete, align, group, crop, add..., paste, rebalance, ...) records its own
 //   step under the name its menu item shows ("Undo Delete"), and only when it changes something.
 //   Each such member says "records <name>" below.
