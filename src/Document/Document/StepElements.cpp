@@ -4,10 +4,17 @@
 
 namespace {
 
-// Same enough to restore one for the other. A picture must be the very same one: pixel-equal
-// pictures compare equal only after a costly look at every pixel.
+// The kept copy stands for the element exactly: equal, and equal too where equality looks past a
+// difference (a picture of the same pixels, a colour of the same hex text, content a kind does not
+// use). Pictures and their PNG bytes must be the very same ones, which costs no look at the bytes.
 bool sameElement(const CanvasElement& kept, const CanvasElement& element) {
-    return kept.kind.image.cacheKey() == element.kind.image.cacheKey() && kept == element;
+    const CanvasElementKind& a = kept.kind;
+    const CanvasElementKind& b = element.kind;
+    return a.image.cacheKey() == b.image.cacheKey() && a.imagePng.constData() == b.imagePng.constData() &&
+           a.imagePng.size() == b.imagePng.size() && a.imagePngKey == b.imagePngKey &&
+           a.imagePngRatio == b.imagePngRatio && a.text == b.text && a.start == b.start && a.end == b.end &&
+           a.points == b.points && a.number == b.number && kept.color == element.color &&
+           kept.borderColor == element.borderColor && kept == element;
 }
 
 } // namespace

@@ -57,6 +57,14 @@ TEST(StepElements, AStepSharesTheCopiesOfTheElementsThatStayedTheSame) {
              return next;
          },
          {0, 1, -1}},
+        {"a colour of the same hex text",
+         [&] {
+             QList<CanvasElement> next = first;
+             next[0].color = QColor::fromRgba64(65500, 0, 0);
+             EXPECT_EQ(next[0], first[0]) << "equal as the document compares";
+             return next;
+         },
+         {-1, 1, 2}},
     };
     for (const Case& c : cases) {
         const QList<CanvasElement> next = c.next();
