@@ -4,12 +4,11 @@
 // folding included, no painting). Reports the wall and CPU time of a nudge for 500, 5000 and 20 000
 // selected elements; the CPU time is what a busy machine does not stretch.
 #include "Document/Document/CanvasDocument.h"
+#include "HeadlessBenchmarks.h"
 #include "PastedCanvas.h"
 #include "ProcessStatus.h"
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -39,13 +38,5 @@ void BM_NudgeSelection(benchmark::State& state) {
 BENCHMARK(BM_NudgeSelection)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runHeadlessBenchmarks(argc, argv);
 }

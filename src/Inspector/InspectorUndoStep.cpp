@@ -2,23 +2,30 @@
 
 namespace {
 
-// The canvas model as an undo step holds it (unnamed, unnumbered).
-CanvasDocument::Snapshot modelStateOf(const CanvasDocument& document) {
+// The canvas model as an undo step holds it, in the document's own lists.
+struct ModelState {
+    QList<CanvasElement> elements;
+    QSet<QUuid> selection;
+    CanvasSettings settings;
+    std::optional<CanvasArrangement> arrangement;
+    bool hasAutoArrangedFirstPair = false;
+    double counterSize = 0;
+};
+
+ModelState modelStateOf(const CanvasDocument& document) {
     return {document.elements(),
             document.selectedIDs(),
             document.settings(),
             document.arrangement(),
             document.hasAutoArrangedFirstPair(),
-            document.counterSize(),
-            {},
-            0};
+            document.counterSize()};
 }
 
-bool sameCanvas(const CanvasDocument::Snapshot& a, const CanvasDocument::Snapshot& b) {
+bool sameCanvas(const ModelState& a, const ModelState& b) {
     return a.elements == b.elements && a.settings == b.settings && a.arrangement == b.arrangement;
 }
 
-void writeModelState(CanvasDocument& document, const CanvasDocument::Snapshot& state) {
+void writeModelState(CanvasDocument& document, const ModelState& state) {
     // First: the markers it resizes are then put back as the state holds them.
     if (document.counterSize() != state.counterSize) {
         document.setCounterSize(state.counterSize);
@@ -53,10 +60,10 @@ void InspectorUndoStep::change(const std::function<void()>& write) {
     {
         // Listeners see the finished change once, not the state put back to record the step.
         const CanvasDocument::ChangeBatch batch(m_document);
-        const CanvasDocument::Snapshot before = modelStateOf(m_document);
+        const ModelState before = modelStateOf(m_document);
         const bool hadStep = hasStepSinceMark();
         write();
-        const CanvasDocument::Snapshot after = modelStateOf(m_document);
+        const ModelState after = modelStateOf(m_document);
         if (!hadStep && !hasStepSinceMark() && !sameCanvas(after, before)) {
             // The first change of the edit (or the first after its step was undone): the step
             // holds the state from before this write.

@@ -5,6 +5,7 @@
 #include "Document/Document/EditingFeedback.h"
 #include "Document/Document/EditorTool.h"
 #include "Document/Document/JobStatus.h"
+#include "Document/Document/StepElements.h"
 #include "Document/Document/ToolStyle.h"
 #include "Document/Document/ToolStyleMemory.h"
 #include "Document/Document/Viewport.h"
@@ -31,7 +32,8 @@ struct CanvasFile;
 // The edit contract, for whoever adds the next caller:
 // - An undo step is a snapshot of the canvas model (elements, selection, settings, arrangement, the
 //   first-pair flag, the step-marker size) taken before the change; undo and redo swap it with the
-//   current state.
+//   current state. Steps share the elements that stayed the same between them (`StepElements`), so
+//   a long history of small edits costs little more than the edits.
 // - A user-level command (delete, align, group, crop, add..., paste, rebalance, ...) records its own
 //   step under the name its menu item shows ("Undo Delete"), and only when it changes something.
 //   Each such member says "records <name>" below.
@@ -59,7 +61,8 @@ class CanvasDocument : public QObject {
 public:
     // One undo step: the state that undo brings back.
     struct Snapshot {
-        QList<CanvasElement> elements;
+        // Shared with the neighbouring steps wherever an element did not change.
+        StepElements elements;
         QSet<QUuid> selection;
         CanvasSettings settings;
         std::optional<CanvasArrangement> arrangement;
@@ -641,7 +644,11 @@ private:
     void announce(ModelChange change);
     void sendHeldChanges();
 
-    Snapshot currentSnapshot(const QString& name);
+    // The model as a step named `name` holds it, without its elements.
+    Snapshot stepWithoutElements(const QString& name);
+    // The model as a step named `name` holds it, sharing the elements of `neighbour` that are the same.
+    Snapshot currentSnapshot(const QString& name, const StepElements& neighbour);
+    const StepElements& latestUndoElements() const;
     void restore(const Snapshot& snapshot);
     void stepHistory(QList<Snapshot>& source, QList<Snapshot>& destination);
     std::optional<CanvasElement> topMatching(QPointF point, double tolerance,

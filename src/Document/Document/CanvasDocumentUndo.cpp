@@ -1,20 +1,26 @@
 #include "Document/Document/CanvasDocument.h"
 
-CanvasDocument::Snapshot CanvasDocument::currentSnapshot(const QString& name) {
-    return Snapshot{m_elements,
-                    m_selectedIDs,
-                    m_settings,
-                    m_arrangement,
-                    m_hasAutoArrangedFirstPair,
-                    m_toolStyle.counterSize,
-                    name,
-                    m_nextSerial++};
+CanvasDocument::Snapshot CanvasDocument::stepWithoutElements(const QString& name) {
+    return Snapshot{
+        {},   m_selectedIDs, m_settings, m_arrangement, m_hasAutoArrangedFirstPair, m_toolStyle.counterSize,
+        name, m_nextSerial++};
+}
+
+CanvasDocument::Snapshot CanvasDocument::currentSnapshot(const QString& name, const StepElements& neighbour) {
+    Snapshot snapshot = stepWithoutElements(name);
+    snapshot.elements = StepElements(m_elements, neighbour);
+    return snapshot;
+}
+
+const StepElements& CanvasDocument::latestUndoElements() const {
+    static const StepElements none;
+    return m_undoStack.isEmpty() ? none : m_undoStack.last().elements;
 }
 
 void CanvasDocument::recordUndo(const QString& name) {
     m_mergeable.reset();
     const bool full = m_undoStack.size() >= undoLimit;
-    m_undoStack.append(currentSnapshot(name));
+    m_undoStack.append(currentSnapshot(name, latestUndoElements()));
     if (full) {
         m_undoStack.removeFirst();
     }
@@ -33,13 +39,16 @@ bool CanvasDocument::recordUndo(const QString& name, const UndoMerge& merge) {
 }
 
 bool CanvasDocument::recordUndoIfChanged(const QString& name, const std::function<void()>& change) {
-    Snapshot before = currentSnapshot(name);
+    Snapshot before = stepWithoutElements(name);
+    // Shares the list until the change writes it; copied into the step only when it records.
+    const QList<CanvasElement> elementsBefore = m_elements;
     change();
-    if (before.elements == m_elements && before.selection == m_selectedIDs && before.settings == m_settings &&
+    if (elementsBefore == m_elements && before.selection == m_selectedIDs && before.settings == m_settings &&
         before.arrangement == m_arrangement &&
         before.hasAutoArrangedFirstPair == m_hasAutoArrangedFirstPair) {
         return false;
     }
+    before.elements = StepElements(elementsBefore, latestUndoElements());
     m_mergeable.reset();
     m_undoStack.append(std::move(before));
     if (m_undoStack.size() > undoLimit) {
@@ -75,7 +84,8 @@ void CanvasDocument::stepHistory(QList<Snapshot>& source, QList<Snapshot>& desti
         return;
     }
     const Snapshot snapshot = source.takeLast();
-    destination.append(currentSnapshot(snapshot.name));
+    // The step it brings back differs from the state now only by the one edit.
+    destination.append(currentSnapshot(snapshot.name, snapshot.elements));
     restore(snapshot);
 }
 
@@ -91,7 +101,7 @@ void CanvasDocument::redo() {
 
 void CanvasDocument::restore(const Snapshot& snapshot) {
     const bool sameSize = snapshot.settings.size == m_settings.size;
-    setElements(snapshot.elements);
+    setElements(snapshot.elements.toList());
     QSet<QUuid> selection;
     for (const QUuid& id : snapshot.selection) {
         if (containsElement(id)) {

@@ -425,7 +425,7 @@ void InlineTextSession::write() {
         // covered by the step that added it.
         m_recorded = true;
         const QList<CanvasDocument::Snapshot>& history = m_document.undoStack();
-        if (history.isEmpty() || findElement(history.last().elements, m_id) != nullptr) {
+        if (history.isEmpty() || history.last().elements.find(m_id) != nullptr) {
             m_document.recordUndo(QStringLiteral("Edit Text"));
         }
     }

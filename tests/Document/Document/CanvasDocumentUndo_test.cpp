@@ -143,3 +143,31 @@ TEST_F(DocumentTest, ACropSessionEndsWhenItsPictureGoes) {
         EXPECT_FALSE(document->cropSession());
     }
 }
+
+TEST_F(DocumentTest, StepsShareTheElementsThatDidNotChangeAndKeepTheirOwnState) {
+    const QUuid a = addRect({100, 100});
+    const QUuid b = addRect({300, 300});
+    const QList<CanvasElement> original = document->elements();
+    document->recordUndo(QStringLiteral("Move"));
+    document->updateElement(a, [](CanvasElement& e) { e.position = QPointF(150, 100); });
+    const QList<CanvasElement> moved = document->elements();
+    document->recordUndo(QStringLiteral("Color"));
+    document->updateElement(b, [](CanvasElement& e) { e.color = QColor(Qt::green); });
+    // An edit made after the latest step leaves the step alone.
+    document->updateElement(a, [](CanvasElement& e) { e.rotation = 1; });
+
+    const StepElements& first = document->undoStack()[0].elements;
+    const StepElements& second = document->undoStack()[1].elements;
+    EXPECT_TRUE(second.sharesCopy(1, first, 1)) << "b did not change between the steps";
+    EXPECT_FALSE(second.sharesCopy(0, first, 0)) << "a moved between them";
+
+    const QList<CanvasElement> last = document->elements();
+    document->undo();
+    EXPECT_EQ(document->elements(), moved);
+    document->undo();
+    EXPECT_EQ(document->elements(), original);
+    document->redo();
+    EXPECT_EQ(document->elements(), moved);
+    document->redo();
+    EXPECT_EQ(document->elements(), last);
+}
