@@ -187,13 +187,20 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         area |= area.translated(shadowShift).adjusted(-spread, -spread, spread, spread);
         reach = reach.united(reach.translated(-shadowShift)).adjusted(-spread, -spread, spread, spread);
     }
-    const QRect layerRect = area.intersected(reach).toAlignedRect();
+    QRect layerRect = area.intersected(reach).toAlignedRect();
     if (layerRect.isEmpty()) {
         return;
     }
     // A whole layer (nothing of the content cut off by what shows) holds the same pixels wherever the
-    // content lands on the same place within a pixel: its content and shadow are kept.
-    const bool whole = contentKey && layerRect == area.toAlignedRect();
+    // content lands on the same place within a pixel: its content and shadow are kept. Content that
+    // reaches past what shows (over the canvas's edge) is made whole too while that costs little
+    // more, so that it is kept as well rather than made again at every move.
+    const QRect wholeArea = area.toAlignedRect();
+    constexpr qint64 largestWidenedLayerPixels = 2 * 1024 * 1024;
+    if (contentKey && qint64(wholeArea.width()) * wholeArea.height() <= largestWidenedLayerPixels) {
+        layerRect = wholeArea;
+    }
+    const bool whole = contentKey && layerRect == wholeArea;
 
     double density =
         std::min(1.0, std::sqrt(largestLayerPixels / (double(layerRect.width()) * layerRect.height())));

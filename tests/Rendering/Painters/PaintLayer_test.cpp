@@ -53,7 +53,7 @@ QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
 } // namespace
 
 // A kept shadow is the one a new blur gives wherever the same content comes back: placed between
-// pixels, turned, scaled, see-through, or partly outside the picture (which keeps nothing).
+// pixels, turned, scaled, see-through, or partly outside the picture.
 TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
     keptShadows().purge();
     keptGroupContent().purge();
@@ -90,6 +90,22 @@ TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
     cardWithShadow({QPointF(60.25, 50)}, card + 1);
     EXPECT_EQ(keptShadows().count(), 3);
     EXPECT_EQ(keptGroupContent().count(), 3);
+    // Hanging past the picture's edges, on either side, it is made whole: one picture serves
+    // wherever more or less of it shows, and looks as one made there afresh.
+    const GroupPlace hanging[] = {{QPointF(-40.25, -30)}, {QPointF(-20.25, -10)}, {QPointF(259.75, 210)}};
+    keptShadows().purge();
+    keptGroupContent().purge();
+    QList<QImage> taken;
+    for (const GroupPlace& place : hanging) {
+        taken.append(cardWithShadow(place, card));
+    }
+    EXPECT_EQ(keptShadows().count(), 1);
+    EXPECT_EQ(keptGroupContent().count(), 1);
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        keptShadows().purge();
+        keptGroupContent().purge();
+        EXPECT_EQ(taken[i], cardWithShadow(hanging[i], card)) << "hanging at " << hanging[i].at.x();
+    }
     keptShadows().purge();
     keptGroupContent().purge();
 }
