@@ -193,11 +193,14 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     }
     // A whole layer (nothing of the content cut off by what shows) holds the same pixels wherever the
     // content lands on the same place within a pixel: its content and shadow are kept. Content that
-    // reaches past what shows (over the canvas's edge) is made whole too while that costs little
-    // more, so that it is kept as well rather than made again at every move.
+    // reaches a little past what shows (over the canvas's edge) is made whole too, so that it is kept
+    // as well rather than made again at every move; mostly hidden content is made only where it shows,
+    // as making the rest at every new place within a pixel would cost more than keeping it saves.
     const QRect wholeArea = area.toAlignedRect();
+    const auto pixels = [](const QRect& rect) { return qint64(rect.width()) * rect.height(); };
     constexpr qint64 largestWidenedLayerPixels = 2 * 1024 * 1024;
-    if (contentKey && qint64(wholeArea.width()) * wholeArea.height() <= largestWidenedLayerPixels) {
+    if (contentKey && pixels(wholeArea) <= largestWidenedLayerPixels &&
+        4 * pixels(layerRect) >= 3 * pixels(wholeArea)) {
         layerRect = wholeArea;
     }
     const bool whole = contentKey && layerRect == wholeArea;
