@@ -192,15 +192,17 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         return;
     }
     // A whole layer (nothing of the content cut off by what shows) holds the same pixels wherever the
-    // content lands on the same place within a pixel: its content and shadow are kept. Content that
-    // reaches a little past what shows (over the canvas's edge) is made whole too, so that it is kept
-    // as well rather than made again at every move; mostly hidden content is made only where it shows,
-    // as making the rest at every new place within a pixel would cost more than keeping it saves.
+    // content lands on the same place within a pixel: its content and shadow are kept. Content cut
+    // off (hanging over the canvas's edge, or reaching past a repainted part) is made whole too when
+    // that costs little: small content, or content mostly showing. Then it is kept as well rather than
+    // made again at every repaint; large, mostly hidden content made whole at every new place within
+    // a pixel would cost more than keeping it saves.
     const QRect wholeArea = area.toAlignedRect();
     const auto pixels = [](const QRect& rect) { return qint64(rect.width()) * rect.height(); };
+    constexpr qint64 smallLayerPixels = 32 * 1024;
     constexpr qint64 largestWidenedLayerPixels = 2 * 1024 * 1024;
     if (contentKey && pixels(wholeArea) <= largestWidenedLayerPixels &&
-        4 * pixels(layerRect) >= 3 * pixels(wholeArea)) {
+        (pixels(wholeArea) <= smallLayerPixels || 4 * pixels(layerRect) >= 3 * pixels(wholeArea))) {
         layerRect = wholeArea;
     }
     const bool whole = contentKey && layerRect == wholeArea;

@@ -90,17 +90,18 @@ TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
     cardWithShadow({QPointF(60.25, 50)}, card + 1);
     EXPECT_EQ(keptShadows().count(), 3);
     EXPECT_EQ(keptGroupContent().count(), 3);
-    // Hanging a little past the picture's edges, on either side, it is made whole: one picture serves
-    // wherever more or less of it shows, and looks as one made there afresh. Mostly hidden, it is
-    // made only where it shows, and nothing is kept.
-    const GroupPlace hanging[] = {{QPointF(-5.25, 50)}, {QPointF(-12.25, 60)}, {QPointF(205.75, 150)}};
+    // Small or mostly showing, hanging past the picture's edges on either side, it is made whole:
+    // one picture serves wherever more or less of it shows, and looks as one made there afresh.
+    // Large and mostly hidden, it is made only where it shows, and nothing is kept.
+    const GroupPlace hanging[] = {
+        {QPointF(-5.25, 50)}, {QPointF(-12.25, 60)}, {QPointF(205.75, 150)}, {QPointF(-80.25, 50)}};
     keptShadows().purge();
     keptGroupContent().purge();
     QList<QImage> taken;
     for (const GroupPlace& place : hanging) {
         taken.append(cardWithShadow(place, card));
     }
-    cardWithShadow({QPointF(-80.25, 50)}, card);
+    cardWithShadow({QPointF(-180.5, 50), 0, 2}, card);
     EXPECT_EQ(keptShadows().count(), 1);
     EXPECT_EQ(keptGroupContent().count(), 1);
     for (qsizetype i = 0; i < taken.size(); ++i) {
