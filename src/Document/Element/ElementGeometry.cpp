@@ -1,9 +1,61 @@
 #include "Document/Element/CanvasElement.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
+
+// An arrow's shape bounds, kept by the geometry that makes them (its ends in its own frame and its
+// style, never its place): an arrow moved with what it is tied to is fitted again at every step of
+// a nudge, and building its geometry for that costs more than the rest of the move.
+class KeptArrowShapeBounds {
+public:
+    static constexpr qsizetype limit = 20000;
+
+    static KeptArrowShapeBounds& shared() {
+        static KeptArrowShapeBounds kept;
+        return kept;
+    }
+
+    template <typename Make> std::optional<QRectF> bounds(const ArrowRender::Spec& spec, const Make& make) {
+        const Key key{spec};
+        {
+            std::lock_guard lock(m_lock);
+            if (const auto found = m_bounds.constFind(key); found != m_bounds.constEnd()) {
+                return *found;
+            }
+        }
+        const std::optional<QRectF> made = make();
+        std::lock_guard lock(m_lock);
+        if (m_bounds.size() >= limit) {
+            m_bounds.clear();
+        }
+        m_bounds.insert(key, made);
+        return made;
+    }
+
+private:
+    struct Key {
+        ArrowRender::Spec spec;
+        bool operator==(const Key& other) const {
+            const ArrowRender::Spec& a = spec;
+            const ArrowRender::Spec& b = other.spec;
+            return a.start == b.start && a.end == b.end && a.style == b.style && a.bend == b.bend &&
+                   a.arrowheadAngle == b.arrowheadAngle && a.lineWidth == b.lineWidth &&
+                   a.headStyle == b.headStyle && a.reversed == b.reversed && a.seed == b.seed;
+        }
+        friend std::size_t qHash(const Key& key, std::size_t seed = 0) {
+            const ArrowRender::Spec& a = key.spec;
+            return qHashMulti(seed, a.start.x(), a.start.y(), a.end.x(), a.end.y(), int(a.style), a.bend,
+                              a.arrowheadAngle, a.lineWidth, int(a.headStyle), a.reversed, a.seed);
+        }
+    };
+
+    std::mutex m_lock;
+    QHash<Key, std::optional<QRectF>> m_bounds;
+};
 
 QPointF rotated(QPointF v, double angle) {
     const double c = std::cos(angle);
@@ -167,20 +219,23 @@ std::optional<QRectF> CanvasElement::arrowShapeBounds() const {
     if (!isKind(CanvasElementKind::Type::arrow)) {
         return std::nullopt;
     }
-    const ArrowRender render(ArrowRender::mapToRect(arrowSpec(), QRectF(QPointF(0, 0), size)));
-    QList<QRectF> boxes;
-    for (const ArrowRender::Stroke& stroke : render.strokes) {
-        const double grow = stroke.lineWidth / 2;
-        boxes.append(stroke.path.boundingRect().adjusted(-grow, -grow, grow, grow));
-    }
-    for (const QPainterPath& fill : render.fills) {
-        boxes.append(fill.boundingRect());
-    }
-    const std::optional<QRectF> united = unitedRect(boxes);
-    if (!united) {
-        return std::nullopt;
-    }
-    return united->adjusted(-1, -1, 1, 1);
+    const ArrowRender::Spec spec = ArrowRender::mapToRect(arrowSpec(), QRectF(QPointF(0, 0), size));
+    return KeptArrowShapeBounds::shared().bounds(spec, [&]() -> std::optional<QRectF> {
+        const ArrowRender render(spec);
+        QList<QRectF> boxes;
+        for (const ArrowRender::Stroke& stroke : render.strokes) {
+            const double grow = stroke.lineWidth / 2;
+            boxes.append(stroke.path.boundingRect().adjusted(-grow, -grow, grow, grow));
+        }
+        for (const QPainterPath& fill : render.fills) {
+            boxes.append(fill.boundingRect());
+        }
+        const std::optional<QRectF> united = unitedRect(boxes);
+        if (!united) {
+            return std::nullopt;
+        }
+        return united->adjusted(-1, -1, 1, 1);
+    });
 }
 
 void CanvasElement::fitArrowFrame() {

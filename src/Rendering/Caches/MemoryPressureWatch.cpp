@@ -9,6 +9,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/CroppedPictureCache.h"
 #include "Platform/FreedMemoryReturn.h"
+#include "Rendering/Caches/ArrowBoundsCache.h"
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/GlassBackdropCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
@@ -179,6 +180,7 @@ void MemoryPressureWatch::purge(bool total) {
     }
     BackgroundRenderCache::shared().purge(keep);
     ArrowRenderCache::shared().purge();
+    ArrowBoundsCache::shared().purge();
     HighlightPathCache::shared().purge();
     NoteTextLayoutCache::shared().purge();
     BlurredBackdropCache::shared().purge();

@@ -5,6 +5,7 @@
 #include "Document/Element/FullColourPicture.h"
 #include "Document/Element/HighlightShape.h"
 #include "Document/Element/TextMetrics.h"
+#include "Rendering/Caches/ArrowBoundsCache.h"
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
 #include "Rendering/Caches/ShrunkPictureCache.h"
@@ -175,7 +176,8 @@ void paintEmoji(QPainter& painter, const CanvasElement& element, bool showShadow
 
 // Lines and arrows share the shadow and the glass edge.
 void paintStrokeShape(QPainter& painter, const CanvasElement& element, bool showShadow,
-                      const QImage& backdrop, const QRectF& bounds, const Content& solid) {
+                      const QImage& backdrop, const QRectF& bounds, const Content& solid,
+                      std::optional<std::size_t> look) {
     const bool glass = isGlass(element);
     DropShadow shadow{showShadow && !glass ? 0.24 : 0, 5, QPointF(0, 2)};
     paintGroup(
@@ -187,7 +189,7 @@ void paintStrokeShape(QPainter& painter, const CanvasElement& element, bool show
                 solid(p);
             }
         },
-        keptLook(element));
+        look);
 }
 
 void paintLine(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop,
@@ -197,35 +199,59 @@ void paintLine(QPainter& painter, const CanvasElement& element, bool showShadow,
     const QPointF end(box.left() + box.width() * element.kind.end.x(),
                       box.top() + box.height() * element.kind.end.y());
     const QRectF bounds = grown(QRectF(start, end).normalized() | box, element.lineWidth);
-    paintStrokeShape(painter, element, showShadow, backdrop, bounds, [&](QPainter& p) {
-        p.setPen(strokePen(element.color, element.lineWidth, Qt::RoundCap, Qt::MiterJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawLine(start, end);
-    });
+    paintStrokeShape(
+        painter, element, showShadow, backdrop, bounds,
+        [&](QPainter& p) {
+            p.setPen(strokePen(element.color, element.lineWidth, Qt::RoundCap, Qt::MiterJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawLine(start, end);
+        },
+        keptLook(element));
 }
 
 void paintArrow(QPainter& painter, const CanvasElement& element, bool showShadow, const QImage& backdrop,
                 const QRectF& box) {
-    const ArrowRender render =
-        ArrowRenderCache::shared().render(element, element.kind.start, element.kind.end, box.size());
-    QRectF bounds = box;
-    for (const ArrowRender::Stroke& stroke : render.strokes) {
-        bounds |= grown(stroke.path.boundingRect(), stroke.lineWidth);
-    }
-    for (const QPainterPath& fill : render.fills) {
-        bounds |= grown(fill.boundingRect(), 1);
-    }
-    paintStrokeShape(painter, element, showShadow, backdrop, bounds, [&](QPainter& p) {
-        for (const ArrowRender::Stroke& stroke : render.strokes) {
-            p.strokePath(stroke.path,
-                         strokePen(element.color, stroke.lineWidth, Qt::RoundCap, Qt::RoundJoin));
+    // The geometry is built only when the arrow is drawn: a kept picture of it needs its area alone.
+    std::optional<ArrowRender> built;
+    const auto render = [&]() -> const ArrowRender& {
+        if (!built) {
+            built =
+                ArrowRenderCache::shared().render(element, element.kind.start, element.kind.end, box.size());
         }
-        for (const QPainterPath& fill : render.fills) {
-            QPainterPath winding = fill;
-            winding.setFillRule(Qt::WindingFill);
-            p.fillPath(winding, element.color);
+        return *built;
+    };
+    const std::optional<std::size_t> look = keptLook(element);
+    const std::optional<std::size_t> area =
+        look ? std::optional<std::size_t>(qHashMulti(*look, box.width(), box.height())) : std::nullopt;
+    QRectF bounds;
+    if (const std::optional<QRectF> kept = area ? ArrowBoundsCache::shared().find(*area) : std::nullopt) {
+        bounds = kept->translated(box.topLeft());
+    } else {
+        bounds = box;
+        for (const ArrowRender::Stroke& stroke : render().strokes) {
+            bounds |= grown(stroke.path.boundingRect(), stroke.lineWidth);
         }
-    });
+        for (const QPainterPath& fill : render().fills) {
+            bounds |= grown(fill.boundingRect(), 1);
+        }
+        if (area) {
+            ArrowBoundsCache::shared().keep(*area, bounds.translated(-box.topLeft()));
+        }
+    }
+    paintStrokeShape(
+        painter, element, showShadow, backdrop, bounds,
+        [&](QPainter& p) {
+            for (const ArrowRender::Stroke& stroke : render().strokes) {
+                p.strokePath(stroke.path,
+                             strokePen(element.color, stroke.lineWidth, Qt::RoundCap, Qt::RoundJoin));
+            }
+            for (const QPainterPath& fill : render().fills) {
+                QPainterPath winding = fill;
+                winding.setFillRule(Qt::WindingFill);
+                p.fillPath(winding, element.color);
+            }
+        },
+        look);
 }
 
 // A stroke drawn as one piece in a layer of its own, its outline filled in runs, so that a scribble

@@ -187,13 +187,25 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
         area |= area.translated(shadowShift).adjusted(-spread, -spread, spread, spread);
         reach = reach.united(reach.translated(-shadowShift)).adjusted(-spread, -spread, spread, spread);
     }
-    const QRect layerRect = area.intersected(reach).toAlignedRect();
+    QRect layerRect = area.intersected(reach).toAlignedRect();
     if (layerRect.isEmpty()) {
         return;
     }
     // A whole layer (nothing of the content cut off by what shows) holds the same pixels wherever the
-    // content lands on the same place within a pixel: its content and shadow are kept.
-    const bool whole = contentKey && layerRect == area.toAlignedRect();
+    // content lands on the same place within a pixel: its content and shadow are kept. Content cut
+    // off (hanging over the canvas's edge, or reaching past a repainted part) is made whole too when
+    // that costs little: small content, or content mostly showing. Then it is kept as well rather than
+    // made again at every repaint; large, mostly hidden content made whole at every new place within
+    // a pixel would cost more than keeping it saves.
+    const QRect wholeArea = area.toAlignedRect();
+    const auto pixels = [](const QRect& rect) { return qint64(rect.width()) * rect.height(); };
+    constexpr qint64 smallLayerPixels = 32 * 1024;
+    constexpr qint64 largestWidenedLayerPixels = 2 * 1024 * 1024;
+    if (contentKey && pixels(wholeArea) <= largestWidenedLayerPixels &&
+        (pixels(wholeArea) <= smallLayerPixels || 4 * pixels(layerRect) >= 3 * pixels(wholeArea))) {
+        layerRect = wholeArea;
+    }
+    const bool whole = contentKey && layerRect == wholeArea;
 
     double density =
         std::min(1.0, std::sqrt(largestLayerPixels / (double(layerRect.width()) * layerRect.height())));

@@ -1,3 +1,6 @@
+#include "Rendering/Caches/ArrowBoundsCache.h"
+#include "Rendering/Caches/ArrowRenderCache.h"
+#include "Rendering/Caches/ShadowCache.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/ElementPainter.h"
 
@@ -265,6 +268,33 @@ TEST(StrokePainting, LinesArrowsAndDrawingsInTheElementColour) {
     const QImage scribble = drawn(drawing);
     EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(scribble, 40, 80), QColor(255, 0, 0), 60));
     EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(scribble, 100, 70), Qt::white));
+}
+
+// An arrow moved by whole points is drawn from its kept picture without building its geometry
+// again (a canvas of many arrows outgrows the geometry cache), and looks as one drawn afresh.
+TEST(StrokePainting, AMovedArrowTakesItsKeptPictureWithoutItsGeometry) {
+    CanvasElement arrow = element(Type::arrow, QSizeF(120, 40));
+    arrow.kind = CanvasElementKind::ofArrow({0, 0.2}, {1, 0.8});
+    arrow.lineWidth = 6;
+    const auto purge = [] {
+        ArrowRenderCache::shared().purge();
+        ArrowBoundsCache::shared().purge();
+        keptShadows().purge();
+        keptGroupContent().purge();
+    };
+    purge();
+    drawn(arrow);
+    ArrowRenderCache::shared().purge();
+    arrow.position += QPointF(-17, 9);
+    const QImage moved = drawn(arrow);
+    EXPECT_EQ(ArrowRenderCache::shared().count(), 0);
+    purge();
+    EXPECT_EQ(moved, drawn(arrow));
+    // A changed look builds it.
+    arrow.lineWidth = 9;
+    drawn(arrow);
+    EXPECT_GT(ArrowRenderCache::shared().count(), 0);
+    purge();
 }
 
 TEST(EmojiPainting, DrawsTheGlyphInTheBox) {

@@ -53,7 +53,7 @@ QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
 } // namespace
 
 // A kept shadow is the one a new blur gives wherever the same content comes back: placed between
-// pixels, turned, scaled, see-through, or partly outside the picture (which keeps nothing).
+// pixels, turned, scaled, see-through, or partly outside the picture.
 TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
     keptShadows().purge();
     keptGroupContent().purge();
@@ -90,6 +90,25 @@ TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
     cardWithShadow({QPointF(60.25, 50)}, card + 1);
     EXPECT_EQ(keptShadows().count(), 3);
     EXPECT_EQ(keptGroupContent().count(), 3);
+    // Small or mostly showing, hanging past the picture's edges on either side, it is made whole:
+    // one picture serves wherever more or less of it shows, and looks as one made there afresh.
+    // Large and mostly hidden, it is made only where it shows, and nothing is kept.
+    const GroupPlace hanging[] = {
+        {QPointF(-5.25, 50)}, {QPointF(-12.25, 60)}, {QPointF(205.75, 150)}, {QPointF(-80.25, 50)}};
+    keptShadows().purge();
+    keptGroupContent().purge();
+    QList<QImage> taken;
+    for (const GroupPlace& place : hanging) {
+        taken.append(cardWithShadow(place, card));
+    }
+    cardWithShadow({QPointF(-180.5, 50), 0, 2}, card);
+    EXPECT_EQ(keptShadows().count(), 1);
+    EXPECT_EQ(keptGroupContent().count(), 1);
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        keptShadows().purge();
+        keptGroupContent().purge();
+        EXPECT_EQ(taken[i], cardWithShadow(hanging[i], card)) << "hanging at " << hanging[i].at.x();
+    }
     keptShadows().purge();
     keptGroupContent().purge();
 }
