@@ -54,8 +54,8 @@ inline InterfaceScreenshot darkStore() {
         scrim.fillRect(QRect(0, 300, 560, 100), QColor(0, 0, 0, 140));
     }
     painter.drawImage(QPoint(1250, 110), studio);
-    screen.text(1274, 330 + 110 - 10, QStringLiteral("Recorded live at Hall 9"), face("DejaVu Sans", 18, true),
-                QColor(0xFF, 0xFF, 0xFF));
+    screen.text(1274, 330 + 110 - 10, QStringLiteral("Recorded live at Hall 9"),
+                face("DejaVu Sans", 18, true), QColor(0xFF, 0xFF, 0xFF));
     screen.text(1274, 360 + 110 - 6, QStringLiteral("Photo: Mira Olsen"), face("DejaVu Sans", 13),
                 QColor(0xD1, 0xD5, 0xDB));
 
@@ -77,7 +77,8 @@ inline InterfaceScreenshot darkStore() {
         const QFont body = face("Liberation Sans", 15);
         screen.text(left + 22, 866, prose.sentence(QFontMetrics(body), 360), body, QColor(0x94, 0xA3, 0xB8));
         screen.text(left + 22, 890, prose.sentence(QFontMetrics(body), 360), body, QColor(0x94, 0xA3, 0xB8));
-        screen.text(left + 22, 936, prices.at(i), face("Liberation Sans", 18, true), QColor(0xFA, 0xCC, 0x15));
+        screen.text(left + 22, 936, prices.at(i), face("Liberation Sans", 18, true),
+                    QColor(0xFA, 0xCC, 0x15));
         screen.outline(QRect(left + 260, 926, 130, 40), QColor(0x94, 0xA3, 0xB8), 20);
         screen.text(left + 292, 936, QStringLiteral("Listen"), face("Liberation Sans", 16),
                     QColor(0xE2, 0xE8, 0xF0));
@@ -95,7 +96,8 @@ inline InterfaceScreenshot darkStore() {
     screen.text(1514, 893, QStringLiteral("Allow all"), face("Liberation Sans", 16, true),
                 QColor(0xFF, 0xFF, 0xFF));
     screen.outline(QRect(1660, 880, 176, 44), QColor(0x64, 0x74, 0x8B), 8);
-    screen.text(1690, 893, QStringLiteral("Only needed"), face("Liberation Sans", 16), QColor(0x0F, 0x17, 0x2A));
+    screen.text(1690, 893, QStringLiteral("Only needed"), face("Liberation Sans", 16),
+                QColor(0x0F, 0x17, 0x2A));
     return screen.take();
 }
 
@@ -154,13 +156,13 @@ inline InterfaceScreenshot greenDesktop() {
                 QColor(0x11, 0x11, 0x11));
     const QFont body = face("Liberation Sans", 14);
     for (int i = 0; i < 10; ++i) {
-        screen.text(630, 200 + i * 24, prose.sentence(QFontMetrics(body), 620), body, QColor(0x22, 0x22, 0x22));
+        screen.text(630, 200 + i * 24, prose.sentence(QFontMetrics(body), 620), body,
+                    QColor(0x22, 0x22, 0x22));
     }
 
     painter.fillRect(QRect(430, 830, 580, 58), QColor(0xFF, 0xFF, 0xFF, 90));
     for (int i = 0; i < 8; ++i) {
-        screen.card(QRect(446 + i * 70, 838, 42, 42),
-                    QColor::fromHsv((i * 45) % 360, 160, 220), 10);
+        screen.card(QRect(446 + i * 70, 838, 42, 42), QColor::fromHsv((i * 45) % 360, 160, 220), 10);
     }
     return screen.take();
 }
@@ -195,7 +197,8 @@ inline InterfaceScreenshot darkSpreadsheet() {
                            .arg(1 + numbers.next() % 12, 2, 10, QLatin1Char('0'))
                            .arg(1 + numbers.next() % 28, 2, 10, QLatin1Char('0'));
             } else if (c == 6) {
-                text = QStringLiteral("%1%2").arg(QChar('A' + int(numbers.next() % 6))).arg(numbers.next() % 40);
+                text =
+                    QStringLiteral("%1%2").arg(QChar('A' + int(numbers.next() % 6))).arg(numbers.next() % 40);
             } else {
                 text = QString::number(numbers.next() % 2500);
             }
@@ -226,8 +229,8 @@ inline InterfaceScreenshot lightCodeWithIcons() {
     QPainter& painter = screen.painter();
     screen.fill(QRect(0, 0, 1920, 1080), QColor(0xFA, 0xFA, 0xFA));
     screen.fill(QRect(0, 0, 280, 1080), QColor(0xF0, 0xF0, 0xF0));
-    const QStringList files{"cmd",       "main.go",   "handler.go", "router.go", "db.sql",      "go.mod",
-                            "Makefile",  "README.md", "config.yaml", "LICENSE",  "deploy.sh",   "ci.yml"};
+    const QStringList files{"cmd",      "main.go",   "handler.go",  "router.go", "db.sql",    "go.mod",
+                            "Makefile", "README.md", "config.yaml", "LICENSE",   "deploy.sh", "ci.yml"};
     const QColor icons[] = {QColor(0x00, 0xAD, 0xD8), QColor(0xE1, 0x1D, 0x48), QColor(0x6D, 0x28, 0xD9),
                             QColor(0xF9, 0x73, 0x16), QColor(0x16, 0xA3, 0x4A)};
     const QFont tree = face("Liberation Sans", 14);
@@ -258,14 +261,25 @@ inline InterfaceScreenshot lightCodeWithIcons() {
         {{"const", keyword}, {" slowRequest = ", plain}, {"750", number}, {" * time.Millisecond", plain}},
         {{"func", keyword}, {" ", plain}, {"main", name}, {"() {", plain}},
         {{"    mux := http.", plain}, {"NewServeMux", name}, {"()", plain}},
-        {{"    mux.", plain}, {"HandleFunc", name}, {"(", plain}, {"\"/health\"", string}, {", health)", plain}},
+        {{"    mux.", plain},
+         {"HandleFunc", name},
+         {"(", plain},
+         {"\"/health\"", string},
+         {", health)", plain}},
         {{"    server := &http.Server{Addr: ", plain}, {"\":8443\"", string}, {", Handler: mux}", plain}},
-        {{"    if", keyword}, {" err := server.", plain}, {"ListenAndServe", name}, {"(); err != ", plain},
-         {"nil", keyword}, {" {", plain}},
+        {{"    if", keyword},
+         {" err := server.", plain},
+         {"ListenAndServe", name},
+         {"(); err != ", plain},
+         {"nil", keyword},
+         {" {", plain}},
         {{"        panic", name}, {"(err)", plain}},
         {{"    }", plain}},
         {{"}", plain}},
-        {{"func", keyword}, {" ", plain}, {"health", name}, {"(w http.ResponseWriter, r *http.Request) {", plain}},
+        {{"func", keyword},
+         {" ", plain},
+         {"health", name},
+         {"(w http.ResponseWriter, r *http.Request) {", plain}},
         {{"    w.", plain}, {"WriteHeader", name}, {"(", plain}, {"204", number}, {")", plain}},
         {{"}", plain}},
     };
@@ -290,7 +304,8 @@ inline InterfaceScreenshot blogPage() {
     Prose prose(419);
     QPainter& painter = screen.painter();
     screen.fill(QRect(0, 0, 1920, 1080), QColor(0xFF, 0xFB, 0xF5));
-    screen.text(60, 22, QStringLiteral("field notes"), face("Comic Neue", 26, true), QColor(0x7C, 0x2D, 0x12));
+    screen.text(60, 22, QStringLiteral("field notes"), face("Comic Neue", 26, true),
+                QColor(0x7C, 0x2D, 0x12));
     for (int i = 0; i < 3; ++i) {
         screen.text(1500 + i * 130, 28, QStringList{"Archive", "About", "RSS"}.at(i), face("Quicksand", 17),
                     QColor(0x78, 0x35, 0x0F));
@@ -325,7 +340,8 @@ inline InterfaceScreenshot blogPage() {
         x += width + 44;
     }
     screen.fill(QRect(1560, 580, 300, 1), QColor(0xE7, 0xE5, 0xE4));
-    screen.text(1560, 600, QStringLiteral("Subscribe"), face("Comic Neue", 22, true), QColor(0x7C, 0x2D, 0x12));
+    screen.text(1560, 600, QStringLiteral("Subscribe"), face("Comic Neue", 22, true),
+                QColor(0x7C, 0x2D, 0x12));
     screen.text(1560, 636, QStringLiteral("New posts by email,"), face("Liberation Serif", 16),
                 QColor(0x57, 0x53, 0x4E));
     screen.text(1560, 658, QStringLiteral("about twice a month."), face("Liberation Serif", 16),

@@ -150,7 +150,8 @@ QRect inPixels(const QRectF& box, const QSize& size) {
 
 // Each drawn line that was not read as drawn, beside the lines read over it (with their boxes in
 // pixels), and the lines read where nothing was drawn.
-void showMisreadLines(const QList<RecognizedText>& read, const QList<RecognizedText>& truth, const QSize& size) {
+void showMisreadLines(const QList<RecognizedText>& read, const QList<RecognizedText>& truth,
+                      const QSize& size) {
     std::vector<bool> matched(size_t(read.size()), false);
     for (const RecognizedText& drawn : truth) {
         const QRect box = inPixels(drawn.box, size);

@@ -382,6 +382,77 @@ std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
     return united;
 }
 
+// A mark standing apart at either end of a line (the icon before a file's name, a radio button's
+// ring, a close cross after a label, the round end of a button's outline) is no glyph of it: a lone
+// piece at least half the rest's height away, and shaped as no glyph beside it is: twice as tall as
+// the rest and reaching above and below it (an outline's end: brackets and dollars are hardly
+// taller than the text beside them), or about as wide
+// as tall (a ring, a cross) and further than twice the widest gap within the rest, and either
+// further than the rest's height or of another shade than the rest (icons are coloured, text is
+// not): a word stands a space apart, a symbol after a number (a per cent, a unit) too, in the
+// text's shade, and even a monospaced space beside a narrow glyph is no wider than the text's
+// height.
+// Returns `line` without such marks; `inLine` are the glyph pieces within it.
+QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
+    std::sort(inLine.begin(), inLine.end(),
+              [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
+    // Glyphs side by side: pieces over one another (the dot of an i, the bars of an equals sign)
+    // are one.
+    struct Column {
+        QRect box;
+        int contrast = 0;
+        int pieces = 0;
+    };
+    std::vector<Column> columns;
+    for (const Piece& glyph : inLine) {
+        if (!columns.empty() && glyph.box.left() <= columns.back().box.right()) {
+            columns.back().box |= glyph.box;
+            columns.back().contrast = std::max(columns.back().contrast, glyph.contrast);
+            ++columns.back().pieces;
+        } else {
+            columns.push_back({glyph.box, glyph.contrast, 1});
+        }
+    }
+    // A mark and at least three glyphs beside it, two gaps within them.
+    if (columns.size() < 4) {
+        return line;
+    }
+    int widestInner = 1;
+    int innerHeight = 0;
+    std::vector<int> contrasts;
+    QRect inner;
+    for (size_t k = 1; k + 1 < columns.size(); ++k) {
+        innerHeight = std::max(innerHeight, columns[k].box.height());
+        inner |= columns[k].box;
+        contrasts.push_back(columns[k].contrast);
+        if (k + 2 < columns.size()) {
+            widestInner = std::max(widestInner, horizontalGap(columns[k].box, columns[k + 1].box));
+        }
+    }
+    std::nth_element(contrasts.begin(), contrasts.begin() + std::ptrdiff_t(contrasts.size() / 2),
+                     contrasts.end());
+    const int textContrast = contrasts[contrasts.size() / 2];
+    const auto standsApart = [&](const Column& mark, const Column& next) {
+        const QRect& box = mark.box;
+        const int gap = horizontalGap(box, next.box);
+        const bool outlineEnd =
+            box.height() >= innerHeight * 2 && box.top() <= inner.top() && box.bottom() >= inner.bottom();
+        const bool iconShaped = box.width() * 3 >= box.height() * 2 && box.height() * 3 >= box.width() * 2;
+        const bool otherShade = std::abs(mark.contrast - textContrast) * 4 > textContrast;
+        const bool icon = iconShaped && gap > 2 * widestInner && (gap * 5 >= innerHeight * 7 || otherShade);
+        return mark.pieces == 1 && gap * 2 >= innerHeight && (outlineEnd || icon);
+    };
+    const bool first = standsApart(columns.front(), columns[1]);
+    const bool last = standsApart(columns.back(), columns[columns.size() - 2]);
+    if (!first && !last) {
+        return line;
+    }
+    QRect kept = inner;
+    kept |= first ? QRect() : columns.front().box;
+    kept |= last ? QRect() : columns.back().box;
+    return kept;
+}
+
 // The rows of the glyphs `set` (sorted by their tops) when they fall into more than one band with
 // clear gaps between them, each no taller than `mostHeight`; else none.
 std::vector<QRect> rowBands(const std::vector<QRect>& glyphs, const std::vector<size_t>& set,
@@ -763,6 +834,22 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
             return regions;
         }
         lines = unitedSets(lines, sets);
+    }
+    {
+        Neighbourhood near(glyphs, grey.size(), regions.work, budget);
+        for (size_t i = 0; i < lines.size() && !near.exhausted(); ++i) {
+            std::vector<Piece> inLine;
+            near.forEachNear(glyphs.size() + i, lines[i], [&](size_t j) {
+                if (lines[i].contains(glyphs[j])) {
+                    inLine.push_back(found.pieces[glyphPiece[j]]);
+                }
+            });
+            lines[i] = withoutMarksAtEnds(lines[i], std::move(inLine));
+        }
+        if (near.exhausted()) {
+            regions.gaveUp = true;
+            return regions;
+        }
     }
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QRect& box) {
