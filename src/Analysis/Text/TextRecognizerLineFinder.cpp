@@ -7,20 +7,21 @@
 
 namespace {
 
-// A flat run this long is a panel's background: glyph strokes of interface text are shorter.
+// A flat run this long is a panel's background: glyph strokes of interface text are shorter (at
+// scale 1; a picture at twice the device pixels has strokes twice as long).
 constexpr int backgroundRun = 20;
 // Neighbouring pixels this close in grey belong to one flat run (gradients and noise).
 constexpr int flatStep = 2;
 constexpr int flatRange = 8;
 
-// Marks the pixels of long flat runs along one row or column of `count` pixels, read through `at`
-// and placed in `background` through `index`.
+// Marks the pixels of flat runs of `run` pixels or more along one row or column of `count` pixels,
+// read through `at` and placed in `background` through `index`.
 template <typename At, typename Index>
-void markFlatRuns(int count, At at, Index index, std::vector<uchar>& background) {
+void markFlatRuns(int count, int run, At at, Index index, std::vector<uchar>& background) {
     int start = 0;
     int low = at(0), high = at(0);
     const auto close = [&](int end) {
-        if (end - start >= backgroundRun) {
+        if (end - start >= run) {
             for (int i = start; i < end; ++i) {
                 background[index(i)] = 1;
             }
@@ -41,7 +42,7 @@ void markFlatRuns(int count, At at, Index index, std::vector<uchar>& background)
 
 // Marks the pixels of the picture's panels: long flat runs across and down, and pixels at the level
 // of the panel to their left (the gaps between words of dense text are short both across and down).
-std::vector<uchar> panelPixels(const QImage& grey) {
+std::vector<uchar> panelPixels(const QImage& grey, int run) {
     const int width = grey.width();
     const int height = grey.height();
     std::vector<uchar> background(size_t(width) * size_t(height), 0);
@@ -49,12 +50,12 @@ std::vector<uchar> panelPixels(const QImage& grey) {
         const uchar* row = grey.constScanLine(y);
         const size_t start = size_t(y) * size_t(width);
         markFlatRuns(
-            width, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
+            width, run, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
             background);
     }
     for (int x = 0; x < width; ++x) {
         markFlatRuns(
-            height, [&grey, x](int y) { return int(grey.constScanLine(y)[x]); },
+            height, run, [&grey, x](int y) { return int(grey.constScanLine(y)[x]); },
             [width, x](int y) { return size_t(y) * size_t(width) + size_t(x); }, background);
     }
     for (int y = 0; y < height; ++y) {
@@ -666,14 +667,15 @@ std::vector<PictureArea> pictureAreas(const QImage& grey, const Pieces& found,
 }
 
 // The lines and pictures at the picture's own size; `withPictures` false leaves pictures out.
-TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures) {
+TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures,
+                          int run = backgroundRun) {
     TextRegions regions;
     const int width = grey.width();
     const int height = grey.height();
     if (width < 2 || height < 2) {
         return regions;
     }
-    std::vector<uchar> background = panelPixels(grey);
+    std::vector<uchar> background = panelPixels(grey, run);
     const Pieces found = inkPieces(grey, background);
     background = {};
 
@@ -979,7 +981,7 @@ QImage reducedBy(const QImage& grey, int factor) {
 
 } // namespace
 
-TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
+TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) {
     const bool reduces = grey.width() >= reduction * 16 && grey.height() >= reduction * 16;
     TextRegions coarse;
     if (reduces) {
@@ -994,7 +996,7 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
             return {{}, {}, coarse.work, true};
         }
     }
-    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true);
+    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale));
     regions.work += coarse.work;
     if (regions.gaveUp) {
         return {{}, {}, regions.work, true};
