@@ -17,6 +17,7 @@ namespace fresh {
 
 using screenshots::codeLine;
 using screenshots::face;
+using screenshots::gridLines;
 using screenshots::photo;
 using screenshots::Prose;
 using screenshots::Screen;
@@ -210,16 +211,7 @@ inline InterfaceScreenshot darkSpreadsheet() {
             left += widths[c];
         }
     }
-    const QColor line(0x3C, 0x3C, 0x3C);
-    int left = headerWidth;
-    screen.fill(QRect(headerWidth, 56, 1, 1024), line);
-    for (int c = 0; c < 7; ++c) {
-        left += widths[c];
-        screen.fill(QRect(left, 56, 1, 1024), line);
-    }
-    for (int r = 0; r <= 45; ++r) {
-        screen.fill(QRect(0, top + r * rowHeight, 1920, 1), line);
-    }
+    gridLines(screen, QColor(0x3C, 0x3C, 0x3C), headerWidth, widths, 56, top, rowHeight, 45);
     return screen.take();
 }
 
@@ -354,11 +346,6 @@ inline InterfaceScreenshot blogPage() {
 // Pictures of the same kinds that neither the reader nor its other held-out set were looked at
 // against.
 inline std::vector<InterfaceScreenshot> freshScreenshots() {
-    std::vector<InterfaceScreenshot> all;
-    all.push_back(fresh::darkStore());
-    all.push_back(fresh::greenDesktop());
-    all.push_back(fresh::darkSpreadsheet());
-    all.push_back(fresh::lightCodeWithIcons());
-    all.push_back(fresh::blogPage());
-    return all;
+    return {fresh::darkStore(), fresh::greenDesktop(), fresh::darkSpreadsheet(), fresh::lightCodeWithIcons(),
+            fresh::blogPage()};
 }
