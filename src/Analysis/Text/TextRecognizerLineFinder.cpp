@@ -837,7 +837,9 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         }
         lines = unitedSets(lines, sets);
     }
-    {
+    // Marks beside a line: only lines are looked into, so a picture of marks without lines costs
+    // nothing more.
+    if (!lines.empty()) {
         Neighbourhood near(glyphs, grey.size(), regions.work, budget);
         for (size_t i = 0; i < lines.size() && !near.exhausted(); ++i) {
             std::vector<Piece> inLine;
