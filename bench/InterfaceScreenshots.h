@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 struct DrawnLine {
@@ -629,6 +630,21 @@ inline InterfaceScreenshot desktop(const char* name, int detail, int grain, unsi
     return screen.take();
 }
 
+// The 1 px lines of a spreadsheet's grid on a 1920x1080 screen: down from `gridTop` at the row
+// numbers' edge and after each column of `widths`, and across at `rows` + 1 row edges from `top`.
+inline void gridLines(Screen& screen, const QColor& line, int headerWidth, std::span<const int> widths,
+                      int gridTop, int top, int rowHeight, int rows) {
+    int left = headerWidth;
+    screen.fill(QRect(headerWidth, gridTop, 1, 1080 - gridTop), line);
+    for (const int width : widths) {
+        left += width;
+        screen.fill(QRect(left, gridTop, 1, 1080 - gridTop), line);
+    }
+    for (int r = 0; r <= rows; ++r) {
+        screen.fill(QRect(0, top + r * rowHeight, 1920, 1), line);
+    }
+}
+
 inline InterfaceScreenshot spreadsheet() {
     Screen screen("spreadsheet, 1 px grid");
     Prose numbers(61);
@@ -705,16 +721,7 @@ inline InterfaceScreenshot spreadsheet() {
             left += widths[c];
         }
     }
-    const QColor line(0xE2, 0xE3, 0xE5);
-    left = headerWidth;
-    screen.fill(QRect(headerWidth, 40, 1, 1040), line);
-    for (int c = 0; c < 6; ++c) {
-        left += widths[c];
-        screen.fill(QRect(left, 40, 1, 1040), line);
-    }
-    for (int r = 0; r <= 42; ++r) {
-        screen.fill(QRect(0, top + r * rowHeight, 1920, 1), line);
-    }
+    gridLines(screen, QColor(0xE2, 0xE3, 0xE5), headerWidth, widths, 40, top, rowHeight, 42);
     return screen.take();
 }
 

@@ -18,11 +18,11 @@
 // hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
 //
 // Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [--unseen]
-// [picture-folder] (pictures are kept there when given; --accuracy-only leaves out the fresh
+// [--fresh] [picture-folder] (pictures are kept there when given; --accuracy-only leaves out the fresh
 // processes, the copies and the stalls; --runtime leaves out the accuracy and the `tesseract`
 // command, giving the times, memory and stalls only; --unseen reads the held-out pictures of
 // UnseenScreenshots.h instead, which nothing in the reader is tuned against, and leaves out the
-// hostile pictures)
+// hostile pictures; --fresh reads the third set, FreshScreenshots.h, in the same way)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
@@ -30,6 +30,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/Recognition/TextRecognitionCommands.h"
+#include "FreshScreenshots.h"
 #include "InterfaceScreenshots.h"
 #include "Platform/FakeClipboard.h"
 #include "ProcessStatus.h"
@@ -139,6 +140,51 @@ struct Errors {
 Errors errorsOf(const QList<RecognizedText>& read, const QList<RecognizedText>& truth) {
     const QString expected = recognizedPlainText(truth);
     return {editDistance(expected, recognizedPlainText(read)), expected.size()};
+}
+
+QRect inPixels(const QRectF& box, const QSize& size) {
+    return QRectF(box.x() * size.width(), box.y() * size.height(), box.width() * size.width(),
+                  box.height() * size.height())
+        .toAlignedRect();
+}
+
+// Each drawn line that was not read as drawn, beside the lines read over it (with their boxes in
+// pixels), and the lines read where nothing was drawn.
+void showMisreadLines(const QList<RecognizedText>& read, const QList<RecognizedText>& truth,
+                      const QSize& size) {
+    std::vector<bool> matched(size_t(read.size()), false);
+    for (const RecognizedText& drawn : truth) {
+        const QRect box = inPixels(drawn.box, size);
+        QStringList over;
+        bool exact = false;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            const QRect other = inPixels(read.at(i).box, size);
+            if (other.intersects(box.adjusted(-2, -2, 2, 2))) {
+                matched[size_t(i)] = true;
+                exact = exact || read.at(i).string == drawn.string;
+                over.append(QStringLiteral("[%1,%2 %3x%4] \"%5\"")
+                                .arg(other.x())
+                                .arg(other.y())
+                                .arg(other.width())
+                                .arg(other.height())
+                                .arg(read.at(i).string));
+            }
+        }
+        if (!exact) {
+            std::printf("  drawn [%d,%d %dx%d] \"%s\"\n", box.x(), box.y(), box.width(), box.height(),
+                        qPrintable(drawn.string));
+            for (const QString& line : over) {
+                std::printf("      read %s\n", qPrintable(line));
+            }
+        }
+    }
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (!matched[size_t(i)]) {
+            const QRect other = inPixels(read.at(i).box, size);
+            std::printf("  nothing drawn, read [%d,%d %dx%d] \"%s\"\n", other.x(), other.y(), other.width(),
+                        other.height(), qPrintable(read.at(i).string));
+        }
+    }
 }
 
 struct CommandRun {
@@ -459,7 +505,8 @@ int main(int argc, char** argv) {
         ++argv;
     }
     const bool unseen = argc > 1 && qstrcmp(argv[1], "--unseen") == 0;
-    if (unseen) {
+    const bool fresh = argc > 1 && qstrcmp(argv[1], "--fresh") == 0;
+    if (unseen || fresh) {
         --argc;
         ++argv;
     }
@@ -480,7 +527,8 @@ int main(int argc, char** argv) {
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
     int worseThanCommand = 0;
-    const std::vector<InterfaceScreenshot> shots = unseen ? unseenScreenshots() : interfaceScreenshots();
+    const std::vector<InterfaceScreenshot> shots =
+        unseen ? unseenScreenshots() : (fresh ? freshScreenshots() : interfaceScreenshots());
     // VISTROLA_BENCH_ONLY reads only the pictures whose names hold it.
     const QString only = qEnvironmentVariable("VISTROLA_BENCH_ONLY");
     for (size_t index = 0; index < shots.size(); ++index) {
@@ -556,6 +604,9 @@ int main(int argc, char** argv) {
             markdown.first, markdownAtOnce.first, (markdown.second + markdownAtOnce.second) / 2,
             copyText.first, copyTextAtOnce.first, (copyText.second + copyTextAtOnce.second) / 2, first.before,
             first.after, qPrintable(loadAverage()));
+        if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_MISREAD")) {
+            showMisreadLines(ours, truth, shot.picture.size());
+        }
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_TEXT")) {
             std::printf("---- ours\n%s\n----\n", qPrintable(recognizedPlainText(ours)));
             std::printf("---- drawn\n%s\n----\n", qPrintable(recognizedPlainText(truth)));
@@ -595,7 +646,7 @@ int main(int argc, char** argv) {
         "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "
         "negative time is a run stopped after four times the one-thread time\n",
         menuChoiceMilliseconds, arrivalPauseMilliseconds);
-    if (!unseen) {
+    if (!unseen && !fresh) {
         readHostilePictures();
     }
     if (accuracyOnly) {

@@ -384,7 +384,8 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
-    const TextRegions regions = findTextRegions(grey);
+    const TextRegions regions =
+        findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
     checkpoint(stopped);
     if (regions.gaveUp || pictureEngineWork(regions, enlargement) > mostPicturePixels) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");

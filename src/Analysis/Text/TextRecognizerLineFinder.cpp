@@ -7,20 +7,21 @@
 
 namespace {
 
-// A flat run this long is a panel's background: glyph strokes of interface text are shorter.
+// A flat run this long is a panel's background: glyph strokes of interface text are shorter (at
+// scale 1; a picture at twice the device pixels has strokes twice as long).
 constexpr int backgroundRun = 20;
 // Neighbouring pixels this close in grey belong to one flat run (gradients and noise).
 constexpr int flatStep = 2;
 constexpr int flatRange = 8;
 
-// Marks the pixels of long flat runs along one row or column of `count` pixels, read through `at`
-// and placed in `background` through `index`.
+// Marks the pixels of flat runs of `run` pixels or more along one row or column of `count` pixels,
+// read through `at` and placed in `background` through `index`.
 template <typename At, typename Index>
-void markFlatRuns(int count, At at, Index index, std::vector<uchar>& background) {
+void markFlatRuns(int count, int run, At at, Index index, std::vector<uchar>& background) {
     int start = 0;
     int low = at(0), high = at(0);
     const auto close = [&](int end) {
-        if (end - start >= backgroundRun) {
+        if (end - start >= run) {
             for (int i = start; i < end; ++i) {
                 background[index(i)] = 1;
             }
@@ -41,7 +42,7 @@ void markFlatRuns(int count, At at, Index index, std::vector<uchar>& background)
 
 // Marks the pixels of the picture's panels: long flat runs across and down, and pixels at the level
 // of the panel to their left (the gaps between words of dense text are short both across and down).
-std::vector<uchar> panelPixels(const QImage& grey) {
+std::vector<uchar> panelPixels(const QImage& grey, int run) {
     const int width = grey.width();
     const int height = grey.height();
     std::vector<uchar> background(size_t(width) * size_t(height), 0);
@@ -49,12 +50,12 @@ std::vector<uchar> panelPixels(const QImage& grey) {
         const uchar* row = grey.constScanLine(y);
         const size_t start = size_t(y) * size_t(width);
         markFlatRuns(
-            width, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
+            width, run, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
             background);
     }
     for (int x = 0; x < width; ++x) {
         markFlatRuns(
-            height, [&grey, x](int y) { return int(grey.constScanLine(y)[x]); },
+            height, run, [&grey, x](int y) { return int(grey.constScanLine(y)[x]); },
             [width, x](int y) { return size_t(y) * size_t(width) + size_t(x); }, background);
     }
     for (int y = 0; y < height; ++y) {
@@ -382,6 +383,77 @@ std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
     return united;
 }
 
+// A mark standing apart at either end of a line (the icon before a file's name, a radio button's
+// ring, a close cross after a label, the round end of a button's outline) is no glyph of it: a lone
+// piece at least half the rest's height away, and shaped as no glyph beside it is: twice as tall as
+// the rest and reaching above and below it (an outline's end: brackets and dollars are hardly
+// taller than the text beside them), or about as wide
+// as tall (a ring, a cross) and further than twice the widest gap within the rest, and either
+// further than the rest's height or of another shade than the rest (icons are coloured, text is
+// not): a word stands a space apart, a symbol after a number (a per cent, a unit) too, in the
+// text's shade, and even a monospaced space beside a narrow glyph is no wider than the text's
+// height.
+// Returns `line` without such marks; `inLine` are the glyph pieces within it.
+QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
+    std::sort(inLine.begin(), inLine.end(),
+              [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
+    // Glyphs side by side: pieces over one another (the dot of an i, the bars of an equals sign)
+    // are one.
+    struct Column {
+        QRect box;
+        int contrast = 0;
+        int pieces = 0;
+    };
+    std::vector<Column> columns;
+    for (const Piece& glyph : inLine) {
+        if (!columns.empty() && glyph.box.left() <= columns.back().box.right()) {
+            columns.back().box |= glyph.box;
+            columns.back().contrast = std::max(columns.back().contrast, glyph.contrast);
+            ++columns.back().pieces;
+        } else {
+            columns.push_back({glyph.box, glyph.contrast, 1});
+        }
+    }
+    // A mark and at least three glyphs beside it, two gaps within them.
+    if (columns.size() < 4) {
+        return line;
+    }
+    int widestInner = 1;
+    int innerHeight = 0;
+    std::vector<int> contrasts;
+    QRect inner;
+    for (size_t k = 1; k + 1 < columns.size(); ++k) {
+        innerHeight = std::max(innerHeight, columns[k].box.height());
+        inner |= columns[k].box;
+        contrasts.push_back(columns[k].contrast);
+        if (k + 2 < columns.size()) {
+            widestInner = std::max(widestInner, horizontalGap(columns[k].box, columns[k + 1].box));
+        }
+    }
+    std::nth_element(contrasts.begin(), contrasts.begin() + std::ptrdiff_t(contrasts.size() / 2),
+                     contrasts.end());
+    const int textContrast = contrasts[contrasts.size() / 2];
+    const auto standsApart = [&](const Column& mark, const Column& next) {
+        const QRect& box = mark.box;
+        const int gap = horizontalGap(box, next.box);
+        const bool outlineEnd =
+            box.height() >= innerHeight * 2 && box.top() <= inner.top() && box.bottom() >= inner.bottom();
+        const bool iconShaped = box.width() * 3 >= box.height() * 2 && box.height() * 3 >= box.width() * 2;
+        const bool otherShade = std::abs(mark.contrast - textContrast) * 4 > textContrast;
+        const bool icon = iconShaped && gap > 2 * widestInner && (gap * 5 >= innerHeight * 7 || otherShade);
+        return mark.pieces == 1 && gap * 2 >= innerHeight && (outlineEnd || icon);
+    };
+    const bool first = standsApart(columns.front(), columns[1]);
+    const bool last = standsApart(columns.back(), columns[columns.size() - 2]);
+    if (!first && !last) {
+        return line;
+    }
+    QRect kept = inner;
+    kept |= first ? QRect() : columns.front().box;
+    kept |= last ? QRect() : columns.back().box;
+    return kept;
+}
+
 // The rows of the glyphs `set` (sorted by their tops) when they fall into more than one band with
 // clear gaps between them, each no taller than `mostHeight`; else none.
 std::vector<QRect> rowBands(const std::vector<QRect>& glyphs, const std::vector<size_t>& set,
@@ -595,14 +667,15 @@ std::vector<PictureArea> pictureAreas(const QImage& grey, const Pieces& found,
 }
 
 // The lines and pictures at the picture's own size; `withPictures` false leaves pictures out.
-TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures) {
+TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures,
+                          int run = backgroundRun) {
     TextRegions regions;
     const int width = grey.width();
     const int height = grey.height();
     if (width < 2 || height < 2) {
         return regions;
     }
-    std::vector<uchar> background = panelPixels(grey);
+    std::vector<uchar> background = panelPixels(grey, run);
     const Pieces found = inkPieces(grey, background);
     background = {};
 
@@ -764,6 +837,24 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         }
         lines = unitedSets(lines, sets);
     }
+    // Marks beside a line: only lines are looked into, so a picture of marks without lines costs
+    // nothing more.
+    if (!lines.empty()) {
+        Neighbourhood near(glyphs, grey.size(), regions.work, budget);
+        for (size_t i = 0; i < lines.size() && !near.exhausted(); ++i) {
+            std::vector<Piece> inLine;
+            near.forEachNear(glyphs.size() + i, lines[i], [&](size_t j) {
+                if (lines[i].contains(glyphs[j])) {
+                    inLine.push_back(found.pieces[glyphPiece[j]]);
+                }
+            });
+            lines[i] = withoutMarksAtEnds(lines[i], std::move(inLine));
+        }
+        if (near.exhausted()) {
+            regions.gaveUp = true;
+            return regions;
+        }
+    }
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QRect& box) {
                                    return box.height() < 5 || box.width() < 4 ||
@@ -892,7 +983,7 @@ QImage reducedBy(const QImage& grey, int factor) {
 
 } // namespace
 
-TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
+TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) {
     const bool reduces = grey.width() >= reduction * 16 && grey.height() >= reduction * 16;
     TextRegions coarse;
     if (reduces) {
@@ -907,7 +998,7 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget) {
             return {{}, {}, coarse.work, true};
         }
     }
-    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true);
+    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale));
     regions.work += coarse.work;
     if (regions.gaveUp) {
         return {{}, {}, regions.work, true};

@@ -39,4 +39,5 @@ inline constexpr std::int64_t mostPicturePixels = 12'000'000;
 // next to each other in a row make a line; a wide gap (a column's or a table cell's edge) ends it.
 // Ink that is no glyph (the grain of a photo, a solid icon, a soft wallpaper, a chain of such
 // pieces far taller than any of them) joins no line: the areas it covers are returned as pictures.
-TextRegions findTextRegions(const QImage& grey, std::int64_t budget = findingBudget);
+// `scale` is the picture's device pixels a logical pixel: its glyph strokes are as many times longer.
+TextRegions findTextRegions(const QImage& grey, std::int64_t budget = findingBudget, int scale = 1);

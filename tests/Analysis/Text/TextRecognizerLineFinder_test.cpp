@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -153,5 +154,111 @@ TEST(TextRecognizerLineFinder, FindsEachRowWholeAndAlone) {
             EXPECT_TRUE(lines[i].adjusted(-3, -3, 3, 3).contains(inks[i])) << drawn.name << " row " << i;
             EXPECT_LE(lines[i].height(), inks[i].height() * 5 / 4 + 2) << drawn.name << " row " << i;
         }
+    }
+}
+
+// A mark beside a line that is no glyph of it (an icon, a radio button's ring, a close cross, the
+// round ends of a button's outline) is left out of the line; a symbol a space after a word, a
+// dollar a monospaced space before a path and a bracket after a word stay in it.
+TEST(TextRecognizerLineFinder, LeavesMarksBesideALineOutOfIt) {
+    enum class Mark { none, ring, radio, cross, outline };
+    struct Case {
+        const char* name;
+        QString text;
+        QFont font;
+        Mark mark;
+    };
+    const auto font = [](const char* family, int pixels) {
+        QFont face{QString::fromLatin1(family)};
+        face.setPixelSize(pixels);
+        return face;
+    };
+    const std::vector<Case> cases = {
+        {"a file-type icon", QStringLiteral("main.go"), font("Liberation Sans", 14), Mark::ring},
+        {"a radio button", QStringLiteral("Frankfurt (eu-central)"), font("Inter", 15), Mark::radio},
+        {"a close cross", QStringLiteral("Don't show tips"), font("DejaVu Sans", 10), Mark::cross},
+        {"a button's outline", QStringLiteral("Add to cart"), font("Inter", 14), Mark::outline},
+        {"a per cent", QStringLiteral("100 %"), font("DejaVu Sans", 13), Mark::none},
+        {"a prompt", QStringLiteral("$ ./parser_test"), font("DejaVu Sans Mono", 13), Mark::none},
+        {"a bracket", QStringLiteral("import ("), font("Liberation Mono", 15), Mark::none},
+    };
+    const QColor paper(0xFA, 0xFA, 0xFA), ink(0x1F, 0x29, 0x37);
+    for (const Case& drawn : cases) {
+        QImage picture(600, 120, QImage::Format_RGB32);
+        picture.fill(paper);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(drawn.font);
+        painter.setPen(ink);
+        const QFontMetrics metrics(drawn.font);
+        const QPoint origin(100, 40 + metrics.ascent());
+        painter.drawText(origin, drawn.text);
+        const QRect text = metrics.tightBoundingRect(drawn.text).translated(origin);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        const double middle = text.center().y() + 0.5;
+        switch (drawn.mark) {
+        case Mark::none:
+            break;
+        case Mark::ring:
+            painter.setPen(QPen(QColor(0x00, 0xAD, 0xD8), 3));
+            painter.drawEllipse(QRectF(text.left() - 22, middle - 7, 14, 14));
+            break;
+        case Mark::radio:
+            painter.setPen(QPen(QColor(0x6B, 0x72, 0x80), 2));
+            painter.drawEllipse(QRectF(text.left() - 32, middle - 9, 18, 18));
+            break;
+        case Mark::cross:
+            painter.setPen(QPen(ink, 1.2));
+            painter.drawLine(QPointF(text.right() + 14, middle - 3.5),
+                             QPointF(text.right() + 21, middle + 3.5));
+            painter.drawLine(QPointF(text.right() + 14, middle + 3.5),
+                             QPointF(text.right() + 21, middle - 3.5));
+            break;
+        case Mark::outline:
+            painter.setPen(QPen(QColor(0x0F, 0x76, 0x6E), 2));
+            painter.drawRoundedRect(QRectF(text.adjusted(-28, -15, 30, 15)).adjusted(0.5, 0.5, -0.5, -0.5),
+                                    21, 21);
+            break;
+        }
+        painter.end();
+
+        const std::vector<QRect> lines =
+            findTextRegions(picture.convertToFormat(QImage::Format_Grayscale8)).lines;
+        ASSERT_EQ(lines.size(), 1U) << drawn.name;
+        EXPECT_TRUE(lines.front().adjusted(-1, -1, 1, 1).contains(text)) << drawn.name;
+        EXPECT_LE(lines.front().width(), text.width() + 4) << drawn.name;
+        EXPECT_LE(lines.front().height(), text.height() + 4) << drawn.name;
+    }
+}
+
+// Body text at two device pixels a pixel has stems as long as a panel's flat runs at scale 1: at
+// its scale each row is found whole, as at scale 1.
+TEST(TextRecognizerLineFinder, FindsRowsOfTextAtTwiceTheDevicePixelsWhole) {
+    QFont font{QStringLiteral("Liberation Sans")};
+    font.setPixelSize(28);
+    const QStringList rows{QStringLiteral("Quick off the black kites lifted"),
+                           QStringLiteral("Build the bold head of the hill")};
+    QImage picture(1400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(QColor(0x22, 0x22, 0x22));
+    const QFontMetrics metrics(font);
+    std::vector<QRect> inks;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QPoint origin(60, 60 + i * 48 + metrics.ascent());
+        painter.drawText(origin, rows.at(i));
+        inks.push_back(metrics.tightBoundingRect(rows.at(i)).translated(origin));
+    }
+    painter.end();
+
+    std::vector<QRect> lines =
+        findTextRegions(picture.convertToFormat(QImage::Format_Grayscale8), findingBudget, 2).lines;
+    std::sort(lines.begin(), lines.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    ASSERT_EQ(lines.size(), inks.size());
+    for (size_t i = 0; i < inks.size(); ++i) {
+        EXPECT_TRUE(lines[i].adjusted(-3, -3, 3, 3).contains(inks[i])) << "row " << i;
     }
 }
