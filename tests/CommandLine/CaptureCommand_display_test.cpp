@@ -4,6 +4,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/ScreenColor.h"
 #include "support/ShadowedWindow.h"
+#include "support/ShapeUpdates.h"
 #include "support/WaitingAssertions.h"
 
 #include <QDir>
@@ -28,8 +29,8 @@ struct UserStep {
     std::function<bool()> thenSees = [] { return true; };
 };
 
-// The selection the area picker draws on the screen, empty before the button goes down: the shape
-// of slop's window, which covers the screen until a drag gives it the selection's outline.
+// The outline the area picker draws on the screen: the shape of slop's window. Until a drag it
+// outlines the window under the pointer, or covers the screen (no outline) where there is none.
 QRect pickerSelection() {
     const QRegularExpressionMatch window =
         QRegularExpression(QStringLiteral("(0x[0-9a-f]+) .*\\(\"slop\" \"slop\"\\)"))
@@ -48,13 +49,22 @@ QRect pickerSelection() {
     return shape.width() >= 1920 ? QRect() : shape;
 }
 
-// Whether the picker's selection reaches from one corner to the other.
+// Whether the picker shows the selection dragged from one corner to the other: its outline holds
+// both and reaches no further than its border beyond them. The outline of the window under the
+// pointer, which holds the corners too, and a drag that set off elsewhere do not pass.
 std::function<bool()> pickerShowsSelection(QPoint from, QPoint to) {
     return [from, to] {
+        const QRect dragged = QRect(from, to).normalized();
         const QRect shown = pickerSelection();
-        return shown.contains(from) && shown.contains(to);
+        const int border = 3;
+        return shown.contains(dragged) && dragged.adjusted(-border, -border, border, border).contains(shown);
     };
 }
+
+// The passes of the area picker's loop that set its outline after some input before it knows the
+// picker has taken that input in: the first may have read its input just before the input came,
+// the second waits on the server after it, so the third has read it.
+constexpr int pickerPassesToTakeInInput = 3;
 
 class Swatch : public QWidget {
 protected:
@@ -75,8 +85,9 @@ protected:
     QString path(const QString& name) const { return work.filePath(name); }
 
     // Starts the command and, once its picker has taken over the pointer, plays `user` one step at a
-    // time, each once the picker shows the step before; then waits for the command to end and plays
-    // `afterwards`.
+    // time, each once the picker has taken in the step before and shows it; then waits for the
+    // command to end and plays `afterwards`. The area picker starts a drag where the pointer is when
+    // it takes in the press, not where the press was: a move before then would shift the drag.
     ProcessResult captureWhile(const QStringList& arguments, const QList<UserStep>& user,
                                const QList<QStringList>& afterwards = {}) {
         QProcess process;
@@ -91,16 +102,26 @@ protected:
         EXPECT_TRUE(process.waitForStarted());
         const auto ended = [&process] { return process.state() == QProcess::NotRunning; };
         if (!user.isEmpty()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ended() || pointerIsGrabbed(); }, 120000))
+            EXPECT_TRUE(becomesTrueWithin([&] { return ended() || pointerIsGrabbed(); }))
                 << "the picker never took the pointer";
         }
+        // The area picker's outline window is there before it takes the pointer; the window picker
+        // has none and reads the click from the event itself.
+        ShapeUpdates areaPicker;
         for (const UserStep& step : user) {
+            const std::string stepText = "xdotool " + step.xdotool.join(QLatin1Char(' ')).toStdString();
             QProcess::execute(QStringLiteral("xdotool"), step.xdotool);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ended() || step.thenSees(); }, 120000))
-                << "the picker never showed the result of xdotool "
-                << step.xdotool.join(QLatin1Char(' ')).toStdString();
+            if (areaPicker.watch("slop")) {
+                areaPicker.countFromNow();
+                EXPECT_TRUE(becomesTrueWithin([&] {
+                    return ended() || areaPicker.count() >= pickerPassesToTakeInInput;
+                })) << "the picker never took in "
+                    << stepText;
+            }
+            EXPECT_TRUE(becomesTrueWithin([&] { return ended() || step.thenSees(); }))
+                << "the picker never showed the result of " << stepText;
         }
-        EXPECT_TRUE(process.waitForFinished(120000)) << "capture did not finish";
+        EXPECT_TRUE(ended() || process.waitForFinished(120000)) << "capture did not finish";
         for (const QStringList& step : afterwards) {
             QProcess::execute(QStringLiteral("xdotool"), step);
         }
@@ -172,7 +193,7 @@ TEST_F(CaptureOnDisplay, TakesTheAreaTheUserDrags) {
     };
     const ProcessResult result = captureWhile(
         {"area", "--raw", "-o", "-"}, {{QStringList{"mousemove"} + at(from)},
-                                       {{"mousedown", "1"}, pickerShowsSelection(from, from)},
+                                       {{"mousedown", "1"}},
                                        {QStringList{"mousemove"} + at(via), pickerShowsSelection(from, via)},
                                        {QStringList{"mousemove"} + at(to), pickerShowsSelection(from, to)},
                                        {{"mouseup", "1"}}});
