@@ -128,5 +128,15 @@ std::optional<int> ProgramUnderTest::quitWithKeys(const QString& window) {
         pressKeys(window, QStringLiteral("ctrl+q"));
         m_process.waitForFinished(lookMs);
     }
+    if (m_process.state() != QProcess::NotRunning) {
+        // What held the quit up: a window still open (a question asked on the way out) or what the
+        // program said.
+        for (const QString& shown : visibleWindows()) {
+            ADD_FAILURE() << "still shown at the end: "
+                          << runXTool(QStringLiteral("xprop"), {"-id", shown, "WM_WINDOW_ROLE", "WM_NAME"})
+                                 .toStdString();
+        }
+        ADD_FAILURE() << "the program said: " << m_process.readAllStandardError().toStdString();
+    }
     return waitForExit(0);
 }
