@@ -306,7 +306,10 @@ bool clickWords(const QString& window, const QString& words) {
 // Chooses File > Revert to Saved with the mouse.
 void chooseRevert(ProgramUnderTest& program, const QString& editor) {
     const QStringList before = program.visibleWindows();
-    ASSERT_TRUE(clickWords(editor, QStringLiteral("file"))) << "no File menu";
+    // A window shows before it is painted, on a busy machine for a while: read it until it says
+    // the words.
+    ASSERT_TRUE(becomesTrueWithin([&] { return clickWords(editor, QStringLiteral("file")); }))
+        << "no File menu";
     QString menu;
     ASSERT_TRUE(becomesTrueWithin([&] {
         const QStringList now = program.visibleWindows();
@@ -315,7 +318,8 @@ void chooseRevert(ProgramUnderTest& program, const QString& editor) {
         menu = opened == now.end() ? QString() : *opened;
         return !menu.isEmpty();
     })) << "the File menu did not open";
-    ASSERT_TRUE(clickWords(menu, QStringLiteral("revert"))) << wordsInWindow(menu).toStdString();
+    ASSERT_TRUE(becomesTrueWithin([&] { return clickWords(menu, QStringLiteral("revert")); }))
+        << wordsInWindow(menu).toStdString();
 }
 
 // Saves under another name through the save panel, typing the whole path.
