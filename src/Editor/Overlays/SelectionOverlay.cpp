@@ -215,9 +215,10 @@ void paint(QPainter& painter, const Input& input) {
     // Outlines wholly outside the painter's clip are left out.
     const std::optional<QRectF> clip =
         painter.hasClipping() ? std::optional<QRectF>(painter.clipBoundingRect()) : std::nullopt;
-    for (const CanvasElement& element : input.elements)
-        if (!clip || clip->intersects(paintedArea(element, input.zoom)))
-            paintOutline(painter, element, input.accent, s);
+    if (input.outlines)
+        for (const CanvasElement& element : input.elements)
+            if (!clip || clip->intersects(paintedArea(element, input.zoom)))
+                paintOutline(painter, element, input.accent, s);
     if (input.single && !input.single->isLocked) {
         const CanvasElement& element = *input.single;
         if (element.handleLayout() == HandleLayout::frame && input.hovered &&
@@ -243,9 +244,10 @@ void paint(QPainter& painter, const Input& input) {
             }
         }
     }
-    for (const CanvasElement& element : input.elements)
-        if (element.isLocked)
-            paintLockBadge(painter, element, s);
+    if (input.outlines)
+        for (const CanvasElement& element : input.elements)
+            if (element.isLocked)
+                paintLockBadge(painter, element, s);
     painter.restore();
 }
 

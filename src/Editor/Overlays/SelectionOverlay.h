@@ -21,6 +21,8 @@ struct Input {
     // The handle under the pointer, drawn larger.
     std::optional<CanvasHandle> hovered;
     QColor accent;
+    // Draws the outlines and lock badges of the elements; without, only the single one's handles.
+    bool outlines = true;
 };
 
 // Canvas points per screen point: 1 / max(zoom, 0.2).

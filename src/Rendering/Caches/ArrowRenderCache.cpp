@@ -24,14 +24,21 @@ ArrowRenderCache::Key ArrowRenderCache::key(const CanvasElement& element, QPoint
 
 ArrowRender ArrowRenderCache::render(const CanvasElement& element, QPointF start, QPointF end, QSizeF size) {
     const Key k = key(element, start, end, size);
-    const auto found = m_cache.constFind(k);
-    if (found != m_cache.constEnd()) {
-        return found.value();
+    {
+        const std::lock_guard lock(m_lock);
+        const auto found = m_cache.constFind(k);
+        if (found != m_cache.constEnd()) {
+            return found.value();
+        }
     }
     ArrowRender::Spec spec = element.arrowSpec();
     spec.start = start;
     spec.end = end;
     const ArrowRender built(ArrowRender::mapToRect(spec, QRectF(QPointF(0, 0), size)));
+    const std::lock_guard lock(m_lock);
+    if (m_cache.contains(k)) {
+        return built;
+    }
     const bool full = int(m_order.size()) >= limit;
     m_cache.insert(k, built);
     m_order.push_back(k);
@@ -45,6 +52,7 @@ ArrowRender ArrowRenderCache::render(const CanvasElement& element, QPointF start
 }
 
 void ArrowRenderCache::purge() {
+    const std::lock_guard lock(m_lock);
     m_cache = {};
     m_order = {};
 }

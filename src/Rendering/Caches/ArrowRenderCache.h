@@ -9,10 +9,12 @@
 #include <QSizeF>
 #include <QUuid>
 #include <deque>
+#include <mutex>
 
 // Built arrow geometry, kept by everything that shapes it but the arrow's place on the canvas, so
 // moving an arrow reuses its render. Holds at most 400 renders; the 401st drops the 100 oldest
-// insertions at once, however recently they were used. Main thread only.
+// insertions at once, however recently they were used. Safe from any thread: the canvas is also
+// drawn off the GUI thread.
 class ArrowRenderCache {
 public:
     struct Key {
@@ -40,11 +42,18 @@ public:
     ArrowRender render(const CanvasElement& element, QPointF start, QPointF end, QSizeF size);
     void purge();
 
-    int count() const { return int(m_cache.size()); }
-    bool contains(const Key& key) const { return m_cache.contains(key); }
+    int count() const {
+        const std::lock_guard lock(m_lock);
+        return int(m_cache.size());
+    }
+    bool contains(const Key& key) const {
+        const std::lock_guard lock(m_lock);
+        return m_cache.contains(key);
+    }
     static Key key(const CanvasElement& element, QPointF start, QPointF end, QSizeF size);
 
 private:
+    mutable std::mutex m_lock;
     QHash<Key, ArrowRender> m_cache;
     std::deque<Key> m_order; // oldest insertion first
 };

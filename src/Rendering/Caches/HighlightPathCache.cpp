@@ -12,11 +12,15 @@ HighlightPathCache& HighlightPathCache::shared() {
 QPainterPath HighlightPathCache::path(const QList<QPointF>& points, const QRectF& rect) {
     const QRectF normalized = rect.normalized();
     Key key{exactPoints(points), ExactRect(normalized)};
-    const auto found = m_cache.constFind(key);
-    if (found != m_cache.constEnd()) {
-        return found.value();
+    {
+        const std::lock_guard lock(m_lock);
+        const auto found = m_cache.constFind(key);
+        if (found != m_cache.constEnd()) {
+            return found.value();
+        }
     }
     QPainterPath built = highlightShapePath(points, normalized);
+    const std::lock_guard lock(m_lock);
     if (m_cache.size() > limit) {
         m_cache = {};
     }
@@ -25,6 +29,7 @@ QPainterPath HighlightPathCache::path(const QList<QPointF>& points, const QRectF
 }
 
 void HighlightPathCache::purge() {
+    const std::lock_guard lock(m_lock);
     m_cache = {};
 }
 

@@ -7,10 +7,11 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <mutex>
 
 // Smoothed highlighter paths, kept while their points and rectangle stay the same. Rectangles
 // count in their normalised form. Above 300 entries the next new path empties the cache first.
-// Main thread only.
+// Safe from any thread: the canvas is also drawn off the GUI thread.
 class HighlightPathCache {
 public:
     struct Key {
@@ -27,9 +28,13 @@ public:
     QPainterPath path(const QList<QPointF>& points, const QRectF& rect);
     void purge();
 
-    int count() const { return int(m_cache.size()); }
+    int count() const {
+        const std::lock_guard lock(m_lock);
+        return int(m_cache.size());
+    }
 
 private:
+    mutable std::mutex m_lock;
     QHash<Key, QPainterPath> m_cache;
 };
 

@@ -190,7 +190,15 @@ void CanvasPointer::settle() {
     m_settle->start();
 }
 
-void CanvasPointer::paintOverlays(QPainter& painter) const {
+std::optional<SelectionOverlay::Input> CanvasPointer::steadySelection() const {
+    SelectionOverlay::Input selection = selectionInput();
+    if (!settleTransform(selection).isIdentity()) {
+        return std::nullopt;
+    }
+    return selection;
+}
+
+void CanvasPointer::paintOverlays(QPainter& painter, bool selectionOutlines) const {
     const double zoom = m_document.zoom();
     const QSizeF canvas = m_document.settings().size;
     const State& state = m_gesture.state();
@@ -201,7 +209,8 @@ void CanvasPointer::paintOverlays(QPainter& painter) const {
     CanvasOverlays::paintGuides(painter, m_document.activeGuides(), canvas, zoom);
     SnapTargetHighlight::draw(painter, m_document.activeSnapTarget(), m_document.elements(), zoom);
 
-    const SelectionOverlay::Input selection = selectionInput();
+    SelectionOverlay::Input selection = selectionInput();
+    selection.outlines = selectionOutlines;
     painter.save();
     painter.setTransform(settleTransform(selection), true);
     SelectionOverlay::paint(painter, selection);

@@ -38,8 +38,13 @@ public:
     // What the content shows: the document's elements, with a magnifier's source moved while it
     // is dragged.
     QList<CanvasElement> displayedElements() const { return m_gesture.displayedElements(); }
-    // The overlays in canvas points (the painter already maps them to the view).
-    void paintOverlays(QPainter& painter) const;
+    // The overlays in canvas points (the painter already maps them to the view). Without
+    // `selectionOutlines` the outlines and lock badges of the selection are left to the caller,
+    // which draws a large selection from a kept picture of them.
+    void paintOverlays(QPainter& painter, bool selectionOutlines = true) const;
+    // The selection as the overlays draw it; none of it while the selection settles after a drag
+    // (it is drawn scaled then).
+    std::optional<SelectionOverlay::Input> steadySelection() const;
     // What the overlays other than the snap guides cover, in canvas points, with room for their
     // strokes, handles and shadows.
     QList<QRectF> overlayAreas() const;

@@ -73,6 +73,50 @@ CanvasElement movedBy(CanvasElement element, QPointF shift) {
     return element;
 }
 
+// Canvases with at least this many elements are drawn exactly on a worker thread.
+constexpr qsizetype manyElements = 1000;
+// A selection with at least this many elements there has its outlines drawn from a kept picture.
+constexpr qsizetype manyOutlines = 200;
+
+// How far the elements of `before` all moved alike to become `after`: the same elements in the same
+// order, alike but for their place. Places count to a millionth of a point, as shapes fitted again
+// to what they are tied to come out a rounding error apart.
+std::optional<QPointF> movedAlike(const QList<CanvasElement>& before, const QList<CanvasElement>& after) {
+    if (before.size() != after.size() || before.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto near = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
+    };
+    const QPointF shift = after.first().position - before.first().position;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const CanvasElement& now = after[i];
+        if (before[i].id != now.id) {
+            return std::nullopt;
+        }
+        CanvasElement moved = movedBy(before[i], shift);
+        if (!near(moved.position, now.position)) {
+            return std::nullopt;
+        }
+        moved.position = now.position;
+        if (near(QPointF(moved.size.width(), moved.size.height()),
+                 QPointF(now.size.width(), now.size.height()))) {
+            moved.size = now.size;
+        }
+        if (near(moved.kind.start, now.kind.start) && near(moved.kind.end, now.kind.end)) {
+            moved.kind.start = now.kind.start;
+            moved.kind.end = now.kind.end;
+        }
+        if (moved.calloutTarget && now.calloutTarget && near(*moved.calloutTarget, *now.calloutTarget)) {
+            moved.calloutTarget = now.calloutTarget;
+        }
+        if (!(moved == now)) {
+            return std::nullopt;
+        }
+    }
+    return shift;
+}
+
 // The one place where `after` differs from `before`, when the two hold the same elements in the
 // same order and exactly one of them changed (a drag).
 std::optional<qsizetype> singleChange(const QList<CanvasElement>& before, const QList<CanvasElement>& after) {
@@ -143,6 +187,18 @@ QList<CanvasElement> elementsReaching(const QList<CanvasElement>& elements, cons
     return reaching;
 }
 
+// The part `area` (view pixels from the canvas's top-left corner) of the canvas, as a picture a
+// worker thread may paint into.
+QImage renderImage(const CanvasContent& content, qreal ratio, const QRect& area) {
+    QImage layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.translate(-area.topLeft());
+    paintCanvas(painter, content);
+    return layer;
+}
+
 // A clear picture of the part `area` (view pixels from the canvas's top-left corner) of the canvas.
 QPixmap clearLayer(qreal ratio, const QRect& area) {
     QPixmap layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
@@ -197,6 +253,8 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
         m_whole.reset();
         update();
     });
+    m_worker = new ElementsPictureWorker(
+        [this](ElementsPictureWorker::Pictures pictures) { takePictures(std::move(pictures)); }, this);
     // As long as a changing background waits for its size to rest before it renders again.
     m_settle = new QTimer(this);
     m_settle->setSingleShot(true);
@@ -421,7 +479,15 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     } else if (partsHold) {
         // Another background under the elements drawn in parts: they go over it as they are.
         m_whole = overBackground(*m_exactParts);
+    } else if (!exact && drawsOnWorker(elements) && m_elementsAlone &&
+               m_elementsAlone->key.matches(m_document, ratio, shownArea(0)) &&
+               movedAlike(m_elementsAlone->elements, elements) &&
+               paintWhileWorkerDraws(painter, origin, elements)) {
+        return;
     } else if (!exact && !repaintChangedParts(elements, ratio)) {
+        if (drawsOnWorker(elements) && paintWhileWorkerDraws(painter, origin, elements)) {
+            return;
+        }
         const QRect area = keptArea();
         // What lies wholly outside the kept part of a large canvas is left out, not drawn and cut off.
         const QList<CanvasElement> reaching = elementsReaching(
@@ -432,6 +498,148 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                                     ratio, area)};
     }
     painter.drawPixmap(origin + m_whole->key.area.topLeft(), m_whole->pixmap);
+    m_awaitingWorker = false;
+    if (drawsOnWorker(elements) && !(m_elementsAlone && m_elementsAlone->elements == elements &&
+                                     m_elementsAlone->key.matches(m_document, ratio, shownArea(0)))) {
+        // Ready for a nudge of them all, which moves this picture of the elements alone.
+        orderPictures(elements, false);
+    }
+}
+
+bool CanvasView::drawsOnWorker(const QList<CanvasElement>& elements) const {
+    using Type = CanvasElementKind::Type;
+    return elements.size() >= manyElements && m_document.settings().background != CanvasBackground::blurred &&
+           std::none_of(elements.begin(), elements.end(), [](const CanvasElement& e) {
+               return e.isKind(Type::blur) || e.isKind(Type::magnifier) ||
+                      e.material == SurfaceMaterial::liquidGlass;
+           });
+}
+
+void CanvasView::orderPictures(const QList<CanvasElement>& elements, bool exact) {
+    const LayerKey key = currentLayerKey(keptArea());
+    const std::optional<SelectionOverlay::Input> selection = keptOutlinesSelection();
+    const std::optional<QList<CanvasElement>> selected =
+        selection ? std::optional(selection->elements) : std::nullopt;
+    if (m_ordered && (m_orderedExact || !exact) &&
+        m_ordered->first.matches(m_document, key.pixelRatio, key.area) && m_ordered->first.area == key.area &&
+        m_ordered->second == elements && m_orderedSelection == selected) {
+        return;
+    }
+    m_ordered = std::pair{key, elements};
+    m_orderedExact = exact;
+    m_orderedSelection = selected;
+    ElementsPictureWorker::Order order{
+        elements, key.settings, key.zoom,  key.pixelRatio, key.suppressedTextID,
+        key.area, QImage(),     selection, outlineArea()};
+    // Elements drawn from what lies beneath them need the background beneath them as they are drawn;
+    // the others are laid over it afterwards, as a run's frame lays them.
+    if (exact && std::any_of(elements.begin(), elements.end(), drawsFromBeneath)) {
+        order.background =
+            renderImage(zoomedContent(m_document, elements, 0, 0, false, m_background->presetView()),
+                        key.pixelRatio, key.area);
+    }
+    m_worker->draw(std::move(order));
+}
+
+void CanvasView::takePictures(ElementsPictureWorker::Pictures pictures) {
+    if (pictures.elementsAlone.isNull()) {
+        return;
+    }
+    if (!m_worker->isBusy()) {
+        // Whatever this drawing could not serve is ordered again.
+        m_ordered.reset();
+    }
+    const ElementsPictureWorker::Order& order = pictures.order;
+    const LayerKey key{order.zoom, order.pixelRatio, order.suppressedTextID, order.settings, order.area};
+    if (!pictures.outlines.isNull() && order.zoom == m_document.zoom() &&
+        order.pixelRatio == devicePixelRatioF() && order.outlineArea == outlineArea()) {
+        m_outlines = Outlines{*order.selection, order.pixelRatio, order.outlineArea,
+                              QPixmap::fromImage(std::move(pictures.outlines))};
+    }
+    if (!key.matches(m_document, devicePixelRatioF(), shownArea(0))) {
+        if (m_awaitingWorker) {
+            update();
+        }
+        return;
+    }
+    m_elementsAlone = Whole{key, order.elements, QPixmap::fromImage(std::move(pictures.elementsAlone))};
+    if (m_awaitingWorker && order.elements == m_pointer->displayedElements()) {
+        m_whole = pictures.exact.isNull()
+                      ? overBackground(*m_elementsAlone)
+                      : Whole{key, order.elements, QPixmap::fromImage(std::move(pictures.exact))};
+    }
+    if (m_awaitingWorker) {
+        update();
+    }
+}
+
+bool CanvasView::paintWhileWorkerDraws(QPainter& painter, QPointF origin,
+                                       const QList<CanvasElement>& elements) {
+    const qreal ratio = devicePixelRatioF();
+    const std::optional<QPointF> moved =
+        m_elementsAlone && m_elementsAlone->key.matches(m_document, ratio, shownArea(0))
+            ? movedAlike(m_elementsAlone->elements, elements)
+            : std::nullopt;
+    if (moved) {
+        paintCatchUpBackground(painter, origin, elements);
+        const double zoom = m_document.zoom();
+        // On whole device pixels, so that the picture moves crisp; the exact one follows.
+        const QPointF shift(std::round(moved->x() * zoom * ratio) / ratio,
+                            std::round(moved->y() * zoom * ratio) / ratio);
+        const QRectF canvas(origin, m_document.settings().size * zoom);
+        painter.save();
+        painter.setClipPath(continuousRoundedRect(canvas, m_document.settings().cornerRadius * zoom),
+                            Qt::IntersectClip);
+        painter.drawPixmap(origin + shift + QPointF(m_elementsAlone->key.area.topLeft()),
+                           m_elementsAlone->pixmap);
+        painter.restore();
+    } else if (m_whole && m_whole->key.matches(m_document, ratio, shownArea(0))) {
+        painter.drawPixmap(origin + m_whole->key.area.topLeft(), m_whole->pixmap);
+    } else {
+        paintCatchUpBackground(painter, origin, elements);
+    }
+    orderPictures(elements, true);
+    m_awaitingWorker = true;
+    return true;
+}
+
+std::optional<SelectionOverlay::Input> CanvasView::keptOutlinesSelection() const {
+    if (!drawsOnWorker(m_lastElements)) {
+        return std::nullopt;
+    }
+    std::optional<SelectionOverlay::Input> selection = m_pointer->steadySelection();
+    if (!selection || selection->elements.size() < manyOutlines) {
+        return std::nullopt;
+    }
+    selection->single.reset();
+    selection->hovered.reset();
+    return selection;
+}
+
+QRect CanvasView::outlineArea() const {
+    return rect().translated(-canvasRect().topLeft().toPoint()).adjusted(-128, -128, 128, 128);
+}
+
+void CanvasView::paintKeptOutlines(QPainter& painter, QPointF origin,
+                                   const SelectionOverlay::Input& selection) {
+    const qreal ratio = devicePixelRatioF();
+    const std::optional<QPointF> moved = m_outlines && m_outlines->selection.zoom == selection.zoom &&
+                                                 m_outlines->selection.accent == selection.accent &&
+                                                 m_outlines->pixelRatio == ratio &&
+                                                 m_outlines->area == outlineArea()
+                                             ? movedAlike(m_outlines->selection.elements, selection.elements)
+                                             : std::nullopt;
+    if (moved) {
+        const double zoom = m_document.zoom();
+        const QPointF shift(std::round(moved->x() * zoom * ratio) / ratio,
+                            std::round(moved->y() * zoom * ratio) / ratio);
+        painter.drawPixmap(origin + shift + QPointF(m_outlines->area.topLeft()), m_outlines->pixmap);
+        if (moved->isNull()) {
+            return;
+        }
+    }
+    orderPictures(m_lastElements, true);
+    m_awaitingWorker = true;
 }
 
 bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio) {
@@ -857,9 +1065,15 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         // The overlays leave out what lies outside the part painted again (the handles of a large
         // selection are thousands of outlines).
         painter.setClipRect(event->rect());
+        const std::optional<SelectionOverlay::Input> keptSelection = keptOutlinesSelection();
+        if (keptSelection) {
+            paintKeptOutlines(painter, canvas.topLeft(), *keptSelection);
+        } else {
+            m_outlines.reset();
+        }
         painter.translate(canvas.topLeft());
         painter.scale(m_document.zoom(), m_document.zoom());
-        m_pointer->paintOverlays(painter);
+        m_pointer->paintOverlays(painter, !keptSelection);
         painter.restore();
         m_paintedOverlays = overlayRegion();
         m_paintedGuides = guideRegion();
@@ -867,6 +1081,9 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     } else {
         m_layers.reset();
         m_whole.reset();
+        m_elementsAlone.reset();
+        m_outlines.reset();
+        m_awaitingWorker = false;
         endCatchUp();
         m_lastElements.clear();
         m_paintedOverlays = QRegion();

@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasSettings.h"
 #include "Document/Element/CanvasElement.h"
+#include "Editor/Widgets/Canvas/ElementsPictureWorker.h"
 #include "Editor/Widgets/Canvas/MovingElementSprite.h"
 
 #include <QImage>
@@ -40,7 +41,9 @@ public:
     // pastes grows it each time, a fit zooms it), a frame shows the last exact picture of the
     // elements scaled into place with the few new elements painted over it, and the canvas is
     // painted exactly once zoom and size have rested for a moment.
-    bool showsCatchUpFrame() const { return m_catchingUp; }
+    // The same holds while the exact picture of many elements is drawn on a worker thread: a frame
+    // meanwhile shows the last picture of the elements moved to where they now stand.
+    bool showsCatchUpFrame() const { return m_catchingUp || m_awaitingWorker; }
 
 Q_SIGNALS:
     // A frame of the canvas was painted.
@@ -136,6 +139,26 @@ private:
     // The kept picture of the elements moved by `shift` and scaled to the zoom.
     void paintCatchUp(QPainter& painter, QPointF origin, QPointF shift);
     void paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius);
+    // Whether the exact picture of `elements` is drawn on the worker: many elements, none made from
+    // what lies around it, over a background drawn apart from them.
+    bool drawsOnWorker(const QList<CanvasElement>& elements) const;
+    // Orders the pictures of `elements` for what shows now from the worker, unless ordered already;
+    // with `exact` the exact picture too.
+    void orderPictures(const QList<CanvasElement>& elements, bool exact);
+    void takePictures(ElementsPictureWorker::Pictures pictures);
+    // Paints a frame while the worker draws the exact picture: the last picture of the elements alone
+    // moved to where they now stand when they all moved alike, else the last exact picture as it
+    // was; false, with nothing painted, when there is none.
+    bool paintWhileWorkerDraws(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // The selection when its outlines come from a kept picture: a large one on a canvas drawn on
+    // the worker.
+    std::optional<SelectionOverlay::Input> keptOutlinesSelection() const;
+    // Where the kept picture of outlines is drawn: what shows of the view with a band around it, in
+    // view pixels from the canvas's top-left corner.
+    QRect outlineArea() const;
+    // Draws the kept outlines moved to where the selection now stands, when it moved alike; else
+    // nothing, and they wait for the worker.
+    void paintKeptOutlines(QPainter& painter, QPointF origin, const SelectionOverlay::Input& selection);
 
     CanvasDocument& m_document;
     EditorViewport& m_viewport;
@@ -169,4 +192,18 @@ private:
     std::optional<std::tuple<double, QSizeF, qsizetype>> m_catchUpFor;
     bool m_exactDue = false;
     double m_shadowPatchRadius = -1;
+    ElementsPictureWorker* m_worker = nullptr;
+    // The last picture of the elements alone the worker drew, and the elements of the last order.
+    std::optional<Whole> m_elementsAlone;
+    std::optional<std::pair<LayerKey, QList<CanvasElement>>> m_ordered;
+    bool m_orderedExact = false;
+    std::optional<QList<CanvasElement>> m_orderedSelection;
+    struct Outlines {
+        SelectionOverlay::Input selection;
+        qreal pixelRatio = 1;
+        QRect area;
+        QPixmap pixmap;
+    };
+    std::optional<Outlines> m_outlines;
+    bool m_awaitingWorker = false;
 };
