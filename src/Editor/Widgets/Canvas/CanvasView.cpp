@@ -479,13 +479,16 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     } else if (partsHold) {
         // Another background under the elements drawn in parts: they go over it as they are.
         m_whole = overBackground(*m_exactParts);
-    } else if (!exact && drawsOnWorker(elements) && m_elementsAlone &&
-               m_elementsAlone->key.matches(m_document, ratio, shownArea(0)) &&
-               movedAlike(m_elementsAlone->elements, elements) &&
-               paintWhileWorkerDraws(painter, origin, elements)) {
+    } else if (const std::optional<QPointF> moved =
+                   !exact && drawsOnWorker(elements) && m_elementsAlone &&
+                           m_elementsAlone->key.matches(m_document, ratio, shownArea(0))
+                       ? movedAlike(m_elementsAlone->elements, elements)
+                       : std::nullopt) {
+        paintWhileWorkerDraws(painter, origin, elements, moved);
         return;
     } else if (!exact && !repaintChangedParts(elements, ratio)) {
-        if (drawsOnWorker(elements) && paintWhileWorkerDraws(painter, origin, elements)) {
+        if (drawsOnWorker(elements)) {
+            paintWhileWorkerDraws(painter, origin, elements, std::nullopt);
             return;
         }
         const QRect area = keptArea();
@@ -573,13 +576,9 @@ void CanvasView::takePictures(ElementsPictureWorker::Pictures pictures) {
     }
 }
 
-bool CanvasView::paintWhileWorkerDraws(QPainter& painter, QPointF origin,
-                                       const QList<CanvasElement>& elements) {
+void CanvasView::paintWhileWorkerDraws(QPainter& painter, QPointF origin,
+                                       const QList<CanvasElement>& elements, std::optional<QPointF> moved) {
     const qreal ratio = devicePixelRatioF();
-    const std::optional<QPointF> moved =
-        m_elementsAlone && m_elementsAlone->key.matches(m_document, ratio, shownArea(0))
-            ? movedAlike(m_elementsAlone->elements, elements)
-            : std::nullopt;
     if (moved) {
         paintCatchUpBackground(painter, origin, elements);
         const double zoom = m_document.zoom();
@@ -600,7 +599,6 @@ bool CanvasView::paintWhileWorkerDraws(QPainter& painter, QPointF origin,
     }
     orderPictures(elements, true);
     m_awaitingWorker = true;
-    return true;
 }
 
 std::optional<SelectionOverlay::Input> CanvasView::keptOutlinesSelection() const {

@@ -147,9 +147,10 @@ private:
     void orderPictures(const QList<CanvasElement>& elements, bool exact);
     void takePictures(ElementsPictureWorker::Pictures pictures);
     // Paints a frame while the worker draws the exact picture: the last picture of the elements alone
-    // moved to where they now stand when they all moved alike, else the last exact picture as it
-    // was; false, with nothing painted, when there is none.
-    bool paintWhileWorkerDraws(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // moved by `moved` when they all moved alike since it was drawn, else the last exact picture as
+    // it was, or the background alone when there is none.
+    void paintWhileWorkerDraws(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements,
+                               std::optional<QPointF> moved);
     // The selection when its outlines come from a kept picture: a large one on a canvas drawn on
     // the worker.
     std::optional<SelectionOverlay::Input> keptOutlinesSelection() const;
