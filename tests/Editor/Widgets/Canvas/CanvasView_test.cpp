@@ -385,6 +385,48 @@ TEST(CanvasView, TheExactPictureEndingARunOfManyPicturesShowsWhatAFullPaintShows
     qunsetenv("VISTROLA_REDUCE_MOTION");
 }
 
+// A view's frame once everything it set off has been drawn (a canvas of many elements is drawn on a
+// worker thread).
+QImage settledFrame(CanvasView& view) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            view.grab();
+            return !view.showsCatchUpFrame();
+        },
+        20000));
+    return view.grab().toImage();
+}
+
+// A canvas of many elements is drawn on a worker thread: nudged all together, a frame moves the last
+// picture of them and their outlines at once, and once the worker is done the view shows what a full
+// paint shows, outlines, shadows and highlighters over the picture included.
+TEST(CanvasView, ANudgeOfManyElementsEndsShowingWhatAFullPaintShows) {
+    using Type = CanvasElementKind::Type;
+    CanvasDocument document;
+    document.addImage(markedPicture(Qt::darkBlue), QPointF(400, 300));
+    QList<CanvasElement> elements = document.elements();
+    for (int i = 1; i <= 1200; ++i) {
+        const QPointF at(60 + (i * 37) % 700, 60 + (i * 53) % 460);
+        const CanvasElementKind kind = i % 3 == 0   ? CanvasElementKind::ofArrow({0, 0}, {1, 1})
+                                       : i % 3 == 1 ? CanvasElementKind::of(Type::rectangle)
+                                                    : CanvasElementKind::ofHighlight({{0, 0.5}, {1, 0.5}});
+        elements.append(CanvasElement(QUuid::createUuid(), kind, at, {40, 24}));
+    }
+    document.setElements(elements);
+    document.selectAll();
+    ShownCanvas shown(document);
+    renderBackgroundNow(document);
+    const QImage before = settledFrame(shown.view);
+    document.nudgeSelection(7, 0);
+    const QImage moved = shown.view.grab().toImage();
+    EXPECT_TRUE(shown.view.showsCatchUpFrame());
+    EXPECT_GT(compareImages(moved, before, 2).differingPixels, 0);
+    const QImage exact = settledFrame(shown.view);
+    CanvasView fresh(document, shown.viewport, shown.intake);
+    fresh.resize(900, 600);
+    EXPECT_EQ(compareImages(exact, settledFrame(fresh), 2).differingPixels, 0);
+}
+
 // On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
 // shows, also once the view pans past what was kept.
 TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows) {
