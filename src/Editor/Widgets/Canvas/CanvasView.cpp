@@ -518,19 +518,23 @@ bool CanvasView::drawsOnWorker(const QList<CanvasElement>& elements) const {
            });
 }
 
-void CanvasView::orderPictures(const QList<CanvasElement>& elements, bool exact) {
+bool CanvasView::orderPictures(const QList<CanvasElement>& elements, bool exact) {
     const LayerKey key = currentLayerKey(keptArea());
     const std::optional<SelectionOverlay::Input> selection = keptOutlinesSelection();
     const std::optional<QList<CanvasElement>> selected =
         selection ? std::optional(selection->elements) : std::nullopt;
     if (m_ordered && (m_orderedExact || !exact) &&
         m_ordered->first.matches(m_document, key.pixelRatio, key.area) && m_ordered->first.area == key.area &&
-        m_ordered->second == elements && m_orderedSelection == selected) {
-        return;
+        m_orderedOutlineArea == outlineArea() && m_ordered->second == elements &&
+        m_orderedSelection == selected) {
+        // The same order again would only draw the same pictures again.
+        return !m_orderedDelivered;
     }
     m_ordered = std::pair{key, elements};
     m_orderedExact = exact;
     m_orderedSelection = selected;
+    m_orderedOutlineArea = outlineArea();
+    m_orderedDelivered = false;
     ElementsPictureWorker::Order order{
         elements, key.settings, key.zoom,  key.pixelRatio, key.suppressedTextID,
         key.area, QImage(),     selection, outlineArea()};
@@ -542,6 +546,7 @@ void CanvasView::orderPictures(const QList<CanvasElement>& elements, bool exact)
                         key.pixelRatio, key.area);
     }
     m_worker->draw(std::move(order));
+    return true;
 }
 
 void CanvasView::takePictures(ElementsPictureWorker::Pictures pictures) {
@@ -549,8 +554,7 @@ void CanvasView::takePictures(ElementsPictureWorker::Pictures pictures) {
         return;
     }
     if (!m_worker->isBusy()) {
-        // Whatever this drawing could not serve is ordered again.
-        m_ordered.reset();
+        m_orderedDelivered = true;
     }
     const ElementsPictureWorker::Order& order = pictures.order;
     const LayerKey key{order.zoom, order.pixelRatio, order.suppressedTextID, order.settings, order.area};
@@ -597,8 +601,7 @@ void CanvasView::paintWhileWorkerDraws(QPainter& painter, QPointF origin,
     } else {
         paintCatchUpBackground(painter, origin, elements);
     }
-    orderPictures(elements, true);
-    m_awaitingWorker = true;
+    m_awaitingWorker = orderPictures(elements, true);
 }
 
 std::optional<SelectionOverlay::Input> CanvasView::keptOutlinesSelection() const {
@@ -636,8 +639,7 @@ void CanvasView::paintKeptOutlines(QPainter& painter, QPointF origin,
             return;
         }
     }
-    orderPictures(m_lastElements, true);
-    m_awaitingWorker = true;
+    m_awaitingWorker = orderPictures(m_lastElements, true) || m_awaitingWorker;
 }
 
 bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio) {

@@ -143,8 +143,9 @@ private:
     // what lies around it, over a background drawn apart from them.
     bool drawsOnWorker(const QList<CanvasElement>& elements) const;
     // Orders the pictures of `elements` for what shows now from the worker, unless ordered already;
-    // with `exact` the exact picture too.
-    void orderPictures(const QList<CanvasElement>& elements, bool exact);
+    // with `exact` the exact picture too. False when those very pictures were drawn already: no
+    // more will come for them.
+    bool orderPictures(const QList<CanvasElement>& elements, bool exact);
     void takePictures(ElementsPictureWorker::Pictures pictures);
     // Paints a frame while the worker draws the exact picture: the last picture of the elements alone
     // moved by `moved` when they all moved alike since it was drawn, else the last exact picture as
@@ -199,6 +200,8 @@ private:
     std::optional<std::pair<LayerKey, QList<CanvasElement>>> m_ordered;
     bool m_orderedExact = false;
     std::optional<QList<CanvasElement>> m_orderedSelection;
+    QRect m_orderedOutlineArea;
+    bool m_orderedDelivered = false;
     struct Outlines {
         SelectionOverlay::Input selection;
         qreal pixelRatio = 1;
