@@ -580,6 +580,9 @@ public:
     QUuid addImage(const QImage& picture, std::optional<QPointF> point = std::nullopt);
     // What the person is told when pictures did not fit (see addImage).
     static QString noRoomForPicturesText();
+    // Whether `picture` can become the background picture with the canvas's pictures beside it
+    // (see addImage); tells `picturesRefusedForRoom` when not.
+    bool hasRoomForBackgroundPicture(const QImage& picture);
     // Records "Add Image"; the fit is part of that step.
     QUuid addImageAndFit(const QImage& picture);
     // Adds each file that reads as a picture, in order; records "Add Image" for each; returns how many.
@@ -652,9 +655,9 @@ private:
     // Sends the field's signal now, or at the end of the running batch.
     void announce(ModelChange change);
     void sendHeldChanges();
-    // Whether the canvas can take `arriving` (shared pictures) and still be saved; tells
-    // `picturesRefusedForRoom` when not.
-    bool hasRoomForPictures(const QList<QImage>& arriving);
+    // Whether the canvas can take `arriving` (shared pictures), with `background` in place of its
+    // background picture when given, and still be saved; tells `picturesRefusedForRoom` when not.
+    bool hasRoomForPictures(const QList<QImage>& arriving, const QImage* background = nullptr);
 
     // The model as a step named `name` holds it, without its elements.
     Snapshot stepWithoutElements(const QString& name);

@@ -24,12 +24,12 @@ QSizeF measuredSize(const QImage& picture) {
 } // namespace
 
 QString CanvasDocument::noRoomForPicturesText() {
-    return QStringLiteral("Pictures were not added: the canvas would hold more than a canvas file can keep "
-                          "(%1 million pixels of pictures together).")
+    return QStringLiteral("Not added: the canvas would hold more pictures than a canvas file can keep "
+                          "(%1 million pixels together).")
         .arg(InputLimits::maxDecodedPixelsTogether / 1000000);
 }
 
-bool CanvasDocument::hasRoomForPictures(const QList<QImage>& arriving) {
+bool CanvasDocument::hasRoomForPictures(const QList<QImage>& arriving, const QImage* background) {
     // Shared pictures with the same pixels are one picture: count each once, as the file keeps it.
     QSet<qint64> counted;
     std::int64_t held = 0;
@@ -39,23 +39,30 @@ bool CanvasDocument::hasRoomForPictures(const QList<QImage>& arriving) {
             held += std::int64_t(picture.width()) * picture.height();
         }
     };
-    if (m_settings.customImage) {
-        count(m_settings.customImage->image());
-    }
     for (const CanvasElement& element : m_elements) {
         if (element.isKind(CanvasElementKind::Type::image)) {
             count(element.kind.image);
         }
     }
+    if (background == nullptr && m_settings.customImage) {
+        count(m_settings.customImage->image());
+    }
     const std::int64_t before = held;
     for (const QImage& picture : arriving) {
         count(picture);
+    }
+    if (background != nullptr) {
+        count(*background);
     }
     if (held == before || held <= InputLimits::maxDecodedPixelsTogether) {
         return true;
     }
     Q_EMIT picturesRefusedForRoom();
     return false;
+}
+
+bool CanvasDocument::hasRoomForBackgroundPicture(const QImage& picture) {
+    return hasRoomForPictures({}, &picture);
 }
 
 QPointF CanvasDocument::canvasCenter() const {

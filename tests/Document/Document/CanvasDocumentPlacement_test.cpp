@@ -175,13 +175,15 @@ TEST_F(PlacementTest, PicturesPastWhatACanvasFileHoldsAreRefusedAndTold) {
     CanvasElement carrying = get(kept);
     carrying.kind = CanvasElementKind::ofImage(second);
     document->pasteElements({carrying});
-    EXPECT_EQ(refused.count(), 3);
+    EXPECT_FALSE(document->hasRoomForBackgroundPicture(second));
+    EXPECT_EQ(refused.count(), 4);
     EXPECT_EQ(document->elements().size(), 2);
     EXPECT_EQ(document->undoStack().size(), steps);
 
     // Copies of what the canvas holds still paste, and a small picture still fits.
     document->pasteElements({get(kept)});
     EXPECT_FALSE(document->addImage(plain(QSize(400, 300))).isNull());
+    EXPECT_TRUE(document->hasRoomForBackgroundPicture(plain(QSize(400, 300))));
     EXPECT_EQ(document->elements().size(), 4);
-    EXPECT_EQ(refused.count(), 3);
+    EXPECT_EQ(refused.count(), 4);
 }
