@@ -129,6 +129,10 @@ private:
     // that costs the same however many elements it holds, where drawing them all again grows with
     // each. False, with the picture left, when the zoom grew.
     bool rebaseCatchUpLayer(QPointF shift);
+    // A picture of `area`, in the memory of the run's last replaced picture when that has the size
+    // (a picture that size is otherwise allocated and faulted in anew at each rebase): clear when
+    // `cleared`, else holding whatever it held.
+    QPixmap reusedLayer(qreal ratio, const QRect& area, bool cleared);
     // Paints the elements after the kept ones into the kept picture, where they lie when the kept
     // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
     // room or the zoom went too far from the picture's.
@@ -154,6 +158,8 @@ private:
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
     std::optional<Whole> m_elementsLayer;
+    // The memory of the run's picture that the last rebase replaced.
+    QPixmap m_spareLayer;
     // The exact picture's elements being drawn in parts, and how many of them are drawn; kept while
     // they stand, so that another background goes under them without drawing them again.
     std::optional<Whole> m_exactParts;
