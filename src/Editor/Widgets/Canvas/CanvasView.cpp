@@ -558,6 +558,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
         }
         // The elements of the last exact frame on their own, as they were shown, over its background.
         m_elementsLayer = makeCatchUpLayer(m_whole->key, m_whole->elements);
+        m_owedCatchUp = QRegion();
         const CanvasSettings& shown = m_whole->key.settings;
         m_runBackgroundSettings = shown;
         m_runBackground =
@@ -576,13 +577,18 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
         shift = QPointF();
     }
     if (!shift && m_catchingUp) {
-        // Too much new for one frame in the middle of a run: the run goes on from the elements now.
-        m_elementsLayer = makeCatchUpLayer(currentLayerKey(keptArea()), elements);
+        // Too much new for one frame in the middle of a run: the run goes on from the elements now,
+        // drawn where they show; the room around waits until the view reaches it.
+        const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));
+        m_spareLayer = std::move(m_elementsLayer->pixmap);
+        m_elementsLayer = Whole{key, elements, reusedLayer(key.pixelRatio, key.area, true)};
+        m_owedCatchUp = QRegion(QRect(key.area.topLeft(), key.area.size() + QSize(1, 1)));
         shift = QPointF();
     }
     if (!shift) {
         return false;
     }
+    drawOwedCatchUp(*shift);
     paintCatchUpBackground(painter, origin, elements);
     paintCatchUp(painter, origin, *shift);
     const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
@@ -597,6 +603,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
 
 void CanvasView::endCatchUp() {
     m_elementsLayer.reset();
+    m_owedCatchUp = QRegion();
     m_spareLayer = QPixmap();
     m_catchingUp = false;
     // The background shown when the run began would otherwise outlive the cache's copy of it.
@@ -720,26 +727,58 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         painter.setClipRegion(fresh);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(fresh.boundingRect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (!heldWhole) {
-            // Only the elements reaching what the kept picture lacks are drawn there.
-            QList<CanvasElement> reaching;
-            for (const CanvasElement& element : moved) {
-                const QRectF area = CanvasDamage::paintedArea(element, moved);
-                if (fresh.intersects(QRectF(area.topLeft() * zoom, area.size() * zoom)
-                                         .toAlignedRect()
-                                         .adjusted(-2, -2, 2, 2))) {
-                    reaching.append(element);
-                }
-            }
-            paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, key.suppressedTextID));
-        }
+    }
+    // What the kept picture lacks, and what it still owed, landed here, with the rim its smoothing
+    // reaches: drawn once the view reaches it, as the room around what shows mostly never shows
+    // before the next rebase.
+    QRegion owed = heldWhole ? QRegion() : fresh;
+    for (const QRect& part : m_owedCatchUp) {
+        owed += QRectF(shift * zoom + QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale)
+                    .toAlignedRect()
+                    .adjusted(-2, -2, 2, 2);
     }
     if (!inPlace) {
         m_spareLayer = std::move(kept.pixmap);
     }
     m_elementsLayer = Whole{key, std::move(moved), std::move(pixmap)};
+    m_owedCatchUp = owed.intersected(QRect(key.area.topLeft(), key.area.size() + QSize(1, 1)));
     return true;
+}
+
+void CanvasView::drawOwedCatchUp(QPointF shift) {
+    if (m_owedCatchUp.isEmpty()) {
+        return;
+    }
+    Whole& kept = *m_elementsLayer;
+    const double scale = m_document.zoom() / kept.key.zoom;
+    // What shows of the canvas in the kept picture's pixels, with what smoothing it reaches.
+    const QPointF canvasOrigin = -shift * kept.key.zoom;
+    const QRect shown = shownArea(0);
+    const QRect needed = QRectF(canvasOrigin + QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale)
+                             .toAlignedRect()
+                             .adjusted(-3, -3, 3, 3);
+    const QRegion due = m_owedCatchUp.intersected(needed);
+    if (due.isEmpty()) {
+        return;
+    }
+    m_owedCatchUp -= due;
+    QPainter painter(&kept.pixmap);
+    painter.translate(-QPointF(kept.key.area.topLeft()));
+    painter.setClipRegion(due);
+    // Elements folded in since may already reach into it: all are drawn there anew.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(due.boundingRect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const double zoom = kept.key.zoom;
+    QList<CanvasElement> reaching;
+    for (const CanvasElement& element : kept.elements) {
+        const QRectF area = CanvasDamage::paintedArea(element, kept.elements);
+        if (due.intersects(
+                QRectF(area.topLeft() * zoom, area.size() * zoom).toAlignedRect().adjusted(-2, -2, 2, 2))) {
+            reaching.append(element);
+        }
+    }
+    paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, kept.key.suppressedTextID));
 }
 
 QPixmap CanvasView::reusedLayer(qreal ratio, const QRect& area, bool cleared) {

@@ -133,6 +133,9 @@ private:
     // (a picture that size is otherwise allocated and faulted in anew at each rebase): clear when
     // `cleared`, else holding whatever it held.
     QPixmap reusedLayer(qreal ratio, const QRect& area, bool cleared);
+    // Draws the elements into the parts of the run's picture still owed where the view now shows
+    // them (the kept elements moved by `shift`).
+    void drawOwedCatchUp(QPointF shift);
     // Paints the elements after the kept ones into the kept picture, where they lie when the kept
     // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
     // room or the zoom went too far from the picture's.
@@ -160,6 +163,8 @@ private:
     std::optional<Whole> m_elementsLayer;
     // The memory of the run's picture that the last rebase replaced.
     QPixmap m_spareLayer;
+    // The parts of the run's picture (in its area's pixels) whose elements are not drawn yet.
+    QRegion m_owedCatchUp;
     // The exact picture's elements being drawn in parts, and how many of them are drawn; kept while
     // they stand, so that another background goes under them without drawing them again.
     std::optional<Whole> m_exactParts;
