@@ -557,8 +557,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
             return false;
         }
         // The elements of the last exact frame on their own, as they were shown, over its background.
-        m_elementsLayer = makeCatchUpLayer(m_whole->key, m_whole->elements);
-        m_owedCatchUp = QRegion();
+        startCatchUpLayer(m_whole->key, m_whole->elements);
         const CanvasSettings& shown = m_whole->key.settings;
         m_runBackgroundSettings = shown;
         m_runBackground =
@@ -579,10 +578,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     if (!shift && m_catchingUp) {
         // Too much new for one frame in the middle of a run: the run goes on from the elements now,
         // drawn where they show; the room around waits until the view reaches it.
-        const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));
-        m_spareLayer = std::move(m_elementsLayer->pixmap);
-        m_elementsLayer = Whole{key, elements, reusedLayer(key.pixelRatio, key.area, true)};
-        m_owedCatchUp = QRegion(QRect(key.area.topLeft(), key.area.size() + QSize(1, 1)));
+        startCatchUpLayer(currentLayerKey(keptArea()), elements);
         shift = QPointF();
     }
     if (!shift) {
@@ -655,12 +651,14 @@ CanvasView::LayerKey CanvasView::catchUpLayerKey(const LayerKey& key) const {
     return drawn;
 }
 
-CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
-                                               const QList<CanvasElement>& elements) const {
+void CanvasView::startCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) {
     const LayerKey drawn = catchUpLayerKey(key);
-    return Whole{drawn, elements,
-                 renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
-                             key.pixelRatio, drawn.area)};
+    if (m_elementsLayer) {
+        m_spareLayer = std::move(m_elementsLayer->pixmap);
+    }
+    m_elementsLayer = Whole{drawn, elements, reusedLayer(drawn.pixelRatio, drawn.area, true)};
+    // The elements are drawn where the view shows them; the room around waits until it reaches it.
+    m_owedCatchUp = QRegion(QRect(drawn.area.topLeft(), drawn.area.size() + QSize(1, 1)));
 }
 
 bool CanvasView::rebaseCatchUpLayer(QPointF shift) {

@@ -116,11 +116,12 @@ private:
     // by a few new ones; else nothing, and no catch-up frame can be made.
     std::optional<QPointF> catchUpShift(const Whole& kept, const QList<CanvasElement>& elements) const;
     void paintCatchUpBackground(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
-    // The elements of a run of pastes on their own at the zoom of the run's start, with room around
-    // what shows of the canvas (`key`'s area) for the elements the run adds: each frame paints only
-    // what is new into it. Its elements lie where they lay at the start, as the kept ones moved since,
-    // and its key's area is the part it holds.
-    Whole makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
+    // Starts the picture of the elements of a run of pastes on their own at the zoom of the run's
+    // start, with room around what shows of the canvas (`key`'s area) for the elements the run adds:
+    // each frame paints only what is new into it. Its elements lie where they lay at the start, as
+    // the kept ones moved since, and its key's area is the part it holds. They are drawn where and
+    // when the view shows them.
+    void startCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements);
     // The key of a run's picture for what `key` shows: its area with the room around it.
     LayerKey catchUpLayerKey(const LayerKey& key) const;
     // When the canvas outgrew the run's picture or its zoom fell far below the picture's (the kept
