@@ -126,9 +126,10 @@ private:
     LayerKey catchUpLayerKey(const LayerKey& key) const;
     // When the canvas outgrew the run's picture or its zoom fell far below the picture's (the kept
     // elements all moved by `shift`), the picture scaled to the zoom of now and moved into a new
-    // one with room around what shows, and the elements drawn only where the old one never reached:
-    // that costs the same however many elements it holds, where drawing them all again grows with
-    // each. False, with the picture left, when the zoom grew.
+    // one with room around what shows, and the elements owed only where the old one never reached
+    // (or still owed them), drawn once the view shows those parts: that costs the same however many
+    // elements it holds, where drawing them all again grows with each. False, with the picture
+    // left, when the zoom grew.
     bool rebaseCatchUpLayer(QPointF shift);
     // A picture of `area`, in the memory of the run's last replaced picture when that has the size
     // (a picture that size is otherwise allocated and faulted in anew at each rebase): clear when
