@@ -688,21 +688,23 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     const bool moves = zoom == kept.key.zoom && key.pixelRatio == kept.key.pixelRatio &&
                        step.x() == std::round(step.x()) && step.y() == std::round(step.y());
     const bool inPlace = moves && key.area.size() == kept.key.area.size();
-    QRegion fresh;
-    QPixmap pixmap;
+    // What the kept picture lacks: drawn once the view reaches it, as the room around what shows
+    // mostly never shows before the next rebase. Drawing it also clears it first.
+    QRegion owed;
     if (moves) {
-        // What the move uncovers still holds old pixels: it is cleared below, up to the picture's
-        // last pixel past its area.
+        // What the move uncovers still holds old pixels, up to the picture's last pixel past its area.
         const QSize extra(1, 1);
-        fresh = QRegion(QRect(key.area.topLeft(), key.area.size() + extra))
-                    .subtracted(QRect(landedCorner.toPoint(), kept.key.area.size() + extra));
-    } else {
+        owed = QRegion(QRect(key.area.topLeft(), key.area.size() + extra))
+                   .subtracted(QRect(landedCorner.toPoint(), kept.key.area.size() + extra));
+    } else if (!heldWhole) {
+        // The rim that the smoothing blends with what the old picture never held as well.
         const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
                                  .adjusted(2, 2, -2, -2)
                                  .toAlignedRect()
                                  .adjusted(1, 1, -1, -1);
-        fresh = heldWhole ? QRegion() : QRegion(key.area).subtracted(QRegion(landed));
+        owed = QRegion(key.area).subtracted(QRegion(landed));
     }
+    QPixmap pixmap;
     if (inPlace) {
         pixmap = std::move(kept.pixmap);
         pixmap.scroll(int(step.x()), int(step.y()), pixmap.rect());
@@ -719,17 +721,7 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         painter.scale(scale, scale);
         painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
     }
-    if (!fresh.isEmpty()) {
-        QPainter painter(&pixmap);
-        painter.translate(-QPointF(key.area.topLeft()));
-        painter.setClipRegion(fresh);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(fresh.boundingRect(), Qt::transparent);
-    }
-    // What the kept picture lacks, and what it still owed, landed here, with the rim its smoothing
-    // reaches: drawn once the view reaches it, as the room around what shows mostly never shows
-    // before the next rebase.
-    QRegion owed = heldWhole ? QRegion() : fresh;
+    // What the old picture still owed lands here too, with the rim its smoothing reaches.
     for (const QRect& part : m_owedCatchUp) {
         owed += QRectF(shift * zoom + QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale)
                     .toAlignedRect()
