@@ -30,7 +30,9 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 #include <qdrawutil.h>
+#include <utility>
 
 namespace {
 
@@ -555,7 +557,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
             return false;
         }
         // The elements of the last exact frame on their own, as they were shown, over its background.
-        m_elementsLayer = makeCatchUpLayer(m_whole->key, m_whole->elements);
+        startCatchUpLayer(m_whole->key, m_whole->elements);
         const CanvasSettings& shown = m_whole->key.settings;
         m_runBackgroundSettings = shown;
         m_runBackground =
@@ -574,13 +576,15 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
         shift = QPointF();
     }
     if (!shift && m_catchingUp) {
-        // Too much new for one frame in the middle of a run: the run goes on from the elements now.
-        m_elementsLayer = makeCatchUpLayer(currentLayerKey(keptArea()), elements);
+        // Too much new for one frame in the middle of a run: the run goes on from the elements now,
+        // drawn where they show; the room around waits until the view reaches it.
+        startCatchUpLayer(currentLayerKey(keptArea()), elements);
         shift = QPointF();
     }
     if (!shift) {
         return false;
     }
+    drawOwedCatchUp(*shift);
     paintCatchUpBackground(painter, origin, elements);
     paintCatchUp(painter, origin, *shift);
     const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
@@ -595,6 +599,8 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
 
 void CanvasView::endCatchUp() {
     m_elementsLayer.reset();
+    m_owedCatchUp = QRegion();
+    m_spareLayer = QPixmap();
     m_catchingUp = false;
     // The background shown when the run began would otherwise outlive the cache's copy of it.
     m_runBackground = QImage();
@@ -635,25 +641,28 @@ CanvasView::LayerKey CanvasView::catchUpLayerKey(const LayerKey& key) const {
     const int margin = int(std::min(std::max(canvas.width(), canvas.height()) / 2, 512));
     const QMargins room(margin, margin, margin, margin);
     QRect area = key.area.marginsAdded(room).intersected(canvas.marginsAdded(room));
-    // On multiples of four pixels, whole device pixels at the common pixel ratios.
+    // On multiples of four pixels, whole device pixels at the common pixel ratios, and the same
+    // size wherever it lies, so that a run's next picture can take the memory of the one before.
     const auto down = [](int value) { return int(std::floor(value / 4.0)) * 4; };
-    area.setCoords(down(area.left()), down(area.top()), down(area.right() + 4) - 1,
-                   down(area.bottom() + 4) - 1);
+    const auto up = [](int value) { return int(std::ceil(value / 4.0)) * 4; };
+    area.setRect(down(area.left()), down(area.top()), up(area.width()) + 4, up(area.height()) + 4);
     LayerKey drawn = key;
     drawn.area = area;
     return drawn;
 }
 
-CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
-                                               const QList<CanvasElement>& elements) const {
+void CanvasView::startCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) {
     const LayerKey drawn = catchUpLayerKey(key);
-    return Whole{drawn, elements,
-                 renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
-                             key.pixelRatio, drawn.area)};
+    if (m_elementsLayer) {
+        m_spareLayer = std::move(m_elementsLayer->pixmap);
+    }
+    m_elementsLayer = Whole{drawn, elements, reusedLayer(drawn.pixelRatio, drawn.area, true)};
+    // The elements are drawn where the view shows them; the room around waits until it reaches it.
+    m_owedCatchUp = QRegion(QRect(drawn.area.topLeft(), drawn.area.size() + QSize(1, 1)));
 }
 
 bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
-    const Whole& kept = *m_elementsLayer;
+    Whole& kept = *m_elementsLayer;
     const double zoom = m_document.zoom();
     const double scale = zoom / kept.key.zoom;
     // Scaled up, the kept picture would blur.
@@ -661,10 +670,10 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         return false;
     }
     const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));
-    Whole rebased{key, {}, clearLayer(key.pixelRatio, key.area)};
-    rebased.elements.reserve(kept.elements.size());
+    QList<CanvasElement> moved;
+    moved.reserve(kept.elements.size());
     for (const CanvasElement& element : kept.elements) {
-        rebased.elements.append(movedBy(element, shift));
+        moved.append(movedBy(element, shift));
     }
     // Where the kept picture lands, in view pixels from the canvas's top-left corner; its smoothed
     // rim is drawn again with what it never held. Holding the whole canvas with room around it, it
@@ -672,39 +681,106 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     const QRect keptCanvas = QRectF(QPointF(0, 0), kept.key.settings.size * kept.key.zoom).toAlignedRect();
     const bool heldWhole = kept.key.area.contains(keptCanvas);
     const QPointF landedCorner = shift * zoom + QPointF(kept.key.area.topLeft()) * scale;
-    const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
-                             .adjusted(2, 2, -2, -2)
-                             .toAlignedRect()
-                             .adjusted(1, 1, -1, -1);
-    const QRegion fresh = heldWhole ? QRegion() : QRegion(key.area).subtracted(QRegion(landed));
-    QPainter painter(&rebased.pixmap);
-    painter.translate(-QPointF(key.area.topLeft()));
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(shift * zoom);
-    painter.scale(scale, scale);
-    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
-    painter.restore();
-    if (!fresh.isEmpty()) {
-        // Only the elements reaching what the kept picture lacks are drawn there.
-        QList<CanvasElement> reaching;
-        for (const CanvasElement& element : rebased.elements) {
-            const QRectF area = CanvasDamage::paintedArea(element, rebased.elements);
-            if (fresh.intersects(QRectF(area.topLeft() * zoom, area.size() * zoom)
-                                     .toAlignedRect()
-                                     .adjusted(-2, -2, 2, 2))) {
-                reaching.append(element);
-            }
-        }
-        painter.setClipRegion(fresh);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(key.area, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, key.suppressedTextID));
+    // At the same zoom and on whole device pixels the kept picture only moves: its pixels are
+    // copied as they are (within it, when the new one has its size) rather than resampled into a
+    // new picture that is first allocated and cleared, at every step of the run.
+    const QPointF step = (landedCorner - QPointF(key.area.topLeft())) * key.pixelRatio;
+    const bool moves = zoom == kept.key.zoom && key.pixelRatio == kept.key.pixelRatio &&
+                       step.x() == std::round(step.x()) && step.y() == std::round(step.y());
+    const bool inPlace = moves && key.area.size() == kept.key.area.size();
+    // What the kept picture lacks: drawn once the view reaches it, as the room around what shows
+    // mostly never shows before the next rebase. Drawing it also clears it first.
+    QRegion owed;
+    if (moves) {
+        // What the move uncovers still holds old pixels, up to the picture's last pixel past its area.
+        const QSize extra(1, 1);
+        owed = QRegion(QRect(key.area.topLeft(), key.area.size() + extra))
+                   .subtracted(QRect(landedCorner.toPoint(), kept.key.area.size() + extra));
+    } else if (!heldWhole) {
+        // The rim that the smoothing blends with what the old picture never held as well.
+        const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
+                                 .adjusted(2, 2, -2, -2)
+                                 .toAlignedRect()
+                                 .adjusted(1, 1, -1, -1);
+        owed = QRegion(key.area).subtracted(QRegion(landed));
     }
-    painter.end();
-    m_elementsLayer = std::move(rebased);
+    QPixmap pixmap;
+    if (inPlace) {
+        pixmap = std::move(kept.pixmap);
+        pixmap.scroll(int(step.x()), int(step.y()), pixmap.rect());
+    } else {
+        pixmap = reusedLayer(key.pixelRatio, key.area, !moves);
+        QPainter painter(&pixmap);
+        painter.translate(-QPointF(key.area.topLeft()));
+        if (moves) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        }
+        painter.translate(shift * zoom);
+        painter.scale(scale, scale);
+        painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    }
+    // What the old picture still owed lands here too, with the rim its smoothing reaches.
+    for (const QRect& part : m_owedCatchUp) {
+        owed += QRectF(shift * zoom + QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale)
+                    .toAlignedRect()
+                    .adjusted(-2, -2, 2, 2);
+    }
+    if (!inPlace) {
+        m_spareLayer = std::move(kept.pixmap);
+    }
+    m_elementsLayer = Whole{key, std::move(moved), std::move(pixmap)};
+    m_owedCatchUp = owed.intersected(QRect(key.area.topLeft(), key.area.size() + QSize(1, 1)));
     return true;
+}
+
+void CanvasView::drawOwedCatchUp(QPointF shift) {
+    if (m_owedCatchUp.isEmpty()) {
+        return;
+    }
+    Whole& kept = *m_elementsLayer;
+    const double scale = m_document.zoom() / kept.key.zoom;
+    // What shows of the canvas in the kept picture's pixels, with what smoothing it reaches.
+    const QPointF canvasOrigin = -shift * kept.key.zoom;
+    const QRect shown = shownArea(0);
+    const QRect needed = QRectF(canvasOrigin + QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale)
+                             .toAlignedRect()
+                             .adjusted(-3, -3, 3, 3);
+    const QRegion due = m_owedCatchUp.intersected(needed);
+    if (due.isEmpty()) {
+        return;
+    }
+    m_owedCatchUp -= due;
+    QPainter painter(&kept.pixmap);
+    painter.translate(-QPointF(kept.key.area.topLeft()));
+    painter.setClipRegion(due);
+    // Elements folded in since may already reach into it: all are drawn there anew.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(due.boundingRect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const double zoom = kept.key.zoom;
+    QList<CanvasElement> reaching;
+    for (const CanvasElement& element : kept.elements) {
+        const QRectF area = CanvasDamage::paintedArea(element, kept.elements);
+        if (due.intersects(
+                QRectF(area.topLeft() * zoom, area.size() * zoom).toAlignedRect().adjusted(-2, -2, 2, 2))) {
+            reaching.append(element);
+        }
+    }
+    paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, kept.key.suppressedTextID));
+}
+
+QPixmap CanvasView::reusedLayer(qreal ratio, const QRect& area, bool cleared) {
+    QPixmap layer = std::exchange(m_spareLayer, QPixmap());
+    if (layer.isNull() || layer.devicePixelRatio() != ratio ||
+        layer.size() != (QSizeF(area.size()) * ratio).toSize() + QSize(1, 1)) {
+        return clearLayer(ratio, area);
+    }
+    if (cleared) {
+        layer.fill(Qt::transparent);
+    }
+    return layer;
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {

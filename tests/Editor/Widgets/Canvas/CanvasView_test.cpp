@@ -416,6 +416,63 @@ TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows)
     EXPECT_EQ(differingFromAFullPaint(), 0) << "a paste after the pan";
 }
 
+// A run on a canvas far larger than the view draws the elements of the room around what shows only
+// once the view reaches them: panning across the canvas, far and a little, pasting as it goes, every
+// frame shows what a full paint shows.
+TEST(CanvasView, ARunPanningAcrossALargeCanvasShowsEachPartAsAFullPaintDoes) {
+    CanvasDocument document;
+    document.setCanvasSize(4000, 3000);
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            document.addImage(markedPicture(QColor::fromHsv((row * 8 + column) * 7 % 360, 200, 150)),
+                              QPointF(60 + 490 * column, 60 + 490 * row));
+        }
+    }
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    document.setZoom(0.9);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    // The run begins where the view rests.
+    document.addImage(markedPicture(Qt::darkRed), QPointF(1900, 1400));
+    shown.view.grab();
+    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    const QList<QSizeF> pans{{700, 500},  {950, 700},   {1400, 900},   {1400, -200}, {1100, -450},
+                             {300, -900}, {-900, -900}, {-1150, -650}, {-1500, 400}};
+    for (int step = 0; step < pans.size(); ++step) {
+        document.setPanOffset(pans[step]);
+        document.addImage(markedPicture(QColor::fromHsv(step * 50, 180, 120)),
+                          QPointF(2000 - pans[step].width() / 0.9, 1500 - pans[step].height() / 0.9));
+        document.setSelectedIDs({});
+        EXPECT_EQ(
+            compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                .differingPixels,
+            0)
+            << "pan " << step;
+        EXPECT_TRUE(shown.view.showsCatchUpFrame()) << "pan " << step;
+    }
+    // Zoomed out, the kept picture is scaled into the next one, with what it still owed; panning on,
+    // the frames keep the elements where a full paint puts them.
+    const QList<std::pair<double, QSizeF>> zoomedPans{
+        {0.7, {-900, 300}}, {0.7, {-700, 450}}, {0.62, {-300, 600}}};
+    for (int step = 0; step < zoomedPans.size(); ++step) {
+        const auto& [zoom, pan] = zoomedPans[step];
+        document.setZoom(zoom);
+        document.setPanOffset(pan);
+        document.addImage(markedPicture(QColor::fromHsv(step * 70, 180, 200)),
+                          QPointF(2000 - pan.width() / zoom, 1500 - pan.height() / zoom));
+        document.setSelectedIDs({});
+        // Scaled, the kept picture is softer than a full paint (above 28 dB); elements left out or
+        // misplaced fall far below.
+        EXPECT_GT(
+            compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                .psnr,
+            26.5)
+            << "zoomed pan " << step;
+        EXPECT_TRUE(shown.view.showsCatchUpFrame()) << "zoomed pan " << step;
+    }
+}
+
 // The frames of a run fill in the background shown when it began, until another background is
 // chosen: that one shows at once, still in the middle of the run.
 TEST(CanvasView, AnotherBackgroundChosenInARunOfPastesShowsAtOnce) {
