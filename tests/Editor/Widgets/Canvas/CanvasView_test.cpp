@@ -202,18 +202,13 @@ TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) 
         return BackgroundRenderCache::makeKey(canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap,
                                               QSizeF(target));
     };
-    // Looked at as the first frame is finished: a render done soon after it proves nothing.
-    std::optional<bool> pendingAtFirstFrame;
-    QObject::connect(&view, &CanvasView::framePainted, &view, [&] {
-        if (!pendingAtFirstFrame) {
-            pendingAtFirstFrame = cache.isPending(fullBackground());
-        }
-    });
+    // The render is asked for, not waited for: a render that a quick worker finishes during the
+    // first paint would make the cache's pending list prove nothing.
     QSignalSpy painted(&view, &CanvasView::framePainted);
     view.show();
     ASSERT_TRUE(painted.wait(5000));
-    ASSERT_TRUE(pendingAtFirstFrame.has_value());
-    EXPECT_TRUE(*pendingAtFirstFrame) << "the full background rendered while painting";
+    EXPECT_NE(cache.lastWaitedFor(), std::optional(fullBackground()))
+        << "the full background rendered while painting";
     const BackgroundRenderCache::Key full = fullBackground();
 
     // When it lands the view paints again, showing what a view that finds it cached shows.
