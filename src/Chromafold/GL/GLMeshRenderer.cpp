@@ -105,9 +105,15 @@ bool GLMeshRenderer::start() {
         qAddPostRoutine([] {
             if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
                 renderer->purgeTexturePool();
-                const std::lock_guard life(renderer->m_lifeLock);
-                if (renderer->m_thread) {
-                    renderer->m_thread->stop();
+                std::shared_ptr<GLContextThread> thread;
+                {
+                    const std::lock_guard life(renderer->m_lifeLock);
+                    thread = renderer->m_thread;
+                }
+                // Stopped without the lock: a render still running there takes it for its
+                // textures, and the stop waits for that render to end.
+                if (thread) {
+                    thread->stop();
                 }
             }
         });
