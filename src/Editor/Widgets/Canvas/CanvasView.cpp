@@ -17,6 +17,8 @@
 #include "Editor/Widgets/Canvas/MagnifierSourceAccessibility.h"
 #include "Editor/Widgets/Canvas/PictureDropTarget.h"
 #include "Editor/Widgets/Workspace/WorkspaceBackdrop.h"
+#include "Platform/FreedMemoryReturn.h"
+#include "Rendering/Caches/IdleMemoryRelease.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/PaintLayer.h"
@@ -206,6 +208,23 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(m_settle, &QTimer::timeout, this, [this] {
         m_exactDue = true;
         update();
+    });
+    m_partsRest = new QTimer(this);
+    m_partsRest->setSingleShot(true);
+    m_partsRest->setInterval(IdleMemoryRelease::delayMilliseconds);
+    connect(m_partsRest, &QTimer::timeout, this, [this] {
+        if (!m_exactParts || m_exactPartsDrawn < m_exactParts->elements.size()) {
+            return;
+        }
+        if (m_document.settings().background == CanvasBackground::preset &&
+            !m_background->presetView()->showsFinishedPicture()) {
+            // The finished background is still on its way, to go under these elements.
+            m_partsRest->start();
+            return;
+        }
+        // Freed on the GUI thread, but into the heap's middle, which only a trim hands back.
+        const FreedMemoryReturn returned;
+        m_exactParts.reset();
     });
 }
 
@@ -423,6 +442,7 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     } else if (partsHold) {
         // Another background under the elements drawn in parts: they go over it as they are.
         m_whole = overBackground(*m_exactParts);
+        m_partsRest->start();
     } else if (!exact && !repaintChangedParts(elements, ratio)) {
         const QRect area = keptArea();
         // What lies wholly outside the kept part of a large canvas is left out, not drawn and cut off.
@@ -529,6 +549,7 @@ bool CanvasView::drawExactInParts(QPainter& painter, QPointF origin, const QList
         return false;
     }
     m_whole = overBackground(parts);
+    m_partsRest->start();
     return false;
 }
 

@@ -171,6 +171,9 @@ private:
     // they stand, so that another background goes under them without drawing them again.
     std::optional<Whole> m_exactParts;
     qsizetype m_exactPartsDrawn = 0;
+    // Lets the elements drawn in parts go once the exact picture stood that long over the finished
+    // background: a picture the size of the view, kept for a background that no longer comes.
+    QTimer* m_partsRest = nullptr;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas
     // keeps those settings but for its size.
     QImage m_runBackground;

@@ -38,7 +38,7 @@ QImage markedPicture(QColor color) {
 // that every view shows it at once.
 void renderBackgroundNow(const CanvasDocument& document, qreal pixelRatio = 1) {
     const CanvasSettings& settings = document.settings();
-    const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, pixelRatio);
+    const QSize target = presetShownPixelSize(settings.size * document.zoom(), settings.size, pixelRatio);
     BackgroundRenderCache::shared().image(canvasPreset(settings), BackgroundRenderCache::fullSizeCap, target);
 }
 
@@ -198,7 +198,7 @@ TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) 
     view.resize(900, 600);
     const auto fullBackground = [&] {
         const CanvasSettings& settings = document.settings();
-        const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1);
+        const QSize target = presetShownPixelSize(settings.size * document.zoom(), settings.size, 1);
         return BackgroundRenderCache::makeKey(canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap,
                                               QSizeF(target));
     };
@@ -252,7 +252,7 @@ TEST(CanvasView, ARunOfPastesCatchesUpFromTheKeptPictureThenShowsWhatAFullPaintS
     const CanvasSettings& settings = document.settings();
     const BackgroundRenderCache::Key final = BackgroundRenderCache::makeKey(
         preset, BackgroundRenderCache::fullSizeCap,
-        QSizeF(presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1)));
+        QSizeF(presetShownPixelSize(settings.size * document.zoom(), settings.size, 1)));
     int fullRenders = 0;
     QString sizes;
     for (const BackgroundRenderCache::Key& key : cache.cachedKeys()) {
