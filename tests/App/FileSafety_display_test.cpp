@@ -128,7 +128,7 @@ TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThroug
     const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
     const QString offer = program.waitForWindow(QStringLiteral("vistrola.restoreSession"));
     ASSERT_FALSE(offer.isEmpty());
-    program.pressKeys(offer, QStringLiteral("Return"));
+    ASSERT_TRUE(program.answerDialog(offer, QStringLiteral("Return")));
     ASSERT_TRUE(becomesTrueWithin([&] { return titleOf(editor) == QStringLiteral("Vistrola*"); }));
     // Untitled work: Ctrl+Q puts it into the recovery file and quits.
     EXPECT_EQ(program.quitWithKeys(editor), 0);
