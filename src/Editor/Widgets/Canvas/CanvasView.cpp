@@ -296,6 +296,7 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                m_layers->index == index && m_layers->below == elements.mid(0, index) &&
                m_layers->above == elements.mid(index + 1);
     };
+    m_fromEmpty = m_lastElements.isEmpty();
     std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
     // A frame in the middle of a drag that changes nothing keeps the layers of the drag.
     const bool resting = !moving && m_layers && elements == m_lastElements && layersHold(m_layers->index);
@@ -551,20 +552,25 @@ CanvasView::Whole CanvasView::overBackground(const Whole& elementsPicture) const
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
     if (!m_elementsLayer) {
-        // A change no catch-up frame can show (a few of many elements moved) leaves the picture
-        // of all the elements undrawn: it would cost as much as the exact frame that follows.
-        if (!m_whole || !catchUpShift(*m_whole, elements)) {
-            return false;
+        // Many elements at once on an empty canvas (the first slice of pictures handed over
+        // together) start a run: the next slices are then painted over them, where an exact frame
+        // now would have to be drawn all again for the next.
+        constexpr qsizetype manyAtOnce = 8;
+        if (m_fromEmpty && !m_whole && elements.size() >= manyAtOnce && catchUpShift(Whole{}, elements)) {
+            startCatchUpLayer(currentLayerKey(keptArea()), {});
+            m_owedCatchUp = QRegion();
+            keepRunBackground(m_elementsLayer->key);
+        } else {
+            // A change no catch-up frame can show (a few of many elements moved) leaves the picture
+            // of all the elements undrawn: it would cost as much as the exact frame that follows.
+            if (!m_whole || !catchUpShift(*m_whole, elements)) {
+                return false;
+            }
+            // The elements of the last exact frame on their own, as they were shown, over its
+            // background.
+            startCatchUpLayer(m_whole->key, m_whole->elements);
+            keepRunBackground(m_whole->key);
         }
-        // The elements of the last exact frame on their own, as they were shown, over its background.
-        startCatchUpLayer(m_whole->key, m_whole->elements);
-        const CanvasSettings& shown = m_whole->key.settings;
-        m_runBackgroundSettings = shown;
-        m_runBackground =
-            shown.background == CanvasBackground::preset
-                ? m_background->presetView()->picture(canvasPreset(shown), shown.size * m_whole->key.zoom,
-                                                      shown.size, m_whole->key.pixelRatio)
-                : QImage();
     }
     const std::optional<QPointF> moved = catchUpShift(*m_elementsLayer, elements);
     std::optional<QPointF> shift = moved;
@@ -595,6 +601,15 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     }
     m_catchingUp = true;
     return true;
+}
+
+void CanvasView::keepRunBackground(const LayerKey& key) {
+    const CanvasSettings& shown = key.settings;
+    m_runBackgroundSettings = shown;
+    m_runBackground = shown.background == CanvasBackground::preset
+                          ? m_background->presetView()->picture(canvasPreset(shown), shown.size * key.zoom,
+                                                                shown.size, key.pixelRatio)
+                          : QImage();
 }
 
 void CanvasView::endCatchUp() {
@@ -818,8 +833,15 @@ std::optional<QPointF> CanvasView::catchUpShift(const Whole& kept,
     // New elements are painted one by one while that costs far less than painting all again; a
     // frame may come after a whole slice of pictures handed over together.
     const qsizetype newElementsPainted = std::max<qsizetype>(16, keptCount / 8);
-    if (keptCount == 0 || elements.size() < keptCount || elements.size() - keptCount > newElementsPainted ||
-        kept.key.pixelRatio != devicePixelRatioF() ||
+    if (elements.isEmpty() || elements.size() < keptCount ||
+        elements.size() - keptCount > newElementsPainted) {
+        return std::nullopt;
+    }
+    if (keptCount == 0) {
+        // Nothing kept moves: the new elements go where they lie.
+        return QPointF();
+    }
+    if (kept.key.pixelRatio != devicePixelRatioF() ||
         kept.key.suppressedTextID != m_document.editingTextID() || !(kept.key.zoom > 0)) {
         return std::nullopt;
     }
