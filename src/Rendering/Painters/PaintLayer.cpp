@@ -258,6 +258,8 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     const std::optional<KeptImages<ShadowKey>::Kept> keptContent =
         keepsContent ? keptGroupContent().find(key) : std::nullopt;
 
+    const QTransform world = painter.worldTransform();
+    const QPainter::RenderHints hints = painter.renderHints();
     QImage layer;
     if ((hasShadow && !keptShadow) || (!shadowOnly && !keptContent)) {
         layer = transparentLayer(layerSize, painter);
@@ -292,11 +294,10 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
             QImage outline = transparentLayer(layerSize, painter);
             if (!outline.isNull()) {
                 QPainter outlinePainter(&outline);
-                outlinePainter.setRenderHints(painter.renderHints());
+                outlinePainter.setRenderHints(hints);
                 outlinePainter.setWorldTransform(
-                    painter.worldTransform() *
-                    QTransform::fromTranslate((-layerRect.x() - phase.x()) / ratio,
-                                              (-layerRect.y() - phase.y()) / ratio));
+                    world * QTransform::fromTranslate((-layerRect.x() - phase.x()) / ratio,
+                                                      (-layerRect.y() - phase.y()) / ratio));
                 content(outlinePainter);
             }
             cast = shadowOf(outline, shadow.opacity, sigma);

@@ -296,7 +296,6 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                m_layers->index == index && m_layers->below == elements.mid(0, index) &&
                m_layers->above == elements.mid(index + 1);
     };
-    m_fromEmpty = m_lastElements.isEmpty();
     std::optional<qsizetype> moving = singleChange(m_lastElements, elements);
     // A frame in the middle of a drag that changes nothing keeps the layers of the drag.
     const bool resting = !moving && m_layers && elements == m_lastElements && layersHold(m_layers->index);
@@ -556,7 +555,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
         // together) start a run: the next slices are then painted over them, where an exact frame
         // now would have to be drawn all again for the next.
         constexpr qsizetype manyAtOnce = 8;
-        if (m_fromEmpty && !m_whole && elements.size() >= manyAtOnce && catchUpShift(Whole{}, elements)) {
+        if (m_shownEmpty && !m_whole && elements.size() >= manyAtOnce && catchUpShift(Whole{}, elements)) {
             startCatchUpLayer(currentLayerKey(keptArea()), {});
             m_owedCatchUp = QRegion();
             keepRunBackground(m_elementsLayer->key);
@@ -947,6 +946,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         const double radius = m_document.settings().cornerRadius * m_document.zoom();
         paintCanvasShadow(painter, canvas, radius);
         paintCanvasContent(painter, canvas.topLeft());
+        m_shownEmpty = false;
         // A faint rim keeps a dark canvas apart from the dark backdrop.
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
         painter.setBrush(Qt::NoBrush);
@@ -966,6 +966,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         m_layers.reset();
         m_whole.reset();
         endCatchUp();
+        m_shownEmpty = true;
         m_lastElements.clear();
         m_paintedOverlays = QRegion();
         m_paintedGuides = QRegion();

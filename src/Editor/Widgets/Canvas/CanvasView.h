@@ -183,7 +183,8 @@ private:
     // and elements (a hover, a blinking caret) leave the wait for rest running.
     std::optional<std::tuple<double, QSizeF, qsizetype>> m_catchUpFor;
     bool m_exactDue = false;
-    // The canvas showed no elements before this frame.
-    bool m_fromEmpty = true;
+    // The last frame showed the canvas without elements (a view shown first with elements paints
+    // them exactly).
+    bool m_shownEmpty = false;
     double m_shadowPatchRadius = -1;
 };
