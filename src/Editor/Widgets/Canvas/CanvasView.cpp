@@ -572,20 +572,25 @@ CanvasView::Whole CanvasView::overBackground(const Whole& elementsPicture) const
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
     if (!m_elementsLayer) {
-        // A change no catch-up frame can show (a few of many elements moved) leaves the picture
-        // of all the elements undrawn: it would cost as much as the exact frame that follows.
-        if (!m_whole || !catchUpShift(*m_whole, elements)) {
-            return false;
+        // Many elements at once on an empty canvas (the first slice of pictures handed over
+        // together) start a run: the next slices are then painted over them, where an exact frame
+        // now would have to be drawn all again for the next.
+        constexpr qsizetype manyAtOnce = 8;
+        if (m_shownEmpty && !m_whole && elements.size() >= manyAtOnce && catchUpShift(Whole{}, elements)) {
+            startCatchUpLayer(currentLayerKey(keptArea()), {});
+            m_owedCatchUp = QRegion();
+            keepRunBackground(m_elementsLayer->key);
+        } else {
+            // A change no catch-up frame can show (a few of many elements moved) leaves the picture
+            // of all the elements undrawn: it would cost as much as the exact frame that follows.
+            if (!m_whole || !catchUpShift(*m_whole, elements)) {
+                return false;
+            }
+            // The elements of the last exact frame on their own, as they were shown, over its
+            // background.
+            startCatchUpLayer(m_whole->key, m_whole->elements);
+            keepRunBackground(m_whole->key);
         }
-        // The elements of the last exact frame on their own, as they were shown, over its background.
-        startCatchUpLayer(m_whole->key, m_whole->elements);
-        const CanvasSettings& shown = m_whole->key.settings;
-        m_runBackgroundSettings = shown;
-        m_runBackground =
-            shown.background == CanvasBackground::preset
-                ? m_background->presetView()->picture(canvasPreset(shown), shown.size * m_whole->key.zoom,
-                                                      shown.size, m_whole->key.pixelRatio)
-                : QImage();
     }
     const std::optional<QPointF> moved = catchUpShift(*m_elementsLayer, elements);
     std::optional<QPointF> shift = moved;
@@ -616,6 +621,15 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     }
     m_catchingUp = true;
     return true;
+}
+
+void CanvasView::keepRunBackground(const LayerKey& key) {
+    const CanvasSettings& shown = key.settings;
+    m_runBackgroundSettings = shown;
+    m_runBackground = shown.background == CanvasBackground::preset
+                          ? m_background->presetView()->picture(canvasPreset(shown), shown.size * key.zoom,
+                                                                shown.size, key.pixelRatio)
+                          : QImage();
 }
 
 void CanvasView::endCatchUp() {
@@ -839,8 +853,15 @@ std::optional<QPointF> CanvasView::catchUpShift(const Whole& kept,
     // New elements are painted one by one while that costs far less than painting all again; a
     // frame may come after a whole slice of pictures handed over together.
     const qsizetype newElementsPainted = std::max<qsizetype>(16, keptCount / 8);
-    if (keptCount == 0 || elements.size() < keptCount || elements.size() - keptCount > newElementsPainted ||
-        kept.key.pixelRatio != devicePixelRatioF() ||
+    if (elements.isEmpty() || elements.size() < keptCount ||
+        elements.size() - keptCount > newElementsPainted) {
+        return std::nullopt;
+    }
+    if (keptCount == 0) {
+        // Nothing kept moves: the new elements go where they lie.
+        return QPointF();
+    }
+    if (kept.key.pixelRatio != devicePixelRatioF() ||
         kept.key.suppressedTextID != m_document.editingTextID() || !(kept.key.zoom > 0)) {
         return std::nullopt;
     }
@@ -946,6 +967,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         const double radius = m_document.settings().cornerRadius * m_document.zoom();
         paintCanvasShadow(painter, canvas, radius);
         paintCanvasContent(painter, canvas.topLeft());
+        m_shownEmpty = false;
         // A faint rim keeps a dark canvas apart from the dark backdrop.
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
         painter.setBrush(Qt::NoBrush);
@@ -965,6 +987,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         m_layers.reset();
         m_whole.reset();
         endCatchUp();
+        m_shownEmpty = true;
         m_lastElements.clear();
         m_paintedOverlays = QRegion();
         m_paintedGuides = QRegion();

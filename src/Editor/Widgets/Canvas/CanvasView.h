@@ -110,6 +110,8 @@ private:
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // The background the run's frames show, as drawn for `key` at the run's start.
+    void keepRunBackground(const LayerKey& key);
     // The run of catch-up frames is over: what only it needed goes.
     void endCatchUp();
     // How far the elements of `kept` moved when `elements` are those, all moved alike, followed
@@ -184,5 +186,8 @@ private:
     // and elements (a hover, a blinking caret) leave the wait for rest running.
     std::optional<std::tuple<double, QSizeF, qsizetype>> m_catchUpFor;
     bool m_exactDue = false;
+    // The last frame showed the canvas without elements (a view shown first with elements paints
+    // them exactly).
+    bool m_shownEmpty = false;
     double m_shadowPatchRadius = -1;
 };
