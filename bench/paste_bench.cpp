@@ -1,7 +1,7 @@
 // A thousand pastes of the same 400×300 picture into the editor on screen, as a person pastes a
 // screenshot copied in another program again and again: xclip holds the PNG on the X11 clipboard,
 // each paste fetches and decodes it anew through the display, and the canvas repaints. Reports the
-// resident memory as the system counts it once the window has rested (8 s after the last paste,
+// resident memory as the system counts it once the window has rested (15 s after the last paste,
 // past the editor's release of what work leaves behind): before the first paste and after 20, 100
 // and 1000, so that the first pastes' step and the later slope per paste show apart, and what an
 // element costs beyond the picture's own pixels (kept once). Beside it the GUI thread's time per
@@ -169,7 +169,7 @@ void BM_ThousandPastes(benchmark::State& state) {
     const auto restedMiB = [&] {
         QElapsedTimer resting;
         resting.start();
-        while (resting.elapsed() < 8000) {
+        while (resting.elapsed() < 15000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_STAGES")) {
@@ -239,7 +239,7 @@ void BM_ThousandPastes(benchmark::State& state) {
         state.counters["rested_MiB_before"] = memoryBefore;
         // The picture's own pixels, kept once however often it is pasted.
         const double pictureMiB = 400.0 * 300 * 4 / (1 << 20);
-        std::printf("resident memory rested 8 s after the last paste: %.1f MiB before the first\n",
+        std::printf("resident memory rested 15 s after the last paste: %.1f MiB before the first\n",
                     memoryBefore);
         double previousMiB = memoryBefore;
         int previousCount = 0;

@@ -111,6 +111,9 @@ void chooseGalleryPicture(CanvasDocument& document, const BackgroundPictureChoos
 }
 
 void applyGalleryPicture(CanvasDocument& document, const BackgroundPictureLoader::Picture& picture) {
+    if (!document.hasRoomForBackgroundPicture(picture->image())) {
+        return;
+    }
     document.recordUndo(changeBackground);
     CanvasSettings settings = document.settings();
     settings.customImage = picture;

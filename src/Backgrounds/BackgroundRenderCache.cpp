@@ -204,8 +204,14 @@ QImage BackgroundRenderCache::image(const BackgroundPreset& preset, double cap, 
         }
         joined = job->started;
         job->started = true;
+        m_lastWaitedFor = key;
     }
     return joined ? job->result.get() : run(preset, key, job);
+}
+
+std::optional<BackgroundRenderCache::Key> BackgroundRenderCache::lastWaitedFor() const {
+    std::lock_guard lock(m_lock);
+    return m_lastWaitedFor;
 }
 
 void BackgroundRenderCache::requestImage(const BackgroundPreset& preset, double cap, QSizeF size,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     // For tests and the memory readout: what is cached, oldest first, and waiting.
     std::vector<Key> cachedKeys() const;
     bool isPending(const Key& key) const;
+    // The last key a caller of image() waited for, rendering it or joining its render.
+    std::optional<Key> lastWaitedFor() const;
     // How many renders run at once; the rest wait in the queue.
     int workerCount() const { return m_queue.maxThreadCount(); }
     // Blocks until the pool is idle (the deliveries may still be queued on the main thread).
@@ -99,6 +102,7 @@ private:
     QHash<Key, std::vector<Completion>> m_waiters;
     QHash<Key, std::shared_ptr<Job>> m_jobs;
     std::atomic<bool> m_shutDown{false};
+    std::optional<Key> m_lastWaitedFor;
     QThreadPool m_queue;
 };
 

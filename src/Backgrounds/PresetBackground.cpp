@@ -28,6 +28,21 @@ QSize presetTargetPixelSize(QSizeF size, QSizeF renderSize, double pixelScale) {
     return QSize(key.width, key.height);
 }
 
+QSize presetShownPixelSize(QSizeF size, QSizeF renderSize, double pixelScale) {
+    const double scale = std::isfinite(pixelScale) && pixelScale > 0 ? pixelScale : 1;
+    const double rw = renderSize.width() > 1 ? size.width() / renderSize.width() : size.width();
+    const double rh = renderSize.height() > 1 ? size.height() / renderSize.height() : size.height();
+    const double needed = scale * std::max(rw, rh);
+    if (!std::isfinite(needed) || needed <= 0 || needed >= 1)
+        return presetTargetPixelSize(size, renderSize, pixelScale);
+    // Quarter octaves: a picture at most 19% wider than the view, and a new size only once the
+    // zoom has changed by as much.
+    const double factor = std::min(1.0, std::exp2(std::ceil(std::log2(needed) * 4 - 1e-9) / 4));
+    const BackgroundRenderCache::Key key =
+        BackgroundRenderCache::makeKey(QString(), BackgroundRenderCache::fullSizeCap, renderSize * factor);
+    return QSize(key.width, key.height);
+}
+
 bool paintPresetBackground(QPainter& painter, const BackgroundPreset& preset, QSizeF size, QSizeF renderSize,
                            double pixelScale) {
     const QSize target = presetTargetPixelSize(size, renderSize, pixelScale);

@@ -84,7 +84,7 @@ QSize PresetBackgroundModel::livePixelSize() const {
 }
 
 QSize PresetBackgroundModel::targetPixelSize() const {
-    return presetTargetPixelSize(m_size, m_renderSize.value_or(m_size), m_displayScale);
+    return presetShownPixelSize(m_size, m_renderSize.value_or(m_size), m_displayScale);
 }
 
 QSize PresetBackgroundModel::shownPixelSize() const {

@@ -56,7 +56,8 @@ public:
     bool liveRenderingFailed() const { return m_liveFailed; }
     // The live surface's drawable size: the frame in device pixels, capped at 4096.
     QSize livePixelSize() const;
-    // The picture size asked for: a whole multiple of the render size, capped at 4096.
+    // The picture size asked for (presetShownPixelSize): a whole multiple of the render size, or
+    // for a frame shown smaller than that a fraction just large enough; capped at 4096.
     QSize targetPixelSize() const;
     // The settled size while it belongs to the shown preset, else the target.
     QSize shownPixelSize() const;

@@ -77,5 +77,5 @@ void PresetThumbnailModel::prefetch() {
         return;
     }
     // The size the canvas view will ask for, in pixels, not the canvas's points.
-    m_cache.prefetch(*known, QSizeF(presetTargetPixelSize(*m_canvasSize, *m_canvasSize, m_displayScale)));
+    m_cache.prefetch(*known, QSizeF(presetShownPixelSize(*m_canvasSize, *m_canvasSize, m_displayScale)));
 }

@@ -128,7 +128,7 @@ TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThroug
     const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
     const QString offer = program.waitForWindow(QStringLiteral("vistrola.restoreSession"));
     ASSERT_FALSE(offer.isEmpty());
-    program.pressKeys(offer, QStringLiteral("Return"));
+    ASSERT_TRUE(program.answerDialog(offer, QStringLiteral("Return")));
     ASSERT_TRUE(becomesTrueWithin([&] { return titleOf(editor) == QStringLiteral("Vistrola*"); }));
     // Untitled work: Ctrl+Q puts it into the recovery file and quits.
     EXPECT_EQ(program.quitWithKeys(editor), 0);
@@ -268,7 +268,7 @@ TEST(FileSafety, ASaveThatCannotBeDoneLeavesTheFileAndTheModifiedMark) {
         c.before(user, file);
 
         program.pressKeys(editor, QStringLiteral("ctrl+s"));
-        const QString alert = program.waitForWindow(QStringLiteral("vistrola.alert"), 10000);
+        const QString alert = program.waitForWindow(QStringLiteral("vistrola.alert"));
         EXPECT_FALSE(alert.isEmpty()) << "no message";
         if (!alert.isEmpty()) {
             program.pressKeys(alert, QStringLiteral("Return"));
@@ -435,9 +435,11 @@ TEST(FileSafety, ASaveAsOrRevertThatCannotBeDoneLeavesTheFilesAndTheModifiedMark
         const QStringList filesBefore = QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files);
 
         c.command(program, editor, user);
-        const QString alert = program.waitForWindow(QStringLiteral("vistrola.alert"), 10000);
+        const QString alert = program.waitForWindow(QStringLiteral("vistrola.alert"));
         ASSERT_FALSE(alert.isEmpty()) << "no message";
-        EXPECT_TRUE(wordsInWindow(alert).contains(c.reason)) << wordsInWindow(alert).toStdString();
+        // Mapped before it is painted: read until it says why, or for as long as a window may take.
+        EXPECT_TRUE(becomesTrueWithin([&] { return wordsInWindow(alert).contains(c.reason); }))
+            << wordsInWindow(alert).toStdString();
         program.pressKeys(alert, QStringLiteral("Return"));
         EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
         EXPECT_EQ(QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files), filesBefore)

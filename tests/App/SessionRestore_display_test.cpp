@@ -253,7 +253,7 @@ TEST(SessionRestore, TwoCopiesDrawnOnAtOnceAreEachRestoredWholeOnceAfterBothQuit
             const QString editor = next.waitForWindow(QStringLiteral("vistrola.editor"));
             const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
             ASSERT_FALSE(offer.isEmpty()) << "nothing offered";
-            next.pressKeys(offer, QStringLiteral("Return"));
+            ASSERT_TRUE(next.answerDialog(offer, QStringLiteral("Return")));
             ASSERT_TRUE(
                 becomesTrueWithin([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
             const QList<qsizetype> counts = recoveredCounts();
@@ -309,7 +309,7 @@ TEST(SessionRestore, WorkReplacedByACaptureOntoANewCanvasIsOfferedAfterAQuit) {
     const QString nextEditor = next.waitForWindow(QStringLiteral("vistrola.editor"));
     const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
     ASSERT_FALSE(offer.isEmpty()) << "the replaced work was not offered";
-    next.pressKeys(offer, QStringLiteral("Return"));
+    ASSERT_TRUE(next.answerDialog(offer, QStringLiteral("Return")));
     ASSERT_TRUE(
         becomesTrueWithin([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
     drawArrow(next, nextEditor, 2);
@@ -371,7 +371,7 @@ TEST(SessionRestore, WithNoRoomLeftForReplacedWorkACaptureGoesOntoItAndAQuitKeep
     const QString nextEditor = next.waitForWindow(QStringLiteral("vistrola.editor"));
     const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
     ASSERT_FALSE(offer.isEmpty()) << "the work was not offered";
-    next.pressKeys(offer, QStringLiteral("Return"));
+    ASSERT_TRUE(next.answerDialog(offer, QStringLiteral("Return")));
     ASSERT_TRUE(
         becomesTrueWithin([&] { return next.windowTitle(nextEditor) == QStringLiteral("Vistrola*"); }));
     drawArrow(next, nextEditor, 2);

@@ -179,6 +179,31 @@ TEST(GalleryBackgroundPreset, TargetSizeIsAWholeMultipleOfTheRenderSize) {
     }
 }
 
+TEST(GalleryBackgroundPreset, AViewShowsAZoomedOutCanvasAtItsOwnSizeAndElseAtTheTarget) {
+    struct Case {
+        QSizeF size, renderSize;
+        double scale;
+        QSize expected;
+    };
+    for (const Case& c : {
+             // Zoomed out: the fraction of a quarter octave at or just above what the view needs.
+             Case{{5608, 5508}, {5608, 5508}, 0.143, {834, 819}},
+             Case{{1600, 1000}, {1600, 1000}, 0.5, {800, 500}},
+             Case{{1600, 1000}, {1600, 1000}, 0.45, {800, 500}},
+             Case{{1600, 1000}, {1600, 1000}, 0.4, {673, 420}},
+             Case{{100, 100}, {1600, 1000}, 5, {800, 500}},
+             // One device pixel a point or more, and sizes that say nothing: as exports have it.
+             Case{{1600, 1000}, {1600, 1000}, 1, {1600, 1000}},
+             Case{{800, 500}, {1600, 1000}, 2, {1600, 1000}},
+             Case{{3200, 2000}, {1600, 1000}, 2, {4096, 2560}},
+             Case{{160, 100}, {160, 100}, std::nan(""), {160, 100}},
+             Case{{160, 100}, {160, 100}, 0, {160, 100}},
+         }) {
+        EXPECT_EQ(presetShownPixelSize(c.size, c.renderSize, c.scale), c.expected)
+            << c.size.width() << " in " << c.renderSize.width() << " at " << c.scale;
+    }
+}
+
 TEST(GalleryBackgroundPreset, DrawsTheCanvasPresetAtTheTargetDensity) {
     const BackgroundPreset& library = BackgroundPreset::all().at(1);
     CanvasSettings settings = settingsOf(CanvasBackground::preset);

@@ -72,15 +72,16 @@ TEST(PresetBackgroundModel, PicturesComeFromTheCacheASynchronousRenderThePreview
     FakeClock clock;
     PresetBackgroundModel model(clock.factory(), &counting.cache);
     model.setSize(QSizeF(100, 100), QSizeF(1600, 1000));
-    model.setDisplayScale(2);
-    EXPECT_EQ(model.targetPixelSize(), QSize(1600, 1000)); // factor ceil(0.2) = 1
+    model.setDisplayScale(5);
+    // Shown at half the render size: a picture of half the render size.
+    EXPECT_EQ(model.targetPixelSize(), QSize(800, 500));
 
     // Off-screen: the full target, rendered on the spot.
     model.setRendersSynchronously(true);
     model.setPreset(featuredPresetAs("colorflow:sync"));
     PresetBackgroundModel::Picture picture = model.picture();
     EXPECT_EQ(picture.source, Source::synchronous);
-    EXPECT_EQ(picture.image.size(), QSize(1600, 1000));
+    EXPECT_EQ(picture.image.size(), QSize(800, 500));
 
     // On screen, nothing cached: a placeholder of at most 320 pixels while the full one renders.
     model.setRendersSynchronously(false);
@@ -91,7 +92,7 @@ TEST(PresetBackgroundModel, PicturesComeFromTheCacheASynchronousRenderThePreview
     counting.settle();
     picture = model.picture();
     EXPECT_EQ(picture.source, Source::cached);
-    EXPECT_EQ(picture.image.size(), QSize(1600, 1000));
+    EXPECT_EQ(picture.image.size(), QSize(800, 500));
 
     // An adjustment of b: the frame of b stands in, never a placeholder.
     model.setPreset(featuredPresetAs("colorflow:b|grain=0.5"));
@@ -100,7 +101,7 @@ TEST(PresetBackgroundModel, PicturesComeFromTheCacheASynchronousRenderThePreview
     model.setPreset(featuredPresetAs("colorflow:c|grain=0.5"));
     picture = model.picture();
     EXPECT_EQ(picture.source, Source::placeholder);
-    EXPECT_EQ(picture.image.size(), QSize(1600, 1000));
+    EXPECT_EQ(picture.image.size(), QSize(800, 500));
 }
 
 TEST(PresetBackgroundModel, ASizeChangeOfTheSamePresetWaitsUntilTheSizeIsStill) {

@@ -1,5 +1,7 @@
 #include "support/ProgramUnderTest.h"
 
+#include "support/WaitingAssertions.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -79,6 +81,11 @@ QStringList ProgramUnderTest::visibleWindows() {
 void ProgramUnderTest::pressKeys(const QString& window, const QString& keys) {
     runXTool(QStringLiteral("xdotool"), {"windowfocus", window});
     runXTool(QStringLiteral("xdotool"), {"key", keys});
+}
+
+bool ProgramUnderTest::answerDialog(const QString& dialog, const QString& keys) {
+    pressKeys(dialog, keys);
+    return becomesTrueWithin([&] { return !visibleWindows().contains(dialog); });
 }
 
 void ProgramUnderTest::drag(const QString& window, QPoint from, QPoint to) {

@@ -33,6 +33,9 @@ public:
     QStringList visibleWindows();
     // Gives the window the keyboard focus and types the keys ("Return", "ctrl+q").
     void pressKeys(const QString& window, const QString& keys);
+    // Types the keys into a dialog and waits until it no longer shows, so that the next keys go to
+    // the window beneath rather than arrive as the dialog closes; false when it stays.
+    bool answerDialog(const QString& dialog, const QString& keys);
     // Presses the left button at `from` and moves in steps to `to` before letting go, as a person
     // drags with a tool; points are within the window.
     void drag(const QString& window, QPoint from, QPoint to);

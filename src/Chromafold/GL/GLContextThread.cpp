@@ -364,7 +364,11 @@ void GLContextThread::stop() {
         m_stopping = true;
     }
     m_wake.notify_one();
-    if (m_thread.joinable() && !isCurrentThread()) {
+    if (isCurrentThread()) {
+        return;
+    }
+    const std::lock_guard joining(m_joining);
+    if (m_thread.joinable()) {
         m_thread.join();
     }
 }

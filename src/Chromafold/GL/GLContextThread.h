@@ -61,7 +61,7 @@ public:
     // Ends the thread: queued jobs are dropped, the context is destroyed on the thread (the last
     // EGL context of the process takes the driver's screen and its threads along), and later
     // calls of run return false. Called when the application object goes away, because a Qt context
-    // must not outlive it.
+    // must not outlive it. Any thread may call it, several at once.
     void stop();
 
     const Description& description() const { return m_description; }
@@ -81,6 +81,7 @@ private:
     std::deque<Job> m_urgent;
     std::deque<Job> m_queue;
     bool m_stopping = false;
+    std::mutex m_joining; // one caller of stop() joins, the others wait for it
     std::thread m_thread;
     std::thread::id m_threadId;
     Description m_description;

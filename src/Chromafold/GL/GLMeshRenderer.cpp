@@ -10,6 +10,7 @@
 #include "Chromafold/GL/MeshShaderSource.h"
 #include "Chromafold/GL/RenderPathChoice.h"
 #include "Chromafold/LatticeTessellation.h"
+#include "Platform/FreedMemoryReturn.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -104,9 +105,15 @@ bool GLMeshRenderer::start() {
         qAddPostRoutine([] {
             if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
                 renderer->purgeTexturePool();
-                const std::lock_guard life(renderer->m_lifeLock);
-                if (renderer->m_thread) {
-                    renderer->m_thread->stop();
+                std::shared_ptr<GLContextThread> thread;
+                {
+                    const std::lock_guard life(renderer->m_lifeLock);
+                    thread = renderer->m_thread;
+                }
+                // Stopped without the lock: a render still running there takes it for its
+                // textures, and the stop waits for that render to end.
+                if (thread) {
+                    thread->stop();
                 }
             }
         });
@@ -198,9 +205,14 @@ void GLMeshRenderer::releaseWhenIdle() {
         // The pooled textures go with the context, before a render could take one into the next.
         m_texturePool->purgeTexturePool();
     }
-    // Destroys the context on its thread, and with it the driver's threads.
-    ending->stop();
-    ending.reset();
+    {
+        // The driver frees its textures and compiled code on its own threads, into heaps whose
+        // tops the allocator would otherwise keep for the rest of the run.
+        const FreedMemoryReturn returned;
+        // Destroys the context on its thread, and with it the driver's threads.
+        ending->stop();
+        ending.reset();
+    }
     if (!hasContext()) {
         pageOutGLDriverCode();
     }

@@ -573,8 +573,16 @@ public:
     bool hasLayoutArrangement() const;
     // Adding pictures (CanvasDocumentPlacement.cpp).
     QPointF canvasCenter() const;
-    // Records "Add Image".
+    // Records "Add Image". A picture that would take the canvas's pictures past what a canvas file
+    // holds together (InputLimits::maxDecodedPixelsTogether, the background picture included) is
+    // not added: returns a null identifier and tells `picturesRefusedForRoom`. The same picture
+    // again takes no room: its pixels are shared.
     QUuid addImage(const QImage& picture, std::optional<QPointF> point = std::nullopt);
+    // What the person is told when pictures did not fit (see addImage).
+    static QString noRoomForPicturesText();
+    // Whether `picture` can become the background picture with the canvas's pictures beside it
+    // (see addImage); tells `picturesRefusedForRoom` when not.
+    bool hasRoomForBackgroundPicture(const QImage& picture);
     // Records "Add Image"; the fit is part of that step.
     QUuid addImageAndFit(const QImage& picture);
     // Adds each file that reads as a picture, in order; records "Add Image" for each; returns how many.
@@ -590,6 +598,8 @@ public:
     // Records "Paste", or "Add Image" or "Add Text" for a picture or text of another program.
     void paste();
     // Appends copies of `elements` 26 points right of and below them, selected; records "Paste".
+    // Adds nothing, and tells `picturesRefusedForRoom`, when their pictures do not fit beside the
+    // canvas's own (see addImage).
     void pasteElements(const QList<CanvasElement>& elements);
     // The canvas drawn at `scale` (none: the export scale preference, 1...4); null when the scale is
     // not positive, the picture would exceed the render limits (`renderLimitError` says why) or no
@@ -632,6 +642,8 @@ Q_SIGNALS:
     void fitRequestChanged();
     void fileURLChanged();
     void copiedPicturesUnderRedactions();
+    // Pictures were not added: the canvas could no longer be saved with them.
+    void picturesRefusedForRoom();
 
 private:
     enum ModelChange : unsigned {
@@ -643,6 +655,9 @@ private:
     // Sends the field's signal now, or at the end of the running batch.
     void announce(ModelChange change);
     void sendHeldChanges();
+    // Whether the canvas can take `arriving` (shared pictures), with `background` in place of its
+    // background picture when given, and still be saved; tells `picturesRefusedForRoom` when not.
+    bool hasRoomForPictures(const QList<QImage>& arriving, const QImage* background = nullptr);
 
     // The model as a step named `name` holds it, without its elements.
     Snapshot stepWithoutElements(const QString& name);

@@ -160,6 +160,15 @@ void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
     if (copied.isEmpty()) {
         return;
     }
+    QList<QImage> pictures;
+    for (const CanvasElement& element : copied) {
+        if (element.isKind(CanvasElementKind::Type::image)) {
+            pictures.append(element.kind.image);
+        }
+    }
+    if (!hasRoomForPictures(pictures)) {
+        return;
+    }
     recordUndo(QStringLiteral("Paste"));
     QHash<QUuid, QUuid> newIDs;
     for (const CanvasElement& element : copied) {

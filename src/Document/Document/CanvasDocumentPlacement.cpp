@@ -7,6 +7,7 @@
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -22,11 +23,60 @@ QSizeF measuredSize(const QImage& picture) {
 
 } // namespace
 
+QString CanvasDocument::noRoomForPicturesText() {
+    return QStringLiteral("Not added: the canvas would hold more pictures than a canvas file can keep "
+                          "(%1 million pixels together).")
+        .arg(InputLimits::maxDecodedPixelsTogether / 1000000);
+}
+
+bool CanvasDocument::hasRoomForPictures(const QList<QImage>& arriving, const QImage* background) {
+    // Shared pictures with the same pixels are one picture: count each once, as the file keeps it.
+    QSet<qint64> counted;
+    std::int64_t held = 0;
+    const auto count = [&counted, &held](const QImage& picture) {
+        if (!picture.isNull() && !counted.contains(picture.cacheKey())) {
+            counted.insert(picture.cacheKey());
+            held += std::int64_t(picture.width()) * picture.height();
+        }
+    };
+    for (const CanvasElement& element : m_elements) {
+        if (element.isKind(CanvasElementKind::Type::image)) {
+            count(element.kind.image);
+        }
+    }
+    if (background == nullptr && m_settings.customImage) {
+        count(m_settings.customImage->image());
+    }
+    const std::int64_t before = held;
+    for (const QImage& picture : arriving) {
+        count(picture);
+    }
+    if (background != nullptr) {
+        count(*background);
+    }
+    if (held == before || held <= InputLimits::maxDecodedPixelsTogether) {
+        return true;
+    }
+    Q_EMIT picturesRefusedForRoom();
+    return false;
+}
+
+bool CanvasDocument::hasRoomForBackgroundPicture(const QImage& picture) {
+    return hasRoomForPictures({}, &picture);
+}
+
 QPointF CanvasDocument::canvasCenter() const {
     return QPointF(m_settings.size.width() * 0.5, m_settings.size.height() * 0.5);
 }
 
 QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> point) {
+    // The same picture pasted or dropped again shares the pixels already on the canvas. It is shared
+    // in the form the element keeps: a palette picture (as the X11 clipboard hands a PNG over) would
+    // otherwise be shared and then widened into new pixels on every paste.
+    const QImage shared = sharedPicture(fullColourPicture(picture));
+    if (!hasRoomForPictures({shared})) {
+        return {};
+    }
     const ChangeBatch batch(*this);
     const QSizeF measured = measuredSize(picture);
     const double w = measured.width();
@@ -42,11 +92,7 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
     });
     const QPointF position =
         point.value_or(canvasCenter() + QPointF(cascadeStep * images, cascadeStep * images));
-    // The same picture pasted or dropped again shares the pixels already on the canvas. It is shared
-    // in the form the element keeps: a palette picture (as the X11 clipboard hands a PNG over) would
-    // otherwise be shared and then widened into new pixels on every paste.
-    CanvasElement element(QUuid::createUuid(),
-                          CanvasElementKind::ofImage(sharedPicture(fullColourPicture(picture))), position,
+    CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(shared), position,
                           QSizeF(std::max(120.0, w * scale), std::max(80.0, h * scale)));
     element.cornerRadius = 14;
     element.shadow = 24;
@@ -57,6 +103,9 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
 QUuid CanvasDocument::addImageAndFit(const QImage& picture) {
     const ChangeBatch batch(*this);
     const QUuid id = addImage(picture, std::nullopt);
+    if (id.isNull()) {
+        return id;
+    }
     if (!autoArrangeFirstPair()) {
         trimCanvas(false, true);
     }
@@ -73,8 +122,7 @@ int CanvasDocument::importImageFiles(const QStringList& paths) {
             continue;
         }
         const QImage picture = decodePicture(*bytes, &budget);
-        if (!picture.isNull()) {
-            addImageAndFit(picture);
+        if (!picture.isNull() && !addImageAndFit(picture).isNull()) {
             ++added;
         }
     }
@@ -90,6 +138,9 @@ QUuid CanvasDocument::placeCapture(const QImage& picture) {
         return e.isKind(CanvasElementKind::Type::image);
     });
     const QUuid id = addImage(picture, std::nullopt);
+    if (id.isNull()) {
+        return id;
+    }
     if (fits && onlyImages) {
         // A capture enters at one canvas point per picture point and the canvas hugs it.
         if (const std::optional<int> index = indexOfElement(id)) {

@@ -141,6 +141,11 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
     if (damaged != nullptr) {
         *damaged = false;
     }
+    if (budget != nullptr) {
+        if (QImage before = budget->decodedBefore(bytes); !before.isNull()) {
+            return before;
+        }
+    }
     PictureDecoder decoder(bytes);
     if (!decoder.size().isValid()) {
         return {};
@@ -151,9 +156,15 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
     if (budget != nullptr && budget->isMeasuringOnly()) {
         QImage standIn(1, 1, QImage::Format_ARGB32_Premultiplied);
         standIn.fill(Qt::transparent);
+        budget->rememberDecoded(bytes, standIn);
         return standIn;
     }
-    return decoder.read(damaged);
+    QImage picture = decoder.read(damaged);
+    // A damaged picture is told each time it is read, so only whole ones are remembered.
+    if (budget != nullptr && !picture.isNull() && (damaged == nullptr || !*damaged)) {
+        budget->rememberDecoded(bytes, picture);
+    }
+    return picture;
 }
 
 bool isPng(const QByteArray& bytes) {

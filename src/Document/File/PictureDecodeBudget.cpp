@@ -3,7 +3,7 @@
 bool PictureDecodeBudget::take(QSize size) {
     const std::int64_t pixels = std::int64_t(std::max(0, size.width())) * std::max(0, size.height());
     if (pixels > m_left) {
-        m_exceeded = true;
+        ++m_refusals;
         return false;
     }
     m_left -= pixels;

@@ -4,6 +4,7 @@
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/CanvasJson.h"
 #include "Document/File/PictureCodec.h"
+#include "Document/File/PictureDecodeBudget.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Platform/AtomicFileWrite.h"
 #include "Platform/BoundedFileRead.h"
@@ -115,6 +116,8 @@ struct DocumentFiles::FileRead {
     QImage picture;
     // Why the file gave nothing.
     QString failure;
+    // Not decoded: the pictures read before it already fill what a canvas can hold.
+    bool beyondRoom = false;
 };
 
 DocumentFiles::FileRead DocumentFiles::readCanvasAt(const QString& path) {
@@ -137,18 +140,31 @@ DocumentFiles::FileRead DocumentFiles::readCanvasAt(const QString& path) {
     return read;
 }
 
-DocumentFiles::FileRead DocumentFiles::readPictureAt(const QString& path) {
+DocumentFiles::FileRead DocumentFiles::readPictureAt(const QString& path, PictureDecodeBudget& budget) {
     FileRead read{path, std::nullopt, QImage(), QString()};
     FileReadRefusal refusal = FileReadRefusal::unreadable;
     const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
     if (bytes) {
-        read.picture = decodePicture(*bytes);
+        const int refusalsBefore = budget.refusals();
+        read.picture = decodePicture(*bytes, &budget);
+        read.beyondRoom = budget.refusals() > refusalsBefore;
     }
     if (read.picture.isNull()) {
         read.failure = bytes ? QStringLiteral("The file isn\u2019t an image Vistrola can read.")
                              : refusalText(refusal, InputLimits::maxPictureFileBytes);
     }
     return read;
+}
+
+QList<DocumentFiles::FileRead> DocumentFiles::readPicturesAt(const QStringList& paths) {
+    // Decodes no more than a canvas can hold: a thousand large pictures would otherwise all be held
+    // at once, to be refused when placed.
+    PictureDecodeBudget budget;
+    QList<FileRead> reads;
+    for (const QString& path : paths) {
+        reads.append(readPictureAt(path, budget));
+    }
+    return reads;
 }
 
 bool DocumentFiles::readCanvasFile(const QString& path) {
@@ -165,6 +181,10 @@ bool DocumentFiles::takeCanvas(const FileRead& read) {
 }
 
 void DocumentFiles::takePicture(const FileRead& read) {
+    if (read.beyondRoom) {
+        m_prompts.showNotice(CanvasDocument::noRoomForPicturesText());
+        return;
+    }
     if (read.picture.isNull()) {
         m_prompts.showAlert(QStringLiteral("Couldn\u2019t open %1").arg(fileNameOf(read.path)), read.failure);
         return;
@@ -185,10 +205,7 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
         if (!canvases.isEmpty()) {
             canvas = readCanvasAt(canvases.first());
         }
-        QList<FileRead> reads;
-        for (const QString& path : pictures) {
-            reads.append(readPictureAt(path));
-        }
+        const QList<FileRead> reads = readPicturesAt(pictures);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, canvas, reads, otherCanvases = canvases.size() > 1] {
@@ -230,10 +247,7 @@ void DocumentFiles::addImages(const QStringList& paths) {
     QPointer<DocumentFiles> self(this);
     ++m_picturesBeingRead;
     QThreadPool::globalInstance()->start([self, paths] {
-        QList<FileRead> reads;
-        for (const QString& path : paths) {
-            reads.append(readPictureAt(path));
-        }
+        const QList<FileRead> reads = readPicturesAt(paths);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, reads] {

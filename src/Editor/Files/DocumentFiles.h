@@ -16,6 +16,7 @@
 #include <vector>
 
 class CanvasDocument;
+class PictureDecodeBudget;
 
 // The file side of the one canvas of the process: whether it has unsaved changes, the file it
 // belongs to, the recent files, the file commands (New, Open, Save, Save As, Revert), the autosave
@@ -109,7 +110,8 @@ private:
     // A file named to be opened, read and decoded on any thread, or why it gave nothing.
     struct FileRead;
     static FileRead readCanvasAt(const QString& path);
-    static FileRead readPictureAt(const QString& path);
+    static FileRead readPictureAt(const QString& path, PictureDecodeBudget& budget);
+    static QList<FileRead> readPicturesAt(const QStringList& paths);
     bool takeCanvas(const FileRead& read);
     void takePicture(const FileRead& read);
     bool readCanvasFile(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
+#include "Document/File/PictureDecodeBudget.h"
 #include "Editor/Files/AnnouncedOnceASlice.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
@@ -24,6 +25,7 @@ struct Refusals {
     QStringList tooLarge;
     QStringList notFiles;
     QStringList notPictures;
+    bool beyondRoom = false;
 
     // One line a reason, e.g. "Not a picture: notes.txt" or "No such files: a.png, b.png".
     QString message() const {
@@ -40,6 +42,9 @@ struct Refusals {
         say(notFiles, "Not a file (a folder, pipe or device): %1",
             "Not files (folders, pipes or devices): %1");
         say(notPictures, "Not a picture: %1", "Not pictures: %1");
+        if (beyondRoom) {
+            lines.append(CanvasDocument::noRoomForPicturesText());
+        }
         return lines.join(QLatin1Char('\n'));
     }
 };
@@ -96,6 +101,7 @@ void PictureIntake::takeFiles(const QStringList& paths) {
     QThreadPool::globalInstance()->start([self, paths] {
         QList<QImage> pictures;
         Refusals rejected;
+        PictureDecodeBudget budget;
         for (const QString& path : paths) {
             const QString name = QFileInfo(path).fileName();
             // Refuses a pipe, socket or device without waiting on it, so this thread always ends.
@@ -119,8 +125,13 @@ void PictureIntake::takeFiles(const QStringList& paths) {
                 }
                 continue;
             }
-            QImage picture = decodePicture(*bytes);
-            if (picture.isNull()) {
+            // Decodes no more than a canvas can hold: a thousand large pictures would otherwise all
+            // be held at once, to be refused when placed.
+            const int refusalsBefore = budget.refusals();
+            QImage picture = decodePicture(*bytes, &budget);
+            if (budget.refusals() > refusalsBefore) {
+                rejected.beyondRoom = true;
+            } else if (picture.isNull()) {
                 rejected.notPictures.append(name);
             } else {
                 pictures.append(std::move(picture));

@@ -116,7 +116,7 @@ QSize MemoryPressureWatch::backgroundPixelSize() const {
         return {};
     }
     const CanvasSettings& settings = m_document->settings();
-    return presetTargetPixelSize(settings.size, settings.size, screenPixelScale());
+    return presetShownPixelSize(settings.size, settings.size, screenPixelScale());
 }
 
 void MemoryPressureWatch::releaseAfterWork() {
@@ -175,7 +175,7 @@ void MemoryPressureWatch::purge(bool total) {
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!total && m_document && m_document->settings().background == CanvasBackground::preset) {
         const CanvasSettings& settings = m_document->settings();
-        const QSize shown = presetTargetPixelSize(settings.size, settings.size, screenPixelScale());
+        const QSize shown = presetShownPixelSize(settings.size, settings.size, screenPixelScale());
         keep.emplace_back(canvasPreset(settings), QSizeF(shown));
     }
     BackgroundRenderCache::shared().purge(keep);

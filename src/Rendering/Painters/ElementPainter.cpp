@@ -151,8 +151,18 @@ void paintImage(QPainter& painter, const CanvasElement& element, bool showShadow
     const std::size_t looks = qHashMulti(
         0, element.kind.image.cacheKey(), shown.x(), shown.y(), shown.width(), shown.height(),
         element.cornerRadius, element.borderWidth, element.borderColor.rgba(), box.width(), box.height());
+    // An opaque picture covers its rounded box whatever it shows: pictures of one size and shape cast
+    // one shadow, made once for a thousand screenshots rather than blurred for each.
+    std::optional<std::size_t> outline;
+    if (!element.kind.image.hasAlphaChannel() && !shown.isEmpty()) {
+        const QRectF filled = aspectFillRect(shown.size(), box);
+        outline =
+            qHashMulti(0, filled.width(), filled.height(), element.cornerRadius, element.borderWidth,
+                       element.borderWidth > 0 ? element.borderColor.alpha() : 0, box.width(), box.height());
+    }
     paintGroup(
-        painter, box, element.opacity, shadow, [&](QPainter& p) { paintPlainImage(p, element, box); }, looks);
+        painter, box, element.opacity, shadow, [&](QPainter& p) { paintPlainImage(p, element, box); }, looks,
+        outline);
 }
 
 void paintEmoji(QPainter& painter, const CanvasElement& element, bool showShadow, const QRectF& box) {

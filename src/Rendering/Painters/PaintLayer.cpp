@@ -164,7 +164,8 @@ double transformPixelScale(const QTransform& transform) {
 }
 
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
-                const std::function<void(QPainter&)>& content, std::optional<std::size_t> contentKey) {
+                const std::function<void(QPainter&)>& content, std::optional<std::size_t> contentKey,
+                std::optional<std::size_t> outlineKey) {
     opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
     if (opacity <= 0) {
         return;
@@ -238,11 +239,27 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
                         .dotsPerMeter = int(std::lround(target->logicalDpiX() / 0.0254)),
                         .sigma = sigma * density,
                         .opacity = shadow.opacity};
+    // An outline's shadow is cast with the content on whole pixels and drawn moved by the part of a
+    // pixel where the content lands: pictures laid out side by side land at as many places within a
+    // pixel as there are pictures, and a blur that wide moves smoothly.
+    const bool byOutline = outlineKey && keepsShadow && density >= 1;
+    const QPointF phase =
+        byOutline ? placeInLayer - QPointF(std::floor(placeInLayer.x()), std::floor(placeInLayer.y()))
+                  : QPointF();
+    ShadowKey castKey = key;
+    if (byOutline) {
+        // Kept apart from the looks: an outline's key may equal some look's.
+        castKey.content = qHashMulti(*outlineKey, QLatin1StringView("outline"));
+        castKey.placeX = std::floor(placeInLayer.x());
+        castKey.placeY = std::floor(placeInLayer.y());
+    }
     const std::optional<KeptImages<ShadowKey>::Kept> keptShadow =
-        keepsShadow ? keptShadows().find(key) : std::nullopt;
+        keepsShadow ? keptShadows().find(castKey) : std::nullopt;
     const std::optional<KeptImages<ShadowKey>::Kept> keptContent =
         keepsContent ? keptGroupContent().find(key) : std::nullopt;
 
+    const QTransform world = painter.worldTransform();
+    const QPainter::RenderHints hints = painter.renderHints();
     QImage layer;
     if ((hasShadow && !keptShadow) || (!shadowOnly && !keptContent)) {
         layer = transparentLayer(layerSize, painter);
@@ -270,12 +287,28 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF place(QPointF(layerRect.topLeft()) / ratio, QSizeF(layerRect.size()) / ratio);
     if (hasShadow) {
-        const QImage cast = keptShadow ? keptShadow->image : shadowOf(layer, shadow.opacity, sigma * density);
+        QImage cast;
+        if (keptShadow) {
+            cast = keptShadow->image;
+        } else if (byOutline) {
+            QImage outline = transparentLayer(layerSize, painter);
+            if (!outline.isNull()) {
+                QPainter outlinePainter(&outline);
+                outlinePainter.setRenderHints(hints);
+                outlinePainter.setWorldTransform(
+                    world * QTransform::fromTranslate((-layerRect.x() - phase.x()) / ratio,
+                                                      (-layerRect.y() - phase.y()) / ratio));
+                content(outlinePainter);
+            }
+            cast = shadowOf(outline, shadow.opacity, sigma);
+        } else {
+            cast = shadowOf(layer, shadow.opacity, sigma * density);
+        }
         if (keepsShadow && !keptShadow) {
-            keptShadows().keep(key, {cast, {}});
+            keptShadows().keep(castKey, {cast, {}});
         }
         if (!cast.isNull()) {
-            painter.drawImage(place.translated(shadowShift / ratio), cast);
+            painter.drawImage(place.translated((shadowShift + phase) / ratio), cast);
         }
     }
     if (keptContent) {

@@ -41,7 +41,11 @@ double transformPixelScale(const QTransform& transform);
 // `contentKey`, when given, names what the content looks like apart from where it is painted (the
 // same key for the same look): its layer and shadow are then made for the whole content, kept, and
 // taken again wherever that content comes back at the same scale, turn and place within a pixel, so
-// that many elements moved by a nudge are drawn again from their kept pictures.
+// that many elements moved by a nudge are drawn again from their kept pictures. `outlineKey`, given
+// with it, names the content's outline alone (what its shadow is cast from) when that does not
+// depend on the rest of its look (an opaque picture): the shadow is then kept for every content of
+// that outline, as for many different screenshots of one size.
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
                 const std::function<void(QPainter&)>& content,
-                std::optional<std::size_t> contentKey = std::nullopt);
+                std::optional<std::size_t> contentKey = std::nullopt,
+                std::optional<std::size_t> outlineKey = std::nullopt);

@@ -165,7 +165,7 @@ TEST_F(GalleryWidget, AHoveredTilePreRendersAtTheCanvasSizeOfTheMoment) {
     cache.purge({});
     const auto prefetched = [&](const QString& id, QSizeF canvas) {
         const BackgroundRenderCache::Key key = BackgroundRenderCache::makeKey(
-            id, BackgroundRenderCache::fullSizeCap, QSizeF(presetTargetPixelSize(canvas, canvas, 1)));
+            id, BackgroundRenderCache::fullSizeCap, QSizeF(presetShownPixelSize(canvas, canvas, 1)));
         const std::vector<BackgroundRenderCache::Key> cached = cache.cachedKeys();
         return cache.isPending(key) || std::find(cached.begin(), cached.end(), key) != cached.end();
     };

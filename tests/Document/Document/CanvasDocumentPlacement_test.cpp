@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QSignalSpy>
+#include <sys/mman.h>
 
 namespace {
 
@@ -19,6 +21,29 @@ QImage capture(QSize size, QRect subject) {
     QImage image = plain(size, Qt::white);
     QPainter(&image).fillRect(subject, Qt::black);
     return image;
+}
+
+// A black picture whose pixels are never written: the system lends untouched pages without
+// keeping memory for them, so pictures of a hundred million pixels cost nothing to hold.
+QImage untouched(QSize size) {
+    struct Mapping {
+        void* start;
+        size_t bytes;
+    };
+    const size_t bytes = size_t(size.width()) * size.height() * 4;
+    void* start =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (start == MAP_FAILED) {
+        return {};
+    }
+    return QImage(
+        static_cast<uchar*>(start), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
+        [](void* info) {
+            const auto* mapping = static_cast<Mapping*>(info);
+            munmap(mapping->start, mapping->bytes);
+            delete mapping;
+        },
+        new Mapping{start, bytes});
 }
 
 } // namespace
@@ -130,4 +155,35 @@ TEST_F(PlacementTest, PastedAndImportedPicturesAreFitted) {
         2);
     EXPECT_EQ(document->elements().size(), 3);
     EXPECT_EQ(document->undoStack().size(), steps + 2);
+}
+
+TEST_F(PlacementTest, PicturesPastWhatACanvasFileHoldsAreRefusedAndTold) {
+    // 90 and 80 million pixels: either fits, both would not open again.
+    const QImage first = untouched(QSize(10000, 9000));
+    const QImage second = untouched(QSize(10000, 8000));
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    QSignalSpy refused(document.get(), &CanvasDocument::picturesRefusedForRoom);
+    const QUuid kept = document->addImage(first);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_FALSE(document->addImage(first).isNull()) << "the same picture again takes no room";
+    EXPECT_EQ(refused.count(), 0);
+
+    const qsizetype steps = document->undoStack().size();
+    EXPECT_TRUE(document->addImageAndFit(second).isNull());
+    EXPECT_TRUE(document->placeCapture(second).isNull());
+    CanvasElement carrying = get(kept);
+    carrying.kind = CanvasElementKind::ofImage(second);
+    document->pasteElements({carrying});
+    EXPECT_FALSE(document->hasRoomForBackgroundPicture(second));
+    EXPECT_EQ(refused.count(), 4);
+    EXPECT_EQ(document->elements().size(), 2);
+    EXPECT_EQ(document->undoStack().size(), steps);
+
+    // Copies of what the canvas holds still paste, and a small picture still fits.
+    document->pasteElements({get(kept)});
+    EXPECT_FALSE(document->addImage(plain(QSize(400, 300))).isNull());
+    EXPECT_TRUE(document->hasRoomForBackgroundPicture(plain(QSize(400, 300))));
+    EXPECT_EQ(document->elements().size(), 4);
+    EXPECT_EQ(refused.count(), 4);
 }

@@ -506,26 +506,45 @@ TEST(CanvasFile, TextsAndStrokesAreHeldToWhatAPersonMakes) {
     }
 }
 
-TEST(CanvasFile, ThePicturesOfOneFileShareOneDecodeBudget) {
+TEST(CanvasFile, ThePicturesOfOneFileShareOneDecodeBudgetAndTheSameBytesCountOnce) {
     PictureDecodeBudget budget(100);
     const QByteArray eightByEight = pngBytes(QSize(8, 8));
-    EXPECT_FALSE(decodePicture(eightByEight, &budget).isNull());
-    EXPECT_TRUE(decodePicture(eightByEight, &budget).isNull());
+    const QImage first = decodePicture(eightByEight, &budget);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(decodePicture(eightByEight, &budget).cacheKey(), first.cacheKey());
+    EXPECT_TRUE(decodePicture(encodePng(picture(QSize(8, 8), Qt::blue)), &budget).isNull());
     EXPECT_TRUE(budget.exceeded());
 
-    // Two copies of a 4 x 4 picture do not fit in 20 pixels; the reader says why.
+    // Two different 4 x 4 pictures do not fit in 20 pixels; the reader says why.
     const QJsonObject root = validRoot();
-    QJsonObject copy = firstElement(root);
-    copy.insert(QStringLiteral("id"), uuidText(QUuid::createUuid()));
-    const QJsonArray records{firstElement(root), copy};
+    QJsonObject other = firstElement(root);
+    other.insert(QStringLiteral("id"), uuidText(QUuid::createUuid()));
+    QJsonObject otherKind = other.value(QStringLiteral("kind")).toObject();
+    otherKind.insert(QStringLiteral("png"),
+                     QString::fromLatin1(encodePng(picture(QSize(4, 4), Qt::blue)).toBase64()));
+    other.insert(QStringLiteral("kind"), otherKind);
     PictureDecodeBudget small(20);
     try {
-        decodeCanvasElements(JsonObjectReader(root, QStringLiteral("the file")), records, small);
+        decodeCanvasElements(JsonObjectReader(root, QStringLiteral("the file")),
+                             QJsonArray{firstElement(root), other}, small);
         ADD_FAILURE() << "read beyond the budget";
     } catch (const CanvasFileError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("pixels together")))
             << error.message().toStdString();
     }
+}
+
+TEST(CanvasFile, ACanvasHoldingOnePictureManyTimesSavesAndOpensWithItsPixelsOnce) {
+    // 100 copies of a 2000 x 2000 picture: 400 million pixels, one picture's worth to hold.
+    const QImage large = picture(QSize(2000, 2000), Qt::darkCyan);
+    CanvasFile file;
+    for (int copy = 0; copy < 100; ++copy) {
+        file.elements.append(make(CanvasElementKind::ofImage(large), QPointF(copy * 10, 80)));
+    }
+    const CanvasFile back = CanvasFile::fromJsonData(file.jsonData());
+    ASSERT_EQ(back.elements.size(), 100);
+    EXPECT_EQ(back.elements.first().kind.image.size(), QSize(2000, 2000));
+    EXPECT_EQ(back.elements.last().kind.image.cacheKey(), back.elements.first().kind.image.cacheKey());
 }
 
 TEST(CanvasFile, NothingIsSavedThatCouldNotBeOpenedAgain) {

@@ -17,6 +17,8 @@
 #include "Editor/Widgets/Canvas/MagnifierSourceAccessibility.h"
 #include "Editor/Widgets/Canvas/PictureDropTarget.h"
 #include "Editor/Widgets/Workspace/WorkspaceBackdrop.h"
+#include "Platform/FreedMemoryReturn.h"
+#include "Rendering/Caches/IdleMemoryRelease.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/PaintLayer.h"
@@ -30,7 +32,9 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 #include <qdrawutil.h>
+#include <utility>
 
 namespace {
 
@@ -263,6 +267,23 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
         m_exactDue = true;
         update();
     });
+    m_partsRest = new QTimer(this);
+    m_partsRest->setSingleShot(true);
+    m_partsRest->setInterval(IdleMemoryRelease::delayMilliseconds);
+    connect(m_partsRest, &QTimer::timeout, this, [this] {
+        if (!m_exactParts || m_exactPartsDrawn < m_exactParts->elements.size()) {
+            return;
+        }
+        if (m_document.settings().background == CanvasBackground::preset &&
+            !m_background->presetView()->showsFinishedPicture()) {
+            // The finished background is still on its way, to go under these elements.
+            m_partsRest->start();
+            return;
+        }
+        // Freed on the GUI thread, but into the heap's middle, which only a trim hands back.
+        const FreedMemoryReturn returned;
+        m_exactParts.reset();
+    });
 }
 
 void CanvasView::contextMenuEvent(QContextMenuEvent* event) {
@@ -479,6 +500,7 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     } else if (partsHold) {
         // Another background under the elements drawn in parts: they go over it as they are.
         m_whole = overBackground(*m_exactParts);
+        m_partsRest->start();
     } else if (const std::optional<QPointF> moved =
                    !exact && drawsOnWorker(elements) && m_elementsAlone &&
                            m_elementsAlone->key.matches(m_document, ratio, shownArea(0))
@@ -735,6 +757,7 @@ bool CanvasView::drawExactInParts(QPainter& painter, QPointF origin, const QList
         return false;
     }
     m_whole = overBackground(parts);
+    m_partsRest->start();
     return false;
 }
 
@@ -757,20 +780,25 @@ CanvasView::Whole CanvasView::overBackground(const Whole& elementsPicture) const
 
 bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements) {
     if (!m_elementsLayer) {
-        // A change no catch-up frame can show (a few of many elements moved) leaves the picture
-        // of all the elements undrawn: it would cost as much as the exact frame that follows.
-        if (!m_whole || !catchUpShift(*m_whole, elements)) {
-            return false;
+        // Many elements at once on an empty canvas (the first slice of pictures handed over
+        // together) start a run: the next slices are then painted over them, where an exact frame
+        // now would have to be drawn all again for the next.
+        constexpr qsizetype manyAtOnce = 8;
+        if (m_shownEmpty && !m_whole && elements.size() >= manyAtOnce && catchUpShift(Whole{}, elements)) {
+            startCatchUpLayer(currentLayerKey(keptArea()), {});
+            m_owedCatchUp = QRegion();
+            keepRunBackground(m_elementsLayer->key);
+        } else {
+            // A change no catch-up frame can show (a few of many elements moved) leaves the picture
+            // of all the elements undrawn: it would cost as much as the exact frame that follows.
+            if (!m_whole || !catchUpShift(*m_whole, elements)) {
+                return false;
+            }
+            // The elements of the last exact frame on their own, as they were shown, over its
+            // background.
+            startCatchUpLayer(m_whole->key, m_whole->elements);
+            keepRunBackground(m_whole->key);
         }
-        // The elements of the last exact frame on their own, as they were shown, over its background.
-        m_elementsLayer = makeCatchUpLayer(m_whole->key, m_whole->elements);
-        const CanvasSettings& shown = m_whole->key.settings;
-        m_runBackgroundSettings = shown;
-        m_runBackground =
-            shown.background == CanvasBackground::preset
-                ? m_background->presetView()->picture(canvasPreset(shown), shown.size * m_whole->key.zoom,
-                                                      shown.size, m_whole->key.pixelRatio)
-                : QImage();
     }
     const std::optional<QPointF> moved = catchUpShift(*m_elementsLayer, elements);
     std::optional<QPointF> shift = moved;
@@ -782,13 +810,15 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
         shift = QPointF();
     }
     if (!shift && m_catchingUp) {
-        // Too much new for one frame in the middle of a run: the run goes on from the elements now.
-        m_elementsLayer = makeCatchUpLayer(currentLayerKey(keptArea()), elements);
+        // Too much new for one frame in the middle of a run: the run goes on from the elements now,
+        // drawn where they show; the room around waits until the view reaches it.
+        startCatchUpLayer(currentLayerKey(keptArea()), elements);
         shift = QPointF();
     }
     if (!shift) {
         return false;
     }
+    drawOwedCatchUp(*shift);
     paintCatchUpBackground(painter, origin, elements);
     paintCatchUp(painter, origin, *shift);
     const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
@@ -801,8 +831,19 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     return true;
 }
 
+void CanvasView::keepRunBackground(const LayerKey& key) {
+    const CanvasSettings& shown = key.settings;
+    m_runBackgroundSettings = shown;
+    m_runBackground = shown.background == CanvasBackground::preset
+                          ? m_background->presetView()->picture(canvasPreset(shown), shown.size * key.zoom,
+                                                                shown.size, key.pixelRatio)
+                          : QImage();
+}
+
 void CanvasView::endCatchUp() {
     m_elementsLayer.reset();
+    m_owedCatchUp = QRegion();
+    m_spareLayer = QPixmap();
     m_catchingUp = false;
     // The background shown when the run began would otherwise outlive the cache's copy of it.
     m_runBackground = QImage();
@@ -843,25 +884,28 @@ CanvasView::LayerKey CanvasView::catchUpLayerKey(const LayerKey& key) const {
     const int margin = int(std::min(std::max(canvas.width(), canvas.height()) / 2, 512));
     const QMargins room(margin, margin, margin, margin);
     QRect area = key.area.marginsAdded(room).intersected(canvas.marginsAdded(room));
-    // On multiples of four pixels, whole device pixels at the common pixel ratios.
+    // On multiples of four pixels, whole device pixels at the common pixel ratios, and the same
+    // size wherever it lies, so that a run's next picture can take the memory of the one before.
     const auto down = [](int value) { return int(std::floor(value / 4.0)) * 4; };
-    area.setCoords(down(area.left()), down(area.top()), down(area.right() + 4) - 1,
-                   down(area.bottom() + 4) - 1);
+    const auto up = [](int value) { return int(std::ceil(value / 4.0)) * 4; };
+    area.setRect(down(area.left()), down(area.top()), up(area.width()) + 4, up(area.height()) + 4);
     LayerKey drawn = key;
     drawn.area = area;
     return drawn;
 }
 
-CanvasView::Whole CanvasView::makeCatchUpLayer(const LayerKey& key,
-                                               const QList<CanvasElement>& elements) const {
+void CanvasView::startCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) {
     const LayerKey drawn = catchUpLayerKey(key);
-    return Whole{drawn, elements,
-                 renderLayer(elementsOnly(elements, key.settings, key.zoom, key.suppressedTextID),
-                             key.pixelRatio, drawn.area)};
+    if (m_elementsLayer) {
+        m_spareLayer = std::move(m_elementsLayer->pixmap);
+    }
+    m_elementsLayer = Whole{drawn, elements, reusedLayer(drawn.pixelRatio, drawn.area, true)};
+    // The elements are drawn where the view shows them; the room around waits until it reaches it.
+    m_owedCatchUp = QRegion(QRect(drawn.area.topLeft(), drawn.area.size() + QSize(1, 1)));
 }
 
 bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
-    const Whole& kept = *m_elementsLayer;
+    Whole& kept = *m_elementsLayer;
     const double zoom = m_document.zoom();
     const double scale = zoom / kept.key.zoom;
     // Scaled up, the kept picture would blur.
@@ -869,10 +913,10 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         return false;
     }
     const LayerKey key = catchUpLayerKey(currentLayerKey(keptArea()));
-    Whole rebased{key, {}, clearLayer(key.pixelRatio, key.area)};
-    rebased.elements.reserve(kept.elements.size());
+    QList<CanvasElement> moved;
+    moved.reserve(kept.elements.size());
     for (const CanvasElement& element : kept.elements) {
-        rebased.elements.append(movedBy(element, shift));
+        moved.append(movedBy(element, shift));
     }
     // Where the kept picture lands, in view pixels from the canvas's top-left corner; its smoothed
     // rim is drawn again with what it never held. Holding the whole canvas with room around it, it
@@ -880,39 +924,106 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     const QRect keptCanvas = QRectF(QPointF(0, 0), kept.key.settings.size * kept.key.zoom).toAlignedRect();
     const bool heldWhole = kept.key.area.contains(keptCanvas);
     const QPointF landedCorner = shift * zoom + QPointF(kept.key.area.topLeft()) * scale;
-    const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
-                             .adjusted(2, 2, -2, -2)
-                             .toAlignedRect()
-                             .adjusted(1, 1, -1, -1);
-    const QRegion fresh = heldWhole ? QRegion() : QRegion(key.area).subtracted(QRegion(landed));
-    QPainter painter(&rebased.pixmap);
-    painter.translate(-QPointF(key.area.topLeft()));
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(shift * zoom);
-    painter.scale(scale, scale);
-    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
-    painter.restore();
-    if (!fresh.isEmpty()) {
-        // Only the elements reaching what the kept picture lacks are drawn there.
-        QList<CanvasElement> reaching;
-        for (const CanvasElement& element : rebased.elements) {
-            const QRectF area = CanvasDamage::paintedArea(element, rebased.elements);
-            if (fresh.intersects(QRectF(area.topLeft() * zoom, area.size() * zoom)
-                                     .toAlignedRect()
-                                     .adjusted(-2, -2, 2, 2))) {
-                reaching.append(element);
-            }
-        }
-        painter.setClipRegion(fresh);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(key.area, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, key.suppressedTextID));
+    // At the same zoom and on whole device pixels the kept picture only moves: its pixels are
+    // copied as they are (within it, when the new one has its size) rather than resampled into a
+    // new picture that is first allocated and cleared, at every step of the run.
+    const QPointF step = (landedCorner - QPointF(key.area.topLeft())) * key.pixelRatio;
+    const bool moves = zoom == kept.key.zoom && key.pixelRatio == kept.key.pixelRatio &&
+                       step.x() == std::round(step.x()) && step.y() == std::round(step.y());
+    const bool inPlace = moves && key.area.size() == kept.key.area.size();
+    // What the kept picture lacks: drawn once the view reaches it, as the room around what shows
+    // mostly never shows before the next rebase. Drawing it also clears it first.
+    QRegion owed;
+    if (moves) {
+        // What the move uncovers still holds old pixels, up to the picture's last pixel past its area.
+        const QSize extra(1, 1);
+        owed = QRegion(QRect(key.area.topLeft(), key.area.size() + extra))
+                   .subtracted(QRect(landedCorner.toPoint(), kept.key.area.size() + extra));
+    } else if (!heldWhole) {
+        // The rim that the smoothing blends with what the old picture never held as well.
+        const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
+                                 .adjusted(2, 2, -2, -2)
+                                 .toAlignedRect()
+                                 .adjusted(1, 1, -1, -1);
+        owed = QRegion(key.area).subtracted(QRegion(landed));
     }
-    painter.end();
-    m_elementsLayer = std::move(rebased);
+    QPixmap pixmap;
+    if (inPlace) {
+        pixmap = std::move(kept.pixmap);
+        pixmap.scroll(int(step.x()), int(step.y()), pixmap.rect());
+    } else {
+        pixmap = reusedLayer(key.pixelRatio, key.area, !moves);
+        QPainter painter(&pixmap);
+        painter.translate(-QPointF(key.area.topLeft()));
+        if (moves) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        }
+        painter.translate(shift * zoom);
+        painter.scale(scale, scale);
+        painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    }
+    // What the old picture still owed lands here too, with the rim its smoothing reaches.
+    for (const QRect& part : m_owedCatchUp) {
+        owed += QRectF(shift * zoom + QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale)
+                    .toAlignedRect()
+                    .adjusted(-2, -2, 2, 2);
+    }
+    if (!inPlace) {
+        m_spareLayer = std::move(kept.pixmap);
+    }
+    m_elementsLayer = Whole{key, std::move(moved), std::move(pixmap)};
+    m_owedCatchUp = owed.intersected(QRect(key.area.topLeft(), key.area.size() + QSize(1, 1)));
     return true;
+}
+
+void CanvasView::drawOwedCatchUp(QPointF shift) {
+    if (m_owedCatchUp.isEmpty()) {
+        return;
+    }
+    Whole& kept = *m_elementsLayer;
+    const double scale = m_document.zoom() / kept.key.zoom;
+    // What shows of the canvas in the kept picture's pixels, with what smoothing it reaches.
+    const QPointF canvasOrigin = -shift * kept.key.zoom;
+    const QRect shown = shownArea(0);
+    const QRect needed = QRectF(canvasOrigin + QPointF(shown.topLeft()) / scale, QSizeF(shown.size()) / scale)
+                             .toAlignedRect()
+                             .adjusted(-3, -3, 3, 3);
+    const QRegion due = m_owedCatchUp.intersected(needed);
+    if (due.isEmpty()) {
+        return;
+    }
+    m_owedCatchUp -= due;
+    QPainter painter(&kept.pixmap);
+    painter.translate(-QPointF(kept.key.area.topLeft()));
+    painter.setClipRegion(due);
+    // Elements folded in since may already reach into it: all are drawn there anew.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(due.boundingRect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const double zoom = kept.key.zoom;
+    QList<CanvasElement> reaching;
+    for (const CanvasElement& element : kept.elements) {
+        const QRectF area = CanvasDamage::paintedArea(element, kept.elements);
+        if (due.intersects(
+                QRectF(area.topLeft() * zoom, area.size() * zoom).toAlignedRect().adjusted(-2, -2, 2, 2))) {
+            reaching.append(element);
+        }
+    }
+    paintCanvas(painter, elementsOnly(reaching, m_document.settings(), zoom, kept.key.suppressedTextID));
+}
+
+QPixmap CanvasView::reusedLayer(qreal ratio, const QRect& area, bool cleared) {
+    QPixmap layer = std::exchange(m_spareLayer, QPixmap());
+    if (layer.isNull() || layer.devicePixelRatio() != ratio ||
+        layer.size() != (QSizeF(area.size()) * ratio).toSize() + QSize(1, 1)) {
+        return clearLayer(ratio, area);
+    }
+    if (cleared) {
+        layer.fill(Qt::transparent);
+    }
+    return layer;
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
@@ -950,8 +1061,15 @@ std::optional<QPointF> CanvasView::catchUpShift(const Whole& kept,
     // New elements are painted one by one while that costs far less than painting all again; a
     // frame may come after a whole slice of pictures handed over together.
     const qsizetype newElementsPainted = std::max<qsizetype>(16, keptCount / 8);
-    if (keptCount == 0 || elements.size() < keptCount || elements.size() - keptCount > newElementsPainted ||
-        kept.key.pixelRatio != devicePixelRatioF() ||
+    if (elements.isEmpty() || elements.size() < keptCount ||
+        elements.size() - keptCount > newElementsPainted) {
+        return std::nullopt;
+    }
+    if (keptCount == 0) {
+        // Nothing kept moves: the new elements go where they lie.
+        return QPointF();
+    }
+    if (kept.key.pixelRatio != devicePixelRatioF() ||
         kept.key.suppressedTextID != m_document.editingTextID() || !(kept.key.zoom > 0)) {
         return std::nullopt;
     }
@@ -1057,6 +1175,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         const double radius = m_document.settings().cornerRadius * m_document.zoom();
         paintCanvasShadow(painter, canvas, radius);
         paintCanvasContent(painter, canvas.topLeft());
+        m_shownEmpty = false;
         // A faint rim keeps a dark canvas apart from the dark backdrop.
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
         painter.setBrush(Qt::NoBrush);
@@ -1085,6 +1204,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         m_outlines.reset();
         m_awaitingWorker = false;
         endCatchUp();
+        m_shownEmpty = true;
         m_lastElements.clear();
         m_paintedOverlays = QRegion();
         m_paintedGuides = QRegion();

@@ -113,25 +113,36 @@ private:
     // Paints a catch-up frame when the elements, all moved alike, are followed by a few new ones
     // (or, within a run, whatever changed); false, with nothing painted, when it cannot.
     bool catchUp(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
+    // The background the run's frames show, as drawn for `key` at the run's start.
+    void keepRunBackground(const LayerKey& key);
     // The run of catch-up frames is over: what only it needed goes.
     void endCatchUp();
     // How far the elements of `kept` moved when `elements` are those, all moved alike, followed
     // by a few new ones; else nothing, and no catch-up frame can be made.
     std::optional<QPointF> catchUpShift(const Whole& kept, const QList<CanvasElement>& elements) const;
     void paintCatchUpBackground(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements);
-    // The elements of a run of pastes on their own at the zoom of the run's start, with room around
-    // what shows of the canvas (`key`'s area) for the elements the run adds: each frame paints only
-    // what is new into it. Its elements lie where they lay at the start, as the kept ones moved since,
-    // and its key's area is the part it holds.
-    Whole makeCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements) const;
+    // Starts the picture of the elements of a run of pastes on their own at the zoom of the run's
+    // start, with room around what shows of the canvas (`key`'s area) for the elements the run adds:
+    // each frame paints only what is new into it. Its elements lie where they lay at the start, as
+    // the kept ones moved since, and its key's area is the part it holds. They are drawn where and
+    // when the view shows them.
+    void startCatchUpLayer(const LayerKey& key, const QList<CanvasElement>& elements);
     // The key of a run's picture for what `key` shows: its area with the room around it.
     LayerKey catchUpLayerKey(const LayerKey& key) const;
     // When the canvas outgrew the run's picture or its zoom fell far below the picture's (the kept
     // elements all moved by `shift`), the picture scaled to the zoom of now and moved into a new
-    // one with room around what shows, and the elements drawn only where the old one never reached:
-    // that costs the same however many elements it holds, where drawing them all again grows with
-    // each. False, with the picture left, when the zoom grew.
+    // one with room around what shows, and the elements owed only where the old one never reached
+    // (or still owed them), drawn once the view shows those parts: that costs the same however many
+    // elements it holds, where drawing them all again grows with each. False, with the picture
+    // left, when the zoom grew.
     bool rebaseCatchUpLayer(QPointF shift);
+    // A picture of `area`, in the memory of the run's last replaced picture when that has the size
+    // (a picture that size is otherwise allocated and faulted in anew at each rebase): clear when
+    // `cleared`, else holding whatever it held.
+    QPixmap reusedLayer(qreal ratio, const QRect& area, bool cleared);
+    // Draws the elements into the parts of the run's picture still owed where the view now shows
+    // them (the kept elements moved by `shift`).
+    void drawOwedCatchUp(QPointF shift);
     // Paints the elements after the kept ones into the kept picture, where they lie when the kept
     // ones moved by `shift`; false, with nothing painted, when the canvas has outgrown the picture's
     // room or the zoom went too far from the picture's.
@@ -179,10 +190,17 @@ private:
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
     std::optional<Whole> m_elementsLayer;
+    // The memory of the run's picture that the last rebase replaced.
+    QPixmap m_spareLayer;
+    // The parts of the run's picture (in its area's pixels) whose elements are not drawn yet.
+    QRegion m_owedCatchUp;
     // The exact picture's elements being drawn in parts, and how many of them are drawn; kept while
     // they stand, so that another background goes under them without drawing them again.
     std::optional<Whole> m_exactParts;
     qsizetype m_exactPartsDrawn = 0;
+    // Lets the elements drawn in parts go once the exact picture stood that long over the finished
+    // background: a picture the size of the view, kept for a background that no longer comes.
+    QTimer* m_partsRest = nullptr;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas
     // keeps those settings but for its size.
     QImage m_runBackground;
@@ -193,6 +211,9 @@ private:
     // and elements (a hover, a blinking caret) leave the wait for rest running.
     std::optional<std::tuple<double, QSizeF, qsizetype>> m_catchUpFor;
     bool m_exactDue = false;
+    // The last frame showed the canvas without elements (a view shown first with elements paints
+    // them exactly).
+    bool m_shownEmpty = false;
     double m_shadowPatchRadius = -1;
     ElementsPictureWorker* m_worker = nullptr;
     // The last picture of the elements alone the worker drew, and the elements of the last order.

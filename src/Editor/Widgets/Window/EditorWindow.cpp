@@ -92,6 +92,8 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
 
     connect(m_startScreen, &StartScreen::pasteRequested, this, &EditorWindow::paste);
     connect(m_intake, &PictureIntake::refused, this, &EditorWindow::showNotice);
+    connect(&m_document, &CanvasDocument::picturesRefusedForRoom, this,
+            [this] { showNotice(CanvasDocument::noRoomForPicturesText()); });
     connect(&m_document, &CanvasDocument::copiedPicturesUnderRedactions, this, [this] {
         showNotice(QStringLiteral("The copied picture still holds the pixels under its redactions."));
     });

@@ -38,7 +38,7 @@ QImage markedPicture(QColor color) {
 // that every view shows it at once.
 void renderBackgroundNow(const CanvasDocument& document, qreal pixelRatio = 1) {
     const CanvasSettings& settings = document.settings();
-    const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, pixelRatio);
+    const QSize target = presetShownPixelSize(settings.size * document.zoom(), settings.size, pixelRatio);
     BackgroundRenderCache::shared().image(canvasPreset(settings), BackgroundRenderCache::fullSizeCap, target);
 }
 
@@ -198,22 +198,17 @@ TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) 
     view.resize(900, 600);
     const auto fullBackground = [&] {
         const CanvasSettings& settings = document.settings();
-        const QSize target = presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1);
+        const QSize target = presetShownPixelSize(settings.size * document.zoom(), settings.size, 1);
         return BackgroundRenderCache::makeKey(canvasPreset(settings).id, BackgroundRenderCache::fullSizeCap,
                                               QSizeF(target));
     };
-    // Looked at as the first frame is finished: a render done soon after it proves nothing.
-    std::optional<bool> pendingAtFirstFrame;
-    QObject::connect(&view, &CanvasView::framePainted, &view, [&] {
-        if (!pendingAtFirstFrame) {
-            pendingAtFirstFrame = cache.isPending(fullBackground());
-        }
-    });
+    // The render is asked for, not waited for: a render that a quick worker finishes during the
+    // first paint would make the cache's pending list prove nothing.
     QSignalSpy painted(&view, &CanvasView::framePainted);
     view.show();
     ASSERT_TRUE(painted.wait(5000));
-    ASSERT_TRUE(pendingAtFirstFrame.has_value());
-    EXPECT_TRUE(*pendingAtFirstFrame) << "the full background rendered while painting";
+    EXPECT_NE(cache.lastWaitedFor(), std::optional(fullBackground()))
+        << "the full background rendered while painting";
     const BackgroundRenderCache::Key full = fullBackground();
 
     // When it lands the view paints again, showing what a view that finds it cached shows.
@@ -257,7 +252,7 @@ TEST(CanvasView, ARunOfPastesCatchesUpFromTheKeptPictureThenShowsWhatAFullPaintS
     const CanvasSettings& settings = document.settings();
     const BackgroundRenderCache::Key final = BackgroundRenderCache::makeKey(
         preset, BackgroundRenderCache::fullSizeCap,
-        QSizeF(presetTargetPixelSize(settings.size * document.zoom(), settings.size, 1)));
+        QSizeF(presetShownPixelSize(settings.size * document.zoom(), settings.size, 1)));
     int fullRenders = 0;
     QString sizes;
     for (const BackgroundRenderCache::Key& key : cache.cachedKeys()) {
@@ -456,6 +451,63 @@ TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows)
     EXPECT_EQ(differingFromAFullPaint(), 0) << "after the pan";
     document.addImage(markedPicture(Qt::darkRed), QPointF(1000, 800));
     EXPECT_EQ(differingFromAFullPaint(), 0) << "a paste after the pan";
+}
+
+// A run on a canvas far larger than the view draws the elements of the room around what shows only
+// once the view reaches them: panning across the canvas, far and a little, pasting as it goes, every
+// frame shows what a full paint shows.
+TEST(CanvasView, ARunPanningAcrossALargeCanvasShowsEachPartAsAFullPaintDoes) {
+    CanvasDocument document;
+    document.setCanvasSize(4000, 3000);
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            document.addImage(markedPicture(QColor::fromHsv((row * 8 + column) * 7 % 360, 200, 150)),
+                              QPointF(60 + 490 * column, 60 + 490 * row));
+        }
+    }
+    document.setSelectedIDs({});
+    ShownCanvas shown(document);
+    document.setZoom(0.9);
+    renderBackgroundNow(document);
+    shown.view.grab();
+    // The run begins where the view rests.
+    document.addImage(markedPicture(Qt::darkRed), QPointF(1900, 1400));
+    shown.view.grab();
+    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    const QList<QSizeF> pans{{700, 500},  {950, 700},   {1400, 900},   {1400, -200}, {1100, -450},
+                             {300, -900}, {-900, -900}, {-1150, -650}, {-1500, 400}};
+    for (int step = 0; step < pans.size(); ++step) {
+        document.setPanOffset(pans[step]);
+        document.addImage(markedPicture(QColor::fromHsv(step * 50, 180, 120)),
+                          QPointF(2000 - pans[step].width() / 0.9, 1500 - pans[step].height() / 0.9));
+        document.setSelectedIDs({});
+        EXPECT_EQ(
+            compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                .differingPixels,
+            0)
+            << "pan " << step;
+        EXPECT_TRUE(shown.view.showsCatchUpFrame()) << "pan " << step;
+    }
+    // Zoomed out, the kept picture is scaled into the next one, with what it still owed; panning on,
+    // the frames keep the elements where a full paint puts them.
+    const QList<std::pair<double, QSizeF>> zoomedPans{
+        {0.7, {-900, 300}}, {0.7, {-700, 450}}, {0.62, {-300, 600}}};
+    for (int step = 0; step < zoomedPans.size(); ++step) {
+        const auto& [zoom, pan] = zoomedPans[step];
+        document.setZoom(zoom);
+        document.setPanOffset(pan);
+        document.addImage(markedPicture(QColor::fromHsv(step * 70, 180, 200)),
+                          QPointF(2000 - pan.width() / zoom, 1500 - pan.height() / zoom));
+        document.setSelectedIDs({});
+        // Scaled, the kept picture is softer than a full paint (above 28 dB); elements left out or
+        // misplaced fall far below.
+        EXPECT_GT(
+            compareImages(shown.view.grab().toImage(), freshFrame(document, shown.viewport, shown.intake), 2)
+                .psnr,
+            26.5)
+            << "zoomed pan " << step;
+        EXPECT_TRUE(shown.view.showsCatchUpFrame()) << "zoomed pan " << step;
+    }
 }
 
 // The frames of a run fill in the background shown when it began, until another background is

@@ -68,7 +68,7 @@ struct LiveCanvas {
         const CanvasSettings& settings = document.settings();
         BackgroundRenderCache::shared().image(
             canvasPreset(settings), BackgroundRenderCache::fullSizeCap,
-            presetTargetPixelSize(settings.size * document.zoom(), settings.size, view.devicePixelRatioF()));
+            presetShownPixelSize(settings.size * document.zoom(), settings.size, view.devicePixelRatioF()));
     }
 
     CanvasDocument document;
