@@ -1,10 +1,15 @@
 #include "Rendering/Caches/ArrowRenderCache.h"
 
+#include "Rendering/Caches/PerThread.h"
+
 #include <QHashFunctions>
 
 ArrowRenderCache& ArrowRenderCache::shared() {
-    static ArrowRenderCache cache;
-    return cache;
+    return PerThread<ArrowRenderCache>::local();
+}
+
+void ArrowRenderCache::purgeAll() {
+    PerThread<ArrowRenderCache>::forEach([](ArrowRenderCache& cache) { cache.purge(); });
 }
 
 ArrowRenderCache::Key ArrowRenderCache::key(const CanvasElement& element, QPointF start, QPointF end,

@@ -13,8 +13,8 @@
 
 // Built arrow geometry, kept by everything that shapes it but the arrow's place on the canvas, so
 // moving an arrow reuses its render. Holds at most 400 renders; the 401st drops the 100 oldest
-// insertions at once, however recently they were used. Safe from any thread: the canvas is also
-// drawn off the GUI thread.
+// insertions at once, however recently they were used. Each thread keeps its own (the canvas is also
+// drawn off the GUI thread, and two threads must not paint the same path at once).
 class ArrowRenderCache {
 public:
     struct Key {
@@ -36,7 +36,10 @@ public:
     static constexpr int limit = 400;
     static constexpr int evictionBatch = 100;
 
+    // The calling thread's cache.
     static ArrowRenderCache& shared();
+    // Empties every thread's cache.
+    static void purgeAll();
 
     // The arrow with the given ends (unit points of its box) drawn in a box of `size` points.
     ArrowRender render(const CanvasElement& element, QPointF start, QPointF end, QSizeF size);

@@ -1,12 +1,16 @@
 #include "Rendering/Caches/HighlightPathCache.h"
 
 #include "Document/Element/HighlightShape.h"
+#include "Rendering/Caches/PerThread.h"
 
 #include <QHashFunctions>
 
 HighlightPathCache& HighlightPathCache::shared() {
-    static HighlightPathCache cache;
-    return cache;
+    return PerThread<HighlightPathCache>::local();
+}
+
+void HighlightPathCache::purgeAll() {
+    PerThread<HighlightPathCache>::forEach([](HighlightPathCache& cache) { cache.purge(); });
 }
 
 QPainterPath HighlightPathCache::path(const QList<QPointF>& points, const QRectF& rect) {

@@ -11,7 +11,8 @@
 
 // Smoothed highlighter paths, kept while their points and rectangle stay the same. Rectangles
 // count in their normalised form. Above 300 entries the next new path empties the cache first.
-// Safe from any thread: the canvas is also drawn off the GUI thread.
+// Each thread keeps its own (the canvas is also drawn off the GUI thread, and two threads must not
+// paint the same path at once).
 class HighlightPathCache {
 public:
     struct Key {
@@ -23,7 +24,10 @@ public:
 
     static constexpr int limit = 300;
 
+    // The calling thread's cache.
     static HighlightPathCache& shared();
+    // Empties every thread's cache.
+    static void purgeAll();
 
     QPainterPath path(const QList<QPointF>& points, const QRectF& rect);
     void purge();

@@ -179,9 +179,9 @@ void MemoryPressureWatch::purge(bool total) {
         keep.emplace_back(canvasPreset(settings), QSizeF(shown));
     }
     BackgroundRenderCache::shared().purge(keep);
-    ArrowRenderCache::shared().purge();
+    ArrowRenderCache::purgeAll();
     ArrowBoundsCache::shared().purge();
-    HighlightPathCache::shared().purge();
+    HighlightPathCache::purgeAll();
     NoteTextLayoutCache::shared().purge();
     BlurredBackdropCache::shared().purge();
     GlassBackdropCache::shared().purge();

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -173,6 +175,52 @@ TEST(HighlightPathCache, DropsEverythingAboveItsLimitAndNormalisesRectangles) {
     EXPECT_EQ(QPointF(normal.elementAt(0)), QPointF(10, 10));
     cache.purge();
     EXPECT_EQ(cache.count(), 0);
+}
+
+// The canvas is drawn on several threads at once (a worker and its helper, the GUI thread). Copies
+// of a path share what painting it builds on first use, unguarded: a path kept for one thread is
+// never handed to another, or two threads painting it at once may ruin it (a stroke that never
+// ends, a crash). Memory pressure still empties what every thread keeps.
+TEST(RenderCaches, EachThreadKeepsItsOwnPathsAndPressureEmptiesThemAll) {
+    const CanvasElement element = arrow();
+    const QList<QPointF> points{{0, 0.5}, {0.5, 0}, {1, 0.5}};
+    struct Cache {
+        std::function<void()> use;
+        std::function<int()> count;
+        std::function<void()> purgeAll;
+    };
+    const Cache caches[] = {
+        {[&] {
+             ArrowRenderCache::shared().render(element, element.kind.start, element.kind.end, element.size);
+         },
+         [] { return ArrowRenderCache::shared().count(); }, &ArrowRenderCache::purgeAll},
+        {[&] { HighlightPathCache::shared().path(points, QRectF(0, 0, 120, 20)); },
+         [] { return HighlightPathCache::shared().count(); }, &HighlightPathCache::purgeAll},
+    };
+    for (const Cache& cache : caches) {
+        cache.purgeAll();
+        cache.use();
+        EXPECT_EQ(cache.count(), 1);
+        int keptThere = -1;
+        int keptThereAfterPurge = -1;
+        std::latch used(1);
+        std::latch purged(1);
+        std::thread other([&] {
+            keptThere = cache.count();
+            cache.use();
+            used.count_down();
+            purged.wait();
+            keptThereAfterPurge = cache.count();
+        });
+        used.wait();
+        EXPECT_EQ(keptThere, 0);
+        EXPECT_EQ(cache.count(), 1);
+        cache.purgeAll();
+        purged.count_down();
+        other.join();
+        EXPECT_EQ(cache.count(), 0);
+        EXPECT_EQ(keptThereAfterPurge, 0);
+    }
 }
 
 } // namespace
