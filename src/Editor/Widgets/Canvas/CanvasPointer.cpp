@@ -246,13 +246,34 @@ SelectionOverlay::Input CanvasPointer::selectionInput() const {
     selection.hovered = m_hoverHandle;
     selection.accent = SnapTargetHighlight::colour();
     if (!m_document.cropSession()) {
-        for (const CanvasElement& element : displayedElements())
-            if (m_document.selectedIDs().contains(element.id))
-                selection.elements.append(element);
+        selection.elements = selectedAmong(displayedElements());
         if (m_document.selectedIDs().size() == 1 && selection.elements.size() == 1)
             selection.single = selection.elements.first();
     }
     return selection;
+}
+
+QList<CanvasElement> CanvasPointer::selectedAmong(const QList<CanvasElement>& shown) const {
+    const QSet<QUuid>& ids = m_document.selectedIDs();
+    // Lists and sets that share their data hold the same: comparing them then costs nothing.
+    if (m_selected && m_selected->shown.isSharedWith(shown) && m_selected->ids == ids) {
+        return m_selected->elements;
+    }
+    QList<qsizetype> picked;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (ids.contains(shown[i].id))
+            picked.append(i);
+    QList<CanvasElement> elements;
+    if (picked.size() == shown.size()) {
+        // All of them: the very list, not a copy of each element.
+        elements = shown;
+    } else {
+        elements.reserve(picked.size());
+        for (const qsizetype i : picked)
+            elements.append(shown[i]);
+    }
+    m_selected = Selected{shown, ids, elements};
+    return elements;
 }
 
 QTransform CanvasPointer::settleTransform(const SelectionOverlay::Input& selection) const {

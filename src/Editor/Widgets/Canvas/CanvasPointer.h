@@ -5,9 +5,12 @@
 #include "Editor/Pointer/CanvasHover.h"
 #include "Editor/Pointer/DrawingStroke.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QSet>
 #include <QTransform>
+#include <QUuid>
 #include <optional>
 
 class CanvasDocument;
@@ -73,6 +76,9 @@ private:
     // The selection swells a little and settles back when a drag drops it.
     void settle();
     SelectionOverlay::Input selectionInput() const;
+    // The selected elements among `shown`, found again only when the elements or the selection
+    // changed: a frame asks for them several times, and a large selection copies each element.
+    QList<CanvasElement> selectedAmong(const QList<CanvasElement>& shown) const;
     // The settling selection's scale about the centre of `selection`.
     QTransform settleTransform(const SelectionOverlay::Input& selection) const;
 
@@ -92,4 +98,10 @@ private:
     qint64 m_dropToken = 0;
     QVariantAnimation* m_settle = nullptr;
     double m_settleScale = 1;
+    struct Selected {
+        QList<CanvasElement> shown;
+        QSet<QUuid> ids;
+        QList<CanvasElement> elements;
+    };
+    mutable std::optional<Selected> m_selected;
 };
