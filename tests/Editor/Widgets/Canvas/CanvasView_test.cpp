@@ -395,9 +395,10 @@ QImage settledFrame(CanvasView& view) {
 // A canvas of many elements is drawn on a worker thread: nudged all together, a frame moves the last
 // picture of them and their outlines at once, and once the worker is done the view shows what a full
 // paint shows, outlines, shadows and highlighters over the picture included.
-TEST(CanvasView, ANudgeOfManyElementsEndsShowingWhatAFullPaintShows) {
+// A screenshot under enough arrows, rectangles and highlighters to be drawn on the worker, all
+// selected.
+void addManySelectedElements(CanvasDocument& document) {
     using Type = CanvasElementKind::Type;
-    CanvasDocument document;
     document.addImage(markedPicture(Qt::darkBlue), QPointF(400, 300));
     QList<CanvasElement> elements = document.elements();
     for (int i = 1; i <= 1200; ++i) {
@@ -409,6 +410,11 @@ TEST(CanvasView, ANudgeOfManyElementsEndsShowingWhatAFullPaintShows) {
     }
     document.setElements(elements);
     document.selectAll();
+}
+
+TEST(CanvasView, ANudgeOfManyElementsEndsShowingWhatAFullPaintShows) {
+    CanvasDocument document;
+    addManySelectedElements(document);
     ShownCanvas shown(document);
     renderBackgroundNow(document);
     const QImage before = settledFrame(shown.view);
@@ -416,6 +422,33 @@ TEST(CanvasView, ANudgeOfManyElementsEndsShowingWhatAFullPaintShows) {
     const QImage moved = shown.view.grab().toImage();
     EXPECT_TRUE(shown.view.showsCatchUpFrame());
     EXPECT_GT(compareImages(moved, before, 2).differingPixels, 0);
+    const QImage exact = settledFrame(shown.view);
+    CanvasView fresh(document, shown.viewport, shown.intake);
+    fresh.resize(900, 600);
+    EXPECT_EQ(compareImages(exact, settledFrame(fresh), 2).differingPixels, 0);
+}
+
+// Nudges and frames keep coming while the worker draws, back to where the elements were drawn
+// last too, and the selection changes on the way: each frame may stop its drawing for a newer one,
+// and once the keys rest the view shows what a full paint shows.
+TEST(CanvasView, NudgesAndFramesWhileTheWorkerDrawsEndShowingWhatAFullPaintShows) {
+    CanvasDocument document;
+    addManySelectedElements(document);
+    ShownCanvas shown(document);
+    renderBackgroundNow(document);
+    settledFrame(shown.view);
+    for (const QPointF step : {QPointF(7, 0), QPointF(-7, 0), QPointF(0, 3), QPointF(5, 5), QPointF(-1, 0)}) {
+        document.nudgeSelection(step.x(), step.y());
+        shown.view.grab();
+        QCoreApplication::processEvents();
+        shown.view.grab();
+    }
+    QSet<QUuid> fewer = document.selectedIDs();
+    fewer.remove(document.elements().last().id);
+    document.setSelectedIDs(fewer);
+    shown.view.grab();
+    document.nudgeSelection(2, 0);
+    shown.view.grab();
     const QImage exact = settledFrame(shown.view);
     CanvasView fresh(document, shown.viewport, shown.intake);
     fresh.resize(900, 600);
