@@ -1,5 +1,7 @@
 #include "Document/Document/CanvasDocument.h"
 
+#include <algorithm>
+
 void CanvasDocument::enterGroup(const QUuid& groupID) {
     setEnteredGroupID(groupID);
 }
@@ -9,12 +11,9 @@ bool CanvasDocument::canGroup() const {
 }
 
 bool CanvasDocument::canUngroup() const {
-    for (const CanvasElement& e : selectedElements()) {
-        if (e.groupID) {
-            return true;
-        }
-    }
-    return false;
+    // Asked after every change for the menus: a large selection is looked at where it lies, not copied.
+    return std::any_of(m_elements.begin(), m_elements.end(),
+                       [&](const CanvasElement& e) { return e.groupID && m_selectedIDs.contains(e.id); });
 }
 
 void CanvasDocument::groupSelection() {
