@@ -1,6 +1,7 @@
 #include "Document/Document/CanvasDocument.h"
 
 #include "Document/Document/PreferenceDefaults.h"
+#include "Document/Element/ElementsWithIDs.h"
 
 #include <chrono>
 
@@ -268,13 +269,7 @@ std::optional<CanvasElement> CanvasDocument::selectedElement() const {
 }
 
 QList<CanvasElement> CanvasDocument::selectedElements() const {
-    QList<CanvasElement> selected;
-    for (const CanvasElement& e : m_elements) {
-        if (m_selectedIDs.contains(e.id)) {
-            selected.append(e);
-        }
-    }
-    return selected;
+    return elementsWithIDs(m_elements, m_selectedIDs);
 }
 
 QList<CanvasElement> CanvasDocument::selectedImages() const {

@@ -1,6 +1,7 @@
 #include "Editor/Widgets/Canvas/CanvasPointer.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Element/ElementsWithIDs.h"
 #include "Editor/Overlays/CanvasDamage.h"
 #include "Editor/Overlays/CanvasOverlays.h"
 #include "Editor/Overlays/SelectionOverlay.h"
@@ -259,19 +260,7 @@ QList<CanvasElement> CanvasPointer::selectedAmong(const QList<CanvasElement>& sh
     if (m_selected && m_selected->shown.isSharedWith(shown) && m_selected->ids == ids) {
         return m_selected->elements;
     }
-    QList<qsizetype> picked;
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        if (ids.contains(shown[i].id))
-            picked.append(i);
-    QList<CanvasElement> elements;
-    if (picked.size() == shown.size()) {
-        // All of them: the very list, not a copy of each element.
-        elements = shown;
-    } else {
-        elements.reserve(picked.size());
-        for (const qsizetype i : picked)
-            elements.append(shown[i]);
-    }
+    const QList<CanvasElement> elements = elementsWithIDs(shown, ids);
     m_selected = Selected{shown, ids, elements};
     return elements;
 }
