@@ -504,7 +504,7 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
     } else if (const std::optional<QPointF> moved =
                    !exact && drawsOnWorker(elements) && m_elementsAlone &&
                            m_elementsAlone->key.matches(m_document, ratio, shownArea(0))
-                       ? movedAlike(m_elementsAlone->elements, elements)
+                       ? moveBetween(m_elementsAlone->elements, elements)
                        : std::nullopt) {
         paintWhileWorkerDraws(painter, origin, elements, moved);
         return;
@@ -650,7 +650,7 @@ void CanvasView::paintKeptOutlines(QPainter& painter, QPointF origin,
                                                  m_outlines->selection.accent == selection.accent &&
                                                  m_outlines->pixelRatio == ratio &&
                                                  m_outlines->area == outlineArea()
-                                             ? movedAlike(m_outlines->selection.elements, selection.elements)
+                                             ? moveBetween(m_outlines->selection.elements, selection.elements)
                                              : std::nullopt;
     if (moved) {
         const double zoom = m_document.zoom();
@@ -662,6 +662,14 @@ void CanvasView::paintKeptOutlines(QPainter& painter, QPointF origin,
         }
     }
     m_awaitingWorker = orderPictures(m_lastElements, true) || m_awaitingWorker;
+}
+
+std::optional<QPointF> CanvasView::moveBetween(const QList<CanvasElement>& before,
+                                               const QList<CanvasElement>& after) {
+    if (!m_lastMove || !m_lastMove->before.isSharedWith(before) || !m_lastMove->after.isSharedWith(after)) {
+        m_lastMove = Move{before, after, movedAlike(before, after)};
+    }
+    return m_lastMove->shift;
 }
 
 bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio) {
@@ -1202,6 +1210,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         m_whole.reset();
         m_elementsAlone.reset();
         m_outlines.reset();
+        m_lastMove.reset();
         m_awaitingWorker = false;
         endCatchUp();
         m_shownEmpty = true;

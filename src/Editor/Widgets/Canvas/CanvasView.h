@@ -172,6 +172,10 @@ private:
     // Draws the kept outlines moved to where the selection now stands, when it moved alike; else
     // nothing, and they wait for the worker.
     void paintKeptOutlines(QPainter& painter, QPointF origin, const SelectionOverlay::Input& selection);
+    // How far the elements of `before` all moved alike to become `after`, found once for the same
+    // two lists: a frame asks for the elements and for the outlines of a selection of them all,
+    // which share their lists.
+    std::optional<QPointF> moveBetween(const QList<CanvasElement>& before, const QList<CanvasElement>& after);
 
     CanvasDocument& m_document;
     EditorViewport& m_viewport;
@@ -230,5 +234,11 @@ private:
         QPixmap pixmap;
     };
     std::optional<Outlines> m_outlines;
+    struct Move {
+        QList<CanvasElement> before;
+        QList<CanvasElement> after;
+        std::optional<QPointF> shift;
+    };
+    std::optional<Move> m_lastMove;
     bool m_awaitingWorker = false;
 };
