@@ -133,12 +133,10 @@ void MemoryPressureWatch::releaseAfterWork() {
     keptGroupContent().dropUnusedSince(m_groupContentMark);
     keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
-    // A render holds its surface and the output of one pass at a time; buffers larger than that
-    // (a large canvas's) cost less to make again than to keep.
-    const std::size_t frameBytes = std::size_t(std::max(0, background.width())) *
-                                   std::size_t(std::max(0, background.height())) * 3 * sizeof(float);
-    const std::size_t keptFrames = frameBytes > 0 ? std::min<std::size_t>(2, keptFrameBytes / frameBytes) : 0;
-    MeshFrame::trimPool(background.width(), background.height(), keptFrames);
+    // The background shown is kept as a picture, so only a new look needs a render, and that
+    // makes its buffers anew in a few milliseconds: keeping them for it cost a frame or two of
+    // floats, 8 MiB for a canvas shown 834x819.
+    MeshFrame::emptyPool();
 }
 
 void MemoryPressureWatch::scheduleIdleCleanup() {

@@ -47,12 +47,9 @@ public:
     // Empties the caches; a purge that is not total keeps the open canvas's preset render at the
     // size the canvas painter asks the cache for on screen.
     void purge(bool total);
-    // At most this many bytes of render buffers stay after work: two frames of a 1280x800 canvas.
-    static constexpr std::size_t keptFrameBytes = std::size_t(32) << 20;
-    // What the wait after work ends in: the render buffers and the preset renders pared down to the
-    // open canvas's background at its size on screen (buffers within keptFrameBytes), the kept
-    // shadows and shrunk pictures to those painted since the last change, and the allocator's free
-    // memory handed back.
+    // What the wait after work ends in: the render buffers gone, the preset renders pared down to
+    // the open canvas's background at its size on screen, the kept shadows and shrunk pictures to
+    // those painted since the last change, and the allocator's free memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
     // A background picture finished rendering and arrived, leaving its render buffers behind: the
