@@ -4,6 +4,7 @@
 #include "Backgrounds/BlurredBackdropCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
+#include "Chromafold/GL/DriverPages.h"
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
@@ -133,6 +134,12 @@ void MemoryPressureWatch::releaseAfterWork() {
     keptGroupContent().dropUnusedSince(m_groupContentMark);
     keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
+    if (GLMeshRenderer::isSharedMade()) {
+        // The software driver's compiler ran only for the programs the work needed first (a slider
+        // drag's passes): the pages of its code go back to the file until the next compile, a
+        // running context or not.
+        pageOutGLDriverCode();
+    }
     // The background shown is kept as a picture, so only a new look needs a render, and that
     // makes its buffers anew in a few milliseconds: keeping them for it cost a frame or two of
     // floats, 8 MiB for a canvas shown 834x819.

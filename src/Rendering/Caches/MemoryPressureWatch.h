@@ -49,7 +49,8 @@ public:
     void purge(bool total);
     // What the wait after work ends in: the render buffers gone, the preset renders pared down to
     // the open canvas's background at its size on screen, the kept shadows and shrunk pictures to
-    // those painted since the last change, and the allocator's free memory handed back.
+    // those painted since the last change, the OpenGL driver's code pages and the allocator's free
+    // memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
     // A background picture finished rendering and arrived, leaving its render buffers behind: the
