@@ -3,8 +3,8 @@
 // there is no GPU): the first render of a fresh process, as the first background after a run of
 // pastes meets it; one after the OpenGL context was let go idle, as each later rest meets it; and
 // one with everything warm. The presets: the default (film grain alone, as most are), one with
-// glass and grain, one with watercolor, and the default's surface alone. Run each path in a process of its
-// own and in turn, A B A B:
+// glass and grain, one with watercolor, and the default's surface alone. Run each path in a
+// process of its own and in turn, A B A B:
 //   xvfb-run -a build/bench/background_render_path_bench --benchmark_filter=CPU_default
 //   xvfb-run -a build/bench/background_render_path_bench --benchmark_filter=GL_default
 #include "Backgrounds/BackgroundLibrary.h"
@@ -66,7 +66,8 @@ double render(bool gl, const BackgroundPreset& preset, QSize size) {
     return image.isNull() ? -1 : ms;
 }
 
-// Until the OpenGL context is let go (at once on the CPU path), and as long again for the CPU path.
+// Waits until the OpenGL context is let go (with a short idle delay, below), and on the CPU path
+// about as long.
 void restUntilContextGoes(bool gl) {
     QElapsedTimer clock;
     clock.start();
