@@ -7,7 +7,8 @@ namespace {
 
 // Milliseconds a million pixels take each path, as measured with llvmpipe on two cores of a busy
 // machine for the shipped presets (a bare surface, film grain, glass and grain, watercolor) and
-// for a lattice with each other pass; both paths scale alike with the cores they get.
+// for a lattice with each other pass. Both paths spread their pixels over the cores alike; the
+// driver's start below does not, so with more cores it weighs somewhat more than counted here.
 struct Cost {
     double cpu = 0;
     double driver = 0;
