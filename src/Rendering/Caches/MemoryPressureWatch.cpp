@@ -56,7 +56,10 @@ void MemoryPressureWatch::start(CanvasDocument* document) {
     m_document = document;
     if (!m_afterWork) {
         m_afterWork = std::make_unique<IdleMemoryRelease>(
-            [this] { return m_document && m_document->backgroundAdjustmentPreview().isActive(); },
+            [this] {
+                return m_worksUnderWay > 0 ||
+                       (m_document && m_document->backgroundAdjustmentPreview().isActive());
+            },
             [this] { releaseAfterWork(); });
     }
     followWork(document);
@@ -110,6 +113,14 @@ void MemoryPressureWatch::pictureArrived() {
     if (m_afterWork) {
         m_afterWork->noteLateWork();
     }
+}
+
+MemoryPressureWatch::WorkUnderWay::WorkUnderWay() {
+    ++shared().m_worksUnderWay;
+}
+
+MemoryPressureWatch::WorkUnderWay::~WorkUnderWay() {
+    --shared().m_worksUnderWay;
 }
 
 QSize MemoryPressureWatch::backgroundPixelSize() const {

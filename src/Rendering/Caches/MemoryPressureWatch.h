@@ -23,7 +23,8 @@ class CanvasDocument;
 // Work on the document (edits, pastes, a resize, a background slider) also leaves memory behind:
 // render buffers for a size no longer shown, pictures of looks passed by, the allocator's free
 // tops. IdleMemoryRelease::delayMilliseconds after the last of it, and never while a slider is
-// held, the watch keeps what the next renders of the open canvas need and gives the rest back.
+// held or work is under way in steps, the watch keeps what the next renders of the open canvas need
+// and gives the rest back.
 class MemoryPressureWatch : public QObject {
     Q_OBJECT
 
@@ -54,8 +55,21 @@ public:
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
     // A background picture finished rendering and arrived, leaving its render buffers behind: the
-    // release after work runs at once (never while a slider is held). Nothing before start().
+    // release after work runs at once (never while a slider is held or work is under way). Nothing
+    // before start().
     void pictureArrived();
+
+    // While one lives, work on the document goes on in steps on the event loop (a thousand pictures
+    // placed a slice at a time): like a held slider, it puts the release after work off until it
+    // ends. Releasing between the steps would cost the window a long turn each time and hand back
+    // what the next steps take again. Main thread only.
+    class WorkUnderWay {
+    public:
+        WorkUnderWay();
+        ~WorkUnderWay();
+        WorkUnderWay(const WorkUnderWay&) = delete;
+        WorkUnderWay& operator=(const WorkUnderWay&) = delete;
+    };
 
     // Device pixels per canvas point at which the editor shows the canvas (its zoom times the
     // screen's pixel ratio); until the editor says, the main screen's pixel ratio.
@@ -85,6 +99,7 @@ private:
     quint64 m_groupContentMark = 0;
     quint64 m_shrunkMark = 0;
     bool m_started = false;
+    int m_worksUnderWay = 0;
     QTimer m_poll;
     QTimer m_idleCleanup;
     MemoryPressureLevel m_lastLevel = MemoryPressureLevel::normal;
