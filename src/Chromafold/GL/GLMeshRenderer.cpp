@@ -68,7 +68,7 @@ void GLMeshRenderer::install() {
 
 bool GLMeshRenderer::choosesGpu(const MeshDocument& document, std::int64_t width, std::int64_t height) {
     if (!isSharedMade()) {
-        return softwareGLRendersFaster(document);
+        return softwareGLRendersFaster(document, width, height, SoftwareDriverState::notLoaded);
     }
     const GLMeshRenderer* renderer = shared();
     return renderer != nullptr && renderer->rendersFasterThanCpu(document, width, height);
@@ -668,9 +668,11 @@ QImage GLMeshRenderer::renderImage(const MeshDocument& document, std::int64_t wi
     return image;
 }
 
-bool GLMeshRenderer::rendersFasterThanCpu(const MeshDocument& document, std::int64_t /*width*/,
-                                          std::int64_t /*height*/) const {
-    return !m_softwareDriver || softwareGLRendersFaster(document);
+bool GLMeshRenderer::rendersFasterThanCpu(const MeshDocument& document, std::int64_t width,
+                                          std::int64_t height) const {
+    return !m_softwareDriver || softwareGLRendersFaster(document, width, height,
+                                                        hasContext() ? SoftwareDriverState::contextRunning
+                                                                     : SoftwareDriverState::contextGone);
 }
 
 std::optional<MeshFrame> GLMeshRenderer::render(const MeshDocument& document, std::int64_t width,

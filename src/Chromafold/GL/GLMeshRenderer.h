@@ -49,16 +49,18 @@ public:
     // main thread.
     static void install();
     // Whether a one-shot render of the document at this size goes to the shared renderer. Answered
-    // without starting OpenGL: before the renderer exists it assumes a software driver, the common
-    // case where no one made a context yet (a hardware GPU is found once something starts it).
+    // without starting OpenGL: before the renderer exists it assumes a software driver that would
+    // have to start, the common case where no one made a context yet (a hardware GPU is found once
+    // something starts it).
     static bool choosesGpu(const MeshDocument& document, std::int64_t width, std::int64_t height);
 
     // The document as an 8-bit sRGB image (RGBX8888); a null image on failure, for a size below 1,
     // above the largest texture or above the CPU renderer's pixel cap, and for a document outside
     // the model.
     QImage renderImage(const MeshDocument& document, std::int64_t width, std::int64_t height) override;
-    // True on a hardware GPU; on a software driver only where it beats the CPU path (see
-    // RenderPathChoice.h). The live session stays on OpenGL whatever the driver.
+    // True on a hardware GPU; on a software driver only where it beats the CPU path, its start
+    // counted when no context is running (see RenderPathChoice.h). The live session stays on
+    // OpenGL whatever the driver.
     bool rendersFasterThanCpu(const MeshDocument& document, std::int64_t width,
                               std::int64_t height) const override;
     // The same render read back as floats (16-bit channels over 65535); nothing on failure.

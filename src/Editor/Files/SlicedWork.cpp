@@ -11,6 +11,9 @@ SlicedWork::SlicedWork(QObject* parent, int maxSteps, std::chrono::milliseconds 
 
 void SlicedWork::queue(std::function<void()> step) {
     m_steps.push_back(std::move(step));
+    if (!m_underWay) {
+        m_underWay = std::make_unique<MemoryPressureWatch::WorkUnderWay>();
+    }
     // Restarting the timer for each of a thousand steps queued at once would cost the GUI thread a
     // timer registration each.
     if (!m_next.isActive()) {
@@ -25,6 +28,7 @@ void SlicedWork::runSlice() {
         runSteps();
     }
     if (m_steps.empty()) {
+        m_underWay.reset();
         Q_EMIT drained();
     } else {
         m_next.start();

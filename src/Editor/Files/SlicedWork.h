@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Rendering/Caches/MemoryPressureWatch.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 
 // Work that arrives in one large batch (a thousand pictures handed over at once), done a slice at a
 // time on the event loop so that the window answers between slices: a slice runs at most
@@ -41,6 +44,8 @@ private:
 
     std::deque<std::function<void()>> m_steps;
     SliceScope m_around;
+    // Held from the first step queued until the last has run.
+    std::unique_ptr<MemoryPressureWatch::WorkUnderWay> m_underWay;
     QTimer m_next;
     int m_maxSteps;
     std::chrono::milliseconds m_budget;

@@ -4,6 +4,7 @@
 #include "Backgrounds/BlurredBackdropCache.h"
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/PresetBackground.h"
+#include "Chromafold/GL/DriverPages.h"
 #include "Chromafold/GL/GLMeshRenderer.h"
 #include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
@@ -55,7 +56,10 @@ void MemoryPressureWatch::start(CanvasDocument* document) {
     m_document = document;
     if (!m_afterWork) {
         m_afterWork = std::make_unique<IdleMemoryRelease>(
-            [this] { return m_document && m_document->backgroundAdjustmentPreview().isActive(); },
+            [this] {
+                return m_worksUnderWay > 0 ||
+                       (m_document && m_document->backgroundAdjustmentPreview().isActive());
+            },
             [this] { releaseAfterWork(); });
     }
     followWork(document);
@@ -111,6 +115,14 @@ void MemoryPressureWatch::pictureArrived() {
     }
 }
 
+MemoryPressureWatch::WorkUnderWay::WorkUnderWay() {
+    ++shared().m_worksUnderWay;
+}
+
+MemoryPressureWatch::WorkUnderWay::~WorkUnderWay() {
+    --shared().m_worksUnderWay;
+}
+
 QSize MemoryPressureWatch::backgroundPixelSize() const {
     if (!m_document || m_document->settings().background != CanvasBackground::preset) {
         return {};
@@ -133,12 +145,16 @@ void MemoryPressureWatch::releaseAfterWork() {
     keptGroupContent().dropUnusedSince(m_groupContentMark);
     keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
-    // A render holds its surface and the output of one pass at a time; buffers larger than that
-    // (a large canvas's) cost less to make again than to keep.
-    const std::size_t frameBytes = std::size_t(std::max(0, background.width())) *
-                                   std::size_t(std::max(0, background.height())) * 3 * sizeof(float);
-    const std::size_t keptFrames = frameBytes > 0 ? std::min<std::size_t>(2, keptFrameBytes / frameBytes) : 0;
-    MeshFrame::trimPool(background.width(), background.height(), keptFrames);
+    if (GLMeshRenderer::isSharedMade()) {
+        // The software driver's compiler ran only for the programs the work needed first (a slider
+        // drag's passes): the pages of its code go back to the file until the next compile, a
+        // running context or not.
+        pageOutGLDriverCode();
+    }
+    // The background shown is kept as a picture, so only a new look needs a render, and that
+    // makes its buffers anew in a few milliseconds: keeping them for it cost a frame or two of
+    // floats, 8 MiB for a canvas shown 834x819.
+    MeshFrame::emptyPool();
 }
 
 void MemoryPressureWatch::scheduleIdleCleanup() {

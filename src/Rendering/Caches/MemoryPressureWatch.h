@@ -23,7 +23,8 @@ class CanvasDocument;
 // Work on the document (edits, pastes, a resize, a background slider) also leaves memory behind:
 // render buffers for a size no longer shown, pictures of looks passed by, the allocator's free
 // tops. IdleMemoryRelease::delayMilliseconds after the last of it, and never while a slider is
-// held, the watch keeps what the next renders of the open canvas need and gives the rest back.
+// held or work is under way in steps, the watch keeps what the next renders of the open canvas need
+// and gives the rest back.
 class MemoryPressureWatch : public QObject {
     Q_OBJECT
 
@@ -47,17 +48,28 @@ public:
     // Empties the caches; a purge that is not total keeps the open canvas's preset render at the
     // size the canvas painter asks the cache for on screen.
     void purge(bool total);
-    // At most this many bytes of render buffers stay after work: two frames of a 1280x800 canvas.
-    static constexpr std::size_t keptFrameBytes = std::size_t(32) << 20;
-    // What the wait after work ends in: the render buffers and the preset renders pared down to the
-    // open canvas's background at its size on screen (buffers within keptFrameBytes), the kept
-    // shadows and shrunk pictures to those painted since the last change, and the allocator's free
+    // What the wait after work ends in: the render buffers gone, the preset renders pared down to
+    // the open canvas's background at its size on screen, the kept shadows and shrunk pictures to
+    // those painted since the last change, the OpenGL driver's code pages and the allocator's free
     // memory handed back.
     void releaseAfterWork();
     bool isReleaseAfterWorkPending() const { return m_afterWork && m_afterWork->isPending(); }
     // A background picture finished rendering and arrived, leaving its render buffers behind: the
-    // release after work runs at once (never while a slider is held). Nothing before start().
+    // release after work runs at once (never while a slider is held or work is under way). Nothing
+    // before start().
     void pictureArrived();
+
+    // While one lives, work on the document goes on in steps on the event loop (a thousand pictures
+    // placed a slice at a time): like a held slider, it puts the release after work off until it
+    // ends. Releasing between the steps would cost the window a long turn each time and hand back
+    // what the next steps take again. Main thread only.
+    class WorkUnderWay {
+    public:
+        WorkUnderWay();
+        ~WorkUnderWay();
+        WorkUnderWay(const WorkUnderWay&) = delete;
+        WorkUnderWay& operator=(const WorkUnderWay&) = delete;
+    };
 
     // Device pixels per canvas point at which the editor shows the canvas (its zoom times the
     // screen's pixel ratio); until the editor says, the main screen's pixel ratio.
@@ -87,6 +99,7 @@ private:
     quint64 m_groupContentMark = 0;
     quint64 m_shrunkMark = 0;
     bool m_started = false;
+    int m_worksUnderWay = 0;
     QTimer m_poll;
     QTimer m_idleCleanup;
     MemoryPressureLevel m_lastLevel = MemoryPressureLevel::normal;

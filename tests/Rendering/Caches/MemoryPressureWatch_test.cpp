@@ -136,6 +136,24 @@ TEST(MemoryPressureWatch, IdleCleanupWaitsAndKeepsAnOpenCanvasWhileActive) {
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
 }
 
+TEST(MemoryPressureWatch, ARenderLandingWhileWorkIsUnderWayReleasesNothingUntilItEnds) {
+    CanvasDocument document;
+    document.setSettings(presetCanvas());
+    MemoryPressureWatch& watch = MemoryPressureWatch::shared();
+    watch.start(&document);
+    fillCaches(document.settings());
+    {
+        const MemoryPressureWatch::WorkUnderWay placing;
+        const MemoryPressureWatch::WorkUnderWay another;
+        watch.pictureArrived();
+        EXPECT_EQ(BackgroundRenderCache::shared().cachedKeys().size(), 2u);
+        EXPECT_TRUE(watch.isReleaseAfterWorkPending()) << "the release follows the work";
+    }
+    watch.pictureArrived();
+    EXPECT_LT(BackgroundRenderCache::shared().cachedKeys().size(), 2u)
+        << "with the work ended, a landing render's leftovers go at once";
+}
+
 TEST(MemoryPressureWatch, PartialPurgeKeepsThePresetAsPaintedOnAScreenOfScale2) {
     CanvasDocument document;
     document.setSettings(presetCanvas());

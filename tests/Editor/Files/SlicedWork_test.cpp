@@ -1,0 +1,43 @@
+#include "Backgrounds/BackgroundRenderCache.h"
+#include "Backgrounds/GalleryBackground.h"
+#include "Document/Document/CanvasDocument.h"
+#include "Editor/Files/SlicedWork.h"
+#include "Rendering/Caches/MemoryPressureWatch.h"
+#include "support/TestApplication.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(SlicedWork, WorkWaitingPutsTheReleaseAfterWorkOffUntilTheLastStepHasRun) {
+    CanvasDocument document;
+    CanvasSettings settings;
+    settings.size = QSizeF(32, 20);
+    settings.background = CanvasBackground::preset;
+    settings.setPresetID(BackgroundPreset::all().front().id);
+    document.setSettings(settings);
+    MemoryPressureWatch& watch = MemoryPressureWatch::shared();
+    watch.start(&document);
+    BackgroundRenderCache& renders = BackgroundRenderCache::shared();
+    // A render of a look the canvas no longer shows: what the release gives back.
+    const auto leaveRender = [&renders] {
+        renders.purge({});
+        renders.image(BackgroundPreset::all().back(), BackgroundRenderCache::fullSizeCap, QSizeF(24, 16));
+    };
+
+    SlicedWork work(nullptr, 1);
+    std::vector<std::size_t> keptBetweenSteps;
+    for (int i = 0; i < 3; ++i) {
+        work.queue([&] {
+            leaveRender();
+            watch.pictureArrived();
+            keptBetweenSteps.push_back(renders.cachedKeys().size());
+        });
+    }
+    QSignalSpy drained(&work, &SlicedWork::drained);
+    ASSERT_TRUE(drained.wait(5000));
+    EXPECT_EQ(keptBetweenSteps, std::vector<std::size_t>(3, 1));
+
+    leaveRender();
+    watch.pictureArrived();
+    EXPECT_TRUE(renders.cachedKeys().empty());
+}
