@@ -198,7 +198,7 @@ void MemoryPressureWatch::purge(bool total) {
     ArrowRenderCache::purgeAll();
     ArrowBoundsCache::shared().purge();
     HighlightPathCache::purgeAll();
-    NoteTextLayoutCache::shared().purge();
+    NoteTextLayoutCache::purgeAll();
     BlurredBackdropCache::shared().purge();
     GlassBackdropCache::shared().purge();
     RedactionRenderCache::shared().purge();

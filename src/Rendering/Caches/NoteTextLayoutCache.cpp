@@ -1,6 +1,7 @@
 #include "Rendering/Caches/NoteTextLayoutCache.h"
 
 #include "Document/Element/TextMetrics.h"
+#include "Rendering/Caches/PerThread.h"
 
 #include <QHash>
 #include <algorithm>
@@ -31,8 +32,11 @@ std::size_t NoteTextLayoutCache::KeyHash::operator()(const Key& key) const {
 }
 
 NoteTextLayoutCache& NoteTextLayoutCache::shared() {
-    static NoteTextLayoutCache cache;
-    return cache;
+    return PerThread<NoteTextLayoutCache>::local();
+}
+
+void NoteTextLayoutCache::purgeAll() {
+    PerThread<NoteTextLayoutCache>::forEach([](NoteTextLayoutCache& cache) { cache.purge(); });
 }
 
 std::shared_ptr<const NoteTextLayout> NoteTextLayoutCache::layout(const CanvasElement& note,

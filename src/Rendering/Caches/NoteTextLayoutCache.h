@@ -13,13 +13,18 @@
 // The laid-out text of every note look drawn lately: one layout per distinct text, font size,
 // style, traits, box width, wrapping and colour, shared by every drawing of that note. Holds at
 // most 200 layouts; past that the 50 oldest insertions go at once (a hit does not refresh an
-// entry). A layout handed out stays valid after it leaves the cache.
+// entry). A layout handed out stays valid after it leaves the cache. Each thread keeps its own:
+// a layout's glyphs and outline path are drawn without a lock, so two threads must never draw one
+// layout at once.
 class NoteTextLayoutCache {
 public:
     static constexpr int limit = 200;
     static constexpr int evictedAtOnce = 50;
 
+    // The calling thread's cache.
     static NoteTextLayoutCache& shared();
+    // Empties every thread's cache.
+    static void purgeAll();
 
     // The layout of `text` (a single space when empty) as `note` sets it, in `color`.
     std::shared_ptr<const NoteTextLayout> layout(const CanvasElement& note, const QString& text,

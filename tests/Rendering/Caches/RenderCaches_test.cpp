@@ -1,5 +1,6 @@
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/HighlightPathCache.h"
+#include "Rendering/Caches/NoteTextLayoutCache.h"
 #include "Rendering/ElementRenderSignature.h"
 
 #include <QSet>
@@ -181,9 +182,10 @@ TEST(HighlightPathCache, DropsEverythingAboveItsLimitAndNormalisesRectangles) {
 // of a path share what painting it builds on first use, unguarded: a path kept for one thread is
 // never handed to another, or two threads painting it at once may ruin it (a stroke that never
 // ends, a crash). Memory pressure still empties what every thread keeps.
-TEST(RenderCaches, EachThreadKeepsItsOwnPathsAndPressureEmptiesThemAll) {
+TEST(RenderCaches, EachThreadKeepsItsOwnPathsAndLayoutsAndPressureEmptiesThemAll) {
     const CanvasElement element = arrow();
     const QList<QPointF> points{{0, 0.5}, {0.5, 0}, {1, 0.5}};
+    const CanvasElement note(QUuid::createUuid(), CanvasElementKind::ofText("Note"), {50, 50}, {80, 40});
     struct Cache {
         std::function<void()> use;
         std::function<int()> count;
@@ -196,6 +198,8 @@ TEST(RenderCaches, EachThreadKeepsItsOwnPathsAndPressureEmptiesThemAll) {
          [] { return ArrowRenderCache::shared().count(); }, &ArrowRenderCache::purgeAll},
         {[&] { HighlightPathCache::shared().path(points, QRectF(0, 0, 120, 20)); },
          [] { return HighlightPathCache::shared().count(); }, &HighlightPathCache::purgeAll},
+        {[&] { NoteTextLayoutCache::shared().layout(note, note.kind.text, note.color); },
+         [] { return NoteTextLayoutCache::shared().count(); }, &NoteTextLayoutCache::purgeAll},
     };
     for (const Cache& cache : caches) {
         cache.purgeAll();
