@@ -392,6 +392,13 @@ QImage settledFrame(CanvasView& view) {
     return view.grab().toImage();
 }
 
+// What a fresh view of the document shows once it settled.
+QImage settledFreshFrame(CanvasDocument& document, ShownCanvas& shown) {
+    CanvasView fresh(document, shown.viewport, shown.intake);
+    fresh.resize(900, 600);
+    return settledFrame(fresh);
+}
+
 // A canvas of many elements is drawn on a worker thread: nudged all together, a frame moves the last
 // picture of them and their outlines at once, and once the worker is done the view shows what a full
 // paint shows, outlines, shadows and highlighters over the picture included.
@@ -423,9 +430,7 @@ TEST(CanvasView, ANudgeOfManyElementsEndsShowingWhatAFullPaintShows) {
     EXPECT_TRUE(shown.view.showsCatchUpFrame());
     EXPECT_GT(compareImages(moved, before, 2).differingPixels, 0);
     const QImage exact = settledFrame(shown.view);
-    CanvasView fresh(document, shown.viewport, shown.intake);
-    fresh.resize(900, 600);
-    EXPECT_EQ(compareImages(exact, settledFrame(fresh), 2).differingPixels, 0);
+    EXPECT_EQ(compareImages(exact, settledFreshFrame(document, shown), 2).differingPixels, 0);
 }
 
 // Nudges and frames keep coming while the worker draws, back to where the elements were drawn
@@ -450,9 +455,7 @@ TEST(CanvasView, NudgesAndFramesWhileTheWorkerDrawsEndShowingWhatAFullPaintShows
     document.nudgeSelection(2, 0);
     shown.view.grab();
     const QImage exact = settledFrame(shown.view);
-    CanvasView fresh(document, shown.viewport, shown.intake);
-    fresh.resize(900, 600);
-    EXPECT_EQ(compareImages(exact, settledFrame(fresh), 2).differingPixels, 0);
+    EXPECT_EQ(compareImages(exact, settledFreshFrame(document, shown), 2).differingPixels, 0);
 }
 
 // On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
