@@ -12,11 +12,18 @@ namespace {
 // The portal path against a fake portal of our own on a private session bus.
 class PortalScreenshotToolTest : public ::testing::Test {
 protected:
+    // The temporary folder is one of the test's own, so that what is left there is this test's.
     void SetUp() override {
         ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("temporary")));
+        qputenv("TMPDIR", path("temporary").toLocal8Bit());
         QImage shot(120, 80, QImage::Format_RGB32);
         shot.fill(Qt::darkCyan);
         ASSERT_TRUE(shot.save(path("shot.png")));
+    }
+
+    void TearDown() override {
+        temporaryBefore.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temporaryBefore);
     }
 
     QString path(const char* name) const { return work.filePath(QLatin1String(name)); }
@@ -56,6 +63,7 @@ protected:
 
     QTemporaryDir work;
     int connections = 0;
+    const QByteArray temporaryBefore = qgetenv("TMPDIR");
 };
 
 TEST_F(PortalScreenshotToolTest, EachKindReturnsThePortalsPictureAndRemovesItsTemporaryFile) {

@@ -88,7 +88,10 @@ private:
         QVariantMap results;
         if (code == 0) {
             const QString folder = m_script.folder.isEmpty() ? QDir::tempPath() : m_script.folder;
-            const QString copy = QDir(folder).filePath(QStringLiteral("Screenshot-%1.png").arg(++m_count));
+            // Named after this process as well: portals of tests run side by side share a folder.
+            const QString copy = QDir(folder).filePath(QStringLiteral("Screenshot-%1-%2.png")
+                                                           .arg(QCoreApplication::applicationPid())
+                                                           .arg(++m_count));
             QFile::copy(m_script.picture, copy);
             results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(copy).toString());
         }
