@@ -194,9 +194,7 @@ QList<CanvasElement> elementsReaching(const QList<CanvasElement>& elements, cons
 // The part `area` (view pixels from the canvas's top-left corner) of the canvas, as a picture a
 // worker thread may paint into.
 QImage renderImage(const CanvasContent& content, qreal ratio, const QRect& area) {
-    QImage layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
+    QImage layer = ElementsPictureWorker::clearPicture(ratio, area);
     QPainter painter(&layer);
     painter.translate(-area.topLeft());
     paintCanvas(painter, content);

@@ -11,13 +11,6 @@ namespace {
 // Elements drawn between two looks at whether the drawing is still wanted.
 constexpr qsizetype partSize = 64;
 
-QImage clearPicture(qreal ratio, const QRect& area) {
-    QImage picture((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    return picture;
-}
-
 // Paints the order's elements into `picture` a part at a time; false when stopped on the way.
 bool paintElements(QImage& picture, const ElementsPictureWorker::Order& order, const std::atomic_bool& stop) {
     QPainter painter(&picture);
@@ -37,6 +30,13 @@ bool paintElements(QImage& picture, const ElementsPictureWorker::Order& order, c
 }
 
 } // namespace
+
+QImage ElementsPictureWorker::clearPicture(qreal ratio, const QRect& area) {
+    QImage picture((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
 
 ElementsPictureWorker::ElementsPictureWorker(std::function<void(Pictures)> done, QObject* parent)
     : QObject(parent), m_done(std::move(done)) {

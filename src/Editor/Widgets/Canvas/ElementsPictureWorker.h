@@ -55,6 +55,9 @@ public:
     ~ElementsPictureWorker() override;
 
     void draw(Order order);
+    // A clear picture of the part `area` (view pixels from the canvas's top-left corner) at `ratio`
+    // device pixels a pixel, which any thread may paint into.
+    static QImage clearPicture(qreal ratio, const QRect& area);
     // Drawing or with an order waiting.
     bool isBusy() const { return m_running || m_waiting.has_value(); }
 
