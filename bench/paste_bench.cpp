@@ -6,7 +6,8 @@
 // and 1000, so that the first pastes' step and the later slope per paste show apart, and what an
 // element costs beyond the picture's own pixels (kept once). Beside it the GUI thread's time per
 // paste (wall and CPU), and how long the window then takes to answer: a nudge of one picture until
-// it is painted, and the autosave that follows the edit. Needs a display (an Xvfb will do) and xclip.
+// it is painted, and the autosave that follows the edit; then, once it has rested again, a nudge and
+// a pan until each is painted. Needs a display (an Xvfb will do) and xclip.
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
@@ -37,6 +38,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -226,6 +228,20 @@ void BM_ThousandPastes(benchmark::State& state) {
         // and its background rendered for the final size.
         const double memoryAfter = restedMiB();
         rested.push_back({pastes, memoryAfter, backgroundPicturesMiB()});
+        // The first frames once it has rested, when what work left behind has gone: a nudge of the
+        // last picture, and a pan that shows all of the canvas again.
+        const auto timedFrame = [&](const std::function<void()>& change) {
+            const int framesBefore = frames;
+            QElapsedTimer clock;
+            clock.start();
+            change();
+            waitForFrame(framesBefore);
+            return clock.nsecsElapsed() / 1e6;
+        };
+        const double restedNudgeMs = timedFrame(
+            [&] { document.updateElement(last, [](CanvasElement& e) { e.position += QPointF(1, 0); }); });
+        const double restedPanMs =
+            timedFrame([&] { document.setPanOffset(document.panOffset() + QSizeF(1, 0)); });
 
         std::sort(wall.begin(), wall.end());
         const auto mean = [](const std::vector<double>& values) {
@@ -270,12 +286,16 @@ void BM_ThousandPastes(benchmark::State& state) {
         state.counters["paste_call_ms"] = mean(pasteOnly);
         state.counters["answer_ms_after"] = answerMs;
         state.counters["autosave_ms_after"] = autosaveMs;
+        state.counters["rested_nudge_ms"] = restedNudgeMs;
+        state.counters["rested_pan_ms"] = restedPanMs;
         std::printf("%d pastes: %.0f -> %.0f MiB resident (%.3f MiB a paste); GUI thread %.1f ms a paste "
                     "(95th percentile %.1f ms, CPU %.1f ms, of which the paste call %.1f ms); then a nudge "
                     "is painted in %.0f ms and the "
                     "autosave takes %.0f ms\n",
                     pastes, memoryBefore, memoryAfter, (memoryAfter - memoryBefore) / pastes, mean(wall),
                     wall[std::size_t(wall.size() * 0.95)], mean(cpu), mean(pasteOnly), answerMs, autosaveMs);
+        std::printf("once rested, a nudge is painted in %.1f ms and a pan in %.1f ms\n", restedNudgeMs,
+                    restedPanMs);
     }
 }
 

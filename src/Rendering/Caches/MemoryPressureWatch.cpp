@@ -20,6 +20,7 @@
 #include "Rendering/Caches/ShrunkPictureCache.h"
 
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,11 @@ void MemoryPressureWatch::releaseAfterWork() {
     keptGroupContent().dropUnusedSince(m_groupContentMark);
     keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
+    // The icons drawn at each change (the Background button's swatch follows the canvas's size)
+    // stay in the pixmap cache until its 10 MiB are full.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        QPixmapCache::clear();
+    }
     if (GLMeshRenderer::isSharedMade()) {
         // The software driver's compiler ran only for the programs the work needed first (a slider
         // drag's passes): the pages of its code go back to the file until the next compile, a

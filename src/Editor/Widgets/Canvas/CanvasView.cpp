@@ -282,6 +282,20 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
         const FreedMemoryReturn returned;
         m_exactParts.reset();
     });
+    m_wholeRest = new QTimer(this);
+    m_wholeRest->setSingleShot(true);
+    m_wholeRest->setInterval(IdleMemoryRelease::delayMilliseconds);
+    connect(m_wholeRest, &QTimer::timeout, this, &CanvasView::releaseRestingPicture);
+}
+
+void CanvasView::releaseRestingPicture() {
+    // A run and the worker's pictures build on it; many elements would be drawn whole again for
+    // the next small change.
+    if (!m_whole || m_catchingUp || m_awaitingWorker || drawsOnWorker(m_whole->elements)) {
+        return;
+    }
+    const FreedMemoryReturn returned;
+    m_whole.reset();
 }
 
 void CanvasView::contextMenuEvent(QContextMenuEvent* event) {
@@ -363,7 +377,7 @@ QRect CanvasView::keptArea() const {
     return shownArea(128);
 }
 
-void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
+void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin, const QRegion& region) {
     const QList<CanvasElement> elements = m_pointer->displayedElements();
     const qreal ratio = devicePixelRatioF();
     const auto layersHold = [&](qsizetype index) {
@@ -511,6 +525,9 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
             paintWhileWorkerDraws(painter, origin, elements, std::nullopt);
             return;
         }
+        if (!m_whole && paintPartsDirectly(painter, origin, elements, region)) {
+            return;
+        }
         const QRect area = keptArea();
         // What lies wholly outside the kept part of a large canvas is left out, not drawn and cut off.
         const QList<CanvasElement> reaching = elementsReaching(
@@ -521,12 +538,42 @@ void CanvasView::paintCanvasContent(QPainter& painter, QPointF origin) {
                                     ratio, area)};
     }
     painter.drawPixmap(origin + m_whole->key.area.topLeft(), m_whole->pixmap);
+    m_wholeRest->start();
     m_awaitingWorker = false;
     if (drawsOnWorker(elements) && !(m_elementsAlone && m_elementsAlone->elements == elements &&
                                      m_elementsAlone->key.matches(m_document, ratio, shownArea(0)))) {
         // Ready for a nudge of them all, which moves this picture of the elements alone.
         orderPictures(elements, false);
     }
+}
+
+bool CanvasView::paintPartsDirectly(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements,
+                                    const QRegion& region) {
+    const QRegion damage = region.translated(-origin.toPoint()).intersected(wholeCanvasArea());
+    qint64 covered = 0;
+    for (const QRect& rect : damage) {
+        covered += qint64(rect.width()) * rect.height();
+    }
+    const QRect shown = shownArea(0);
+    // Drawn whole again past that, as a picture kept for the frames that follow.
+    if (covered * 3 > qint64(shown.width()) * shown.height()) {
+        return false;
+    }
+    if (damage.isEmpty()) {
+        return true;
+    }
+    const QRect bounds = damage.boundingRect();
+    const QList<CanvasElement> touching =
+        elementsReaching(elements, damage.translated(-bounds.topLeft()), m_document.zoom(), bounds.topLeft());
+    // Drawn into a clear picture first, as the kept one is, so that the pixels are the same.
+    const QPixmap part = renderLayer(
+        zoomedContent(m_document, touching, 0, touching.size(), false, m_background->presetView()),
+        devicePixelRatioF(), bounds);
+    painter.save();
+    painter.setClipRegion(damage.translated(origin.toPoint()), Qt::IntersectClip);
+    painter.drawPixmap(origin + bounds.topLeft(), part);
+    painter.restore();
+    return true;
 }
 
 bool CanvasView::drawsOnWorker(const QList<CanvasElement>& elements) const {
@@ -1180,7 +1227,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         const QRectF canvas = canvasRect();
         const double radius = m_document.settings().cornerRadius * m_document.zoom();
         paintCanvasShadow(painter, canvas, radius);
-        paintCanvasContent(painter, canvas.topLeft());
+        paintCanvasContent(painter, canvas.topLeft(), event->region());
         m_shownEmpty = false;
         // A faint rim keeps a dark canvas apart from the dark backdrop.
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));

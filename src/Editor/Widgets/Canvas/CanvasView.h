@@ -44,6 +44,10 @@ public:
     // The same holds while the exact picture of many elements is drawn on a worker thread: a frame
     // meanwhile shows the last picture of the elements moved to where they now stand.
     bool showsCatchUpFrame() const { return m_catchingUp || m_awaitingWorker; }
+    // Lets the exact picture of the canvas go, as the view does once it has rested for a while: it is
+    // a second copy of what the window shows. Small repaints then draw their parts straight into the
+    // view; the next large one keeps a picture again. Kept during a run or while the worker draws.
+    void releaseRestingPicture();
 
 Q_SIGNALS:
     // A frame of the canvas was painted.
@@ -98,7 +102,13 @@ private:
     QRegion guideRegion() const;
     // A rectangle in canvas points as the view pixels it touches, smoothing included.
     QRect viewPixels(const QRectF& canvasArea) const;
-    void paintCanvasContent(QPainter& painter, QPointF origin);
+    // `region` is the part of the view painted again.
+    void paintCanvasContent(QPainter& painter, QPointF origin, const QRegion& region);
+    // After the exact picture went at rest: paints the canvas where `region` (view pixels) reaches
+    // it straight into the view, when that is a small part of what shows (a nudge, a hover); false,
+    // with nothing painted, otherwise.
+    bool paintPartsDirectly(QPainter& painter, QPointF origin, const QList<CanvasElement>& elements,
+                            const QRegion& region);
     // Draws the kept picture of the canvas again only where its elements changed since it was
     // drawn, when it was drawn for the view as it is and the changes cover a small part of it;
     // false, with nothing drawn, otherwise.
@@ -205,6 +215,8 @@ private:
     // Lets the elements drawn in parts go once the exact picture stood that long over the finished
     // background: a picture the size of the view, kept for a background that no longer comes.
     QTimer* m_partsRest = nullptr;
+    // Lets the exact picture go once the view has rested that long.
+    QTimer* m_wholeRest = nullptr;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas
     // keeps those settings but for its size.
     QImage m_runBackground;

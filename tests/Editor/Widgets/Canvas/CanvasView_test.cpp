@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVector3D>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -119,6 +120,55 @@ TEST(CanvasView, OnACanvasLargerThanTheViewDragsAndPansShowWhatAFullPaintShows) 
     showsFullPaint("pan past the kept band");
     document.updateElement(moved, [](CanvasElement& e) { e.position += QPointF(5, 5); });
     showsFullPaint("drag after the pan");
+}
+
+// Once the view has rested its exact picture goes: a small repaint then paints its part straight
+// into the view (a hover, a paste), and that part shows what a full paint shows.
+TEST(CanvasView, AfterItsPictureWentAtRestASmallRepaintShowsWhatAFullPaintShows) {
+    struct Case {
+        const char* name;
+        std::function<void(CanvasDocument&)> change;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](CanvasDocument&) {}},
+        {"an element added",
+         [](CanvasDocument& document) {
+             document.addDrawnElement(EditorTool::rectangle, QPointF(560, 340), QPointF(700, 460));
+         }},
+        {"two elements moved",
+         [](CanvasDocument& document) {
+             for (const qsizetype index : {1, 2}) {
+                 document.updateElement(document.elements()[index].id,
+                                        [](CanvasElement& e) { e.position += QPointF(25, 10); });
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        CanvasDocument document;
+        document.addImage(markedPicture(Qt::darkBlue), QPointF(300, 300));
+        document.addImage(markedPicture(Qt::darkGreen), QPointF(600, 400));
+        document.addText(QStringLiteral("Over it"), QPointF(620, 420), false);
+        document.setSelectedIDs({});
+        ShownCanvas shown(document);
+        renderBackgroundNow(document);
+        shown.view.grab();
+        shown.view.releaseRestingPicture();
+        c.change(document);
+        document.setSelectedIDs({});
+        // Around the middle of the view, where the change lies.
+        const QRect part(QPoint(300, 200), QSize(300, 200));
+        QImage painted(shown.view.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::magenta);
+        shown.view.render(&painted, part.topLeft(), QRegion(part));
+        const QImage fresh =
+            freshFrame(document, shown.viewport, shown.intake).convertToFormat(painted.format());
+        EXPECT_EQ(compareImages(painted.copy(part), fresh.copy(part), 2).differingPixels, 0) << c.name;
+        // The next full paint keeps a picture again and shows the same.
+        EXPECT_EQ(compareImages(shown.view.grab().toImage().convertToFormat(painted.format()), fresh, 2)
+                      .differingPixels,
+                  0)
+            << c.name;
+    }
 }
 
 // The areas the view was asked to paint.
