@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -60,11 +61,12 @@ public:
         std::lock_guard lock(m_lock);
         return m_clock;
     }
-    // Drops every picture not found or kept since `mark` was taken.
-    void dropUnusedSince(quint64 mark) {
+    // Drops every picture not found or kept since `mark` was taken, and those of more than
+    // `largestBytes`.
+    void dropUnusedSince(quint64 mark, qint64 largestBytes = std::numeric_limits<qint64>::max()) {
         std::lock_guard lock(m_lock);
         for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it->lastUse <= mark) {
+            if (it->lastUse <= mark || it->kept.image.sizeInBytes() > largestBytes) {
                 m_bytes -= it->kept.image.sizeInBytes();
                 it = m_entries.erase(it);
             } else {

@@ -143,7 +143,12 @@ void MemoryPressureWatch::releaseAfterWork() {
     }
     BackgroundRenderCache::shared().purge(keep);
     keptShadows().dropUnusedSince(m_shadowsMark);
-    keptGroupContent().dropUnusedSince(m_groupContentMark);
+    // Of the layers' content only small pieces stay, which a nudge of many small elements draws
+    // again and again: a large piece is a second copy of an element as it shows (twenty pastes of a
+    // screenshot shown at half its size kept 3 MiB of them), and drawing it again costs a blit of its
+    // shrunk picture.
+    constexpr qint64 largestRestingContentBytes = 32 * 1024 * 4;
+    keptGroupContent().dropUnusedSince(m_groupContentMark, largestRestingContentBytes);
     keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
     // The icons drawn at each change (the Background button's swatch follows the canvas's size)

@@ -60,3 +60,19 @@ TEST(KeptImages, DropsWhatWasNotUsedSinceAMark) {
     EXPECT_TRUE(kept.find(5));
     EXPECT_EQ(kept.bytes(), 2 * 16 * 16 * 4);
 }
+
+TEST(KeptImages, DropsWhatIsLargerThanAskedWithWhatWasNotUsed) {
+    KeptImages<int> kept(64 * 32 * 32 * 4);
+    kept.keep(1, {squareOf(16), {}});
+    kept.keep(2, {squareOf(32), {}});
+    kept.keep(3, {squareOf(8), {}});
+    const quint64 mark = kept.useMark();
+    kept.find(1);
+    kept.find(2);
+    // 2 was used but is larger; 3 is small but unused.
+    kept.dropUnusedSince(mark, 16 * 16 * 4);
+    EXPECT_TRUE(kept.find(1));
+    EXPECT_FALSE(kept.find(2));
+    EXPECT_FALSE(kept.find(3));
+    EXPECT_EQ(kept.bytes(), 16 * 16 * 4);
+}
