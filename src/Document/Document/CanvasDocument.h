@@ -23,6 +23,7 @@
 #include <optional>
 
 struct CanvasFile;
+struct PasteContent;
 
 // The one open canvas: its elements in stacking order (first at the bottom), its settings, the
 // selection, the current tool and the style new elements take, the view, the state of running jobs
@@ -597,6 +598,8 @@ public:
     void copySelection();
     // Records "Paste", or "Add Image" or "Add Text" for a picture or text of another program.
     void paste();
+    // The same with the clipboard's content read beforehand (see PasteContent).
+    void paste(const PasteContent& content);
     // Appends copies of `elements` 26 points right of and below them, selected; records "Paste".
     // Adds nothing, and tells `picturesRefusedForRoom`, when their pictures do not fit beside the
     // canvas's own (see addImage).

@@ -1,4 +1,5 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/PasteContent.h"
 #include "Document/Element/FrameGeometry.h"
 #include "Document/File/ElementsPayload.h"
 #include "Platform/Clipboard.h"
@@ -129,15 +130,17 @@ void CanvasDocument::copySelection() {
 }
 
 void CanvasDocument::paste() {
+    paste(readPasteContent(Clipboard::shared().read()));
+}
+
+void CanvasDocument::paste(const PasteContent& read) {
     const ChangeBatch batch(*this);
-    const ClipboardContent content = Clipboard::shared().read();
-    if (!content.elements.isEmpty()) {
-        // Our own copy, from this program or another instance of it: all copied elements come back.
-        if (const std::optional<QList<CanvasElement>> elements = elementsFromPayload(content.elements)) {
-            pasteElements(*elements);
-            return;
-        }
+    // Our own copy, from this program or another instance of it: all copied elements come back.
+    if (read.elements) {
+        pasteElements(*read.elements);
+        return;
     }
+    const ClipboardContent& content = read.content;
     const QImage& picture = content.image;
     if (!picture.isNull() && picture.width() <= InputLimits::maxPictureSide &&
         picture.height() <= InputLimits::maxPictureSide &&

@@ -6,6 +6,7 @@ class BackgroundPopover;
 class CanvasChromeState;
 class CanvasDocument;
 class CanvasReadout;
+class ClipboardPaste;
 class EditorActionBinder;
 class EditorActions;
 class EditorCommands;
@@ -53,6 +54,7 @@ public:
     EditorActionBinder& actionBinder() const { return *m_binder; }
     EditorKeys& keys() const { return *m_keys; }
     PictureIntake& pictureIntake() const { return *m_intake; }
+    ClipboardPaste& clipboardPaste() const { return *m_clipboardPaste; }
     BackgroundPopover& backgroundPopover() const;
     StartScreen& startScreen() const { return *m_startScreen; }
     WorkspaceView& workspace() const { return *m_workspace; }
@@ -85,6 +87,7 @@ private:
     EditorActionBinder* m_binder = nullptr;
     std::unique_ptr<EditorKeys> m_keys;
     PictureIntake* m_intake = nullptr;
+    ClipboardPaste* m_clipboardPaste = nullptr;
     QStackedWidget* m_pages = nullptr;
     StartScreen* m_startScreen = nullptr;
     WorkspaceView* m_workspace = nullptr;
