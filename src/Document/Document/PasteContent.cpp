@@ -7,7 +7,9 @@
 PasteContent readPasteContent(ClipboardContent content) {
     PasteContent read;
     if (!content.elements.isEmpty()) {
-        read.elements = elementsFromPayload(content.elements);
+        if (const std::optional<QList<CanvasElement>> copied = elementsFromPayload(content.elements)) {
+            read.copies = pastedCopies(*copied);
+        }
     }
     read.content = std::move(content);
     return read;

@@ -14,7 +14,7 @@ ClipboardPaste::ClipboardPaste(CanvasDocument& document, QObject* parent, qsizet
 void ClipboardPaste::paste() {
     ClipboardContent content = Clipboard::shared().read();
     const quint64 ticket = m_nextTicket++;
-    if (content.elements.size() < m_workerBytes) {
+    if (content.elements.isEmpty() || content.elements.size() < m_workerBytes) {
         m_waiting.push_back({ticket, readPasteContent(std::move(content))});
         landReady();
         return;
@@ -26,20 +26,20 @@ void ClipboardPaste::paste() {
         // Back on the GUI thread, where the window may be gone by now.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, ticket, read = std::move(read)] {
+            [self, ticket, read = std::move(read)]() mutable {
                 if (self) {
-                    self->arrived(ticket, read);
+                    self->arrived(ticket, std::move(read));
                 }
             },
             Qt::QueuedConnection);
     });
 }
 
-void ClipboardPaste::arrived(quint64 ticket, const PasteContent& content) {
+void ClipboardPaste::arrived(quint64 ticket, PasteContent content) {
     const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
                                       [ticket](const Waiting& each) { return each.ticket == ticket; });
     if (waiting != m_waiting.end()) {
-        waiting->content = content;
+        waiting->content = std::move(content);
         landReady();
     }
 }
@@ -47,9 +47,10 @@ void ClipboardPaste::arrived(quint64 ticket, const PasteContent& content) {
 void ClipboardPaste::landReady() {
     // A paste read sooner than one asked before it waits for that one.
     while (!m_waiting.empty() && m_waiting.front().content) {
-        const PasteContent content = std::move(*m_waiting.front().content);
+        PasteContent content = std::move(*m_waiting.front().content);
         m_waiting.pop_front();
-        m_document.paste(content);
+        // Moved on, so that the copies move onto the canvas rather than being copied once more.
+        m_document.paste(std::move(content));
         if (m_waiting.empty()) {
             Q_EMIT settled();
         }

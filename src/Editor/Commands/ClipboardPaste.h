@@ -15,7 +15,8 @@ class ClipboardPaste : public QObject {
     Q_OBJECT
 
 public:
-    // Copies of fewer bytes than `workerBytes` are read at once, on the GUI thread.
+    // Copies of fewer bytes than `workerBytes` are read at once, on the GUI thread, as is anything
+    // else the clipboard holds (a picture or text of another program).
     static constexpr qsizetype defaultWorkerBytes = 64 * 1024;
 
     explicit ClipboardPaste(CanvasDocument& document, QObject* parent = nullptr,
@@ -35,7 +36,7 @@ private:
         std::optional<PasteContent> content;
     };
 
-    void arrived(quint64 ticket, const PasteContent& content);
+    void arrived(quint64 ticket, PasteContent content);
     void landReady();
 
     CanvasDocument& m_document;
