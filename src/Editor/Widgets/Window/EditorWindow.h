@@ -34,7 +34,7 @@ class WorkspaceView;
 // - `commands()`: install the handlers of commands carried out elsewhere (capture, files, export).
 // - `backgroundPopover().setContent(widget)`: the background picker inside the Background popover.
 // - `pasteAction()`: Ctrl+V onto the canvas (file addresses and pictures, else the document's
-//   paste), the Edit menu's Paste.
+//   paste, with a large copy of elements read on a worker: see ClipboardPaste), the Edit menu's Paste.
 // - `inspectorColumn().setContent(widget)`: the inspector beside the canvas.
 // - `editorActions()`: the commands of the menus, toolbar and context menu; `actionBinder().action(id)`
 //   is the window's Qt action of one of them.
