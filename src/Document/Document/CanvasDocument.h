@@ -23,6 +23,8 @@
 #include <optional>
 
 struct CanvasFile;
+struct PasteContent;
+struct PastedCopies;
 
 // The one open canvas: its elements in stacking order (first at the bottom), its settings, the
 // selection, the current tool and the style new elements take, the view, the state of running jobs
@@ -597,6 +599,8 @@ public:
     void copySelection();
     // Records "Paste", or "Add Image" or "Add Text" for a picture or text of another program.
     void paste();
+    // The same with the clipboard's content read beforehand (see PasteContent).
+    void paste(PasteContent content);
     // Appends copies of `elements` 26 points right of and below them, selected; records "Paste".
     // Adds nothing, and tells `picturesRefusedForRoom`, when their pictures do not fit beside the
     // canvas's own (see addImage).
@@ -658,6 +662,8 @@ private:
     // Whether the canvas can take `arriving` (shared pictures), with `background` in place of its
     // background picture when given, and still be saved; tells `picturesRefusedForRoom` when not.
     bool hasRoomForPictures(const QList<QImage>& arriving, const QImage* background = nullptr);
+    // Appends the copies, selected, as one step "Paste" (see pasteElements).
+    void placePastedCopies(PastedCopies pasted);
 
     // The model as a step named `name` holds it, without its elements.
     Snapshot stepWithoutElements(const QString& name);

@@ -1,18 +1,16 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/PasteContent.h"
 #include "Document/Element/FrameGeometry.h"
 #include "Document/File/ElementsPayload.h"
 #include "Platform/Clipboard.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
 
-#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double pasteOffset = 26;
 
 CanvasDocument::CanvasRenderer& installedRenderer() {
     static CanvasDocument::CanvasRenderer renderer;
@@ -129,15 +127,17 @@ void CanvasDocument::copySelection() {
 }
 
 void CanvasDocument::paste() {
+    paste(readPasteContent(Clipboard::shared().read()));
+}
+
+void CanvasDocument::paste(PasteContent read) {
     const ChangeBatch batch(*this);
-    const ClipboardContent content = Clipboard::shared().read();
-    if (!content.elements.isEmpty()) {
-        // Our own copy, from this program or another instance of it: all copied elements come back.
-        if (const std::optional<QList<CanvasElement>> elements = elementsFromPayload(content.elements)) {
-            pasteElements(*elements);
-            return;
-        }
+    // Our own copy, from this program or another instance of it: all copied elements come back.
+    if (read.copies) {
+        placePastedCopies(std::move(*read.copies));
+        return;
     }
+    const ClipboardContent& content = read.content;
     const QImage& picture = content.image;
     if (!picture.isNull() && picture.width() <= InputLimits::maxPictureSide &&
         picture.height() <= InputLimits::maxPictureSide &&
@@ -156,12 +156,16 @@ void CanvasDocument::paste() {
 }
 
 void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
+    placePastedCopies(pastedCopies(copied));
+}
+
+void CanvasDocument::placePastedCopies(PastedCopies pasted) {
     const ChangeBatch batch(*this);
-    if (copied.isEmpty()) {
+    if (pasted.elements.isEmpty()) {
         return;
     }
     QList<QImage> pictures;
-    for (const CanvasElement& element : copied) {
+    for (const CanvasElement& element : pasted.elements) {
         if (element.isKind(CanvasElementKind::Type::image)) {
             pictures.append(element.kind.image);
         }
@@ -170,51 +174,16 @@ void CanvasDocument::pasteElements(const QList<CanvasElement>& copied) {
         return;
     }
     recordUndo(QStringLiteral("Paste"));
-    QHash<QUuid, QUuid> newIDs;
-    for (const CanvasElement& element : copied) {
-        newIDs.insert(element.id, QUuid::createUuid());
+    {
+        // Gone before the ties and counters are written, which would otherwise copy every element.
+        QList<CanvasElement> elements = m_elements;
+        elements.append(std::move(pasted.elements));
+        setElements(elements);
     }
-    QList<CanvasElement> elements = m_elements;
-    QSet<QUuid> selection;
-    for (const CanvasElement& source : copied) {
-        CanvasElement copy = source;
-        copy.id = newIDs.value(source.id);
-        // A copy is never moved past where a saved canvas may hold it: one near the edge of the
-        // stored range stays at that edge, or the canvas would no longer save.
-        const double edge = InputLimits::maxStoredCoordinate;
-        copy.position = QPointF(std::clamp(copy.position.x() + pasteOffset, -edge, edge),
-                                std::clamp(copy.position.y() + pasteOffset, -edge, edge));
-        copy.isLocked = false;
-        copy.isHidden = false;
-        copy.groupID.reset();
-        copy.startAttachment.reset();
-        copy.endAttachment.reset();
-        // A follower copied with its host follows the pasted host; one copied alone follows nothing,
-        // or the first move of the old host would pull it back onto the original.
-        if (copy.anchoredTo) {
-            if (newIDs.contains(*copy.anchoredTo)) {
-                copy.anchoredTo = newIDs.value(*copy.anchoredTo);
-            } else {
-                copy.anchoredTo.reset();
-                copy.anchorCenter.reset();
-                copy.anchorSize.reset();
-                copy.anchorRotation.reset();
-            }
-        }
-        if (copy.calloutAttachment && newIDs.contains(copy.calloutAttachment->hostID)) {
-            copy.calloutAttachment->hostID = newIDs.value(copy.calloutAttachment->hostID);
-            if (copy.calloutTarget) {
-                *copy.calloutTarget += QPointF(pasteOffset, pasteOffset);
-            }
-        }
-        elements.append(copy);
-        selection.insert(copy.id);
-    }
-    setElements(elements);
     // A note copied from another canvas may point at a picture this one does not have.
     detachMissingHosts();
     renumberCounters();
-    setSelectedIDs(selection);
+    setSelectedIDs(pasted.ids);
 }
 
 QImage CanvasDocument::renderImage(std::optional<double> scale) {

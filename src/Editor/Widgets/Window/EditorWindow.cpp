@@ -1,6 +1,7 @@
 #include "Editor/Widgets/Window/EditorWindow.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/Commands/ClipboardPaste.h"
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Commands/EditorKeys.h"
@@ -70,6 +71,7 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
     m_commands = std::make_unique<EditorCommands>();
     m_commands->setHandler(ShortcutAction::cropImage, [&document] { document.toggleCrop(); });
     m_intake = new PictureIntake(document, this);
+    m_clipboardPaste = new ClipboardPaste(document, this);
 
     m_pages = new QStackedWidget(this);
     m_startScreen = new StartScreen(document, *m_commands, *m_intake, shortcuts, m_pages);
@@ -212,7 +214,7 @@ void EditorWindow::paste() {
     if (data && data->hasUrls() && m_intake->take(*data)) {
         return;
     }
-    m_document.paste();
+    m_clipboardPaste->paste();
 }
 
 void EditorWindow::showNotice(const QString& message) {

@@ -6,6 +6,7 @@ class BackgroundPopover;
 class CanvasChromeState;
 class CanvasDocument;
 class CanvasReadout;
+class ClipboardPaste;
 class EditorActionBinder;
 class EditorActions;
 class EditorCommands;
@@ -33,7 +34,7 @@ class WorkspaceView;
 // - `commands()`: install the handlers of commands carried out elsewhere (capture, files, export).
 // - `backgroundPopover().setContent(widget)`: the background picker inside the Background popover.
 // - `pasteAction()`: Ctrl+V onto the canvas (file addresses and pictures, else the document's
-//   paste), the Edit menu's Paste.
+//   paste, with a large copy of elements read on a worker: see ClipboardPaste), the Edit menu's Paste.
 // - `inspectorColumn().setContent(widget)`: the inspector beside the canvas.
 // - `editorActions()`: the commands of the menus, toolbar and context menu; `actionBinder().action(id)`
 //   is the window's Qt action of one of them.
@@ -53,6 +54,7 @@ public:
     EditorActionBinder& actionBinder() const { return *m_binder; }
     EditorKeys& keys() const { return *m_keys; }
     PictureIntake& pictureIntake() const { return *m_intake; }
+    ClipboardPaste& clipboardPaste() const { return *m_clipboardPaste; }
     BackgroundPopover& backgroundPopover() const;
     StartScreen& startScreen() const { return *m_startScreen; }
     WorkspaceView& workspace() const { return *m_workspace; }
@@ -85,6 +87,7 @@ private:
     EditorActionBinder* m_binder = nullptr;
     std::unique_ptr<EditorKeys> m_keys;
     PictureIntake* m_intake = nullptr;
+    ClipboardPaste* m_clipboardPaste = nullptr;
     QStackedWidget* m_pages = nullptr;
     StartScreen* m_startScreen = nullptr;
     WorkspaceView* m_workspace = nullptr;
