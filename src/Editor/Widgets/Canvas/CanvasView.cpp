@@ -162,33 +162,68 @@ CanvasContent overLiveFrame(CanvasContent content, const QImage& frame) {
     return content;
 }
 
+// Whether an element is made from what lies around it (a redaction, a magnifier, glass): drawing
+// any part of the canvas then takes every element.
+bool readsAround(const CanvasElement& element) {
+    using Type = CanvasElementKind::Type;
+    return element.isKind(Type::blur) || element.isKind(Type::magnifier) ||
+           element.material == SurfaceMaterial::liquidGlass;
+}
+
+// The pixels an element paints, in a picture whose top-left corner lies at `corner` from the
+// canvas's, at `zoom`, with the rim smoothing reaches.
+QRect paintedPixels(const CanvasElement& element, const QList<CanvasElement>& elements, double zoom,
+                    QPoint corner) {
+    const QRectF area = CanvasDamage::paintedArea(element, elements);
+    return QRectF(area.topLeft() * zoom, area.size() * zoom)
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2)
+        .translated(-corner);
+}
+
 // The elements that paint into `region` (pixels of a picture whose top-left corner lies at
 // `corner` from the canvas's, at `zoom`), in their order: the others leave it as it is, and
 // drawing them all, each with its shadow, would cost as much as the whole picture. Pictures stay,
 // as the backdrop may be made from the first; with an element made from what lies around it
-// (a redaction, a magnifier, glass) every element stays.
+// every element stays.
 QList<CanvasElement> elementsReaching(const QList<CanvasElement>& elements, const QRegion& region,
                                       double zoom, QPoint corner) {
-    using Type = CanvasElementKind::Type;
-    const bool readsAround = std::any_of(elements.begin(), elements.end(), [](const CanvasElement& e) {
-        return e.isKind(Type::blur) || e.isKind(Type::magnifier) ||
-               e.material == SurfaceMaterial::liquidGlass;
-    });
-    if (readsAround) {
+    if (std::any_of(elements.begin(), elements.end(), readsAround)) {
         return elements;
     }
     QList<CanvasElement> reaching;
     for (const CanvasElement& element : elements) {
-        const QRectF area = CanvasDamage::paintedArea(element, elements);
-        const QRect pixels = QRectF(area.topLeft() * zoom, area.size() * zoom)
-                                 .toAlignedRect()
-                                 .adjusted(-2, -2, 2, 2)
-                                 .translated(-corner);
-        if (element.isKind(Type::image) || region.intersects(pixels)) {
+        if (element.isKind(CanvasElementKind::Type::image) ||
+            region.intersects(paintedPixels(element, elements, zoom, corner))) {
             reaching.append(element);
         }
     }
     return reaching;
+}
+
+// The rectangles joined where they overlap, each widened to multiples of four pixels (whole device
+// pixels at the common pixel ratios), until none overlap.
+QList<QRect> joinedParts(const QList<QRect>& rects) {
+    const auto down = [](int value) { return int(std::floor(value / 4.0)) * 4; };
+    const auto up = [](int value) { return int(std::ceil(value / 4.0)) * 4; };
+    QList<QRect> parts;
+    for (const QRect& rect : rects) {
+        if (rect.isEmpty()) {
+            continue;
+        }
+        QRect part(QPoint(down(rect.left()), down(rect.top())),
+                   QPoint(up(rect.right() + 1), up(rect.bottom() + 1)) - QPoint(1, 1));
+        for (qsizetype i = 0; i < parts.size();) {
+            if (parts[i].intersects(part)) {
+                part |= parts.takeAt(i);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        parts.append(part);
+    }
+    return parts;
 }
 
 // The part `area` (view pixels from the canvas's top-left corner) of the canvas, as a picture a
@@ -577,12 +612,8 @@ bool CanvasView::paintPartsDirectly(QPainter& painter, QPointF origin, const QLi
 }
 
 bool CanvasView::drawsOnWorker(const QList<CanvasElement>& elements) const {
-    using Type = CanvasElementKind::Type;
     return elements.size() >= manyElements && m_document.settings().background != CanvasBackground::blurred &&
-           std::none_of(elements.begin(), elements.end(), [](const CanvasElement& e) {
-               return e.isKind(Type::blur) || e.isKind(Type::magnifier) ||
-                      e.material == SurfaceMaterial::liquidGlass;
-           });
+           std::none_of(elements.begin(), elements.end(), readsAround);
 }
 
 bool CanvasView::orderPictures(const QList<CanvasElement>& elements, bool exact) {
@@ -727,6 +758,7 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
         return false;
     }
     const QRect kept = m_whole->key.area;
+    const QRect keptPixels(QPoint(0, 0), kept.size());
     const double zoom = m_document.zoom();
     QList<QRect> pixels;
     pixels.reserve(areas->size());
@@ -736,9 +768,22 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
                           .adjusted(-2, -2, 2, 2)
                           .translated(-kept.topLeft()));
     }
-    const QRegion region = CoarseRegion::of(pixels).intersected(QRect(QPoint(0, 0), kept.size()));
+    // A few changed places (some elements of many moved) are each drawn in a picture of their own
+    // size: an element reaching into one is then drawn only where it shows there, where drawing it
+    // clipped into the kept picture costs its whole outline and every span of it.
+    const bool apart = pixels.size() <= CoarseRegion::exactLimit &&
+                       std::none_of(elements.begin(), elements.end(), readsAround);
+    QList<QRect> parts;
+    if (apart) {
+        for (const QRect& part : joinedParts(pixels)) {
+            if (const QRect shown = part.intersected(keptPixels); !shown.isEmpty()) {
+                parts.append(shown);
+            }
+        }
+    }
+    const QRegion region = apart ? QRegion() : CoarseRegion::of(pixels).intersected(keptPixels);
     qint64 covered = 0;
-    for (const QRect& rect : region) {
+    for (const QRect& rect : apart ? std::as_const(parts) : QList<QRect>(region.begin(), region.end())) {
         covered += qint64(rect.width()) * rect.height();
     }
     // Only the elements reaching the changed parts are drawn, so drawing those parts costs less than
@@ -746,11 +791,32 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
     if (covered * 3 > 2 * qint64(kept.width()) * kept.height()) {
         return false;
     }
-    if (!region.isEmpty()) {
+    if (apart && !parts.isEmpty()) {
+        QList<QRect> reach;
+        reach.reserve(elements.size());
+        for (const CanvasElement& element : elements) {
+            reach.append(paintedPixels(element, elements, zoom, kept.topLeft()));
+        }
+        QPainter painter(&m_whole->pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& part : parts) {
+            QList<CanvasElement> touching;
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                // Pictures stay, as the backdrop may be made from the first.
+                if (elements[i].isKind(CanvasElementKind::Type::image) || reach[i].intersects(part)) {
+                    touching.append(elements[i]);
+                }
+            }
+            const QImage drawn = renderImage(
+                zoomedContent(m_document, touching, 0, touching.size(), false, m_background->presetView()),
+                ratio, part.translated(kept.topLeft()));
+            painter.drawImage(QRectF(part), drawn, QRectF(QPointF(0, 0), QSizeF(part.size()) * ratio));
+        }
+    } else if (!region.isEmpty()) {
         QPainter painter(&m_whole->pixmap);
         painter.setClipRegion(region);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(QPoint(0, 0), kept.size()), Qt::transparent);
+        painter.fillRect(keptPixels, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.translate(-kept.topLeft());
         const QList<CanvasElement> touching = elementsReaching(elements, region, zoom, kept.topLeft());
