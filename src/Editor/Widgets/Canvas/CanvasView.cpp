@@ -770,8 +770,9 @@ bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal
     }
     // A few changed places (some elements of many moved) are each drawn in a picture of their own
     // size: an element reaching into one is then drawn only where it shows there, where drawing it
-    // clipped into the kept picture costs its whole outline and every span of it.
-    const bool apart = pixels.size() <= CoarseRegion::exactLimit &&
+    // clipped into the kept picture costs its whole outline and every span of it. Their corners lie
+    // on whole device pixels of the kept picture, so that they are drawn as it would draw them.
+    const bool apart = pixels.size() <= CoarseRegion::exactLimit && 4 * ratio == std::round(4 * ratio) &&
                        std::none_of(elements.begin(), elements.end(), readsAround);
     QList<QRect> parts;
     if (apart) {

@@ -508,6 +508,35 @@ TEST(CanvasView, NudgesAndFramesWhileTheWorkerDrawsEndShowingWhatAFullPaintShows
     EXPECT_EQ(compareImages(exact, settledFreshFrame(document, shown), 2).differingPixels, 0);
 }
 
+// A few of many elements nudged, here and there over the canvas, repaint only around where they were
+// and are: each frame shows what a full paint shows, at steps on whole pixels and between them.
+TEST(CanvasView, ANudgeOfAFewOfManyElementsShowsWhatAFullPaintShows) {
+    struct Case {
+        double zoom;
+        QPointF step; // canvas points
+    };
+    for (const Case& c : {Case{1, {7, 0}}, Case{0.75, {1.25, -2.5}}, Case{0.6, {-1, 3}}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        CanvasDocument document;
+        addManySelectedElements(document);
+        QSet<QUuid> few;
+        for (qsizetype i = 7; i < document.elements().size(); i += 97) {
+            few.insert(document.elements()[i].id);
+        }
+        document.setSelectedIDs(few);
+        document.setZoom(c.zoom);
+        ShownCanvas shown(document);
+        renderBackgroundNow(document);
+        settledFrame(shown.view);
+        for (int step = 1; step <= 3; ++step) {
+            document.nudgeSelection(c.step.x(), c.step.y());
+            const QImage nudged = settledFrame(shown.view);
+            EXPECT_EQ(compareImages(nudged, settledFreshFrame(document, shown), 2).differingPixels, 0)
+                << "step " << step;
+        }
+    }
+}
+
 // On a canvas larger than the view a run keeps only what shows: the frames show what a full paint
 // shows, also once the view pans past what was kept.
 TEST(CanvasView, ARunOfPastesOnACanvasLargerThanTheViewShowsWhatAFullPaintShows) {
