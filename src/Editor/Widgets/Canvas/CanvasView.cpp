@@ -209,6 +209,25 @@ QPixmap clearLayer(qreal ratio, const QRect& area) {
     return layer;
 }
 
+// The device pixels of a picture of `area`, with the one past its edge that smoothing reaches.
+QSize layerPixels(qreal ratio, const QRect& area) {
+    return (QSizeF(area.size()) * ratio).toSize() + QSize(1, 1);
+}
+
+// Whether `layer` has room for a picture of `area`: a run's pictures are drawn into memory kept
+// from earlier ones, which may be larger.
+bool holdsLayer(const QPixmap& layer, qreal ratio, const QRect& area) {
+    const QSize pixels = layerPixels(ratio, area);
+    return !layer.isNull() && layer.devicePixelRatio() == ratio && layer.width() >= pixels.width() &&
+           layer.height() >= pixels.height();
+}
+
+// Draws the part of `layer` that holds the picture of `area`, where that area lies.
+void drawLayerPart(QPainter& painter, const QPixmap& layer, qreal ratio, const QRect& area) {
+    const QSizeF pixels(layerPixels(ratio, area));
+    painter.drawPixmap(QRectF(QPointF(area.topLeft()), pixels / ratio), layer, QRectF(QPointF(0, 0), pixels));
+}
+
 // The part `area` (view pixels from the canvas's top-left corner) of the canvas.
 QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area) {
     QPixmap layer = clearLayer(ratio, area);
@@ -800,9 +819,11 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
             if (!m_whole || !catchUpShift(*m_whole, elements)) {
                 return false;
             }
-            // The elements of the last exact frame on their own, as they were shown, over its
-            // background.
-            startCatchUpLayer(m_whole->key, m_whole->elements);
+            // The elements of the last exact frame on their own, where they now lie, drawn for the
+            // view as it is now (a picture for the view as it was would not hold what shows once the
+            // canvas outgrew it, and the frame would be drawn exactly, all for nothing), over the
+            // background that frame showed.
+            startCatchUpLayer(currentLayerKey(keptArea()), elements.mid(0, m_whole->elements.size()));
             keepRunBackground(m_whole->key);
         }
     }
@@ -936,7 +957,7 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     const QPointF step = (landedCorner - QPointF(key.area.topLeft())) * key.pixelRatio;
     const bool moves = zoom == kept.key.zoom && key.pixelRatio == kept.key.pixelRatio &&
                        step.x() == std::round(step.x()) && step.y() == std::round(step.y());
-    const bool inPlace = moves && key.area.size() == kept.key.area.size();
+    const bool inPlace = moves && holdsLayer(kept.pixmap, key.pixelRatio, key.area);
     // What the kept picture lacks: drawn once the view reaches it, as the room around what shows
     // mostly never shows before the next rebase. Drawing it also clears it first.
     QRegion owed;
@@ -968,7 +989,7 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         }
         painter.translate(shift * zoom);
         painter.scale(scale, scale);
-        painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+        drawLayerPart(painter, kept.pixmap, kept.key.pixelRatio, kept.key.area);
     }
     // What the old picture still owed lands here too, with the rim its smoothing reaches.
     for (const QRect& part : m_owedCatchUp) {
@@ -1022,9 +1043,16 @@ void CanvasView::drawOwedCatchUp(QPointF shift) {
 
 QPixmap CanvasView::reusedLayer(qreal ratio, const QRect& area, bool cleared) {
     QPixmap layer = std::exchange(m_spareLayer, QPixmap());
-    if (layer.isNull() || layer.devicePixelRatio() != ratio ||
-        layer.size() != (QSizeF(area.size()) * ratio).toSize() + QSize(1, 1)) {
-        return clearLayer(ratio, area);
+    if (!holdsLayer(layer, ratio, area)) {
+        // Room to spare, so that the next pictures of the run, a little larger as the canvas grows
+        // or narrower as its edge comes into view, take this memory again rather than each being
+        // allocated and faulted in anew: that costs a frame more than all it draws.
+        constexpr int step = 512;
+        const QSize pixels = layerPixels(ratio, area);
+        layer =
+            QPixmap((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step);
+        layer.setDevicePixelRatio(ratio);
+        cleared = true;
     }
     if (cleared) {
         layer.fill(Qt::transparent);
@@ -1052,6 +1080,8 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
         return true;
     }
     QPainter painter(&kept.pixmap);
+    painter.setClipRect(
+        QRectF(QPointF(0, 0), QSizeF(layerPixels(kept.key.pixelRatio, kept.key.area)) / kept.key.pixelRatio));
     painter.translate(canvasOrigin - QPointF(kept.key.area.topLeft()));
     paintCanvas(painter, elementsOnly(elements.mid(keptCount), m_document.settings(), kept.key.zoom,
                                       kept.key.suppressedTextID));
@@ -1103,7 +1133,7 @@ void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, QPointF shift) 
                         Qt::IntersectClip);
     painter.translate(origin + shift * zoom);
     painter.scale(zoom / kept.key.zoom, zoom / kept.key.zoom);
-    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    drawLayerPart(painter, kept.pixmap, kept.key.pixelRatio, kept.key.area);
     painter.restore();
 }
 
