@@ -222,6 +222,18 @@ bool holdsLayer(const QPixmap& layer, qreal ratio, const QRect& area) {
            layer.height() >= pixels.height();
 }
 
+// A clear picture with room for one of `area` and to spare, so that the next pictures of a run, a
+// little larger as the canvas grows or narrower as its edge comes into view, take its memory again
+// rather than each being allocated and faulted in anew: that costs a frame more than all it draws.
+QPixmap roomyLayer(qreal ratio, const QRect& area) {
+    constexpr int step = 512;
+    const QSize pixels = layerPixels(ratio, area);
+    QPixmap layer((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
 // Draws the part of `layer` that holds the picture of `area`, where that area lies.
 void drawLayerPart(QPainter& painter, const QPixmap& layer, qreal ratio, const QRect& area) {
     const QSizeF pixels(layerPixels(ratio, area));
@@ -848,6 +860,7 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     drawOwedCatchUp(*shift);
     paintCatchUpBackground(painter, origin, elements);
     paintCatchUp(painter, origin, *shift);
+    prepareSpareLayer();
     const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
                                                        elements.size()};
     if (!m_catchingUp || m_catchUpFor != wanted) {
@@ -1044,20 +1057,38 @@ void CanvasView::drawOwedCatchUp(QPointF shift) {
 QPixmap CanvasView::reusedLayer(qreal ratio, const QRect& area, bool cleared) {
     QPixmap layer = std::exchange(m_spareLayer, QPixmap());
     if (!holdsLayer(layer, ratio, area)) {
-        // Room to spare, so that the next pictures of the run, a little larger as the canvas grows
-        // or narrower as its edge comes into view, take this memory again rather than each being
-        // allocated and faulted in anew: that costs a frame more than all it draws.
-        constexpr int step = 512;
-        const QSize pixels = layerPixels(ratio, area);
-        layer =
-            QPixmap((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step);
-        layer.setDevicePixelRatio(ratio);
-        cleared = true;
+        return roomyLayer(ratio, area);
     }
     if (cleared) {
         layer.fill(Qt::transparent);
     }
     return layer;
+}
+
+void CanvasView::prepareSpareLayer() {
+    if (!m_elementsLayer) {
+        return;
+    }
+    // Once the canvas reaches past the view the run's next pictures hold what shows of the view with
+    // all the room around it; until then, about what the present one holds.
+    const qreal ratio = m_elementsLayer->key.pixelRatio;
+    const QSizeF canvas = m_document.settings().size * m_document.zoom();
+    const QRect largest(QPoint(0, 0), size() + QSize(2 * (128 + 512) + 8, 2 * (128 + 512) + 8));
+    const QRect wanted =
+        canvas.width() >= width() || canvas.height() >= height() ? largest : m_elementsLayer->key.area;
+    if (holdsLayer(m_spareLayer, ratio, wanted) || m_spareDue) {
+        return;
+    }
+    // Allocated in a turn of the event loop of its own rather than in the frame of the rebase that
+    // takes it, which already draws.
+    m_spareDue = true;
+    QTimer::singleShot(0, this, [this, ratio, wanted] {
+        m_spareDue = false;
+        if (m_elementsLayer && !holdsLayer(m_spareLayer, ratio, wanted)) {
+            m_spareLayer = QPixmap();
+            m_spareLayer = roomyLayer(ratio, wanted);
+        }
+    });
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
