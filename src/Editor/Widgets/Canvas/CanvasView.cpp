@@ -24,12 +24,15 @@
 #include "Rendering/Painters/PaintLayer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -225,13 +228,19 @@ bool holdsLayer(const QPixmap& layer, qreal ratio, const QRect& area) {
 // A clear picture with room for one of `area` and to spare, so that the next pictures of a run, a
 // little larger as the canvas grows or narrower as its edge comes into view, take its memory again
 // rather than each being allocated and faulted in anew: that costs a frame more than all it draws.
-QPixmap roomyLayer(qreal ratio, const QRect& area) {
-    constexpr int step = 512;
+// Made on any thread.
+QImage roomyPicture(qreal ratio, const QRect& area) {
+    constexpr int step = 128;
     const QSize pixels = layerPixels(ratio, area);
-    QPixmap layer((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step);
+    QImage layer((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step,
+                 QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     return layer;
+}
+
+QPixmap roomyLayer(qreal ratio, const QRect& area) {
+    return QPixmap::fromImage(roomyPicture(ratio, area));
 }
 
 // Draws the part of `layer` that holds the picture of `area`, where that area lies.
@@ -829,6 +838,12 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
             // A change no catch-up frame can show (a few of many elements moved) leaves the picture
             // of all the elements undrawn: it would cost as much as the exact frame that follows.
             if (!m_whole || !catchUpShift(*m_whole, elements)) {
+                if (!m_whole && elements.size() >= manyAtOnce) {
+                    // Many at once on a view that showed none (the first slice of pictures handed
+                    // over together, the view coming up for them): drawn exactly, and the run
+                    // that likely follows finds the memory of its first picture at hand.
+                    prepareSpareLayer(devicePixelRatioF(), largestLayerArea());
+                }
                 return false;
             }
             // The elements of the last exact frame on their own, where they now lie, drawn for the
@@ -860,7 +875,13 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     drawOwedCatchUp(*shift);
     paintCatchUpBackground(painter, origin, elements);
     paintCatchUp(painter, origin, *shift);
-    prepareSpareLayer();
+    // The next rebase takes the spare. Once the canvas reaches past the view the run's next pictures
+    // hold what shows of the view with all the room around it; until then, about what this one holds.
+    const QSizeF shownCanvas = m_document.settings().size * m_document.zoom();
+    prepareSpareLayer(m_elementsLayer->key.pixelRatio,
+                      shownCanvas.width() >= width() || shownCanvas.height() >= height()
+                          ? largestLayerArea()
+                          : m_elementsLayer->key.area);
     const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
                                                        elements.size()};
     if (!m_catchingUp || m_catchUpFor != wanted) {
@@ -1065,29 +1086,45 @@ QPixmap CanvasView::reusedLayer(qreal ratio, const QRect& area, bool cleared) {
     return layer;
 }
 
-void CanvasView::prepareSpareLayer() {
-    if (!m_elementsLayer) {
-        return;
-    }
-    // Once the canvas reaches past the view the run's next pictures hold what shows of the view with
-    // all the room around it; until then, about what the present one holds.
-    const qreal ratio = m_elementsLayer->key.pixelRatio;
-    const QSizeF canvas = m_document.settings().size * m_document.zoom();
-    const QRect largest(QPoint(0, 0), size() + QSize(2 * (128 + 512) + 8, 2 * (128 + 512) + 8));
-    const QRect wanted =
-        canvas.width() >= width() || canvas.height() >= height() ? largest : m_elementsLayer->key.area;
+QRect CanvasView::largestLayerArea() const {
+    // What shows of the view with its band (keptArea), the room around it and the rounding of
+    // catchUpLayerKey.
+    const int grown = 2 * (128 + 512) + 8;
+    return QRect(QPoint(0, 0), size() + QSize(grown, grown));
+}
+
+void CanvasView::prepareSpareLayer(qreal ratio, const QRect& wanted) {
     if (holdsLayer(m_spareLayer, ratio, wanted) || m_spareDue) {
         return;
     }
-    // Allocated in a turn of the event loop of its own rather than in the frame of the rebase that
-    // takes it, which already draws.
+    // Allocated and cleared on a worker thread: faulting in tens of megabytes costs the GUI thread
+    // more than the frame that takes them draws.
     m_spareDue = true;
-    QTimer::singleShot(0, this, [this, ratio, wanted] {
-        m_spareDue = false;
-        if (m_elementsLayer && !holdsLayer(m_spareLayer, ratio, wanted)) {
-            m_spareLayer = QPixmap();
-            m_spareLayer = roomyLayer(ratio, wanted);
-        }
+    QPointer<CanvasView> self(this);
+    QThreadPool::globalInstance()->start([self, ratio, wanted] {
+        QImage made = roomyPicture(ratio, wanted);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, made, ratio, wanted]() mutable {
+                if (!self) {
+                    return;
+                }
+                CanvasView& view = *self;
+                view.m_spareDue = false;
+                if (!holdsLayer(view.m_spareLayer, ratio, wanted)) {
+                    view.m_spareLayer = QPixmap();
+                    view.m_spareLayer = QPixmap::fromImage(std::move(made));
+                }
+                if (!view.m_elementsLayer) {
+                    // Made for a run that may not come: it goes unless one took it meanwhile.
+                    QTimer::singleShot(IdleMemoryRelease::delayMilliseconds, &view, [self] {
+                        if (self && !self->m_elementsLayer) {
+                            self->m_spareLayer = QPixmap();
+                        }
+                    });
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 

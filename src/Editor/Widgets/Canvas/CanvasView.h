@@ -140,9 +140,11 @@ private:
     // it (a picture is otherwise allocated and faulted in anew at each rebase): clear when `cleared`,
     // else holding whatever it held. A picture may be larger than its area.
     QPixmap reusedLayer(qreal ratio, const QRect& area, bool cleared);
-    // Makes sure, on a later turn of the event loop, that the memory the run's next picture takes is
-    // at hand.
-    void prepareSpareLayer();
+    // Makes the spare picture of a run ready for a picture of `wanted`, unless it has room for one:
+    // on a worker thread, at hand on a later turn of the event loop.
+    void prepareSpareLayer(qreal ratio, const QRect& wanted);
+    // The area, at its largest, of a run's picture for this view (only its size counts).
+    QRect largestLayerArea() const;
     // Draws the elements into the parts of the run's picture still owed where the view now shows
     // them (the kept elements moved by `shift`).
     void drawOwedCatchUp(QPointF shift);
