@@ -841,8 +841,10 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
                 if (!m_whole && elements.size() >= manyAtOnce) {
                     // Many at once on a view that showed none (the first slice of pictures handed
                     // over together, the view coming up for them): drawn exactly, and the run
-                    // that likely follows finds the memory of its first picture at hand.
-                    prepareSpareLayer(devicePixelRatioF(), largestLayerArea());
+                    // that likely follows finds the memory of its first picture at hand, made once
+                    // this frame is done rather than beside it.
+                    QTimer::singleShot(
+                        0, this, [this] { prepareSpareLayer(devicePixelRatioF(), largestLayerArea()); });
                 }
                 return false;
             }
