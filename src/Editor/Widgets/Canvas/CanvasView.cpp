@@ -1104,10 +1104,10 @@ void CanvasView::prepareSpareLayer(qreal ratio, const QRect& wanted) {
     m_spareDue = true;
     QPointer<CanvasView> self(this);
     QThreadPool::globalInstance()->start([self, ratio, wanted] {
-        QImage made = roomyPicture(ratio, wanted);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, made, ratio, wanted]() mutable {
+            // Taken over as it is by the pixmap, unless still shared.
+            [self, made = roomyPicture(ratio, wanted), ratio, wanted]() mutable {
                 if (!self) {
                     return;
                 }
