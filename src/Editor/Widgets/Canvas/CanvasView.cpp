@@ -24,12 +24,15 @@
 #include "Rendering/Painters/PaintLayer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -242,6 +245,43 @@ QPixmap clearLayer(qreal ratio, const QRect& area) {
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     return layer;
+}
+
+// The device pixels of a picture of `area`, with the one past its edge that smoothing reaches.
+QSize layerPixels(qreal ratio, const QRect& area) {
+    return (QSizeF(area.size()) * ratio).toSize() + QSize(1, 1);
+}
+
+// Whether `layer` has room for a picture of `area`: a run's pictures are drawn into memory kept
+// from earlier ones, which may be larger.
+bool holdsLayer(const QPixmap& layer, qreal ratio, const QRect& area) {
+    const QSize pixels = layerPixels(ratio, area);
+    return !layer.isNull() && layer.devicePixelRatio() == ratio && layer.width() >= pixels.width() &&
+           layer.height() >= pixels.height();
+}
+
+// A clear picture with room for one of `area` and to spare, so that the next pictures of a run, a
+// little larger as the canvas grows or narrower as its edge comes into view, take its memory again
+// rather than each being allocated and faulted in anew: that costs a frame more than all it draws.
+// Made on any thread.
+QImage roomyPicture(qreal ratio, const QRect& area) {
+    constexpr int step = 128;
+    const QSize pixels = layerPixels(ratio, area);
+    QImage layer((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step,
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+QPixmap roomyLayer(qreal ratio, const QRect& area) {
+    return QPixmap::fromImage(roomyPicture(ratio, area));
+}
+
+// Draws the part of `layer` that holds the picture of `area`, where that area lies.
+void drawLayerPart(QPainter& painter, const QPixmap& layer, qreal ratio, const QRect& area) {
+    const QSizeF pixels(layerPixels(ratio, area));
+    painter.drawPixmap(QRectF(QPointF(area.topLeft()), pixels / ratio), layer, QRectF(QPointF(0, 0), pixels));
 }
 
 // The part `area` (view pixels from the canvas's top-left corner) of the canvas.
@@ -912,11 +952,21 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
             // A change no catch-up frame can show (a few of many elements moved) leaves the picture
             // of all the elements undrawn: it would cost as much as the exact frame that follows.
             if (!m_whole || !catchUpShift(*m_whole, elements)) {
+                if (!m_whole && elements.size() >= manyAtOnce) {
+                    // Many at once on a view that showed none (the first slice of pictures handed
+                    // over together, the view coming up for them): drawn exactly, and the run
+                    // that likely follows finds the memory of its first picture at hand, made once
+                    // this frame is done rather than beside it.
+                    QTimer::singleShot(
+                        0, this, [this] { prepareSpareLayer(devicePixelRatioF(), largestLayerArea()); });
+                }
                 return false;
             }
-            // The elements of the last exact frame on their own, as they were shown, over its
-            // background.
-            startCatchUpLayer(m_whole->key, m_whole->elements);
+            // The elements of the last exact frame on their own, where they now lie, drawn for the
+            // view as it is now (a picture for the view as it was would not hold what shows once the
+            // canvas outgrew it, and the frame would be drawn exactly, all for nothing), over the
+            // background that frame showed.
+            startCatchUpLayer(currentLayerKey(keptArea()), elements.mid(0, m_whole->elements.size()));
             keepRunBackground(m_whole->key);
         }
     }
@@ -941,6 +991,13 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
     drawOwedCatchUp(*shift);
     paintCatchUpBackground(painter, origin, elements);
     paintCatchUp(painter, origin, *shift);
+    // The next rebase takes the spare. Once the canvas reaches past the view the run's next pictures
+    // hold what shows of the view with all the room around it; until then, about what this one holds.
+    const QSizeF shownCanvas = m_document.settings().size * m_document.zoom();
+    prepareSpareLayer(m_elementsLayer->key.pixelRatio,
+                      shownCanvas.width() >= width() || shownCanvas.height() >= height()
+                          ? largestLayerArea()
+                          : m_elementsLayer->key.area);
     const std::tuple<double, QSizeF, qsizetype> wanted{m_document.zoom(), m_document.settings().size,
                                                        elements.size()};
     if (!m_catchingUp || m_catchUpFor != wanted) {
@@ -1050,7 +1107,7 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     const QPointF step = (landedCorner - QPointF(key.area.topLeft())) * key.pixelRatio;
     const bool moves = zoom == kept.key.zoom && key.pixelRatio == kept.key.pixelRatio &&
                        step.x() == std::round(step.x()) && step.y() == std::round(step.y());
-    const bool inPlace = moves && key.area.size() == kept.key.area.size();
+    const bool inPlace = moves && holdsLayer(kept.pixmap, key.pixelRatio, key.area);
     // What the kept picture lacks: drawn once the view reaches it, as the room around what shows
     // mostly never shows before the next rebase. Drawing it also clears it first.
     QRegion owed;
@@ -1082,7 +1139,7 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         }
         painter.translate(shift * zoom);
         painter.scale(scale, scale);
-        painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+        drawLayerPart(painter, kept.pixmap, kept.key.pixelRatio, kept.key.area);
     }
     // What the old picture still owed lands here too, with the rim its smoothing reaches.
     for (const QRect& part : m_owedCatchUp) {
@@ -1136,14 +1193,55 @@ void CanvasView::drawOwedCatchUp(QPointF shift) {
 
 QPixmap CanvasView::reusedLayer(qreal ratio, const QRect& area, bool cleared) {
     QPixmap layer = std::exchange(m_spareLayer, QPixmap());
-    if (layer.isNull() || layer.devicePixelRatio() != ratio ||
-        layer.size() != (QSizeF(area.size()) * ratio).toSize() + QSize(1, 1)) {
-        return clearLayer(ratio, area);
+    if (!holdsLayer(layer, ratio, area)) {
+        return roomyLayer(ratio, area);
     }
     if (cleared) {
         layer.fill(Qt::transparent);
     }
     return layer;
+}
+
+QRect CanvasView::largestLayerArea() const {
+    // What shows of the view with its band (keptArea), the room around it and the rounding of
+    // catchUpLayerKey.
+    const int grown = 2 * (128 + 512) + 8;
+    return QRect(QPoint(0, 0), size() + QSize(grown, grown));
+}
+
+void CanvasView::prepareSpareLayer(qreal ratio, const QRect& wanted) {
+    if (holdsLayer(m_spareLayer, ratio, wanted) || m_spareDue) {
+        return;
+    }
+    // Allocated and cleared on a worker thread: faulting in tens of megabytes costs the GUI thread
+    // more than the frame that takes them draws.
+    m_spareDue = true;
+    QPointer<CanvasView> self(this);
+    QThreadPool::globalInstance()->start([self, ratio, wanted] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            // Taken over as it is by the pixmap, unless still shared.
+            [self, made = roomyPicture(ratio, wanted), ratio, wanted]() mutable {
+                if (!self) {
+                    return;
+                }
+                CanvasView& view = *self;
+                view.m_spareDue = false;
+                if (!holdsLayer(view.m_spareLayer, ratio, wanted)) {
+                    view.m_spareLayer = QPixmap();
+                    view.m_spareLayer = QPixmap::fromImage(std::move(made));
+                }
+                if (!view.m_elementsLayer) {
+                    // Made for a run that may not come: it goes unless one took it meanwhile.
+                    QTimer::singleShot(IdleMemoryRelease::delayMilliseconds, &view, [self] {
+                        if (self && !self->m_elementsLayer) {
+                            self->m_spareLayer = QPixmap();
+                        }
+                    });
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPointF shift) {
@@ -1166,6 +1264,8 @@ bool CanvasView::foldIntoCatchUpLayer(const QList<CanvasElement>& elements, QPoi
         return true;
     }
     QPainter painter(&kept.pixmap);
+    painter.setClipRect(
+        QRectF(QPointF(0, 0), QSizeF(layerPixels(kept.key.pixelRatio, kept.key.area)) / kept.key.pixelRatio));
     painter.translate(canvasOrigin - QPointF(kept.key.area.topLeft()));
     paintCanvas(painter, elementsOnly(elements.mid(keptCount), m_document.settings(), kept.key.zoom,
                                       kept.key.suppressedTextID));
@@ -1217,7 +1317,7 @@ void CanvasView::paintCatchUp(QPainter& painter, QPointF origin, QPointF shift) 
                         Qt::IntersectClip);
     painter.translate(origin + shift * zoom);
     painter.scale(zoom / kept.key.zoom, zoom / kept.key.zoom);
-    painter.drawPixmap(kept.key.area.topLeft(), kept.pixmap);
+    drawLayerPart(painter, kept.pixmap, kept.key.pixelRatio, kept.key.area);
     painter.restore();
 }
 

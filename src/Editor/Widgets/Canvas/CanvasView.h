@@ -146,10 +146,15 @@ private:
     // elements it holds, where drawing them all again grows with each. False, with the picture
     // left, when the zoom grew.
     bool rebaseCatchUpLayer(QPointF shift);
-    // A picture of `area`, in the memory of the run's last replaced picture when that has the size
-    // (a picture that size is otherwise allocated and faulted in anew at each rebase): clear when
-    // `cleared`, else holding whatever it held.
+    // A picture of `area`, in the memory of the run's last replaced picture when that has room for
+    // it (a picture is otherwise allocated and faulted in anew at each rebase): clear when `cleared`,
+    // else holding whatever it held. A picture may be larger than its area.
     QPixmap reusedLayer(qreal ratio, const QRect& area, bool cleared);
+    // Makes the spare picture of a run ready for a picture of `wanted`, unless it has room for one:
+    // on a worker thread, at hand on a later turn of the event loop.
+    void prepareSpareLayer(qreal ratio, const QRect& wanted);
+    // The area, at its largest, of a run's picture for this view (only its size counts).
+    QRect largestLayerArea() const;
     // Draws the elements into the parts of the run's picture still owed where the view now shows
     // them (the kept elements moved by `shift`).
     void drawOwedCatchUp(QPointF shift);
@@ -204,8 +209,9 @@ private:
     std::optional<Whole> m_whole;
     std::optional<Whole> m_overLive;
     std::optional<Whole> m_elementsLayer;
-    // The memory of the run's picture that the last rebase replaced.
+    // The memory of the run's picture that the last rebase replaced, or made ready for the next.
     QPixmap m_spareLayer;
+    bool m_spareDue = false;
     // The parts of the run's picture (in its area's pixels) whose elements are not drawn yet.
     QRegion m_owedCatchUp;
     // The exact picture's elements being drawn in parts, and how many of them are drawn; kept while
