@@ -418,6 +418,22 @@ TEST(MeshRenderer, EffectsRunInListOrder) {
     EXPECT_EQ(MeshRenderer::renderImage(document, 32, 24), surface);
 }
 
+// Neighbouring tone adjustments run as one pass, across an effect that cannot run but not across
+// film grain: the same floats as every pass in list order.
+TEST(MeshRenderer, ToneAdjustmentsRenderAsThePassesInTurn) {
+    MeshDocument document = sampleDocument(MeshBlend::oklab);
+    document.effects = {
+        ExposureContrast{0.3, 0.2}, ColorBalance{0.1, -0.1, 0.05}, ExposureContrast{notANumber, 0},
+        ColorBalance{-0.2, 0, 0.1}, FilmGrain{0.6, 1.5},           ExposureContrast{-0.4, 0.5},
+        ChromaticAberration{4},     ColorBalance{0, 0.2, 0}};
+    MeshFrame inTurn = frameFrom(MeshRenderer::surface(document, 61, 37));
+    for (const MeshEffect& effect : document.effects) {
+        inTurn = MeshRenderer::apply(effect, inTurn);
+    }
+    const MeshFrame rendered = frameFrom(MeshRenderer::render(document, 61, 37));
+    EXPECT_TRUE(std::equal(rendered.data().begin(), rendered.data().end(), inTurn.data().begin()));
+}
+
 TEST(MeshRenderer, RowsAreTheRowsOfTheWholePicture) {
     // A lattice that covers part of the picture over a gradient backdrop, with each pass that reads
     // a pixel alone.
