@@ -222,6 +222,25 @@ TEST(MeshFrame, ImageRoundsHalvesUpAndClampsEachChannel) {
     EXPECT_EQ(image.pixel(0, 0), qRgb(128, 255, 0));
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 255));
     EXPECT_TRUE(MeshFrame(0, 5).toImage().isNull());
+
+    // The same at every place of a longer row, whose pixels go four at a time and the rest alone.
+    const struct {
+        Vec3 color;
+        QRgb expected;
+    } cases[] = {{{0.5, 1.2, -0.1}, qRgb(128, 255, 0)},
+                 {{notANumber, 1.0 / 255 * 0.49, 254.6 / 255}, qRgb(0, 0, 255)},
+                 {{1e30, -1e30, 0.2}, qRgb(255, 0, 51)}};
+    for (std::size_t shift = 0; shift < std::size(cases); ++shift) {
+        MeshFrame row(11, 2);
+        for (std::int64_t x = 0; x < row.width(); ++x) {
+            row.setPixel(x, 1, cases[(std::size_t(x) + shift) % std::size(cases)].color);
+        }
+        const QImage rowImage = row.toImage();
+        for (int x = 0; x < rowImage.width(); ++x) {
+            EXPECT_EQ(rowImage.pixel(x, 0), qRgb(0, 0, 0)) << x;
+            EXPECT_EQ(rowImage.pixel(x, 1), cases[(std::size_t(x) + shift) % std::size(cases)].expected) << x;
+        }
+    }
 }
 
 TEST(MeshFrame, SampleHitsPixelCentresAndRepeatsTheBorder) {
