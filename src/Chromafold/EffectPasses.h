@@ -4,6 +4,7 @@
 #include "Chromafold/MeshFrame.h"
 
 #include <cmath>
+#include <span>
 
 // The CPU kernels of the post effects. Each reads the source frame only and returns a new frame
 // of the same size; parameters are finite (MeshRenderer::apply checks them first).
@@ -23,6 +24,12 @@ void addFilmGrain(const FilmGrain& effect, MeshFrame& frame, std::int64_t firstR
                   std::int64_t pictureHeight = -1);
 void adjustExposureContrast(const ExposureContrast& effect, MeshFrame& frame);
 void adjustColorBalance(const ColorBalance& effect, MeshFrame& frame);
+
+// Exposure and contrast, and colour balance: curves of each channel alone.
+bool isToneAdjustment(const MeshEffect& effect);
+// A run of tone adjustments, in order, as one pass that reads and writes each pixel once: the same
+// floats as the passes one after another. Every effect must be a tone adjustment.
+void adjustTones(std::span<const MeshEffect> effects, MeshFrame& frame);
 
 // The two passes that leave their results unclamped still never hand on a NaN.
 inline Vec3 withoutNaN(Vec3 c) {

@@ -9,6 +9,10 @@
 #include <mutex>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct BufferPool {
@@ -142,13 +146,46 @@ namespace {
 
 // round(value x 255), halves away from zero, limited to 0...255, NaN to 0. At or above zero that
 // rounding is adding a half and cutting off, exact in doubles for any float; the comparisons are
-// ordered so that a NaN fails them. No library call, so the loop below can vectorise.
+// ordered so that a NaN fails them.
 uchar floatChannelByte(float value) {
     double b = double(value) * 255 + 0.5;
     b = b > 0 ? b : 0;
     b = b < 255 ? b : 255;
     return uchar(int(b));
 }
+
+#ifdef __SSE2__
+// Four channels of floatChannelByte, two a lane: max(b, 0) is b > 0 ? b : 0 (a NaN gives 0) and
+// min(b, 255) is b < 255 ? b : 255.
+inline __m128i channelInts(__m128 channels) {
+    const auto two = [](__m128 floats) {
+        __m128d b = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(floats), _mm_set1_pd(255)), _mm_set1_pd(0.5));
+        b = _mm_min_pd(_mm_max_pd(b, _mm_setzero_pd()), _mm_set1_pd(255));
+        return _mm_cvttpd_epi32(b);
+    };
+    return _mm_unpacklo_epi64(two(channels), two(_mm_movehl_ps(channels, channels)));
+}
+
+// Four pixels (12 floats) as 16 bytes of RGBX: the channels regrouped a pixel a lane, the fourth
+// lane or-ed with 255 (every channel is at most 255), then narrowed.
+inline void fourPixelsToRGBX(const float* source, uchar* line) {
+    const __m128i a = channelInts(_mm_loadu_ps(source));     // r0 g0 b0 r1
+    const __m128i b = channelInts(_mm_loadu_ps(source + 4)); // g1 b1 r2 g2
+    const __m128i c = channelInts(_mm_loadu_ps(source + 8)); // b2 r3 g3 b3
+    const __m128i opaque = _mm_set_epi32(255, 0, 0, 0);
+    const __m128i p0 = _mm_or_si128(a, opaque);
+    const __m128i a3b0b1 = _mm_shuffle_epi32(
+        _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(1, 0, 3, 3))),
+        _MM_SHUFFLE(3, 3, 2, 1));
+    const __m128i p1 = _mm_or_si128(a3b0b1, opaque);
+    const __m128i p2 = _mm_or_si128(
+        _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(b), _mm_castsi128_ps(c), _MM_SHUFFLE(0, 0, 3, 2))),
+        opaque);
+    const __m128i p3 = _mm_or_si128(_mm_shuffle_epi32(c, _MM_SHUFFLE(3, 3, 2, 1)), opaque);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line), bytes);
+}
+#endif
 
 } // namespace
 
@@ -166,7 +203,13 @@ QImage MeshFrame::toImage() const {
         for (std::int64_t y = first; y < end; ++y) {
             uchar* line = image.scanLine(int(y));
             const float* source = &m_data[std::size_t(y * m_width * 3)];
-            for (std::int64_t x = 0; x < m_width; ++x) {
+            std::int64_t x = 0;
+#ifdef __SSE2__
+            for (; x + 4 <= m_width; x += 4) {
+                fourPixelsToRGBX(source + x * 3, line + x * 4);
+            }
+#endif
+            for (; x < m_width; ++x) {
                 line[x * 4] = floatChannelByte(source[x * 3]);
                 line[x * 4 + 1] = floatChannelByte(source[x * 3 + 1]);
                 line[x * 4 + 2] = floatChannelByte(source[x * 3 + 2]);

@@ -116,6 +116,20 @@ std::optional<MeshFrame> surfaceRows(const MeshDocument& document, std::int64_t 
     return frame;
 }
 
+// The tone adjustments from effects[first] on, up to the next runnable effect of another kind, in
+// one pass over the frame; returns the index after them.
+std::size_t adjustToneRun(const std::vector<MeshEffect>& effects, std::size_t first, MeshFrame& frame) {
+    std::vector<MeshEffect> run;
+    std::size_t next = first;
+    for (; next < effects.size() && (isToneAdjustment(effects[next]) || !isRunnable(effects[next])); ++next) {
+        if (isRunnable(effects[next])) {
+            run.push_back(effects[next]);
+        }
+    }
+    adjustTones(run, frame);
+    return next;
+}
+
 } // namespace
 
 std::optional<MeshFrame> surface(const MeshDocument& document, std::int64_t width, std::int64_t height) {
@@ -155,19 +169,21 @@ std::optional<MeshFrame> render(const MeshDocument& document, std::int64_t width
     if (!frame) {
         return std::nullopt;
     }
-    for (const MeshEffect& effect : document.effects) {
+    const std::vector<MeshEffect>& effects = document.effects;
+    for (std::size_t next = 0; next < effects.size() && !frame->isEmpty();) {
         // A pass that reads each pixel alone runs in place: one frame of memory instead of two.
-        if (frame->isEmpty() || !isRunnable(effect)) {
-            continue;
-        }
-        if (const auto* grain = std::get_if<FilmGrain>(&effect)) {
-            addFilmGrain(*grain, *frame);
-        } else if (const auto* exposure = std::get_if<ExposureContrast>(&effect)) {
-            adjustExposureContrast(*exposure, *frame);
-        } else if (const auto* balance = std::get_if<ColorBalance>(&effect)) {
-            adjustColorBalance(*balance, *frame);
+        const MeshEffect& effect = effects[next];
+        if (!isRunnable(effect)) {
+            ++next;
+        } else if (isToneAdjustment(effect)) {
+            next = adjustToneRun(effects, next, *frame);
         } else {
-            *frame = MeshRenderer::apply(effect, *frame);
+            if (const auto* grain = std::get_if<FilmGrain>(&effect)) {
+                addFilmGrain(*grain, *frame);
+            } else {
+                *frame = MeshRenderer::apply(effect, *frame);
+            }
+            ++next;
         }
     }
     return frame;
@@ -194,16 +210,18 @@ std::optional<MeshFrame> renderRows(const MeshDocument& document, std::int64_t w
         return frame;
     }
     // The same passes, in the same order, as render runs in place.
-    for (const MeshEffect& effect : document.effects) {
+    const std::vector<MeshEffect>& effects = document.effects;
+    for (std::size_t next = 0; next < effects.size();) {
+        const MeshEffect& effect = effects[next];
         if (!isRunnable(effect)) {
-            continue;
-        }
-        if (const auto* grain = std::get_if<FilmGrain>(&effect)) {
-            addFilmGrain(*grain, *frame, first, height);
-        } else if (const auto* exposure = std::get_if<ExposureContrast>(&effect)) {
-            adjustExposureContrast(*exposure, *frame);
-        } else if (const auto* balance = std::get_if<ColorBalance>(&effect)) {
-            adjustColorBalance(*balance, *frame);
+            ++next;
+        } else if (isToneAdjustment(effect)) {
+            next = adjustToneRun(effects, next, *frame);
+        } else {
+            if (const auto* grain = std::get_if<FilmGrain>(&effect)) {
+                addFilmGrain(*grain, *frame, first, height);
+            }
+            ++next;
         }
     }
     return frame;

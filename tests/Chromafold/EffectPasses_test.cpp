@@ -1,3 +1,4 @@
+#include "Chromafold/EffectPasses.h"
 #include "Chromafold/MeshRenderer.h"
 #include "Chromafold/SimplexNoise.h"
 #include "ChromafoldFixtures.h"
@@ -271,6 +272,34 @@ TEST(ToneAdjustmentPasses, ExposureContrastAndColourBalanceCases) {
         EXPECT_EQ(v, 0.5f);
     }
     EXPECT_EQ(MeshRenderer::apply(ColorBalance{1, 0, 0}, grey).pixel(2, 2), (Vec3{1.0, 0.25, 0.25}));
+}
+
+// Fused, each pixel still goes through every adjustment with the float each pass stores between
+// them: the same floats, also for values beyond 0...1 and NaN, and in the pixels of a band past the
+// last whole block.
+TEST(ToneAdjustmentPasses, ARunInOnePassStoresTheFloatsOfThePassesOneByOne) {
+    MeshFrame source = sampleSurface(97, 13);
+    const float unusual[] = {-0.25f, 1.75f, std::numeric_limits<float>::quiet_NaN(), -0.0f, 1e30f, 0.5f};
+    for (std::size_t i = 0; i < std::size(unusual); ++i) {
+        source.data()[i * 37] = unusual[i];
+    }
+    const std::vector<MeshEffect> chains[] = {
+        {ExposureContrast{0.2, 0.1}, ColorBalance{0.1, 0, -0.1}},
+        {ColorBalance{0.3, -0.2, 0.15}, ExposureContrast{-0.7, 0.6}, ColorBalance{-0.1, 0.2, 0}},
+        {ExposureContrast{1.3, -0.4}, ExposureContrast{-1.1, 0.9}, ExposureContrast{0.01, 0}},
+        {ExposureContrast{1e300, -1e300}, ColorBalance{0, 1e300, -1e300}},
+    };
+    for (const std::vector<MeshEffect>& chain : chains) {
+        MeshFrame oneByOne = source;
+        for (const MeshEffect& effect : chain) {
+            oneByOne = MeshRenderer::apply(effect, oneByOne);
+        }
+        MeshFrame fused = source;
+        adjustTones(chain, fused);
+        EXPECT_FALSE(hasNaN(fused));
+        EXPECT_TRUE(std::equal(fused.data().begin(), fused.data().end(), oneByOne.data().begin()))
+            << chain.size() << " adjustments, largest difference " << largestDifference(fused, oneByOne);
+    }
 }
 
 TEST(GlassPass, NothingToRefractLeavesThePicture) {

@@ -222,6 +222,25 @@ TEST(MeshFrame, ImageRoundsHalvesUpAndClampsEachChannel) {
     EXPECT_EQ(image.pixel(0, 0), qRgb(128, 255, 0));
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 255));
     EXPECT_TRUE(MeshFrame(0, 5).toImage().isNull());
+
+    // The same at every place of a longer row, whose pixels go four at a time and the rest alone.
+    const struct {
+        Vec3 color;
+        QRgb expected;
+    } cases[] = {{{0.5, 1.2, -0.1}, qRgb(128, 255, 0)},
+                 {{notANumber, 1.0 / 255 * 0.49, 254.6 / 255}, qRgb(0, 0, 255)},
+                 {{1e30, -1e30, 0.2}, qRgb(255, 0, 51)}};
+    for (std::size_t shift = 0; shift < std::size(cases); ++shift) {
+        MeshFrame row(11, 2);
+        for (std::int64_t x = 0; x < row.width(); ++x) {
+            row.setPixel(x, 1, cases[(std::size_t(x) + shift) % std::size(cases)].color);
+        }
+        const QImage rowImage = row.toImage();
+        for (int x = 0; x < rowImage.width(); ++x) {
+            EXPECT_EQ(rowImage.pixel(x, 0), qRgb(0, 0, 0)) << x;
+            EXPECT_EQ(rowImage.pixel(x, 1), cases[(std::size_t(x) + shift) % std::size(cases)].expected) << x;
+        }
+    }
 }
 
 TEST(MeshFrame, SampleHitsPixelCentresAndRepeatsTheBorder) {
@@ -416,6 +435,22 @@ TEST(MeshRenderer, EffectsRunInListOrder) {
     EXPECT_NE(MeshRenderer::renderImage(document, 32, 24), MeshRenderer::renderImage(swapped, 32, 24));
     document.effects.clear();
     EXPECT_EQ(MeshRenderer::renderImage(document, 32, 24), surface);
+}
+
+// Neighbouring tone adjustments run as one pass, across an effect that cannot run but not across
+// film grain: the same floats as every pass in list order.
+TEST(MeshRenderer, ToneAdjustmentsRenderAsThePassesInTurn) {
+    MeshDocument document = sampleDocument(MeshBlend::oklab);
+    document.effects = {
+        ExposureContrast{0.3, 0.2}, ColorBalance{0.1, -0.1, 0.05}, ExposureContrast{notANumber, 0},
+        ColorBalance{-0.2, 0, 0.1}, FilmGrain{0.6, 1.5},           ExposureContrast{-0.4, 0.5},
+        ChromaticAberration{4},     ColorBalance{0, 0.2, 0}};
+    MeshFrame inTurn = frameFrom(MeshRenderer::surface(document, 61, 37));
+    for (const MeshEffect& effect : document.effects) {
+        inTurn = MeshRenderer::apply(effect, inTurn);
+    }
+    const MeshFrame rendered = frameFrom(MeshRenderer::render(document, 61, 37));
+    EXPECT_TRUE(std::equal(rendered.data().begin(), rendered.data().end(), inTurn.data().begin()));
 }
 
 TEST(MeshRenderer, RowsAreTheRowsOfTheWholePicture) {

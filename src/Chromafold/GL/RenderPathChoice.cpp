@@ -33,8 +33,10 @@ Cost passCost(const MeshEffect& effect) {
             } else if constexpr (std::is_same_v<Pass, Watercolor>) {
                 return {1440, 285};
             } else {
-                // Exposure and contrast, colour balance: one light pass over each pixel.
-                return {8, 4};
+                // Exposure and contrast, colour balance: the CPU path runs neighbouring ones as one
+                // pass over the pixels, the driver makes a texture for each (more at 4K than at
+                // 1080p: 7 against 4 on two cores).
+                return {1.5, 5};
             }
         },
         effect);

@@ -12,7 +12,8 @@ TEST(RenderPathChoice, SoftwareDriversAreKnownByTheirRendererName) {
 
 // As measured on llvmpipe with 8 cores, at 1920x1080 and 3840x2160 alike, with the context running:
 // a bare surface renders 0.70 and 0.85 times as fast on the driver as on the CPU path, exposure and
-// balance 0.91 and 0.62 times; the studio look 1.05 to 1.5 times faster there, film grain 1.2 to
+// balance 0.65 and 0.24 times (0.69 and 0.40 on two cores, the CPU path's tone adjustments one
+// pass over the pixels); the studio look 1.05 to 1.5 times faster there, film grain 1.2 to
 // 1.5, glass 2.3 to 2.7, chromatic aberration 3, the progressive blur 3.2 and watercolor 5.
 TEST(RenderPathChoice, ARunningSoftwareDriverTakesEveryChainWithAPassBeyondToneAdjustments) {
     MeshDocument surface;
