@@ -211,8 +211,13 @@ void BM_ThousandPastes(benchmark::State& state) {
                 rested.push_back({done, mib, backgroundPicturesMiB()});
             }
         }
-        // After them all: nudge the last picture and wait for the frame, then the autosave.
-        const QUuid last = document.elements().last().id;
+        // After them all: nudge the topmost picture under the middle of the view (the last ones lie
+        // past its edge, where a nudge paints nothing) and wait for the frame, then the autosave.
+        const QPointF middle = document.canvasPoint(QRectF(canvas.rect()).center(), canvas.size());
+        const QList<CanvasElement> placed = document.elements();
+        const auto shown = std::find_if(placed.rbegin(), placed.rend(),
+                                        [&](const CanvasElement& e) { return e.bounds().contains(middle); });
+        const QUuid last = shown != placed.rend() ? shown->id : placed.last().id;
         const int before = frames;
         QElapsedTimer answer;
         answer.start();
@@ -228,8 +233,8 @@ void BM_ThousandPastes(benchmark::State& state) {
         // and its background rendered for the final size.
         const double memoryAfter = restedMiB();
         rested.push_back({pastes, memoryAfter, backgroundPicturesMiB()});
-        // The first frames once it has rested, when what work left behind has gone: a nudge of the
-        // last picture, and a pan that shows all of the canvas again.
+        // The first frames once it has rested, when what work left behind has gone: a nudge of that
+        // picture, and a pan that shows all of the canvas again.
         const auto timedFrame = [&](const std::function<void()>& change) {
             const int framesBefore = frames;
             QElapsedTimer clock;

@@ -340,6 +340,16 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
         m_exactDue = true;
         update();
     });
+    m_spareRest = new QTimer(this);
+    m_spareRest->setSingleShot(true);
+    m_spareRest->setInterval(IdleMemoryRelease::delayMilliseconds);
+    connect(m_spareRest, &QTimer::timeout, this, [this] {
+        // Made on a worker thread, in that thread's heap, which keeps what is freed there unless told.
+        if (!m_elementsLayer && !m_spareLayer.isNull()) {
+            const FreedMemoryReturn returned;
+            m_spareLayer = QPixmap();
+        }
+    });
     m_partsRest = new QTimer(this);
     m_partsRest->setSingleShot(true);
     m_partsRest->setInterval(IdleMemoryRelease::delayMilliseconds);
@@ -952,9 +962,10 @@ bool CanvasView::catchUp(QPainter& painter, QPointF origin, const QList<CanvasEl
             // A change no catch-up frame can show (a few of many elements moved) leaves the picture
             // of all the elements undrawn: it would cost as much as the exact frame that follows.
             if (!m_whole || !catchUpShift(*m_whole, elements)) {
-                if (!m_whole && elements.size() >= manyAtOnce) {
+                if (!m_shownElements && !m_whole && elements.size() >= manyAtOnce) {
                     // Many at once on a view that showed none (the first slice of pictures handed
-                    // over together, the view coming up for them): drawn exactly, and the run
+                    // over together, the view coming up for them; not a view that let its exact
+                    // picture go at rest): drawn exactly, and the run
                     // that likely follows finds the memory of its first picture at hand, made once
                     // this frame is done rather than beside it.
                     QTimer::singleShot(
@@ -1020,7 +1031,10 @@ void CanvasView::keepRunBackground(const LayerKey& key) {
 void CanvasView::endCatchUp() {
     m_elementsLayer.reset();
     m_owedCatchUp = QRegion();
-    m_spareLayer = QPixmap();
+    // The spare goes once no run took it for a while; a run soon after takes it as it is.
+    if (!m_spareLayer.isNull()) {
+        m_spareRest->start();
+    }
     m_catchingUp = false;
     // The background shown when the run began would otherwise outlive the cache's copy of it.
     m_runBackground = QImage();
@@ -1233,11 +1247,7 @@ void CanvasView::prepareSpareLayer(qreal ratio, const QRect& wanted) {
                 }
                 if (!view.m_elementsLayer) {
                     // Made for a run that may not come: it goes unless one took it meanwhile.
-                    QTimer::singleShot(IdleMemoryRelease::delayMilliseconds, &view, [self] {
-                        if (self && !self->m_elementsLayer) {
-                            self->m_spareLayer = QPixmap();
-                        }
-                    });
+                    view.m_spareRest->start();
                 }
             },
             Qt::QueuedConnection);
@@ -1396,6 +1406,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         paintCanvasShadow(painter, canvas, radius);
         paintCanvasContent(painter, canvas.topLeft(), event->region());
         m_shownEmpty = false;
+        m_shownElements = true;
         // A faint rim keeps a dark canvas apart from the dark backdrop.
         painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.14)), 1));
         painter.setBrush(Qt::NoBrush);
@@ -1426,6 +1437,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         m_awaitingWorker = false;
         endCatchUp();
         m_shownEmpty = true;
+        m_shownElements = false;
         m_lastElements.clear();
         m_paintedOverlays = QRegion();
         m_paintedGuides = QRegion();

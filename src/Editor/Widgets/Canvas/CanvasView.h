@@ -223,6 +223,8 @@ private:
     QTimer* m_partsRest = nullptr;
     // Lets the exact picture go once the view has rested that long.
     QTimer* m_wholeRest = nullptr;
+    // Lets the spare picture of a run go once no run took it that long.
+    QTimer* m_spareRest = nullptr;
     // The preset picture the last exact frame showed, for the frames of a run while the canvas
     // keeps those settings but for its size.
     QImage m_runBackground;
@@ -236,6 +238,8 @@ private:
     // The last frame showed the canvas without elements (a view shown first with elements paints
     // them exactly).
     bool m_shownEmpty = false;
+    // Whether the last frame showed elements (a view not painted yet showed none).
+    bool m_shownElements = false;
     double m_shadowPatchRadius = -1;
     ElementsPictureWorker* m_worker = nullptr;
     // The last picture of the elements alone the worker drew, and the elements of the last order.
