@@ -7,6 +7,8 @@ namespace {
 
 constexpr int lowTrimThreshold = 128 * 1024;
 constexpr int highestTrimThreshold = 64 * 1024 * 1024;
+// What a heap keeps free at its top while no FreedMemoryReturn lives.
+int restingTrimThreshold = highestTrimThreshold;
 
 std::mutex& holdersLock() {
     static std::mutex lock;
@@ -29,6 +31,15 @@ FreedMemoryReturn::~FreedMemoryReturn() {
     if (--holders == 0) {
         // Every thread's heap, not only this one's.
         malloc_trim(0);
-        mallopt(M_TRIM_THRESHOLD, highestTrimThreshold);
+        mallopt(M_TRIM_THRESHOLD, restingTrimThreshold);
+    }
+}
+
+void mapBlocksApartFrom(int bytes) {
+    const std::lock_guard lock(holdersLock());
+    mallopt(M_MMAP_THRESHOLD, bytes);
+    restingTrimThreshold = 2 * bytes;
+    if (holders == 0) {
+        mallopt(M_TRIM_THRESHOLD, restingTrimThreshold);
     }
 }

@@ -68,6 +68,9 @@ void MemoryPressureWatch::start(CanvasDocument* document) {
         return;
     }
     m_started = true;
+    // Pictures and render buffers (a background as shown, a frame of floats) are a megabyte or
+    // more: each comes from the system and goes straight back, whichever thread made it.
+    mapBlocksApartFrom(1024 * 1024);
     m_poll.start();
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this,
