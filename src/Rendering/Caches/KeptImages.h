@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Pictures made while painting (a blurred shadow, a shrunk picture), kept by what they were made from
@@ -67,6 +68,24 @@ public:
         std::lock_guard lock(m_lock);
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             if (it->lastUse <= mark || it->kept.image.sizeInBytes() > largestBytes) {
+                m_bytes -= it->kept.image.sizeInBytes();
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Of the pictures whose keys `group` gives one value, only the one used last stays.
+    template <typename Group> void keepLastUsedOfEach(Group group) {
+        std::lock_guard lock(m_lock);
+        QHash<decltype(group(std::declval<const Key&>())), quint64> lastUse;
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            quint64& last = lastUse[group(it.key())];
+            last = std::max(last, it->lastUse);
+        }
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->lastUse < lastUse.value(group(it.key()))) {
                 m_bytes -= it->kept.image.sizeInBytes();
                 it = m_entries.erase(it);
             } else {

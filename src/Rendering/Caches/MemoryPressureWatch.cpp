@@ -152,6 +152,11 @@ void MemoryPressureWatch::releaseAfterWork() {
     // shrunk picture.
     constexpr qint64 largestRestingContentBytes = 32 * 1024 * 4;
     keptGroupContent().dropUnusedSince(m_groupContentMark, largestRestingContentBytes);
+    // Elements of one look (a screenshot pasted again and again, arrows alike) keep a piece for
+    // each place within a pixel they landed on, copies of one drawing: the one used last stays, and
+    // the others are drawn again when they next show (a picture from its shrunk copy, made once for
+    // them all).
+    keptGroupContent().keepLastUsedOfEach([](const ShadowKey& key) { return key.content; });
     keptShrunkPictures().dropUnusedSince(m_shrunkMark);
     purgeGpuTexturePool();
     // The icons drawn at each change (the Background button's swatch follows the canvas's size)

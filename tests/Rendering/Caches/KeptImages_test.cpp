@@ -76,3 +76,21 @@ TEST(KeptImages, DropsWhatIsLargerThanAskedWithWhatWasNotUsed) {
     EXPECT_FALSE(kept.find(3));
     EXPECT_EQ(kept.bytes(), 16 * 16 * 4);
 }
+
+TEST(KeptImages, KeepsTheLastUsedOfEachGroup) {
+    KeptImages<int> kept(64 * 16 * 16 * 4);
+    // Grouped by tens: 11, 12 and 13 are one look at three places, 21 another, 31 and 32 a third.
+    for (const int key : {11, 12, 13, 21, 31, 32}) {
+        kept.keep(key, {squareOf(16), {}});
+    }
+    kept.find(12);
+    kept.find(31);
+    kept.keepLastUsedOfEach([](int key) { return key / 10; });
+    for (const int key : {12, 21, 31}) {
+        EXPECT_TRUE(kept.find(key)) << key;
+    }
+    for (const int key : {11, 13, 32}) {
+        EXPECT_FALSE(kept.find(key)) << key;
+    }
+    EXPECT_EQ(kept.bytes(), 3 * 16 * 16 * 4);
+}
