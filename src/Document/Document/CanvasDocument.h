@@ -544,7 +544,8 @@ public:
     void setAspectLock(std::optional<double> ratio);
     // Records "Lock Aspect Ratio" when the lock changes.
     void lockAspectRatioToPreset(const std::optional<CanvasPreset>& preset);
-    // Records none (the caller groups it).
+    // Once per canvas, when it holds exactly two pictures: tidies them up in a canvas grown to
+    // hold both at the size a picture enters at, then trims. Records none (the caller groups it).
     bool autoArrangeFirstPair();
     // Records "Rebalance" when anything changes.
     void rebalance(bool trims);
