@@ -544,7 +544,8 @@ public:
     void setAspectLock(std::optional<double> ratio);
     // Records "Lock Aspect Ratio" when the lock changes.
     void lockAspectRatioToPreset(const std::optional<CanvasPreset>& preset);
-    // Records none (the caller groups it).
+    // Once per canvas, when it holds exactly two pictures: tidies them up in a canvas grown to
+    // hold both at the size a picture enters at, then trims. Records none (the caller groups it).
     bool autoArrangeFirstPair();
     // Records "Rebalance" when anything changes.
     void rebalance(bool trims);
@@ -615,7 +616,8 @@ public:
     // be drawn on another thread while the document changes on the GUI thread.
     static QImage renderScene(const QList<CanvasElement>& elements, const CanvasSettings& settings,
                               double scale);
-    // Changes nothing on the canvas.
+    // The canvas drawn at the export scale onto the clipboard; tells `canvasCopied`, or
+    // `canvasCopyFailed` with the reason when nothing could be drawn. Changes nothing on the canvas.
     void copyCanvasImage();
     static std::optional<QString> renderLimitError(QSizeF canvas, double scale);
     // The drawing of a whole canvas belongs to the rendering library, which installs it at start-up;
@@ -648,6 +650,10 @@ Q_SIGNALS:
     void copiedPicturesUnderRedactions();
     // Pictures were not added: the canvas could no longer be saved with them.
     void picturesRefusedForRoom();
+    // Copy Canvas put the drawn canvas on the clipboard.
+    void canvasCopied();
+    // Copy Canvas could not draw the canvas and copied nothing; `reason` is for the user.
+    void canvasCopyFailed(const QString& reason);
 
 private:
     enum ModelChange : unsigned {

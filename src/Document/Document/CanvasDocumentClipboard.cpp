@@ -201,11 +201,15 @@ QImage CanvasDocument::renderScene(const QList<CanvasElement>& elements, const C
 }
 
 void CanvasDocument::copyCanvasImage() {
-    const QImage picture = renderImage();
+    const double scale = exportScale();
+    const QImage picture = renderImage(scale);
     if (picture.isNull()) {
+        Q_EMIT canvasCopyFailed(renderLimitError(m_settings.size, scale)
+                                    .value_or(QStringLiteral("The canvas could not be rendered.")));
         return;
     }
     ClipboardContent content;
     content.image = picture;
     Clipboard::shared().write(content);
+    Q_EMIT canvasCopied();
 }

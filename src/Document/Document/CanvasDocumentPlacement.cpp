@@ -3,6 +3,7 @@
 #include "Document/Element/SharedPictures.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
+#include "Document/Layout/PlacedPictureSize.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr double cascadeStep = 26;
-constexpr double maxPlacedWidth = 720;
 
 // A picture's size in points, or in pixels when it reports no point width.
 QSizeF measuredSize(const QImage& picture) {
@@ -79,21 +79,15 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
     }
     const ChangeBatch batch(*this);
     const QSizeF measured = measuredSize(picture);
-    const double w = measured.width();
-    const double h = measured.height();
-    const QSizeF canvas = m_settings.size;
     const double padding = m_settings.padding;
-    // Pictures are only shrunk, into a box at most 720 points wide inside the padding.
-    const double scale =
-        std::min({1.0, std::min(maxPlacedWidth, canvas.width() - 2 * padding) / std::max(1.0, w),
-                  (canvas.height() - 2 * padding) / std::max(1.0, h)});
+    const QSizeF room = m_settings.size - QSizeF(2 * padding, 2 * padding);
     const auto images = std::count_if(m_elements.begin(), m_elements.end(), [](const CanvasElement& e) {
         return e.isKind(CanvasElementKind::Type::image);
     });
     const QPointF position =
         point.value_or(canvasCenter() + QPointF(cascadeStep * images, cascadeStep * images));
     CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(shared), position,
-                          QSizeF(std::max(120.0, w * scale), std::max(80.0, h * scale)));
+                          placedPictureSize(measured, room));
     element.cornerRadius = 14;
     element.shadow = 24;
     element.naturalSize = measured;

@@ -157,6 +157,51 @@ TEST_F(PlacementTest, PastedAndImportedPicturesAreFitted) {
     EXPECT_EQ(document->undoStack().size(), steps + 2);
 }
 
+TEST_F(PlacementTest, TheFirstTwoPicturesKeepTheSizeTheyEnterAt) {
+    // However the first picture trimmed the canvas, the pair is laid out in a canvas that holds both
+    // at the size a picture enters at (at most 720 points wide, never below a quarter of its own).
+    struct Case {
+        QSize first;
+        QSize second;
+        QSizeF larger; // the larger picture's size after the tidy-up
+    };
+    const Case cases[] = {
+        {{100, 50}, {800, 500}, {720, 450}},
+        {{800, 500}, {100, 50}, {720, 450}},
+        {{4000, 2500}, {100, 50}, {1000, 625}},
+        {{300, 200}, {200, 400}, {200, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first.width() << "x" << c.first.height() << " then "
+                                        << c.second.width() << "x" << c.second.height());
+        document = std::make_unique<CanvasDocument>();
+        const QUuid first = document->addImageAndFit(plain(c.first));
+        const QUuid second = document->addImageAndFit(plain(c.second));
+        ASSERT_TRUE(document->hasAutoArrangedFirstPair());
+        const QSizeF a = get(first).size;
+        const QSizeF b = get(second).size;
+        const QSizeF larger = a.width() * a.height() > b.width() * b.height() ? a : b;
+        EXPECT_GE(larger.width(), c.larger.width() - 1);
+        EXPECT_GE(larger.height(), c.larger.height() - 1);
+        for (const auto& [picture, shown] : {std::pair{c.first, a}, std::pair{c.second, b}}) {
+            EXPECT_GE(shown.width(), picture.width() / 4.0 - 1);
+            // Laid out side by side at the picture's own shape, within the tidy-up's whole points.
+            if (picture.width() >= 120 && picture.height() >= 80) {
+                EXPECT_NEAR(shown.width() / shown.height(), double(picture.width()) / picture.height(), 0.01);
+            }
+        }
+        EXPECT_NEAR(get(first).bounds().center().y(), get(second).bounds().center().y(), 1);
+        EXPECT_LT(get(first).bounds().right(), get(second).bounds().left());
+        // The canvas is trimmed around the pair, as after any tidy-up.
+        const QRectF content = get(first).bounds() | get(second).bounds();
+        EXPECT_EQ(document->settings().size.width(), content.width() + 2 * document->settings().padding);
+        // One step each, and undoing the second takes the first back to where it was.
+        document->undo();
+        EXPECT_EQ(document->elements().size(), 1);
+        EXPECT_FALSE(document->hasAutoArrangedFirstPair());
+    }
+}
+
 TEST_F(PlacementTest, PicturesPastWhatACanvasFileHoldsAreRefusedAndTold) {
     // 90 and 80 million pixels: either fits, both would not open again.
     const QImage first = untouched(QSize(10000, 9000));
