@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractButton;
 class QObject;
 class QString;
@@ -16,6 +18,14 @@ void setAccessibleValue(QWidget& control, const QString& value);
 void setAccessibleChosen(QAbstractButton& button, bool chosen);
 // A button that folds a section away or opens it: read as expanded or collapsed.
 void setAccessibleExpanded(QAbstractButton& button, bool expanded);
+// A control that acts as a button without being one (a shortcut recorder's key face): read as a
+// button whose press action runs `press`, as a click does, while the control is enabled.
+void setAccessiblePress(QWidget& control, std::function<void()> press);
+// Set the name or the description assistive tools read, telling them only when it is a new one:
+// a control given the text it has stays quiet, however often its owner refreshes it (the toolkit's
+// own setters announce every call).
+void setAccessibleNameQuietly(QWidget& control, const QString& name);
+void setAccessibleDescriptionQuietly(QWidget& control, const QString& description);
 
 // The description to hand out beside a value in words. Qt's AT-SPI bridge passes a value to screen
 // readers only as a number ("56" for "56 pixels", nothing for a key or "Selected"), so the words go

@@ -5,6 +5,7 @@
 #include "Platform/FakeClipboard.h"
 #include "Rendering/CanvasRenderer.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,17 @@ TEST(ExportAccessoryPercent, CutsTowardZero) {
     EXPECT_EQ(ExportAccessory::percentText(0.29), QStringLiteral("29%"));
     EXPECT_EQ(ExportAccessory::percentText(0.1), QStringLiteral("10%"));
     EXPECT_EQ(ExportAccessory::percentText(1.0), QStringLiteral("100%"));
+}
+
+// The quality slider is read out in words, the number the label beside it shows.
+TEST(ExportAccessoryPercent, TheQualitySliderIsSpokenInWords) {
+    ExportAccessory accessory(ExportFormat::jpeg, 0.857);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(accessory.qualitySlider());
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(accessory.percentLabel()->text(), QStringLiteral("85%"));
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("85 percent"));
+    accessory.qualitySlider()->setValue(29);
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("29 percent"));
 }
 
 } // namespace
