@@ -163,7 +163,7 @@ StyleGroupSpec StyleBarModel::appearanceGroup(bool showsColor, bool showsOpacity
     if (showsOpacity) {
         words << QStringLiteral("opacity");
         if (m_document.selectedElement()) {
-            values << truncatedText(opacity() * 100) + QStringLiteral("% opaque");
+            values << percentSpoken(opacity()) + QStringLiteral(" opaque");
         }
     }
     group.help = words.join(QStringLiteral(", "));

@@ -218,7 +218,7 @@ TEST_F(StyleBarModelTest, TextsOfTheControls) {
     });
     selectOnly({text});
     EXPECT_TRUE(model().paletteSwatches()[0].selected);
-    EXPECT_EQ(model().appearanceGroup(true, true).value, QStringLiteral("#FA3D4F, 55% opaque"));
+    EXPECT_EQ(model().appearanceGroup(true, true).value, QStringLiteral("#FA3D4F, 55 percent opaque"));
     EXPECT_EQ(model().textBoxGroup().value, QStringLiteral("No backdrop"));
     EXPECT_FALSE(model().textPaddingEnabled());
     model().setTextBackdrop(true);

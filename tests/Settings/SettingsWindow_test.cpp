@@ -418,7 +418,8 @@ TEST_F(SettingsWindowTest, TheExampleFileNamesChangeOnlyWithTheName) {
         return found;
     };
     ASSERT_EQ(examples(before).size(), 2) << before.toStdString();
-    EXPECT_EQ(examples(allText()), examples(before));
+    EXPECT_EQ(examples(allText()).join(QLatin1Char('|')).toStdString(),
+              examples(before).join(QLatin1Char('|')).toStdString());
 
     const int editedAt = seconds;
     Preferences::shared().setValue(QStringLiteral("vistrola.export.baseName"), QStringLiteral("Report"));

@@ -27,8 +27,10 @@ private:
     std::function<void()> m_press;
 };
 
+// Only a PressHandler carries its name.
 PressHandler* pressHandler(const QObject& control) {
-    return control.findChild<PressHandler*>(QLatin1String(pressName), Qt::FindDirectChildrenOnly);
+    return static_cast<PressHandler*>(
+        control.findChild<QObject*>(QLatin1String(pressName), Qt::FindDirectChildrenOnly));
 }
 
 bool describedHere(const QObject& object) {

@@ -12,7 +12,8 @@ class QWidget;
 // have no setters. Each call may be repeated as the control changes; tools hear of the change.
 
 // The value read out after the control's name: "Shortcut Ctrl+O" on a start screen tile, the key
-// of a shortcut recorder, "24 px" on a slider (which keeps its range and steps).
+// of a shortcut recorder, "24 pixels" on a slider (which keeps its range and steps; see
+// SpokenQuantity.h for the words).
 void setAccessibleValue(QWidget& control, const QString& value);
 // A button that stands for one choice of several: read as checked and selected while chosen.
 void setAccessibleChosen(QAbstractButton& button, bool chosen);
