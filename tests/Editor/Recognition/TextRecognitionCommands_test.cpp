@@ -5,8 +5,10 @@
 #include "Editor/Recognition/TextRecognitionCommands.h"
 #include "Platform/FakeClipboard.h"
 #include "Rendering/CanvasRenderer.h"
+#include "Rendering/Painters/CanvasPainter.h"
 #include "support/WaitingAssertions.h"
 
+#include <QPainter>
 #include <QThread>
 #include <QtMath>
 #include <atomic>
@@ -443,17 +445,36 @@ TEST(TextRecognitionCommands, AFrameThatCutsThePictureIsReadAndRedactedAsItShows
     f.waitForAll();
     ASSERT_TRUE(f.prompts.asked.isEmpty()) << f.prompts.asked.first().message.toStdString();
     ASSERT_EQ(f.document.selectedIDs().size(), 1) << "one block over the address";
+    // The export at scale 1, and the canvas as the editor paints it at a zoom below 1 (its picture's
+    // pixel ratio set to the zoom, so that both are read in canvas points).
     const QImage exported = f.document.renderImage(1);
-    const QRect ink = strip.addressInk;
-    for (int y = ink.top(); y <= ink.bottom(); y += 2) {
-        for (int x = ink.left(); x <= ink.right(); x += 2) {
-            const QPoint point = onCanvas(QPointF(x + 0.5, y + 0.5)).toPoint();
-            ASSERT_EQ(exported.pixelColor(point), QColor(Qt::black)) << "address pixel " << x << ", " << y;
-        }
+    const double zoom = 0.77;
+    QImage canvas((f.document.settings().size * zoom).toSize(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        paintCanvas(painter, CanvasContent::zoomed(f.document.elements(), f.document.settings(), zoom));
     }
-    // The words beside it stay.
-    EXPECT_NE(exported.pixelColor(onCanvas(QPointF(ink.left() - 20, ink.center().y())).toPoint()),
-              QColor(Qt::black));
+    canvas.setDevicePixelRatio(zoom);
+    const QRect ink = strip.addressInk;
+    for (const auto& [where, view] : {std::pair{"exported", exported}, std::pair{"on the canvas", canvas}}) {
+        const auto shade = [&](QPointF pixel) {
+            const QPointF point = onCanvas(pixel) * view.devicePixelRatio();
+            return qGray(view.pixel(int(point.x()), int(point.y())));
+        };
+        for (int y = ink.top(); y <= ink.bottom(); y += 2) {
+            for (int x = ink.left(); x <= ink.right(); x += 2) {
+                ASSERT_LT(shade(QPointF(x + 0.5, y + 0.5)), 8)
+                    << where << ": address pixel " << x << ", " << y;
+            }
+        }
+        // The words beside it stay: the paper shows between their letters.
+        int brightest = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            brightest = std::max(brightest, shade(QPointF(ink.left() - 20.5, y + 0.5)));
+        }
+        EXPECT_GT(brightest, 200) << where;
+    }
 
     // Nor does the covered address leave as text.
     f.document.setSelectedIDs({id});
