@@ -390,16 +390,17 @@ public:
     // Followers of a host (CanvasDocumentAnchoring.cpp).
     // Each of these four records none (the caller groups it).
     void anchorElement(const QUuid& id, const QUuid& hostID);
-    // Covers each unit rectangle (top-left origin) of what the picture `imageID` shows with an
-    // opaque black block, anchored to the picture so it moves, scales and turns with it, and makes
-    // the blocks the selection. Records "Auto-redact"; nothing and no step when that element is
+    // Covers each unit rectangle (top-left origin) of the picture `imageID`'s unrotated frame with
+    // an opaque black block (the caller maps what it read into the frame, where the picture shows),
+    // anchored to the picture so it moves, scales and turns with it, and makes the blocks the
+    // selection. Records "Auto-redact"; nothing and no step when that element is
     // gone, is no picture or no rectangle is given.
     void applyAutoRedaction(const QList<QRectF>& rects, const QUuid& imageID);
     // The pictures that a shown redaction above them covers in part. A redaction only draws over
     // the picture: the canvas file and a copied element still hold the pixels under it.
     QSet<QUuid> picturesUnderRedactions() const;
-    // The shown redactions above the picture `imageID`, as polygons in the unit space of what the
-    // picture shows (its crop when it has one); empty when there are none or it is no picture.
+    // The shown redactions above the picture `imageID`, as polygons in the unit space of its
+    // unrotated frame; empty when there are none or it is no picture.
     QList<QPolygonF> redactionsOver(const QUuid& imageID) const;
     void refreshAnchor(const QUuid& id);
     void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);

@@ -57,8 +57,13 @@ void readMarkdownSources(MarkdownReading& reading, const MarkdownSources& source
     for (const auto& [index, covers] : sources.pictures) {
         checkpoint(isCancelled);
         try {
-            const QImage picture = readablePicture(sources.elements, index);
-            texts.append(recognizedPlainText(uncoveredText(recognize(picture, isCancelled), covers)));
+            const ReadablePicture readable = readablePicture(sources.elements, index);
+            if (readable.picture.isNull()) {
+                texts.append(QString());
+                continue;
+            }
+            texts.append(recognizedPlainText(
+                uncoveredText(recognize(readable.picture, isCancelled), readable.inPicture(covers))));
         } catch (const TextRecognitionError& error) {
             reading.failure = QString::fromUtf8(error.what());
             return;
@@ -162,10 +167,14 @@ void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> d
                                               elements = m_document.elements(), index = *index,
                                               covers = m_document.redactionsOver(selected->id)] {
             Reading reading;
-            reading.covers = covers;
             try {
                 checkpoint(isCancelled);
-                reading.lines = recognize(readablePicture(elements, index), isCancelled);
+                const ReadablePicture readable = readablePicture(elements, index);
+                reading.shown = readable.shown;
+                reading.covers = readable.inPicture(covers);
+                if (!readable.picture.isNull()) {
+                    reading.lines = recognize(readable.picture, isCancelled);
+                }
             } catch (const TextRecognitionError& error) {
                 reading.failure = QString::fromUtf8(error.what());
             } catch (const ImageEngineCancelled&) {
@@ -214,7 +223,14 @@ void TextRecognitionCommands::autoRedactSelectedImage() {
             m_prompts.showAlert(unreadableTitle(), *reading.failure);
             return;
         }
-        const QList<QRectF> rects = sensitiveTextRects(reading.lines);
+        // The blocks go where the words show in the frame, cut at its edges.
+        QList<QRectF> rects;
+        for (const QRectF& rect : sensitiveTextRects(reading.lines)) {
+            if (const QRectF shown = reading.shown ? reading.shown->elementRect(rect) : QRectF();
+                !shown.isEmpty()) {
+                rects.append(shown);
+            }
+        }
         if (rects.isEmpty()) {
             m_prompts.showInformation(
                 QStringLiteral("Nothing to redact"),

@@ -2,6 +2,7 @@
 
 #include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/Text/RecognizedText.h"
+#include "Rendering/Geometry/ShownPicture.h"
 
 #include <QHash>
 #include <QImage>
@@ -73,8 +74,11 @@ Q_SIGNALS:
 
 private:
     struct Reading {
+        // Read off what shows of the picture; boxes in that part's unit space.
         QList<RecognizedText> lines;
-        // The redactions over the picture when it was taken, in its unit space.
+        // Where that part lies in the element's frame; nothing when none of the picture shows.
+        std::optional<ShownPicture> shown;
+        // The redactions over the picture when it was taken, in the unit space of the lines.
         QList<QPolygonF> covers;
         std::optional<QString> failure;
         bool cancelled = false;
