@@ -73,8 +73,8 @@ static void press(Display* display, const char* keysym) {
 
 // Whether the region now differs from `before`.
 static int region_changed(Display* display, const XImage* before, int x, int y, int w, int h) {
-    XImage* now = XGetImage(display, DefaultRootWindow(display), x, y, (unsigned)w, (unsigned)h, AllPlanes,
-                            ZPixmap);
+    XImage* now =
+        XGetImage(display, DefaultRootWindow(display), x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
     if (now == NULL) {
         return 0;
     }
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "nudge_probe: no display\n");
         return 1;
     }
-    XImage* before = XGetImage(display, DefaultRootWindow(display), x, y, (unsigned)w, (unsigned)h, AllPlanes,
-                               ZPixmap);
+    XImage* before =
+        XGetImage(display, DefaultRootWindow(display), x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
     if (before == NULL) {
         fprintf(stderr, "nudge_probe: the region is not on the screen\n");
         return 1;
