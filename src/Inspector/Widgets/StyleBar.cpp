@@ -87,9 +87,8 @@ StyleBar::~StyleBar() {
 }
 
 void StyleBar::follow() {
-    StyleBarInputs inputs = StyleBarInputs::from(m_document);
-    if (!m_inputs || !(inputs == *m_inputs)) {
-        m_inputs = std::move(inputs);
+    if (!m_inputs || !m_inputs->holdFor(m_document)) {
+        m_inputs = StyleBarInputs::from(m_document);
         ++m_evaluations;
         rebuild();
     }
