@@ -5,7 +5,9 @@
 #include "support/TestApplication.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QProcess>
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -308,4 +310,83 @@ TEST(TextRecognizer, APictureOfCountlessMarksIsGivenUpWithAReason) {
     } catch (const TextRecognitionError& error) {
         EXPECT_STREQ(error.what(), TextReadingBudget::exceededMessage());
     }
+}
+
+namespace {
+
+// One line of a desktop's interface font drawn as a screen at `ratio` device pixels a logical pixel
+// shows it: `pixels` logical pixels tall, dark on light or light on dark.
+QImage desktopLine(const QString& text, const QString& family, int pixels, bool lightOnDark, int ratio) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    const QSize logical(metrics.horizontalAdvance(text) + 2 * pixels + 40, metrics.height() + pixels + 40);
+    QImage picture(logical * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(lightOnDark ? drawnPanel : drawnPaper);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(lightOnDark ? QColor(0xE8, 0xEA, 0xED) : QColor(0x20, 0x21, 0x24));
+    painter.drawText(pixels + 20, (pixels + 40) / 2 + metrics.ascent(), text);
+    return picture;
+}
+
+} // namespace
+
+// The desktop's own faces at every size an interface uses, both ways round and at both usual device
+// pixel ratios: each line reads exactly, as one line. Tall letters (the B, d, f and h of the line)
+// have strokes as long as a panel's flat runs at some of these sizes. The cases are read side by
+// side, as many at once as there are cores, each a reading of its own.
+TEST(TextRecognizer, ReadsALineOfEveryDesktopFaceAtEverySize) {
+    const QString text = QStringLiteral("Build finished in 3 seconds");
+    const QStringList families{QStringLiteral("DejaVu Sans"),      QStringLiteral("DejaVu Serif"),
+                               QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans"),
+                               QStringLiteral("Noto Sans"),        QStringLiteral("Cantarell")};
+    for (const QString& family : families) {
+        ASSERT_EQ(QFontInfo(QFont(family)).family(), family) << "the face needs its font package";
+    }
+    struct Case {
+        QString family;
+        int pixels;
+        bool lightOnDark;
+        int ratio;
+    };
+    std::vector<Case> cases;
+    for (const QString& family : families) {
+        for (int pixels = 10; pixels <= 64; ++pixels) {
+            for (const bool lightOnDark : {false, true}) {
+                for (const int ratio : {1, 2}) {
+                    cases.push_back({family, pixels, lightOnDark, ratio});
+                }
+            }
+        }
+    }
+    std::vector<QString> misread(cases.size());
+    std::vector<uchar> wrong(cases.size(), 0);
+    std::atomic<size_t> next = 0;
+    std::vector<std::thread> readers;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+        readers.emplace_back([&] {
+            for (size_t at = next++; at < cases.size(); at = next++) {
+                const Case& drawn = cases[at];
+                const QList<RecognizedText> lines = recognizeText(
+                    desktopLine(text, drawn.family, drawn.pixels, drawn.lightOnDark, drawn.ratio));
+                if (lines.size() != 1 || lines[0].string != text) {
+                    wrong[at] = 1;
+                    misread[at] = recognizedPlainText(lines).replace(QLatin1Char('\n'), QLatin1String(" / "));
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (wrong[i]) {
+            ADD_FAILURE() << qPrintable(cases[i].family) << " " << cases[i].pixels << " px"
+                          << (cases[i].lightOnDark ? " light on dark" : " dark on light") << " at ratio "
+                          << cases[i].ratio << ": \"" << qPrintable(misread[i]) << "\"";
+        }
+    }
+    EXPECT_EQ(std::count(wrong.begin(), wrong.end(), 1), 0) << "of " << cases.size();
 }
