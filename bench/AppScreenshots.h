@@ -182,7 +182,7 @@ inline InterfaceScreenshot phoneSettings(const Variant& variant) {
     int row = 0;
     const QStringList& words = variant.words;
     for (int group = 0; group < 3; ++group) {
-        const int rows = group == 0 ? 4 : 5;
+        const int rows = group == 1 ? 5 : (group == 0 ? 4 : 3);
         screen.card(QRect(16, top, 358, rows * 44), card, 10);
         for (int i = 0; i < rows; ++i, ++row) {
             const int rowTop = top + i * 44;

@@ -82,6 +82,26 @@ void readStandingBarsAsI(LineReading& reading) {
     }
 }
 
+// A chevron beside a row (a list row's disclosure mark, a "next" arrow) reads as a lone > or < at the
+// row's end or start: a mark, no text. A line of nothing else reads as nothing.
+void withoutChevrons(LineReading& reading) {
+    const auto isChevron = [](QStringView word) {
+        return word == u">" || word == u"<" || word == u"\u203A" || word == u"\u2039";
+    };
+    QString& text = reading.text;
+    const qsizetype lastSpace = text.lastIndexOf(QLatin1Char(' '));
+    if (isChevron(QStringView(text).mid(lastSpace + 1))) {
+        const qsizetype from = std::max<qsizetype>(0, lastSpace);
+        text.truncate(from);
+        reading.characterBoxes.resize(from);
+    }
+    const qsizetype firstSpace = text.indexOf(QLatin1Char(' '));
+    if (firstSpace > 0 && isChevron(QStringView(text).left(firstSpace))) {
+        text.remove(0, firstSpace + 1);
+        reading.characterBoxes.remove(0, firstSpace + 1);
+    }
+}
+
 // A line under this many pixels tall with neither letter nor digit is a stray mark (the rounded
 // corner of a panel or of a button's outline, a bullet) rather than text.
 constexpr int shortestMarkLine = 12;
@@ -204,6 +224,7 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (words.empty() || isStrayMark(words.front().text, region)) {
         return {};
     }
+    withoutChevrons(words.front());
     return std::move(words.front());
 }
 

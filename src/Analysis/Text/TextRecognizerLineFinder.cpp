@@ -248,21 +248,34 @@ constexpr int softContrast = 40;
 enum class Kind { glyph, picture, none };
 
 // A piece where two panels of different shades meet (the rounded corner of a card) has one shade
-// above it and another below; a glyph sits on one panel.
+// above it and another below; the side of a coloured icon or button, thin and upright, one shade on
+// its left and another on its right; a glyph sits on one panel.
 bool isPanelEdge(const QImage& grey, const QRect& piece) {
-    if (piece.top() == 0 || piece.bottom() + 1 >= grey.height()) {
-        return false;
-    }
-    const auto rowMean = [&](int y) {
-        const uchar* row = grey.constScanLine(y);
-        int sum = 0;
-        for (int x = piece.left(); x <= piece.right(); ++x) {
-            sum += row[x];
-        }
-        return sum / piece.width();
-    };
     constexpr int panelContrast = 40;
-    return std::abs(rowMean(piece.top() - 1) - rowMean(piece.bottom() + 1)) > panelContrast;
+    if (piece.top() > 0 && piece.bottom() + 1 < grey.height()) {
+        const auto rowMean = [&](int y) {
+            const uchar* row = grey.constScanLine(y);
+            int sum = 0;
+            for (int x = piece.left(); x <= piece.right(); ++x) {
+                sum += row[x];
+            }
+            return sum / piece.width();
+        };
+        if (std::abs(rowMean(piece.top() - 1) - rowMean(piece.bottom() + 1)) > panelContrast) {
+            return true;
+        }
+    }
+    if (piece.left() > 0 && piece.right() + 1 < grey.width() && piece.width() * 4 <= piece.height()) {
+        const auto columnMean = [&](int x) {
+            int sum = 0;
+            for (int y = piece.top(); y <= piece.bottom(); ++y) {
+                sum += grey.constScanLine(y)[x];
+            }
+            return sum / piece.height();
+        };
+        return std::abs(columnMean(piece.left() - 1) - columnMean(piece.right() + 1)) > panelContrast;
+    }
+    return false;
 }
 
 Kind kindOf(const QImage& grey, const Piece& piece) {
@@ -444,10 +457,49 @@ std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
 // not): a word stands a space apart, a symbol after a number (a per cent, a unit) too, in the
 // text's shade, and even a monospaced space beside a narrow glyph is no wider than the text's
 // height.
-// Returns `line` without such marks; `inLine` are the glyph pieces within it.
-QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
+// Returns `line` without such marks, cut where the round end of an outline stands within it;
+// `inLine` are the glyph pieces within it.
+std::vector<QRect> withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
     std::sort(inLine.begin(), inLine.end(),
               [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
+    if (inLine.empty()) {
+        return {line};
+    }
+    // The round ends of outlined pills and buttons: twice as tall as most pieces of the line and
+    // reaching well above and below all its text, where a bracket ends about where the tallest
+    // letters do. They are left out, and the words between two of them (pills in a row) are a
+    // line of their own.
+    std::vector<int> heights;
+    for (const Piece& glyph : inLine) {
+        heights.push_back(glyph.box.height());
+    }
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t((heights.size() - 1) / 2),
+                     heights.end());
+    const int usualHeight = heights[(heights.size() - 1) / 2];
+    QRect text;
+    for (const Piece& glyph : inLine) {
+        text |= glyph.box.height() < 2 * usualHeight ? glyph.box : QRect();
+    }
+    const auto isOutlineEnd = [&](const QRect& mark) {
+        const int room = std::max(1, text.height() / 8);
+        return mark.height() >= 2 * usualHeight && mark.top() <= text.top() - room &&
+               mark.bottom() >= text.bottom() + room;
+    };
+    if (std::any_of(inLine.begin(), inLine.end(),
+                    [&](const Piece& glyph) { return isOutlineEnd(glyph.box); })) {
+        std::vector<QRect> parts(1);
+        for (const Piece& glyph : inLine) {
+            if (!isOutlineEnd(glyph.box)) {
+                parts.back() |= glyph.box;
+            } else if (!parts.back().isNull()) {
+                parts.emplace_back();
+            }
+        }
+        parts.erase(
+            std::remove_if(parts.begin(), parts.end(), [](const QRect& part) { return part.isNull(); }),
+            parts.end());
+        return parts;
+    }
     // Glyphs side by side: pieces over one another (the dot of an i, the bars of an equals sign)
     // are one.
     struct Column {
@@ -467,7 +519,7 @@ QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
     }
     // A mark and at least three glyphs beside it, two gaps within them.
     if (columns.size() < 4) {
-        return line;
+        return {line};
     }
     int widestInner = 1;
     int innerHeight = 0;
@@ -497,12 +549,12 @@ QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
     const bool first = standsApart(columns.front(), columns[1]);
     const bool last = standsApart(columns.back(), columns[columns.size() - 2]);
     if (!first && !last) {
-        return line;
+        return {line};
     }
     QRect kept = inner;
     kept |= first ? QRect() : columns.front().box;
     kept |= last ? QRect() : columns.back().box;
-    return kept;
+    return {kept};
 }
 
 // The rows of the glyphs `set` (sorted by their tops) when they fall into more than one band with
@@ -916,6 +968,7 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     // nothing more.
     if (!lines.empty()) {
         Neighbourhood near(glyphs, grey.size(), regions.work, budget);
+        std::vector<QRect> kept;
         for (size_t i = 0; i < lines.size() && !near.exhausted(); ++i) {
             std::vector<Piece> inLine;
             near.forEachNear(glyphs.size() + i, lines[i], [&](size_t j) {
@@ -923,12 +976,15 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
                     inLine.push_back(found.pieces[glyphPiece[j]]);
                 }
             });
-            lines[i] = withoutMarksAtEnds(lines[i], std::move(inLine));
+            for (const QRect& part : withoutMarksAtEnds(lines[i], std::move(inLine))) {
+                kept.push_back(part);
+            }
         }
         if (near.exhausted()) {
             regions.gaveUp = true;
             return regions;
         }
+        lines = std::move(kept);
     }
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QRect& box) {
@@ -969,7 +1025,7 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
         // Small text found whole within it: the reduced look saw a texture of such lines (a page, a
         // panel of text), not one large line, whose finer look finds only corners of strokes.
         const bool holdsSmallText = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
-            return line.contains(finer) && finer.height() * 3 <= line.height() &&
+            return line.contains(finer) && finer.height() * 2 <= line.height() &&
                    finer.width() >= finer.height() * 4;
         });
         if (onPicture || holdsSmallText) {
