@@ -390,3 +390,60 @@ TEST(TextRecognizer, ReadsALineOfEveryDesktopFaceAtEverySize) {
     }
     EXPECT_EQ(std::count(wrong.begin(), wrong.end(), 1), 0) << "of " << cases.size();
 }
+
+// Marks of phone and application screens read as no text: a row of outlined pills reads as each
+// pill's words, a list row's chevron after its value is left out, and a coloured icon before a
+// row's label is no part of the label's line.
+TEST(TextRecognizer, ReadsPillsAndListRowsWithoutTheirMarks) {
+    QImage picture(900, 260, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont bold = interfaceFont(14);
+    bold.setBold(true);
+    painter.setFont(bold);
+    const QColor ink(0x1F, 0x1F, 0x1F), faded(0x5F, 0x63, 0x68);
+    int x = 40;
+    const QStringList pills{QStringLiteral("Reply"), QStringLiteral("Reply all"), QStringLiteral("Forward")};
+    for (const QString& word : pills) {
+        const int width = QFontMetrics(bold).horizontalAdvance(word) + 36;
+        painter.setPen(QPen(faded, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(x + 0.5, 40.5, width - 1, 35), 18, 18);
+        painter.setPen(ink);
+        painter.drawText(x + 18, 63, word);
+        x += width + 12;
+    }
+    // A list row: an icon with a white sign, a label, a value and a chevron.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x00, 0x7A, 0xFF));
+    painter.drawRoundedRect(QRectF(40, 150, 29, 29), 7, 7);
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) {
+        painter.drawRect(QRectF(47 + i * 5, 172 - 4 * (i + 1), 3, 4 * (i + 1)));
+    }
+    painter.setFont(interfaceFont(17));
+    painter.setPen(ink);
+    painter.drawText(84, 171, QStringLiteral("Bluetooth"));
+    painter.setPen(faded);
+    painter.drawText(700, 171, QStringLiteral("On"));
+    painter.setPen(QPen(faded, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF{QPointF(752, 158), QPointF(758, 164), QPointF(752, 170)});
+    painter.end();
+
+    QStringList read;
+    for (const RecognizedText& line : inReadingOrder(recognizeText(picture))) {
+        read.append(line.string);
+    }
+    for (const QString& expected :
+         {QStringLiteral("Reply"), QStringLiteral("Reply all"), QStringLiteral("Forward"),
+          QStringLiteral("Bluetooth"), QStringLiteral("On")}) {
+        EXPECT_TRUE(read.contains(expected))
+            << qPrintable(expected) << " in " << qPrintable(read.join(" / "));
+    }
+    for (const QString& line : read) {
+        EXPECT_FALSE(line.contains(QLatin1Char('>')) || line.contains(QLatin1Char('(')) ||
+                     line.contains(QLatin1Char(')')))
+            << qPrintable(line);
+    }
+}
