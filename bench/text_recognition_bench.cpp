@@ -18,15 +18,18 @@
 // hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
 //
 // Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [--unseen]
-// [--fresh] [picture-folder] (pictures are kept there when given; --accuracy-only leaves out the fresh
-// processes, the copies and the stalls; --runtime leaves out the accuracy and the `tesseract`
-// command, giving the times, memory and stalls only; --unseen reads the held-out pictures of
+// [--fresh | --apps | --unseen-apps] [picture-folder] (pictures are kept there when given; --accuracy-only
+// leaves out the fresh processes, the copies and the stalls; --runtime leaves out the accuracy and the
+// `tesseract` command, giving the times, memory and stalls only; --unseen reads the held-out pictures of
 // UnseenScreenshots.h instead, which nothing in the reader is tuned against, and leaves out the
-// hostile pictures; --fresh reads the third set, FreshScreenshots.h, in the same way)
+// hostile pictures; --fresh reads the third set, FreshScreenshots.h, in the same way; --apps reads
+// the phone and application screenshots of AppScreenshots.h the reader may be tuned on and
+// --unseen-apps those of the same kinds it is not)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "App/ProgramServices.h"
+#include "AppScreenshots.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/Recognition/TextRecognitionCommands.h"
@@ -506,7 +509,9 @@ int main(int argc, char** argv) {
     }
     const bool unseen = argc > 1 && qstrcmp(argv[1], "--unseen") == 0;
     const bool fresh = argc > 1 && qstrcmp(argv[1], "--fresh") == 0;
-    if (unseen || fresh) {
+    const bool apps = argc > 1 && qstrcmp(argv[1], "--apps") == 0;
+    const bool unseenApps = argc > 1 && qstrcmp(argv[1], "--unseen-apps") == 0;
+    if (unseen || fresh || apps || unseenApps) {
         --argc;
         ++argv;
     }
@@ -527,8 +532,11 @@ int main(int argc, char** argv) {
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
     int worseThanCommand = 0;
-    const std::vector<InterfaceScreenshot> shots =
-        unseen ? unseenScreenshots() : (fresh ? freshScreenshots() : interfaceScreenshots());
+    const std::vector<InterfaceScreenshot> shots = unseen       ? unseenScreenshots()
+                                                   : fresh      ? freshScreenshots()
+                                                   : apps       ? appScreenshots()
+                                                   : unseenApps ? unseenAppScreenshots()
+                                                                : interfaceScreenshots();
     // VISTROLA_BENCH_ONLY reads only the pictures whose names hold it.
     const QString only = qEnvironmentVariable("VISTROLA_BENCH_ONLY");
     for (size_t index = 0; index < shots.size(); ++index) {
@@ -646,7 +654,7 @@ int main(int argc, char** argv) {
         "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "
         "negative time is a run stopped after four times the one-thread time\n",
         menuChoiceMilliseconds, arrivalPauseMilliseconds);
-    if (!unseen && !fresh) {
+    if (!unseen && !fresh && !apps && !unseenApps) {
         readHostilePictures();
     }
     if (accuracyOnly) {

@@ -1,5 +1,6 @@
 #include "Analysis/Text/TextRecognizer.h"
 
+#include "Analysis/Text/PictureStrips.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextReadingBudget.h"
@@ -9,9 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <omp.h>
-#include <ranges>
 #include <tbb/parallel_for.h>
 #include <vector>
 
@@ -42,6 +43,18 @@ struct LineReading {
     QList<QRectF> characterBoxes; // in pixels of the picture; empty for spaces
 };
 
+QRectF boxOf(const LineReading& line) {
+    QRectF box;
+    for (const QRectF& character : line.characterBoxes) {
+        box = character.isEmpty() ? box : box.united(character);
+    }
+    return box;
+}
+
+qsizetype letterCount(const LineReading& line) {
+    return std::count_if(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 // A capital I in a sans-serif face is a plain upright stroke, which the engine takes for a vertical
 // bar; a bar reaches below the baseline and an I stands on it. A bar standing alone as a word is
 // read as I when it ends where the line's other letters do.
@@ -66,6 +79,26 @@ void readStandingBarsAsI(LineReading& reading) {
             box.bottom() <= baseline + std::max(1.0, box.height() / 10)) {
             reading.text[i] = QLatin1Char('I');
         }
+    }
+}
+
+// A chevron beside a row (a list row's disclosure mark, a "next" arrow) reads as a lone > or < at the
+// row's end or start: a mark, no text. A line of nothing else reads as nothing.
+void withoutChevrons(LineReading& reading) {
+    const auto isChevron = [](QStringView word) {
+        return word == u">" || word == u"<" || word == u"\u203A" || word == u"\u2039";
+    };
+    QString& text = reading.text;
+    const qsizetype lastSpace = text.lastIndexOf(QLatin1Char(' '));
+    if (isChevron(QStringView(text).mid(lastSpace + 1))) {
+        const qsizetype from = std::max<qsizetype>(0, lastSpace);
+        text.truncate(from);
+        reading.characterBoxes.resize(from);
+    }
+    const qsizetype firstSpace = text.indexOf(QLatin1Char(' '));
+    if (firstSpace > 0 && isChevron(QStringView(text).left(firstSpace))) {
+        text.remove(0, firstSpace + 1);
+        reading.characterBoxes.remove(0, firstSpace + 1);
     }
 }
 
@@ -97,7 +130,7 @@ bool engineShouldStop(void* isCancelled, int) {
 // `enlargement`): as one line in the single-line `mode`, else as the lines the engine's own layout
 // makes of them. Words the engine is less sure of than `leastConfidence` are left out.
 std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage& crop, const QRect& area,
-                                   int enlargement, tesseract::PageSegMode mode, float leastConfidence,
+                                   double enlargement, tesseract::PageSegMode mode, float leastConfidence,
                                    const CancelCheck* isCancelled) {
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
     library.setPageSegMode(&engine, mode);
@@ -167,8 +200,8 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
 // Reads one line from its own copy of the line's pixels with a margin: turned dark on light when the
 // line sits on a dark panel (most of a line's pixels are its background), enlarged when its text is
 // small, and thresholded by the engine for the line's own contrast.
-LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region, int enlargement,
-                     const CancelCheck* isCancelled = nullptr) {
+LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region,
+                     double enlargement, const CancelCheck* isCancelled = nullptr) {
     keepEngineOnThisThread();
     const int margin = std::max(3, region.height() / 4);
     const QRect area = region.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
@@ -183,7 +216,7 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (sum < qint64(128) * crop.width() * crop.height()) {
         crop.invertPixels();
     }
-    if (enlargement > 1) {
+    if (enlargement != 1) {
         crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     std::vector<LineReading> words = readWords(engine, crop, area, enlargement, tesseract::PSM_SINGLE_LINE,
@@ -191,6 +224,7 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (words.empty() || isStrayMark(words.front().text, region)) {
         return {};
     }
+    withoutChevrons(words.front());
     return std::move(words.front());
 }
 
@@ -214,18 +248,12 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
         readWords(engine, crop, picture.area, enlargement, tesseract::PSM_SPARSE_TEXT,
                   leastPictureWordConfidence, isCancelled);
     // A letter or digit on its own is more likely the grain of the picture than a word on it.
-    const auto hasWords = [](const LineReading& line) {
-        return std::count_if(line.text.begin(), line.text.end(),
-                             [](QChar c) { return c.isLetterOrNumber(); }) >= 2;
-    };
+    const auto hasWords = [](const LineReading& line) { return letterCount(line) >= 2; };
     lines.erase(std::remove_if(lines.begin(), lines.end(), std::not_fn(hasWords)), lines.end());
     // The layout analysis finds the lines but loses letters at their ends to the grain around them:
     // each line found is read again on its own, as lines on panels are.
     for (LineReading& line : lines) {
-        QRectF box;
-        for (const QRectF& character : line.characterBoxes) {
-            box = character.isEmpty() ? box : box.united(character);
-        }
+        const QRectF box = boxOf(line);
         // A glyph's room either side for the letters the layout left out.
         const int reach = int(box.height());
         const QRect region = box.toAlignedRect()
@@ -312,24 +340,13 @@ QImage lightStrokes(const QImage& grey, int radius) {
 // The lines of `extra` that no line of `lines` covers, and those that read more letters and digits
 // than the lines they cover, which they replace.
 void takeBetterReadings(std::vector<LineReading>& lines, std::vector<LineReading> extra) {
-    const auto boxOf = [](const LineReading& line) {
-        QRectF box;
-        for (const QRectF& character : line.characterBoxes) {
-            box = character.isEmpty() ? box : box.united(character);
-        }
-        return box;
-    };
-    const auto letters = [](const LineReading& line) {
-        return std::count_if(line.text.begin(), line.text.end(),
-                             [](QChar c) { return c.isLetterOrNumber(); });
-    };
     for (LineReading& candidate : extra) {
         const QRectF box = boxOf(candidate);
         qsizetype covered = 0;
         for (const LineReading& line : lines) {
-            covered += boxOf(line).intersects(box) ? letters(line) : 0;
+            covered += boxOf(line).intersects(box) ? letterCount(line) : 0;
         }
-        if (covered > 0 && covered >= letters(candidate)) {
+        if (covered > 0 && covered >= letterCount(candidate)) {
             continue;
         }
         lines.erase(std::remove_if(lines.begin(), lines.end(),
@@ -338,6 +355,21 @@ void takeBetterReadings(std::vector<LineReading>& lines, std::vector<LineReading
         lines.push_back(std::move(candidate));
     }
 }
+
+// The engine misreads letters of lines much taller than this (the i of 46 pixel text as t).
+constexpr int tallestReadLine = 48;
+
+// How much a line `height` pixels tall is scaled for the engine: headlines need no enlarging, and
+// large text is read at most `tallestReadLine` tall.
+double lineScale(int height, int enlargement) {
+    return std::min(height > 48 ? 1.0 : double(enlargement), double(tallestReadLine) / std::max(1, height));
+}
+
+// Lines of text on a picture are at most about this tall: strips share as many rows.
+constexpr int stripOverlap = 160;
+// About a second of the engine's layout analysis: a 2x desktop is read in four strips. Thinner
+// strips read some large text on wallpapers worse (the engine's layout sees less around it).
+constexpr std::int64_t stripPixels = 1'400'000;
 
 qint64 pictureEngineWork(const TextRegions& regions, int enlargement) {
     qint64 pixels = 0;
@@ -393,10 +425,24 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     const size_t lineCount = regions.lines.size();
     const size_t pictureCount = regions.pictures.size();
     std::vector<QRect> weighed = regions.lines;
-    // Each picture is read as it is and, on its own engine, for light text on it.
-    for (int version = 0; version < 2; ++version) {
-        for (const PictureArea& area : regions.pictures) {
-            weighed.push_back(area.area);
+    // Each picture is read strip by strip as it is and, on other engines, for light text on it.
+    struct StripTask {
+        size_t picture;
+        size_t strip;
+        bool light;
+    };
+    std::vector<std::vector<QRect>> strips(pictureCount);
+    for (size_t picture = 0; picture < pictureCount; ++picture) {
+        strips[picture] =
+            pictureStrips(regions.pictures[picture].area, stripOverlap, stripPixels, enlargement);
+    }
+    std::vector<StripTask> stripTasks;
+    for (const bool light : {false, true}) {
+        for (size_t picture = 0; picture < pictureCount; ++picture) {
+            for (size_t strip = 0; strip < strips[picture].size(); ++strip) {
+                stripTasks.push_back({picture, strip, light});
+                weighed.push_back(strips[picture][strip]);
+            }
         }
     }
     TextReadingBudget budget(weighed);
@@ -411,17 +457,19 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         TextEnginePool::Lease engine = pool.lease();
         const std::chrono::nanoseconds before = threadProcessorTime();
         if (i < lineCount) {
-            // Headlines need no enlarging.
-            const int lineEnlargement = regions.lines[i].height() > 48 ? 1 : enlargement;
-            readings[i].push_back(readLine(*engine, grey, regions.lines[i], lineEnlargement, &stopReading));
-        } else if (i < lineCount + pictureCount) {
-            readings[i] = readPicture(*engine, regions.pictures[i - lineCount], enlargement, &stopReading);
+            readings[i].push_back(readLine(*engine, grey, regions.lines[i],
+                                           lineScale(regions.lines[i].height(), enlargement), &stopReading));
         } else {
-            PictureArea light = regions.pictures[i - lineCount - pictureCount];
-            // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
-            light.grey = lightStrokes(light.grey, std::max(1, 4 / enlargement));
-            if (!light.grey.isNull()) {
-                readings[i] = readPicture(*engine, light, enlargement, &stopReading);
+            const StripTask& task = stripTasks[i - lineCount];
+            const PictureArea& whole = regions.pictures[task.picture];
+            const QRect& strip = strips[task.picture][task.strip];
+            PictureArea piece{strip, whole.grey.copy(strip.translated(-whole.area.topLeft()))};
+            if (task.light) {
+                // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
+                piece.grey = lightStrokes(piece.grey, std::max(1, 4 / enlargement));
+            }
+            if (!piece.grey.isNull()) {
+                readings[i] = readPicture(*engine, piece, enlargement, &stopReading);
             }
         }
         budget.account(i, threadProcessorTime() - before);
@@ -431,14 +479,41 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         throw TextRecognitionError(TextReadingBudget::exceededMessage());
     }
 
+    std::vector<LineReading> read;
+    for (size_t i = 0; i < lineCount; ++i) {
+        std::move(readings[i].begin(), readings[i].end(), std::back_inserter(read));
+    }
+    // Each picture's strips as one reading of it, as it is and for light text.
+    std::vector<std::array<std::vector<LineReading>, 2>> pictureReadings(pictureCount);
+    std::vector<std::array<std::vector<StripLine>, 2>> stripLines(pictureCount);
+    for (size_t task = 0; task < stripTasks.size(); ++task) {
+        const StripTask& strip = stripTasks[task];
+        for (LineReading& line : readings[lineCount + task]) {
+            stripLines[strip.picture][strip.light].push_back(
+                {strip.strip, boxOf(line).toAlignedRect(), int(letterCount(line))});
+            pictureReadings[strip.picture][strip.light].push_back(std::move(line));
+        }
+    }
     for (size_t picture = 0; picture < pictureCount; ++picture) {
-        std::vector<LineReading>& light = readings[lineCount + pictureCount + picture];
-        takeBetterReadings(readings[lineCount + picture], std::move(light));
-        light.clear();
+        for (const bool light : {false, true}) {
+            std::vector<LineReading>& lines = pictureReadings[picture][light];
+            const std::vector<bool> kept =
+                keptStripLines(regions.pictures[picture].area, strips[picture], stripLines[picture][light]);
+            std::vector<LineReading> whole;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (kept[i]) {
+                    whole.push_back(std::move(lines[i]));
+                }
+            }
+            lines = std::move(whole);
+        }
+        takeBetterReadings(pictureReadings[picture][0], std::move(pictureReadings[picture][1]));
+        std::move(pictureReadings[picture][0].begin(), pictureReadings[picture][0].end(),
+                  std::back_inserter(read));
     }
 
     QList<RecognizedText> lines;
-    for (const LineReading& reading : readings | std::views::join) {
+    for (const LineReading& reading : read) {
         if (reading.text.trimmed().isEmpty()) {
             continue;
         }
