@@ -1,11 +1,14 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Document/PreferenceDefaults.h"
+#include "Document/Element/SharedPictures.h"
 #include "Document/File/CanvasFile.h"
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/CanvasJson.h"
+#include "Document/File/EncodedPictureCache.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
 #include "Editor/Files/DocumentFiles.h"
+#include "Editor/Files/WorkWhileWindowAnswers.h"
 #include "Platform/AtomicFileWrite.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/FileStamp.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 
 namespace {
@@ -146,7 +150,8 @@ DocumentFiles::FileRead DocumentFiles::readPictureAt(const QString& path, Pictur
     const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
     if (bytes) {
         const int refusalsBefore = budget.refusals();
-        read.picture = decodePicture(*bytes, &budget);
+        // In the form the canvas keeps it, so what measurePictures finds is what it holds.
+        read.picture = sharedPicture(decodePicture(*bytes, &budget));
         read.beyondRoom = budget.refusals() > refusalsBefore;
     }
     if (read.picture.isNull()) {
@@ -165,6 +170,14 @@ QList<DocumentFiles::FileRead> DocumentFiles::readPicturesAt(const QStringList& 
         reads.append(readPictureAt(path, budget));
     }
     return reads;
+}
+
+void DocumentFiles::measurePictures(const QList<FileRead>& reads) {
+    // What the canvas file will store of each is known before the canvas nears its room, where
+    // placing would otherwise have to find it out on the GUI thread.
+    for (const FileRead& read : reads) {
+        storedPngTextSize(read.picture);
+    }
 }
 
 bool DocumentFiles::readCanvasFile(const QString& path) {
@@ -226,6 +239,7 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
                 }
             },
             Qt::QueuedConnection);
+        measurePictures(reads);
     });
 }
 
@@ -257,6 +271,7 @@ void DocumentFiles::addImages(const QStringList& paths) {
                 }
             },
             Qt::QueuedConnection);
+        measurePictures(reads);
     });
 }
 
@@ -305,11 +320,25 @@ bool DocumentFiles::saveAs() {
 bool DocumentFiles::write(const QString& path) {
     QString reason;
     try {
-        const std::optional<QString> failure = writeFileAtomically(
-            path, m_document.canvasFile().jsonData(), AtomicWriteTarget::followLinksRefuseStreams);
+        // Only the snapshot is taken here; it is encoded and written on another thread.
+        const CanvasFile file = m_document.canvasFile();
+        const quint64 editsBefore = m_edits;
+        std::optional<QString> failure;
+        {
+            const QScopedValueRollback writing(m_writing, true);
+            failure = workWhileWindowAnswers<std::optional<QString>>([path, file] {
+                return writeFileAtomically(path, file.jsonData(),
+                                           AtomicWriteTarget::followLinksRefuseStreams);
+            });
+        }
         if (!failure) {
             setFilePath(path);
-            markClean();
+            if (m_edits == editsBefore) {
+                markClean();
+            } else {
+                // Pictures handed over while it was written: the file has the canvas as it was.
+                scheduleAutosave();
+            }
             noteRecent(path);
             if (!m_document.picturesUnderRedactions().isEmpty()) {
                 m_prompts.showNotice(
