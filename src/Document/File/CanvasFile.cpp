@@ -226,6 +226,23 @@ CanvasFile CanvasFile::fromJsonData(const QByteArray& bytes) {
 }
 
 QByteArray CanvasFile::jsonData() const {
+    const QList<QByteArray> pieces = jsonPieces();
+    if (pieces.size() == 1) {
+        return pieces.first();
+    }
+    qint64 total = 0;
+    for (const QByteArray& piece : pieces) {
+        total += piece.size();
+    }
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const QByteArray& piece : pieces) {
+        bytes.append(piece);
+    }
+    return bytes;
+}
+
+QList<QByteArray> CanvasFile::jsonPieces() const {
     QJsonObject root;
     root.insert(QStringLiteral("version"), version);
     root.insert(QStringLiteral("settings"), encodeCanvasSettings(settings));
@@ -239,7 +256,7 @@ QByteArray CanvasFile::jsonData() const {
     if (hasAutoArrangedFirstPair) {
         root.insert(QStringLiteral("hasAutoArrangedFirstPair"), *hasAutoArrangedFirstPair);
     }
-    QByteArray bytes = canvasJsonBytes(root, pictures);
+    QList<QByteArray> pieces = canvasJsonPieces(root, pictures);
     // Nothing is written that the reader would refuse: the same checks, the same limits. The record
     // is read with its stand-ins, and the pictures are measured as the reader measures them.
     PictureDecodeBudget budget = PictureDecodeBudget::measuringOnly();
@@ -256,7 +273,7 @@ QByteArray CanvasFile::jsonData() const {
                 : error.detail();
         throw CanvasFileError::unwritable(QStringLiteral("it could not be opened again: %1").arg(why));
     }
-    return bytes;
+    return pieces;
 }
 
 bool CanvasFile::operator==(const CanvasFile& other) const {

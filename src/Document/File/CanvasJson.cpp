@@ -78,6 +78,24 @@ QByteArray canvasJsonBytes(const QJsonObject& root, qint64 maxBytes) {
 }
 
 QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pictures, qint64 maxBytes) {
+    const QList<QByteArray> pieces = canvasJsonPieces(root, pictures, maxBytes);
+    if (pieces.size() == 1) {
+        return pieces.first();
+    }
+    qint64 total = 0;
+    for (const QByteArray& piece : pieces) {
+        total += piece.size();
+    }
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const QByteArray& piece : pieces) {
+        bytes.append(piece);
+    }
+    return bytes;
+}
+
+QList<QByteArray> canvasJsonPieces(const QJsonObject& root, const QList<QByteArray>& pictures,
+                                   qint64 maxBytes) {
     checkFinite(root, QString());
     QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     // A slash can only occur inside strings, so escaping every one keeps the JSON valid.
@@ -88,17 +106,17 @@ QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pic
     standIn.replace("/", "\\/");
     const QByteArray mark = QByteArray("{\"png\":\"") + standIn + '"';
     const qsizetype textOffset = mark.size() - standIn.size() - 1;
-    QList<qsizetype> places;
-    places.reserve(pictures.size());
+    QList<QByteArray> pieces;
     qint64 total = bytes.size();
-    qsizetype from = 0;
+    qsizetype copied = 0;
     for (const QByteArray& picture : pictures) {
-        const qsizetype place = bytes.indexOf(mark, from);
+        const qsizetype place = bytes.indexOf(mark, copied);
         if (place < 0) {
             throw CanvasFileError::unwritable(QStringLiteral("a picture has no place in it"));
         }
-        places.append(place + textOffset);
-        from = place + mark.size();
+        pieces.append(bytes.mid(copied, place + textOffset - copied));
+        pieces.append(picture);
+        copied = place + textOffset + standIn.size();
         total += picture.size() - standIn.size();
     }
     if (total > maxBytes) {
@@ -106,19 +124,8 @@ QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pic
             QStringLiteral("it would take %1, more than the %2 a canvas file may hold")
                 .arg(mebibytesText(total), mebibytesText(maxBytes)));
     }
-    if (pictures.isEmpty()) {
-        return bytes;
-    }
-    QByteArray spliced;
-    spliced.reserve(total);
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        spliced.append(bytes.constData() + copied, places[i] - copied);
-        spliced.append(pictures[i]);
-        copied = places[i] + standIn.size();
-    }
-    spliced.append(bytes.constData() + copied, bytes.size() - copied);
-    return spliced;
+    pieces.append(copied == 0 ? bytes : bytes.mid(copied));
+    return pieces;
 }
 
 QString pictureStandIn() {

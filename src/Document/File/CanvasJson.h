@@ -29,6 +29,10 @@ QByteArray canvasJsonBytes(const QJsonObject& root, qint64 maxBytes = InputLimit
 // bytes: through the JSON layer, hundreds of megabytes of them would take minutes.
 QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pictures,
                            qint64 maxBytes = InputLimits::maxCanvasFileBytes);
+// The same bytes in pieces (the pictures' texts and what lies between them), to be written one
+// after another without gathering hundreds of megabytes in memory.
+QList<QByteArray> canvasJsonPieces(const QJsonObject& root, const QList<QByteArray>& pictures,
+                                   qint64 maxBytes = InputLimits::maxCanvasFileBytes);
 // A one-pixel PNG's base64 text that stands in a record for a picture written later.
 QString pictureStandIn();
 

@@ -140,3 +140,10 @@ qint64 storedPngTextSizeBound(const QImage& picture) {
     // Every base64 character could be a "/", written as two.
     return 2 * base64Size(png);
 }
+
+bool measureBeforePlacing(const QList<QImage>& pictures) {
+    constexpr qint64 large = qint64(8) << 20;
+    return pictures.size() > 1 && std::any_of(pictures.begin(), pictures.end(), [](const QImage& picture) {
+               return storedPngTextSizeBound(picture) > large && !knownStoredPngTextSize(picture);
+           });
+}

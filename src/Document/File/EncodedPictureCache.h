@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <optional>
 
 // A picture's PNG as a canvas file holds it under "png": padded base64 with every "/" written as
@@ -26,3 +27,9 @@ qint64 storedPngTextSizeBound(const QImage& picture);
 // the length of that text.
 QByteArray storedBytesText(const QByteArray& bytes);
 qint64 storedBytesTextSize(const QByteArray& bytes);
+
+// Whether pictures that arrive together are worth measuring (storedPngTextSize) on the thread that
+// read them before they are placed: several large ones could bring a canvas to its room, where
+// placing would otherwise measure them on the GUI thread. One picture, or small ones, are better
+// placed first and measured after, so that the first shows at once.
+bool measureBeforePlacing(const QList<QImage>& pictures);

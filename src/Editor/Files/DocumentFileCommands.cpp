@@ -172,12 +172,20 @@ QList<DocumentFiles::FileRead> DocumentFiles::readPicturesAt(const QStringList& 
     return reads;
 }
 
-void DocumentFiles::measurePictures(const QList<FileRead>& reads) {
+bool DocumentFiles::measurePictures(const QList<FileRead>& reads, bool beforePlacing) {
     // What the canvas file will store of each is known before the canvas nears its room, where
     // placing would otherwise have to find it out on the GUI thread.
+    QList<QImage> pictures;
     for (const FileRead& read : reads) {
-        storedPngTextSize(read.picture);
+        pictures.append(read.picture);
     }
+    if (measureBeforePlacing(pictures) != beforePlacing) {
+        return false;
+    }
+    for (const QImage& picture : pictures) {
+        storedPngTextSize(picture);
+    }
+    return true;
 }
 
 bool DocumentFiles::readCanvasFile(const QString& path) {
@@ -219,6 +227,7 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
             canvas = readCanvasAt(canvases.first());
         }
         const QList<FileRead> reads = readPicturesAt(pictures);
+        const bool measured = measurePictures(reads, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, canvas, reads, otherCanvases = canvases.size() > 1] {
@@ -239,11 +248,14 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
                 }
             },
             Qt::QueuedConnection);
-        measurePictures(reads);
+        if (!measured) {
+            measurePictures(reads, false);
+        }
     });
 }
 
 void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& path) {
+    m_sessionHoldsEdits.reset();
     m_isApplyingFile = true;
     m_document.applyFile(file);
     setFilePath(path);
@@ -262,6 +274,7 @@ void DocumentFiles::addImages(const QStringList& paths) {
     ++m_picturesBeingRead;
     QThreadPool::globalInstance()->start([self, paths] {
         const QList<FileRead> reads = readPicturesAt(paths);
+        const bool measured = measurePictures(reads, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, reads] {
@@ -271,7 +284,9 @@ void DocumentFiles::addImages(const QStringList& paths) {
                 }
             },
             Qt::QueuedConnection);
-        measurePictures(reads);
+        if (!measured) {
+            measurePictures(reads, false);
+        }
     });
 }
 
@@ -327,7 +342,7 @@ bool DocumentFiles::write(const QString& path) {
         {
             const QScopedValueRollback writing(m_writing, true);
             failure = workWhileWindowAnswers<std::optional<QString>>([path, file] {
-                return writeFileAtomically(path, file.jsonData(),
+                return writeFileAtomically(path, file.jsonPieces(),
                                            AtomicWriteTarget::followLinksRefuseStreams);
             });
         }

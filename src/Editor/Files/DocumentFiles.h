@@ -114,7 +114,9 @@ private:
     static FileRead readCanvasAt(const QString& path);
     static FileRead readPictureAt(const QString& path, PictureDecodeBudget& budget);
     static QList<FileRead> readPicturesAt(const QStringList& paths);
-    static void measurePictures(const QList<FileRead>& reads);
+    // Measures what the file will store of the reads' pictures, when measureBeforePlacing says
+    // `beforePlacing`; whether it did.
+    static bool measurePictures(const QList<FileRead>& reads, bool beforePlacing);
     bool takeCanvas(const FileRead& read);
     void takePicture(const FileRead& read);
     bool readCanvasFile(const QString& path);
@@ -158,6 +160,10 @@ private:
     // A save or a write of the recovery file is under way, its window still answering: an autosave
     // that comes due meanwhile waits for it.
     bool m_writing = false;
+    // The edit count of the canvas the recovery file holds, when it holds this canvas, and of the
+    // last one handed to the session writer.
+    std::optional<quint64> m_sessionHoldsEdits;
+    quint64 m_autosavedEdits = 0;
     QStringList m_recentPaths;
     QTimer m_autosaveTimer;
     SessionWriter m_sessionWriter;

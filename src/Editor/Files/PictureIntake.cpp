@@ -140,6 +140,17 @@ void PictureIntake::takeFiles(const QStringList& paths) {
                 pictures.append(sharedPicture(picture));
             }
         }
+        // What the canvas file will store of each is known before the canvas nears its room, where
+        // placing would otherwise have to find it out on the GUI thread.
+        const bool measuresFirst = measureBeforePlacing(pictures);
+        const auto measure = [&pictures] {
+            for (const QImage& picture : pictures) {
+                storedPngTextSize(picture);
+            }
+        };
+        if (measuresFirst) {
+            measure();
+        }
         // Back on the GUI thread, where the intake may be gone by now.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -166,10 +177,8 @@ void PictureIntake::takeFiles(const QStringList& paths) {
                 });
             },
             Qt::QueuedConnection);
-        // What the canvas file will store of each is known before the canvas nears its room, where
-        // placing would otherwise have to find it out on the GUI thread.
-        for (const QImage& picture : pictures) {
-            storedPngTextSize(picture);
+        if (!measuresFirst) {
+            measure();
         }
     });
 }
