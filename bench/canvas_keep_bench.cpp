@@ -1,10 +1,11 @@
 // Copies of one photo-like 1600 x 1000 screenshot (about 2.7 MB of PNG) handed to the editor on
 // screen by D-Bus Open, as a second start hands them over (the bus itself left out), 100 or 300 of
 // them: what the canvas takes before its file is full, and for each of placing them with their
-// autosave, Save As, another autosave after an edit, and the write a quit or SIGTERM makes, the time
-// it took ("*_ms") and the longest time the window left a ping unanswered ("*_unanswered_ms", pings
-// every 2 ms from another thread), with the GUI thread's CPU time ("*_gui_cpu_ms"). The screenshot
-// is `convert -size 1600x1000 -seed 7 plasma:fractal -depth 8`, or the file named by
+// autosave, Save As, another autosave after an edit, and the write a quit or SIGTERM makes right
+// after an edit, the time it took ("*_ms") and the longest time the window left a ping unanswered
+// ("*_unanswered_ms", pings every 2 ms from another thread), with the GUI thread's CPU time
+// ("*_gui_cpu_ms") and the longest CPU time it spent on one event ("*_longest_event_cpu_ms").
+// The screenshot is `convert -size 1600x1000 -seed 7 plasma:fractal -depth 8`, or the file named by
 // VISTROLA_KEEP_SHOT. Needs a display (an Xvfb will do). canvas_keep_probe.sh reads the same from
 // outside the real program.
 #include "App/DesktopApplication.h"
@@ -63,6 +64,8 @@ void runUntil(const std::function<bool()>& done) {
 // Times `run` with the pings' longest wait and the GUI thread's CPU time under `name`.
 void measure(benchmark::State& state, GuiPings& pings, const std::string& name,
              const std::function<void()>& run) {
+    auto& application = static_cast<EventCpuApplication&>(*QCoreApplication::instance());
+    application.reset();
     pings.reset();
     const double cpuStart = threadCpuMilliseconds();
     QElapsedTimer clock;
@@ -71,6 +74,7 @@ void measure(benchmark::State& state, GuiPings& pings, const std::string& name,
     state.counters[name + "_ms"] = double(clock.elapsed());
     state.counters[name + "_unanswered_ms"] = pings.longestMilliseconds();
     state.counters[name + "_gui_cpu_ms"] = threadCpuMilliseconds() - cpuStart;
+    state.counters[name + "_longest_event_cpu_ms"] = application.longestEventCpuMilliseconds();
 }
 
 void BM_KeepManyCopies(benchmark::State& state) {
@@ -118,7 +122,11 @@ void BM_KeepManyCopies(benchmark::State& state) {
             runUntil([&] { return files.isAutosavePending(); });
             runUntil([&] { return !files.isAutosavePending(); });
         });
-        measure(state, pings, "quit_write", [&] { files.writeSessionNow(); });
+        // A quit (Ctrl+Q, SIGTERM) right after an edit, before its autosave.
+        measure(state, pings, "quit_write_after_edit", [&] {
+            document.nudgeSelection(1, 0);
+            files.writeSessionNow();
+        });
         state.counters["rss_mib"] = residentMiB();
     }
 }

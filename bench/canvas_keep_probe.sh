@@ -63,14 +63,18 @@ args=(); for _ in $(seq "$copies"); do args+=("$work/shot.png"); done
 settled "$session"
 done_step
 
-step "Ctrl+S"
 xdotool windowfocus --sync "$window" key ctrl+s
 for _ in $(seq 600); do
-    dialog=$(xdotool search --pid "$pid" --name "Save" 2>/dev/null | head -n1 || true)
+    dialog=$(xdotool search --onlyvisible --name "^Save$" 2>/dev/null | head -n1 || true)
     [ -n "$dialog" ] && break; sleep 0.1
 done
-xdotool windowfocus --sync "$dialog" type --delay 5 "$work/saved.vistrola"
-xdotool key --window "$dialog" Return
+sleep 1
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool type --delay 20 "$work/saved.vistrola"
+sleep 0.5
+step "Ctrl+S (from Return)"
+xdotool key Return
 settled "$work/saved.vistrola"
 done_step
 
