@@ -55,7 +55,6 @@ void DocumentFiles::autosave() {
     keepUnofferedSessionAside();
     try {
         m_sessionWriter.write(preparedRecoveredSessionPath(), file, m_document.fileURL());
-        m_autosavedEdits = m_edits;
     } catch (const CanvasFileError& error) {
         tellAutosaveFailed(error.message());
     }
@@ -83,7 +82,6 @@ void DocumentFiles::writeSession(const CanvasFile& file) {
         });
     }
     recordRecoveredSessionSource(source);
-    m_sessionHoldsEdits = editsBefore;
     if (m_edits != editsBefore) {
         // Pictures handed over while it was written: they go in with the next autosave.
         scheduleAutosave();
@@ -91,7 +89,6 @@ void DocumentFiles::writeSession(const CanvasFile& file) {
 }
 
 void DocumentFiles::clearSession() {
-    m_sessionHoldsEdits.reset();
     m_sessionWriter.settle();
     keepUnofferedSessionAside();
     clearRecoveredSession();
@@ -103,7 +100,6 @@ void DocumentFiles::keepUnofferedSessionAside() {
     }
     m_sessionAwaitsOffer = false;
     m_sessionWriter.settle();
-    m_sessionHoldsEdits.reset();
     const QString kept = keepRecoveredSessionAside();
     if (!kept.isEmpty()) {
         m_prompts.showNotice(QStringLiteral("Your last session was kept in %1.").arg(kept));
@@ -113,11 +109,6 @@ void DocumentFiles::keepUnofferedSessionAside() {
 bool DocumentFiles::writeSessionNow() {
     m_autosaveTimer.stop();
     m_sessionWriter.settle();
-    // What the recovery file holds already is not written again: a quit after the autosave of a
-    // large canvas ends at once.
-    if (m_sessionHoldsEdits == m_edits && !m_sessionAwaitsOffer) {
-        return true;
-    }
     const CanvasFile file = m_document.canvasFile();
     try {
         if (file.elements.isEmpty() && !m_document.fileURL()) {
@@ -137,8 +128,6 @@ void DocumentFiles::resetToNewCanvas(bool keepUndo) {
     if (m_isDirty && hasContent()) {
         writeSessionNow();
     }
-    // The recovery file holds the canvas that goes now, not the new one.
-    m_sessionHoldsEdits.reset();
     m_isApplyingFile = true;
     m_document.newCanvas();
     if (!keepUndo) {
@@ -163,7 +152,6 @@ bool DocumentFiles::startFreshCanvasForCapture() {
         std::optional<OrphanedSession> held;
         if (writeSessionNow()) {
             held = holdRecoveredSessionForLater();
-            m_sessionHoldsEdits.reset();
         }
         if (!held) {
             m_prompts.showNotice(QStringLiteral("No room is left to keep this canvas for later, so the "
@@ -297,7 +285,6 @@ void DocumentFiles::offerReadSessions(const std::vector<RecoveryFileRead>& reads
                 orphans[*offer.orphan].remove();
             } else {
                 clearRecoveredSession();
-                m_sessionHoldsEdits.reset();
             }
             continue;
         }
@@ -351,7 +338,6 @@ bool DocumentFiles::askToRestore(const RecoveredSession& session, std::size_t ot
 }
 
 void DocumentFiles::restore(const RecoveredSession& session) {
-    m_sessionHoldsEdits.reset();
     m_isApplyingFile = true;
     m_document.applyFile(session.file);
     setFilePath(sourceStillValid(session));

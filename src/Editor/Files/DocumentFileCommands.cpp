@@ -255,7 +255,6 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
 }
 
 void DocumentFiles::apply(const CanvasFile& file, const std::optional<QString>& path) {
-    m_sessionHoldsEdits.reset();
     m_isApplyingFile = true;
     m_document.applyFile(file);
     setFilePath(path);

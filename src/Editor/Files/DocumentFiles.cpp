@@ -42,7 +42,6 @@ DocumentFiles::DocumentFiles(CanvasDocument& document, DocumentPrompts& prompts,
     connect(&m_autosaveTimer, &QTimer::timeout, this, &DocumentFiles::autosave);
     connect(&m_sessionWriter, &SessionWriter::written, this, [this](const std::optional<QUrl>& source) {
         recordRecoveredSessionSource(source);
-        m_sessionHoldsEdits = m_autosavedEdits;
         m_toldAutosaveFailure = false;
     });
     connect(&m_sessionWriter, &SessionWriter::failed, this, &DocumentFiles::tellAutosaveFailed);

@@ -160,10 +160,6 @@ private:
     // A save or a write of the recovery file is under way, its window still answering: an autosave
     // that comes due meanwhile waits for it.
     bool m_writing = false;
-    // The edit count of the canvas the recovery file holds, when it holds this canvas, and of the
-    // last one handed to the session writer.
-    std::optional<quint64> m_sessionHoldsEdits;
-    quint64 m_autosavedEdits = 0;
     QStringList m_recentPaths;
     QTimer m_autosaveTimer;
     SessionWriter m_sessionWriter;
