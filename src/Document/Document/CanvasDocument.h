@@ -11,6 +11,7 @@
 #include "Document/Document/Viewport.h"
 #include "Document/Element/CanvasElement.h"
 #include "Document/Layout/CanvasArrangement.h"
+#include "Platform/InputLimits.h"
 
 #include <QHash>
 #include <QList>
@@ -578,15 +579,25 @@ public:
     // Adding pictures (CanvasDocumentPlacement.cpp).
     QPointF canvasCenter() const;
     // Records "Add Image". A picture that would take the canvas's pictures past what a canvas file
-    // holds together (InputLimits::maxDecodedPixelsTogether, the background picture included) is
-    // not added: returns a null identifier and tells `picturesRefusedForRoom`. The same picture
-    // again takes no room: its pixels are shared.
+    // holds together is not added: returns a null identifier and tells `picturesRefusedForRoom`.
+    // The room (see PictureRoom) counts the pixels, where the same picture again takes none (its
+    // pixels are shared), and the bytes the file stores, where every element's picture counts, as
+    // the writer writes it; so whatever the canvas takes can be saved and opened again.
     QUuid addImage(const QImage& picture, std::optional<QPointF> point = std::nullopt);
     // What the person is told when pictures did not fit (see addImage).
     static QString noRoomForPicturesText();
-    // Whether `picture` can become the background picture with the canvas's pictures beside it
-    // (see addImage); tells `picturesRefusedForRoom` when not.
-    bool hasRoomForBackgroundPicture(const QImage& picture);
+    // Whether `picture`, stored in `storedBytes` of file text, can become the background picture
+    // with the canvas's pictures beside it (see addImage); tells `picturesRefusedForRoom` when not.
+    bool hasRoomForBackgroundPicture(const QImage& picture, qint64 storedBytes = 0);
+    // What the pictures of a canvas may take together: their pixels, each shared picture once, and
+    // their text in the canvas file, each element's own. The rest of the file limit is kept for the
+    // records around them.
+    struct PictureRoom {
+        std::int64_t pixels = InputLimits::maxDecodedPixelsTogether;
+        std::int64_t storedBytes = InputLimits::maxStoredPictureBytes;
+    };
+    // Smaller rooms let tests fill a canvas quickly.
+    void setPictureRoom(PictureRoom room);
     // Records "Add Image"; the fit is part of that step.
     QUuid addImageAndFit(const QImage& picture);
     // Adds each file that reads as a picture, in order; records "Add Image" for each; returns how many.
@@ -666,9 +677,11 @@ private:
     // Sends the field's signal now, or at the end of the running batch.
     void announce(ModelChange change);
     void sendHeldChanges();
-    // Whether the canvas can take `arriving` (shared pictures), with `background` in place of its
-    // background picture when given, and still be saved; tells `picturesRefusedForRoom` when not.
-    bool hasRoomForPictures(const QList<QImage>& arriving, const QImage* background = nullptr);
+    // Whether the canvas can take the pictures of `arriving` (shared pictures), with `background`
+    // (stored in `backgroundStoredBytes`) in place of its background picture when given, and still
+    // be saved; tells `picturesRefusedForRoom` when not.
+    bool hasRoomForPictures(const QList<CanvasElementKind>& arriving, const QImage* background = nullptr,
+                            qint64 backgroundStoredBytes = 0);
     // Appends the copies, selected, as one step "Paste" (see pasteElements).
     void placePastedCopies(PastedCopies pasted);
 
@@ -692,6 +705,7 @@ private:
                           const std::optional<QUuid>& hostID, bool select = true);
 
     QList<CanvasElement> m_elements;
+    PictureRoom m_pictureRoom;
     QSet<QUuid> m_selectedIDs;
     EditorTool m_tool = EditorTool::select;
     CanvasSettings m_settings;

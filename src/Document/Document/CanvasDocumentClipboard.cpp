@@ -164,10 +164,10 @@ void CanvasDocument::placePastedCopies(PastedCopies pasted) {
     if (pasted.elements.isEmpty()) {
         return;
     }
-    QList<QImage> pictures;
+    QList<CanvasElementKind> pictures;
     for (const CanvasElement& element : pasted.elements) {
         if (element.isKind(CanvasElementKind::Type::image)) {
-            pictures.append(element.kind.image);
+            pictures.append(element.kind);
         }
     }
     if (!hasRoomForPictures(pictures)) {

@@ -1,6 +1,11 @@
 #include "Document/DocumentFixture.h"
+#include "Document/Element/SharedPictures.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/EncodedPictureCache.h"
+#include "Document/File/PictureCodec.h"
 #include "Document/GeometryPrinters.h"
 #include "Platform/FakeClipboard.h"
+#include "Platform/InputLimits.h"
 #include "support/TestApplication.h"
 
 #include <QFile>
@@ -231,4 +236,91 @@ TEST_F(PlacementTest, PicturesPastWhatACanvasFileHoldsAreRefusedAndTold) {
     EXPECT_TRUE(document->hasRoomForBackgroundPicture(plain(QSize(400, 300))));
     EXPECT_EQ(document->elements().size(), 4);
     EXPECT_EQ(refused.count(), 4);
+}
+
+namespace {
+
+// A picture whose PNG does not shrink much, as a photo-like screenshot's does not: smooth bands
+// with noise in the low bits.
+QImage photoLike(QSize size, quint32 seed) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 24);
+            line[x] = qRgb((x / 7 + (noise & 15)) & 255, (y / 5 + ((noise >> 4) & 15)) & 255,
+                           ((x + y) / 9 + (noise & 7)) & 255);
+        }
+    }
+    return image;
+}
+
+int imageCount(const QList<CanvasElement>& elements) {
+    return int(std::count_if(elements.begin(), elements.end(), [](const CanvasElement& element) {
+        return element.isKind(CanvasElementKind::Type::image);
+    }));
+}
+
+} // namespace
+
+TEST_F(PlacementTest, EveryCopyOfAPictureTakesTheRoomItsFileStoresAndWhatFitsIsSavedWhole) {
+    const QImage shot = photoLike(QSize(64, 48), 3);
+    const qint64 stored = storedPngTextSize(sharedPicture(shot));
+    const qint64 background = storedBytesTextSize(encodePng(shot));
+    // Room for ten copies in the file; pixels are plenty.
+    document->setPictureRoom({InputLimits::maxDecodedPixelsTogether, 10 * stored + background / 2});
+    QSignalSpy refused(document.get(), &CanvasDocument::picturesRefusedForRoom);
+    int placed = 0;
+    for (int copy = 0; copy < 14; ++copy) {
+        placed += document->addImage(shot).isNull() ? 0 : 1;
+    }
+    EXPECT_EQ(placed, 10);
+    EXPECT_EQ(refused.count(), 4);
+    // Copies pasted, captures and background pictures each count what they would store.
+    document->pasteElements({document->elements().first()});
+    EXPECT_TRUE(document->placeCapture(shot).isNull());
+    EXPECT_FALSE(document->hasRoomForBackgroundPicture(shot, background));
+    EXPECT_EQ(refused.count(), 7);
+    EXPECT_EQ(imageCount(document->elements()), 10);
+
+    // Read back from its file, the canvas takes the same room: its pictures count the bytes they
+    // were read from.
+    const QByteArray bytes = document->canvasFile().jsonData();
+    const CanvasFile back = CanvasFile::fromJsonData(bytes);
+    ASSERT_EQ(imageCount(back.elements), 10);
+    document->applyFile(back);
+    EXPECT_TRUE(document->addImage(shot).isNull());
+    EXPECT_EQ(document->canvasFile().jsonData(), bytes);
+    // A removed copy makes room for one more.
+    QList<CanvasElement> fewer = document->elements();
+    fewer.removeLast();
+    document->setElements(fewer);
+    EXPECT_FALSE(document->addImage(shot).isNull());
+}
+
+TEST_F(PlacementTest, AHundredAndThreeHundredCopiesOfALargeScreenshotAreEachSavedOrRefused) {
+    // About 2.7 MB of PNG, as a 1600 x 1000 photo-like screenshot takes: the file's own limit is
+    // what fills.
+    const QImage shot = photoLike(QSize(1600, 1000), 7);
+    const qint64 stored = storedPngTextSize(sharedPicture(shot));
+    ASSERT_GT(stored, 2 * 1024 * 1024);
+    const int fits = int(InputLimits::maxStoredPictureBytes / stored);
+    for (const int copies : {100, 300}) {
+        SCOPED_TRACE(copies);
+        document = std::make_unique<CanvasDocument>();
+        QSignalSpy refused(document.get(), &CanvasDocument::picturesRefusedForRoom);
+        for (int copy = 0; copy < copies; ++copy) {
+            document->addImage(shot);
+        }
+        ASSERT_EQ(imageCount(document->elements()), std::min(fits, copies));
+        EXPECT_EQ(refused.count(), copies - std::min(fits, copies));
+        const QByteArray bytes = document->canvasFile().jsonData();
+        EXPECT_LE(bytes.size(), InputLimits::maxCanvasFileBytes);
+        const CanvasFile back = CanvasFile::fromJsonData(bytes);
+        ASSERT_EQ(imageCount(back.elements), imageCount(document->elements()));
+        for (const CanvasElement& element : back.elements) {
+            EXPECT_EQ(element.kind.image.size(), shot.size());
+        }
+    }
 }
