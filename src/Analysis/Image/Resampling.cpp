@@ -7,7 +7,15 @@
 namespace {
 
 double filterRadius(ResamplingFilter filter) {
-    return filter == ResamplingFilter::lanczos3 ? 3 : 2;
+    switch (filter) {
+    case ResamplingFilter::lanczos3:
+        return 3;
+    case ResamplingFilter::bicubic:
+        return 2;
+    case ResamplingFilter::linear:
+        return 1;
+    }
+    return 2;
 }
 
 double sinc(double x) {
@@ -22,6 +30,9 @@ double filterWeight(ResamplingFilter filter, double x) {
     x = std::abs(x);
     if (filter == ResamplingFilter::lanczos3) {
         return x < 3 ? sinc(x) * sinc(x / 3) : 0;
+    }
+    if (filter == ResamplingFilter::linear) {
+        return std::max(0.0, 1 - x);
     }
     // Keys' cubic convolution with a = -0.5, the usual "bicubic".
     constexpr double a = -0.5;
@@ -89,6 +100,51 @@ FloatPicture resampled(const FloatPicture& source, int width, int height, Resamp
             for (std::size_t i = 0; i < length; ++i) {
                 out[i] += in[i] * weight;
             }
+        }
+    }
+    return result;
+}
+
+QImage resampledGrey(const QImage& grey, QSize size, ResamplingFilter filter) {
+    const QImage source =
+        grey.format() == QImage::Format_Grayscale8 ? grey : grey.convertToFormat(QImage::Format_Grayscale8);
+    if (source.isNull() || size.isEmpty()) {
+        return {};
+    }
+    const int width = size.width(), height = size.height();
+    const ResamplingTaps across(source.width(), width, filter);
+    const ResamplingTaps down(source.height(), height, filter);
+    // The rows resampled across, kept as floats until the pass down rounds them once.
+    std::vector<float> rows(std::size_t(width) * std::size_t(source.height()));
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        float* out = rows.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const int* from = across.sources.data() + std::size_t(x) * across.taps;
+            const float* weight = across.weights.data() + std::size_t(x) * across.taps;
+            float sum = 0;
+            for (int k = 0; k < across.taps; ++k) {
+                sum += float(in[from[k]]) * weight[k];
+            }
+            out[x] = sum;
+        }
+    }
+    QImage result(width, height, QImage::Format_Grayscale8);
+    std::vector<float> line(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        std::fill(line.begin(), line.end(), 0.0f);
+        for (int k = 0; k < down.taps; ++k) {
+            const float* in = rows.data() + std::size_t(down.sources[std::size_t(y) * down.taps + k]) * width;
+            const float weight = down.weights[std::size_t(y) * down.taps + k];
+            for (int x = 0; x < width; ++x) {
+                line[std::size_t(x)] += in[x] * weight;
+            }
+        }
+        uchar* out = result.scanLine(y);
+        // Rounded down, as Qt's smooth scaling does: the text reader's thresholds were set on its
+        // pictures. The hair added keeps a whole grey whole through the float sums.
+        for (int x = 0; x < width; ++x) {
+            out[x] = uchar(std::clamp(long(line[std::size_t(x)] + 0.001f), 0L, 255L));
         }
     }
     return result;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <cstddef>
 #include <vector>
 
-enum class ResamplingFilter { lanczos3, bicubic };
+// `linear` is the tent filter: plain bilinear interpolation when enlarging, an average over the
+// covered pixels when shrinking.
+enum class ResamplingFilter { lanczos3, bicubic, linear };
 
 // A picture of `channels` floats a pixel, row after row.
 struct FloatPicture {
@@ -35,3 +39,8 @@ struct ResamplingTaps {
 
 // `source` resampled to `width` × `height`, separably (rows, then columns), on this thread.
 FloatPicture resampled(const FloatPicture& source, int width, int height, ResamplingFilter filter);
+
+// A grey picture (`Format_Grayscale8`) resampled to `size` the same way, on this thread. Plain
+// arithmetic on the pixels: unlike QImage::scaled, which paints grey pictures through QPainter, it
+// needs nothing of the application, so a worker thread may still run it as the program ends.
+QImage resampledGrey(const QImage& grey, QSize size, ResamplingFilter filter = ResamplingFilter::linear);

@@ -1,0 +1,34 @@
+#include "Analysis/Image/Resampling.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
+
+// Grey pictures are resampled by plain arithmetic (worker threads may still run it as the program
+// ends): enlarged by two, a step between two greys gets the two mixes between; shrunk by four, each
+// pixel takes mostly the block it covers.
+TEST(Resampling, ResamplesGreyPicturesLinearly) {
+    QImage step(4, 1, QImage::Format_Grayscale8);
+    const uchar greys[] = {0, 0, 200, 200};
+    std::copy(std::begin(greys), std::end(greys), step.scanLine(0));
+    const QImage enlarged = resampledGrey(step, QSize(8, 2));
+    ASSERT_EQ(enlarged.size(), QSize(8, 2));
+    const std::vector<int> expected = {0, 0, 0, 50, 150, 200, 200, 200};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(enlarged.constScanLine(y)[x], expected[size_t(x)]) << x << "," << y;
+        }
+    }
+    QImage blocks(8, 8, QImage::Format_Grayscale8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            blocks.scanLine(y)[x] = x < 4 ? 40 : 240;
+        }
+    }
+    const QImage shrunk = resampledGrey(blocks, QSize(2, 2));
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_LT(shrunk.constScanLine(y)[0], 80);
+        EXPECT_GT(shrunk.constScanLine(y)[1], 200);
+    }
+}
