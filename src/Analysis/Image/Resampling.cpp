@@ -14,6 +14,8 @@ double filterRadius(ResamplingFilter filter) {
         return 2;
     case ResamplingFilter::linear:
         return 1;
+    case ResamplingFilter::box:
+        return 0.5;
     }
     return 2;
 }
@@ -33,6 +35,9 @@ double filterWeight(ResamplingFilter filter, double x) {
     }
     if (filter == ResamplingFilter::linear) {
         return std::max(0.0, 1 - x);
+    }
+    if (filter == ResamplingFilter::box) {
+        return x < 0.5 ? 1 : (x == 0.5 ? 0.5 : 0);
     }
     // Keys' cubic convolution with a = -0.5, the usual "bicubic".
     constexpr double a = -0.5;

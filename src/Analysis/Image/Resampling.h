@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-// `linear` is the tent filter: plain bilinear interpolation when enlarging, an average over the
-// covered pixels when shrinking.
-enum class ResamplingFilter { lanczos3, bicubic, linear };
+// `linear` is the tent filter: plain bilinear interpolation when enlarging. `box` averages the
+// pixels each target pixel covers, for shrinking.
+enum class ResamplingFilter { lanczos3, bicubic, linear, box };
 
 // A picture of `channels` floats a pixel, row after row.
 struct FloatPicture {

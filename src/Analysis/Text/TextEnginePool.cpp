@@ -13,11 +13,18 @@
 namespace {
 
 // The calling thread runs only when nothing else wants the processor: the idle scheduling class,
-// and the highest niceness where that class is refused.
+// or the highest niceness where that class is refused.
 void runAtLowestPriority() {
-    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
     sched_param none{};
-    sched_setscheduler(0, SCHED_IDLE, &none);
+    if (sched_setscheduler(0, SCHED_IDLE, &none) != 0) {
+        setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+    }
+}
+
+// The thread back in the ordinary class, which a thread may always return to from the idle one.
+void runAtOrdinaryPriority(pid_t thread) {
+    sched_param none{};
+    sched_setscheduler(thread, SCHED_OTHER, &none);
 }
 
 } // namespace
@@ -100,6 +107,11 @@ bool TextEnginePool::stop(std::chrono::milliseconds limit) {
     std::unique_lock guard(m_lock);
     m_stopping = true;
     m_changed.notify_all();
+    // On a busy machine the idle class gets no time at all: the engine being made ready finishes
+    // at once instead.
+    if (m_readying && m_readierThread != 0) {
+        runAtOrdinaryPriority(m_readierThread);
+    }
     return m_changed.wait_for(guard, limit, [this] { return !m_readying; });
 }
 
@@ -157,7 +169,15 @@ void TextEnginePool::makeOneReadyAhead(
     m_readying = true;
     m_lent = false;
     m_readier = std::thread([this, prepare] {
+        {
+            const std::lock_guard guard(m_lock);
+            m_readierThread = gettid();
+        }
         runAtLowestPriority();
+        // A stop that came meanwhile found the thread not yet lowered.
+        if (m_stopping) {
+            runAtOrdinaryPriority(0);
+        }
         TextEngine engine;
         try {
             if (!m_stopping) {
@@ -174,6 +194,7 @@ void TextEnginePool::makeOneReadyAhead(
         }
         const std::lock_guard guard(m_lock);
         m_readying = false;
+        m_readierThread = 0;
         m_changed.notify_all();
     });
 }

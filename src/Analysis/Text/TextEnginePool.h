@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -79,8 +80,9 @@ private:
     std::atomic<bool> m_stopping = false;
     std::thread m_reaper;
     std::thread m_readier;
-    // Whether an engine is being made ready ahead.
+    // Whether an engine is being made ready ahead, and the system's id of the thread making it.
     bool m_readying = false;
+    pid_t m_readierThread = 0;
     // Whether a reading took an engine since the last one was made ready ahead.
     bool m_lent = true;
 };

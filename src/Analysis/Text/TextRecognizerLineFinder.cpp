@@ -980,7 +980,7 @@ bool joinsSeparateLines(const QImage& grey, const QRect& line, const std::vector
 }
 
 QImage reducedBy(const QImage& grey, int factor) {
-    return resampledGrey(grey, grey.size() / factor);
+    return resampledGrey(grey, grey.size() / factor, ResamplingFilter::box);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <vector>
 
 // Grey pictures are resampled by plain arithmetic (worker threads may still run it as the program
-// ends): enlarged by two, a step between two greys gets the two mixes between; shrunk by four, each
-// pixel takes mostly the block it covers.
+// ends): enlarged by two, a step between two greys gets the two mixes between; shrunk by four with the box
+// filter, each pixel is the mean of the block it covers.
 TEST(Resampling, ResamplesGreyPicturesLinearly) {
     QImage step(4, 1, QImage::Format_Grayscale8);
     const uchar greys[] = {0, 0, 200, 200};
@@ -26,9 +26,10 @@ TEST(Resampling, ResamplesGreyPicturesLinearly) {
             blocks.scanLine(y)[x] = x < 4 ? 40 : 240;
         }
     }
-    const QImage shrunk = resampledGrey(blocks, QSize(2, 2));
-    for (int y = 0; y < 2; ++y) {
-        EXPECT_LT(shrunk.constScanLine(y)[0], 80);
-        EXPECT_GT(shrunk.constScanLine(y)[1], 200);
-    }
+    blocks.scanLine(0)[0] = 0; // the first block's mean: 37.5, rounded down
+    const QImage shrunk = resampledGrey(blocks, QSize(2, 2), ResamplingFilter::box);
+    EXPECT_EQ(shrunk.constScanLine(0)[0], 37);
+    EXPECT_EQ(shrunk.constScanLine(1)[0], 40);
+    EXPECT_EQ(shrunk.constScanLine(0)[1], 240);
+    EXPECT_EQ(shrunk.constScanLine(1)[1], 240);
 }
