@@ -363,11 +363,10 @@ QRectF unitRect(const QRectF& pixels, const QSizeF& size) {
                   pixels.height() / size.height());
 }
 
-// A first reading on a new engine, of a made-up line as long as a wide line of a screenshot, so
-// that what the engine and its thread set up on their first line, and the memory a line of that
-// size takes, are ready before a person's picture comes.
+// A first reading on a new engine, of a short made-up line, so that what the engine sets up on its
+// first line is ready before a person's picture comes. Short: it is paid for pictures nobody reads.
 void readFirstLine(tesseract::TessBaseAPI& engine, const CancelCheck& isStopped) {
-    constexpr int length = 1200;
+    constexpr int length = 300;
     QImage line(length + 16, 24, QImage::Format_Grayscale8);
     line.fill(0xFF);
     for (int x = 8; x < length; x += 9) {
