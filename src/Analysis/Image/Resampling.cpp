@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -150,6 +151,42 @@ QImage resampledGrey(const QImage& grey, QSize size, ResamplingFilter filter) {
         // pictures. The hair added keeps a whole grey whole through the float sums.
         for (int x = 0; x < width; ++x) {
             out[x] = uchar(std::clamp(long(line[std::size_t(x)] + 0.001f), 0L, 255L));
+        }
+    }
+    return result;
+}
+
+QImage greyDoubled(const QImage& grey) {
+    const QImage source =
+        grey.format() == QImage::Format_Grayscale8 ? grey : grey.convertToFormat(QImage::Format_Grayscale8);
+    if (source.isNull()) {
+        return {};
+    }
+    // Target pixel t reads between source pixels (t - 1) / 2 and the next, a quarter or three
+    // quarters along: 63 or 191 of 256.
+    const auto taps = [](int target, int length) {
+        const int first = (target - 1) >> 1;
+        const int along = target % 2 == 0 ? 191 : 63;
+        return std::tuple(std::clamp(first, 0, length - 1), std::clamp(first + 1, 0, length - 1), along);
+    };
+    const int width = source.width() * 2, height = source.height() * 2;
+    std::vector<uchar> across(std::size_t(width) * std::size_t(source.height()));
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        uchar* out = across.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const auto [left, right, along] = taps(x, source.width());
+            out[x] = uchar((in[left] * (256 - along) + in[right] * along) >> 8);
+        }
+    }
+    QImage result(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        const auto [top, bottom, along] = taps(y, source.height());
+        const uchar* upper = across.data() + std::size_t(top) * std::size_t(width);
+        const uchar* lower = across.data() + std::size_t(bottom) * std::size_t(width);
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            out[x] = uchar((upper[x] * (256 - along) + lower[x] * along) >> 8);
         }
     }
     return result;

@@ -44,3 +44,8 @@ FloatPicture resampled(const FloatPicture& source, int width, int height, Resamp
 // arithmetic on the pixels: unlike QImage::scaled, which paints grey pictures through QPainter, it
 // needs nothing of the application, so a worker thread may still run it as the program ends.
 QImage resampledGrey(const QImage& grey, QSize size, ResamplingFilter filter = ResamplingFilter::linear);
+
+// A grey picture at twice its size, interpolated bilinearly in steps of 1/256 and rounded down
+// after each pass, as Qt's smooth scaling does: the text reader's thresholds were set on pictures
+// enlarged so, and its engine reads a grey off by one differently. Plain arithmetic, on this thread.
+QImage greyDoubled(const QImage& grey);

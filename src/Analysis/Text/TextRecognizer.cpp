@@ -195,7 +195,7 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
         crop.invertPixels();
     }
     if (enlargement > 1) {
-        crop = resampledGrey(crop, crop.size() * enlargement);
+        crop = enlargement == 2 ? greyDoubled(crop) : resampledGrey(crop, crop.size() * enlargement);
     }
     std::vector<LineReading> words = readWords(engine, crop, area, enlargement, tesseract::PSM_SINGLE_LINE,
                                                leastWordConfidence, isCancelled);
@@ -215,7 +215,7 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     keepEngineOnThisThread();
     QImage crop = picture.grey;
     if (enlargement > 1) {
-        crop = resampledGrey(crop, crop.size() * enlargement);
+        crop = enlargement == 2 ? greyDoubled(crop) : resampledGrey(crop, crop.size() * enlargement);
     }
     // Thresholded by the engine piece by piece of the picture: one threshold for a whole photo
     // takes its light patches with the light text on it.

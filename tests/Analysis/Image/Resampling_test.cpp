@@ -33,3 +33,17 @@ TEST(Resampling, ResamplesGreyPicturesLinearly) {
     EXPECT_EQ(shrunk.constScanLine(0)[1], 240);
     EXPECT_EQ(shrunk.constScanLine(1)[1], 240);
 }
+
+// Doubled the way the text reader's pictures always were: a quarter and three quarters along, in
+// steps of 1/256, rounded down after each pass.
+TEST(Resampling, DoublesGreyPicturesInSteps) {
+    QImage step(6, 1, QImage::Format_Grayscale8);
+    const uchar greys[] = {0, 0, 100, 100, 50, 50};
+    std::copy(std::begin(greys), std::end(greys), step.scanLine(0));
+    const QImage doubled = greyDoubled(step);
+    ASSERT_EQ(doubled.size(), QSize(12, 2));
+    const std::vector<int> expected = {0, 0, 0, 24, 74, 100, 100, 87, 62, 50, 50, 50};
+    for (int x = 0; x < 12; ++x) {
+        EXPECT_EQ(doubled.constScanLine(1)[x], expected[size_t(x)]) << x;
+    }
+}
