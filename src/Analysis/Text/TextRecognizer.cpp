@@ -1,5 +1,6 @@
 #include "Analysis/Text/TextRecognizer.h"
 
+#include "Analysis/Image/Resampling.h"
 #include "Analysis/Text/PictureStrips.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
@@ -13,7 +14,12 @@
 #include <iterator>
 #include <memory>
 #include <omp.h>
+#include <optional>
+#include <ranges>
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 #include <vector>
 
 namespace {
@@ -41,6 +47,9 @@ void keepEngineOnThisThread() {
 struct LineReading {
     QString text;
     QList<QRectF> characterBoxes; // in pixels of the picture; empty for spaces
+    // The engine's confidence in the words kept, added up, and their number.
+    double confidenceTotal = 0;
+    int wordCount = 0;
 };
 
 QRectF boxOf(const LineReading& line) {
@@ -159,7 +168,8 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
     QRect lineBox;
     do {
         // An empty word has no confidence either.
-        if (library.confidence(it.get(), tesseract::RIL_WORD) < leastConfidence) {
+        const float confidence = library.confidence(it.get(), tesseract::RIL_WORD);
+        if (confidence < leastConfidence) {
             continue;
         }
         QRect wordLine;
@@ -173,6 +183,8 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
             lineBox = wordLine;
         }
         LineReading& reading = readings.back();
+        reading.confidenceTotal += confidence;
+        ++reading.wordCount;
         if (!reading.text.isEmpty()) {
             reading.text.append(QLatin1Char(' '));
             reading.characterBoxes.append(QRectF());
@@ -216,8 +228,11 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (sum < qint64(128) * crop.width() * crop.height()) {
         crop.invertPixels();
     }
-    if (enlargement != 1) {
-        crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (enlargement == 2) {
+        crop = greyDoubled(crop);
+    } else if (enlargement != 1) {
+        crop = resampledGrey(crop, crop.size() * enlargement,
+                             enlargement > 1 ? ResamplingFilter::linear : ResamplingFilter::box);
     }
     std::vector<LineReading> words = readWords(engine, crop, area, enlargement, tesseract::PSM_SINGLE_LINE,
                                                leastWordConfidence, isCancelled);
@@ -238,7 +253,7 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     keepEngineOnThisThread();
     QImage crop = picture.grey;
     if (enlargement > 1) {
-        crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        crop = enlargement == 2 ? greyDoubled(crop) : resampledGrey(crop, crop.size() * enlargement);
     }
     // Thresholded by the engine piece by piece of the picture: one threshold for a whole photo
     // takes its light patches with the light text on it.
@@ -384,11 +399,10 @@ QRectF unitRect(const QRectF& pixels, const QSizeF& size) {
                   pixels.height() / size.height());
 }
 
-// A first reading on a new engine, of a made-up line as long as a wide line of a screenshot, so
-// that what the engine and its thread set up on their first line, and the memory a line of that
-// size takes, are ready before a person's picture comes.
-void readFirstLine(tesseract::TessBaseAPI& engine) {
-    constexpr int length = 1200;
+// A first reading on a new engine, of a short made-up line, so that what the engine sets up on its
+// first line is ready before a person's picture comes. Short: it is paid for pictures nobody reads.
+void readFirstLine(tesseract::TessBaseAPI& engine, const CancelCheck& isStopped) {
+    constexpr int length = 300;
     QImage line(length + 16, 24, QImage::Format_Grayscale8);
     line.fill(0xFF);
     for (int x = 8; x < length; x += 9) {
@@ -396,8 +410,74 @@ void readFirstLine(tesseract::TessBaseAPI& engine) {
             std::fill_n(line.scanLine(y) + x, 2, uchar(0x20));
         }
     }
-    readLine(engine, line, QRect(8, 6, length, 12), 2);
+    readLine(engine, line, QRect(8, 6, length, 12), 2, &isStopped);
 }
+
+// Words the engine is this sure of, on average, make a line that holds text rather than marks.
+constexpr double leastTextConfidence = 50;
+
+bool holdsText(const std::vector<LineReading>& readings) {
+    return std::any_of(readings.begin(), readings.end(), [](const LineReading& reading) {
+        const auto letters = std::count_if(reading.text.begin(), reading.text.end(),
+                                           [](QChar c) { return c.isLetterOrNumber(); });
+        return letters >= 2 && reading.wordCount > 0 &&
+               reading.confidenceTotal / reading.wordCount >= leastTextConfidence;
+    });
+}
+
+// The lines' indices in an order that spreads over the picture from the start (the middle line,
+// then the quarters, and so on), so that the first lines read tell what the whole holds.
+std::vector<size_t> spreadOrder(size_t count) {
+    std::vector<size_t> order;
+    order.reserve(count);
+    std::vector<bool> taken(count, false);
+    size_t step = 1;
+    while (step < count) {
+        step *= 2;
+    }
+    for (; step > 0; step /= 2) {
+        for (size_t i = 0; i < count; i += step) {
+            if (!taken[i]) {
+                taken[i] = true;
+                order.push_back(i);
+            }
+        }
+    }
+    return order;
+}
+
+// A sharp edge between two pixels side by side or one above the other: as far apart in grey as
+// text stands from its panel.
+constexpr int sharpEdge = 96;
+
+// The share of pixels, looked at on every other row, that meet a sharp edge to their right or
+// below. Text, even a page of it, leaves most rows and the room between its letters flat (a 4000x
+// 3000 page of 12 px text: about 0.05); a picture of fine dots, noise or hatching is edges nearly
+// everywhere, and its thousands of marks would keep the line finder alone busy for seconds.
+double sharpEdgeShare(const QImage& grey) {
+    qint64 edges = 0, looked = 0;
+    for (int y = 0; y + 1 < grey.height(); y += 2) {
+        const uchar* row = grey.constScanLine(y);
+        const uchar* below = grey.constScanLine(y + 1);
+        for (int x = 0; x + 1 < grey.width(); ++x) {
+            edges += (std::abs(row[x] - row[x + 1]) >= sharpEdge || std::abs(row[x] - below[x]) >= sharpEdge)
+                         ? 1
+                         : 0;
+        }
+        looked += std::max(0, grey.width() - 1);
+    }
+    return looked == 0 ? 0 : double(edges) / double(looked);
+}
+
+// Pictures larger than a 2x desktop whose share of sharp edges passes this are too fine-grained to
+// hold readable text (a page of dense two-column text at 1x: about 0.2); smaller ones cost the finder
+// too little to judge them by it.
+constexpr double mostSharpEdgeShare = 0.2;
+constexpr qint64 leastGatedPixels = 6'000'000;
+
+// Until the lines read show text, a reading uses at most this many engines: each new one costs a
+// good part of what a hostile picture may take in all.
+constexpr int enginesBeforeText = 2;
 
 } // namespace
 
@@ -410,12 +490,15 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         return pool.isStopped() || (isCancelled && isCancelled());
     };
     checkpoint(stopped);
-    // The engines start while the lines are found; each line takes the first that is ready.
-    startTextRecognitionAhead();
+    const std::chrono::nanoseconds findingStart = threadProcessorTime();
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
+    if (qint64(grey.width()) * grey.height() > leastGatedPixels &&
+        sharpEdgeShare(grey) > mostSharpEdgeShare) {
+        throw TextRecognitionError("This picture holds too many fine marks to read as text.");
+    }
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
     checkpoint(stopped);
@@ -446,16 +529,23 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         }
     }
     TextReadingBudget budget(weighed);
-    const CancelCheck stopReading = [&stopped, &budget] { return budget.isExceeded() || stopped(); };
+    budget.spend(threadProcessorTime() - findingStart);
+    // Each reading thread's line start, for the engine's checks within a line.
+    thread_local std::chrono::nanoseconds lineStart{};
+    const CancelCheck stopReading = [&stopped, &budget] {
+        return budget.wouldPass(threadProcessorTime() - lineStart) || stopped();
+    };
     std::vector<std::vector<LineReading>> readings(weighed.size());
-    tbb::parallel_for(size_t(0), readings.size(), [&](size_t i) {
+    const auto readOne = [&](size_t i) {
         // Thrown, so that the lines not yet under way are never started.
         checkpoint(stopped);
         if (budget.isExceeded()) {
             throw TextRecognitionError(TextReadingBudget::exceededMessage());
         }
-        TextEnginePool::Lease engine = pool.lease();
+        // Making an engine is part of what the line costs.
         const std::chrono::nanoseconds before = threadProcessorTime();
+        lineStart = before;
+        TextEnginePool::Lease engine = pool.lease();
         if (i < lineCount) {
             readings[i].push_back(readLine(*engine, grey, regions.lines[i],
                                            lineScale(regions.lines[i].height(), enlargement), &stopReading));
@@ -472,8 +562,34 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
                 readings[i] = readPicture(*engine, piece, enlargement, &stopReading);
             }
         }
-        budget.account(i, threadProcessorTime() - before);
+        // A light-text look finds nothing on most pictures: it tells nothing of what they hold.
+        const bool tellsText = i < lineCount + pictureCount || !readings[i].empty();
+        budget.account(i, threadProcessorTime() - before,
+                       tellsText ? std::optional(holdsText(readings[i])) : std::nullopt);
+    };
+    // Lines spread over the picture are read first, on few engines, until they show text: a
+    // picture of marks is given up before more engines are made for it.
+    const std::vector<size_t> order = spreadOrder(readings.size());
+    std::vector<char> read(readings.size(), 0);
+    tbb::task_arena firstLines(std::max(enginesBeforeText, pool.idleCount()));
+    firstLines.execute([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, order.size(), 1),
+            [&](const tbb::blocked_range<size_t>& range) {
+                for (size_t k = range.begin(); k < range.end() && !budget.showsText(); ++k) {
+                    readOne(order[k]);
+                    read[order[k]] = 1;
+                }
+            },
+            tbb::simple_partitioner());
     });
+    std::vector<size_t> rest;
+    for (size_t k : order) {
+        if (!read[k]) {
+            rest.push_back(k);
+        }
+    }
+    tbb::parallel_for(size_t(0), rest.size(), [&](size_t k) { readOne(rest[k]); });
     checkpoint(stopped);
     if (budget.isExceeded()) {
         throw TextRecognitionError(TextReadingBudget::exceededMessage());
@@ -533,7 +649,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
 }
 
 void startTextRecognitionAhead() {
-    TextEnginePool::shared().startEnginesAhead(readFirstLine);
+    TextEnginePool::shared().makeOneReadyAhead(readFirstLine);
 }
 
 bool stopTextRecognition(std::chrono::milliseconds limit) {

@@ -1,5 +1,7 @@
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
+#include "Analysis/Image/Resampling.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -1109,7 +1111,7 @@ bool joinsSeparateLines(const QImage& grey, const QRect& line, const std::vector
 }
 
 QImage reducedBy(const QImage& grey, int factor) {
-    return grey.scaled(grey.size() / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return resampledGrey(grey, grey.size() / factor, ResamplingFilter::box);
 }
 
 } // namespace

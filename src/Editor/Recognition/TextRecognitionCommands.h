@@ -56,14 +56,10 @@ public:
     // Cancels every reading these commands run (the badge's Cancel).
     void cancelReading();
 
-    // The program is ending: every reading stops and none starts any more. Waits up to `limit` for
-    // the readings' threads; true when none runs any more.
+    // The program is ending: every reading stops, none starts any more and none shows anything.
+    // Waits up to `limit` for the readings' threads and the engine made ready ahead; true when
+    // none runs any more, so that nothing of them outlives the application object.
     static bool stopAllReadings(std::chrono::milliseconds limit);
-
-    // Called as a command starts, so that the reader's engines start meanwhile (a command chosen by
-    // its key finds no menu to start them), and as a picture arrives on the canvas, so that they are
-    // ready when its text is read (the reader lets them go again when none is).
-    void setStartAhead(std::function<void()> startAhead) { m_startAhead = std::move(startAhead); }
 
     // How many recognitions run; for tests that wait for them.
     int runningCount() const { return int(m_running.size()); }
@@ -88,21 +84,16 @@ private:
 
     void readSelected(std::function<void(const Reading&)> done);
     quint64 beginRecognition();
-    void startAhead() const;
     // Ends reading `id`; false when it was cancelled, and its answer is to be dropped.
     bool endRecognition(quint64 id);
     CancelCheck cancelCheck(quint64 id) const;
-    void noticeArrivals();
 
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
     Recognizer m_recognizer;
-    std::function<void()> m_startAhead;
     Clipboard& m_clipboard;
     QHash<quint64, CancelSwitch> m_running;
     quint64 m_lastReading = 0;
     quint64 m_markdownStarted = 0;
     quint64 m_markdownWritten = 0;
-    // The pictures on the canvas, by their data.
-    QSet<qint64> m_pictures;
 };

@@ -4,6 +4,7 @@
 #include "Analysis/Text/TextRecognizer.h"
 #include "support/TestApplication.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontInfo>
 #include <QProcess>
@@ -446,4 +447,97 @@ TEST(TextRecognizer, ReadsPillsAndListRowsWithoutTheirMarks) {
                      line.contains(QLatin1Char(')')))
             << qPrintable(line);
     }
+}
+
+// Pictures of fine marks everywhere (dots, noise, hatching) hold no readable text and would keep
+// the finder and the engines busy for long: each is given up with a message, the dots before any
+// line is looked for.
+TEST(TextRecognizer, GivesUpOnPicturesOfFineMarks) {
+    QImage dots(1000, 12000, QImage::Format_Grayscale8);
+    dots.fill(0xFF);
+    for (int y = 0; y < dots.height(); y += 4) {
+        for (int x = 0; x < dots.width(); x += 4) {
+            for (const QPoint& offset : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                dots.scanLine(y + offset.y())[x + offset.x()] = 0;
+            }
+        }
+    }
+    QImage hatching(3000, 2000, QImage::Format_Grayscale8);
+    for (int y = 0; y < hatching.height(); ++y) {
+        for (int x = 0; x < hatching.width(); ++x) {
+            hatching.scanLine(y)[x] = ((x + y) / 3) % 2 ? 0xFF : 0;
+        }
+    }
+    for (const auto& [what, picture] : {std::pair("dots", dots), std::pair("hatching", hatching)}) {
+        EXPECT_THROW(recognizeText(picture), TextRecognitionError) << what;
+    }
+}
+
+namespace {
+
+constexpr const char* endingChildVariable = "VISTROLA_TEXT_ENDING_CHILD";
+
+} // namespace
+
+// One fresh process of the test below: makes an engine ready ahead or reads a page on a worker
+// thread, and `VISTROLA_TEXT_ENDING_CHILD` ms later ends as the program does (text reading
+// stopped, the worker waited for), leaving the rest to the end of the process.
+TEST(TextRecognizerEnding, Child) {
+    const QByteArray spec = qgetenv(endingChildVariable);
+    if (spec.isEmpty()) {
+        GTEST_SKIP() << "run by EndingTheProgramWhileEnginesWarmOrReadNeverCrashes";
+    }
+    const QList<QByteArray> parts = spec.split(' ');
+    const bool reads = parts.value(0) == "read";
+    const int afterMs = parts.value(1).toInt();
+    std::thread worker;
+    if (reads) {
+        worker = std::thread([picture = pageOfText(60)] {
+            try {
+                recognizeText(picture);
+            } catch (const ImageEngineCancelled&) {
+            }
+        });
+    } else {
+        startTextRecognitionAhead();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    EXPECT_TRUE(stopTextRecognition(std::chrono::seconds(5)));
+    if (worker.joinable()) {
+        worker.join();
+    }
+}
+
+// Fifty fresh processes each make an engine ready or read, and end at a moment from at once to two
+// seconds later: none crashes as the application object and the engines go.
+TEST(TextRecognizer, EndingTheProgramWhileEnginesWarmOrReadNeverCrashes) {
+    constexpr int runs = 50;
+    constexpr int atOnce = 10;
+    std::vector<std::unique_ptr<QProcess>> children;
+    QStringList failures;
+    for (int run = 0; run < runs; ++run) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(endingChildVariable),
+                           QStringLiteral("%1 %2")
+                               .arg(run % 2 ? QStringLiteral("read") : QStringLiteral("warm"))
+                               .arg(run * 2000 / (runs - 1)));
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=TextRecognizerEnding.Child")});
+        children.push_back(std::move(child));
+        if (children.size() == atOnce || run + 1 == runs) {
+            for (const auto& running : children) {
+                running->waitForFinished(-1);
+                if (running->exitStatus() != QProcess::NormalExit || running->exitCode() != 0) {
+                    failures.append(QStringLiteral("%1: %2").arg(
+                        running->processEnvironment().value(QString::fromLatin1(endingChildVariable)),
+                        QString::fromLocal8Bit(running->readAll().right(400))));
+                }
+            }
+            children.clear();
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
 }
