@@ -563,14 +563,14 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             }
         }
         // A light-text look finds nothing on most pictures: it tells nothing of what they hold.
-        const bool tellsText = i < lineCount + pictureCount || !readings[i].empty();
+        const bool tellsText = i < lineCount || !stripTasks[i - lineCount].light || !readings[i].empty();
         budget.account(i, threadProcessorTime() - before,
                        tellsText ? std::optional(holdsText(readings[i])) : std::nullopt);
     };
     // Lines spread over the picture are read first, on few engines, until they show text: a
     // picture of marks is given up before more engines are made for it.
     const std::vector<size_t> order = spreadOrder(readings.size());
-    std::vector<char> read(readings.size(), 0);
+    std::vector<char> done(readings.size(), 0);
     tbb::task_arena firstLines(std::max(enginesBeforeText, pool.idleCount()));
     firstLines.execute([&] {
         tbb::parallel_for(
@@ -578,14 +578,14 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             [&](const tbb::blocked_range<size_t>& range) {
                 for (size_t k = range.begin(); k < range.end() && !budget.showsText(); ++k) {
                     readOne(order[k]);
-                    read[order[k]] = 1;
+                    done[order[k]] = 1;
                 }
             },
             tbb::simple_partitioner());
     });
     std::vector<size_t> rest;
     for (size_t k : order) {
-        if (!read[k]) {
+        if (!done[k]) {
             rest.push_back(k);
         }
     }
