@@ -41,3 +41,15 @@ inline QList<CanvasElement> pastedCanvas(int count) {
     }
     return elements;
 }
+
+// `count` rectangles spread over a 1920×1080 screenshot, as a person copies them to paste.
+inline QList<CanvasElement> pastedRectangles(int count) {
+    QList<CanvasElement> rectangles;
+    rectangles.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QPointF at(120 + (i * 37) % 1680, 100 + (i * 53) % 880);
+        rectangles.append(CanvasElement(
+            QUuid::createUuid(), CanvasElementKind::of(CanvasElementKind::Type::rectangle), at, {80, 50}));
+    }
+    return rectangles;
+}

@@ -30,9 +30,11 @@ inline std::unique_ptr<EditorWindow> shownAt1600x1000(std::unique_ptr<EditorWind
     return window;
 }
 
-// The editor window on screen with its canvas, as a person meets it.
+// The editor window on screen with its canvas, as a person meets it: made as the program makes it,
+// with the inspector, the style bar and whatever else the program puts in it, all of which follow
+// the document's changes.
 inline std::unique_ptr<EditorWindow> shownEditor(CanvasDocument& document, benchmark::State& state) {
-    return shownAt1600x1000(std::make_unique<EditorWindow>(document), state);
+    return shownAt1600x1000(makeEditorWindow(document), state);
 }
 
 // Prepares the editor as the program's entry does, with its data and settings in `home` so that a

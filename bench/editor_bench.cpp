@@ -30,6 +30,7 @@
 #include "Chromafold/MeshFrame.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
+#include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/View/CanvasChromeState.h"
@@ -483,15 +484,22 @@ const char* const sliderMemoryFlag = "--slider-memory-child";
 // VISTROLA_BENCH_MEMORY_MAP naming a file it writes the memory map there 15 s after the release,
 // and beside it (".before" added) the one before the drag.
 int runSliderMemoryChild(int argc, char** argv) {
+    // As the program starts: the background library read aside, the window as it makes it, and the
+    // file controller that autosaves what the drag changes.
     installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);
-    prepareEditorApplication();
+    // The autosave writes, and the library reads, in a folder of the run's own.
+    const QTemporaryDir home;
+    prepareEditorIn(home);
+    readBackgroundLibraryAside();
     CanvasDocument document;
     startRenderingServices(document);
     document.setCanvasSize(1280, 800);
     document.addImage(screenshot(QSize(800, 500)), QPointF(640, 400));
     document.setSelectedIDs({});
     const std::unique_ptr<EditorWindow> window = makeEditorWindow(document);
+    ScriptedDocumentPrompts prompts;
+    DocumentFiles files(document, prompts);
     window->resize(1600, 1000);
     window->show();
     if (!runEventsFor(10000, [&] { return window->windowHandle() && window->windowHandle()->isExposed(); })) {

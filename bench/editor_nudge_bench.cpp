@@ -8,28 +8,37 @@
 // moved selection shows ("shown_ms"). Paste: Ctrl+V of 20 000 copied elements onto an empty canvas,
 // from the press until they are all on the canvas, painted, and autosaved; the longest time the
 // window went without handling its events ("longest_unanswered_ms") and the GUI thread's CPU time.
-// Needs a display (an Xvfb will do).
+// Pasted nudge: what bench/nudge_outside.sh measures from outside the real program, inside: 5000
+// rectangles pasted through the clipboard onto a 1920×1080 screenshot, all selected, nudged left
+// and right in turn. `--rectangles-payload COUNT FILE` writes the clipboard's bytes of such a copy
+// for that script. Needs a display (an Xvfb will do).
 #include "App/DesktopApplication.h"
 #include "App/ProgramServices.h"
 #include "App/RenderingServices.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Document/File/ElementsPayload.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "PastedCanvas.h"
+#include "Platform/Clipboard.h"
 #include "ProcessStatus.h"
 #include "RestingEvents.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -132,6 +141,57 @@ void BM_EditorNudge(benchmark::State& state) {
     state.counters["elements"] = double(document.elements().size());
 }
 
+// The screenshot bench/private_display.sh paints: a title bar, a dark sidebar and a large panel.
+QImage paintedScreenshot() {
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(0xf6, 0xf6, 0xf8));
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 1920, 56, QColor(0xe2, 0xe4, 0xe8));
+    painter.fillRect(0, 56, 320, 1024, QColor(0x26, 0x2a, 0x36));
+    painter.fillRect(600, 200, 901, 601, QColor(0x3c, 0x8a, 0xd8));
+    return picture;
+}
+
+void BM_EditorNudgePasted(benchmark::State& state) {
+    CanvasDocument document;
+    startRenderingServices(document);
+    ScriptedDocumentPrompts prompts;
+    DocumentFiles files(document, prompts);
+    document.addImage(paintedScreenshot());
+    const std::unique_ptr<EditorWindow> window = focusedEditor(document, state);
+    if (!window) {
+        return;
+    }
+    CanvasView& canvas = window->workspace().canvasView();
+    const qsizetype wanted = document.elements().size() + state.range(0);
+    ClipboardContent copied;
+    copied.elements = elementsPayload(pastedRectangles(int(state.range(0))));
+    Clipboard::shared().write(copied);
+    waitUntil([&] { return settled(files, canvas); });
+    QTimer::singleShot(0, window.get(), [&] { window->paste(); });
+    waitUntil([&] { return document.elements().size() >= wanted && settled(files, canvas); });
+    int frames = 0;
+    QObject::connect(&canvas, &CanvasView::framePainted, [&] { ++frames; });
+    press(canvas, Qt::Key_Right);
+    waitUntil([&] { return settled(files, canvas); });
+    double keyCpu = 0;
+    double totalCpu = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const int before = frames;
+        const double cpuStart = threadCpuMilliseconds();
+        press(canvas, ++step % 2 ? Qt::Key_Left : Qt::Key_Right);
+        waitUntil([&] { return frames > before; });
+        keyCpu += threadCpuMilliseconds() - cpuStart;
+        waitUntil([&] { return settled(files, canvas); });
+        totalCpu += threadCpuMilliseconds() - cpuStart;
+    }
+    const double n = double(state.iterations());
+    state.counters["key_cpu_ms"] = keyCpu / n;
+    state.counters["total_cpu_ms"] = totalCpu / n;
+    state.counters["selected"] = double(document.selectedIDs().size());
+}
+
 void BM_EditorPaste(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -182,9 +242,24 @@ BENCHMARK(BM_EditorNudge)
     ->Args({5000, 0, 1})
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorNudgePasted)
+    ->ArgName("rectangles")
+    ->Arg(5000)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorPaste)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Writes the clipboard's bytes of `count` copied rectangles to `path`.
+int writeRectanglesPayload(int count, const char* path) {
+    QFile file(QString::fromLocal8Bit(path));
+    const QByteArray bytes = elementsPayload(pastedRectangles(count));
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--rectangles-payload") == 0) {
+        return writeRectanglesPayload(std::atoi(argv[2]), argv[3]);
+    }
     // As the program's entry prepares the editor.
     installServices(RenderingDevice::gpu);
     QApplication application(argc, argv);

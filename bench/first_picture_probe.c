@@ -5,6 +5,7 @@
 //
 //   first_picture_probe RRGGBB SETTLE_MS program [arguments...]
 //
+// SETTLE_MS written as +N counts from the first picture instead of the start.
 // The colour must cover at least 64 pixels of the screen, so a few pixels of it elsewhere do not
 // count. Needs DISPLAY; gives up after 30 s.
 #define _GNU_SOURCE
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const uint32_t rgb = (uint32_t)strtoul(argv[1], NULL, 16);
-    const double settle = atof(argv[2]);
+    const int fromPicture = argv[2][0] == '+';
+    const double settle = atof(argv[2] + fromPicture);
     xcb_connection_t* connection = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(connection)) {
         fprintf(stderr, "no X display\n");
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
         kill(child, SIGKILL);
         return 1;
     }
-    const double remaining = settle - (now_ms() - started);
+    const double remaining = settle + (fromPicture ? first : 0) - (now_ms() - started);
     if (remaining > 0) {
         usleep((useconds_t)(remaining * 1000));
     }

@@ -18,17 +18,21 @@
 // hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
 //
 // Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [--unseen]
-// [--fresh] [picture-folder] (pictures are kept there when given; --accuracy-only leaves out the fresh
-// processes, the copies and the stalls; --runtime leaves out the accuracy and the `tesseract`
-// command, giving the times, memory and stalls only; --unseen reads the held-out pictures of
+// [--fresh | --apps | --unseen-apps] [picture-folder] (pictures are kept there when given; --accuracy-only
+// leaves out the fresh processes, the copies and the stalls; --runtime leaves out the accuracy and the
+// `tesseract` command, giving the times, memory and stalls only; --unseen reads the held-out pictures of
 // UnseenScreenshots.h instead, which nothing in the reader is tuned against, and leaves out the
-// hostile pictures; --fresh reads the third set, FreshScreenshots.h, in the same way)
+// hostile pictures; --fresh reads the third set, FreshScreenshots.h, in the same way; --apps reads
+// the phone and application screenshots of AppScreenshots.h the reader may be tuned on and
+// --unseen-apps those of the same kinds it is not)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "App/ProgramServices.h"
+#include "AppScreenshots.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
+#include "Editor/Recognition/IdleTextWarmup.h"
 #include "Editor/Recognition/TextRecognitionCommands.h"
 #include "FreshScreenshots.h"
 #include "InterfaceScreenshots.h"
@@ -50,6 +54,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -250,8 +255,12 @@ int firstReading(const QString& path, bool fromMenu) {
     const QImage picture(path);
     const double before = residentMiB();
     if (fromMenu) {
+        // A menu opened, or the window sat idle with the picture: one engine is made ready.
         startTextRecognitionAhead();
         QThread::msleep(menuChoiceMilliseconds);
+        for (int wait = 0; wait < 100 && TextEnginePool::shared().idleCount() == 0; ++wait) {
+            QThread::msleep(50);
+        }
     }
     QElapsedTimer timer;
     timer.start();
@@ -290,10 +299,11 @@ int copies(const QString& path, void (TextRecognitionCommands::*command)(), bool
     ScriptedDocumentPrompts prompts;
     FakeClipboard clipboard;
     TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
-    commands.setStartAhead(startTextRecognitionAhead);
+    IdleTextWarmup warmup(document, startTextRecognitionAhead);
     document.addImage(QImage(path));
     // The editor has drawn the canvas before anyone can copy it.
     document.renderImage();
+    warmup.noteShown();
     if (pause) {
         handleEventsFor(std::chrono::milliseconds(arrivalPauseMilliseconds));
     }
@@ -307,30 +317,23 @@ int copies(const QString& path, void (TextRecognitionCommands::*command)(), bool
     return clipboard.read().text ? 0 : 1;
 }
 
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // An editor that never reads text: the picture arrives and nothing is read; resident MiB before
 // the picture and `settledSeconds` after it.
-// Without `startAhead` nothing starts the engines as the picture arrives, as before they were.
+// Without `startAhead` nothing makes an engine ready once the picture has shown.
 int neverReads(const QString& path, bool startAhead) {
     installServices(RenderingDevice::cpu);
     CanvasDocument document;
     ScriptedDocumentPrompts prompts;
     FakeClipboard clipboard;
     TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
-    if (startAhead) {
-        commands.setStartAhead(startTextRecognitionAhead);
-    }
+    IdleTextWarmup warmup(document, startAhead ? std::function<void()>(startTextRecognitionAhead) : nullptr);
     const QImage picture(path);
     document.renderImage();
     handleEventsFor(std::chrono::milliseconds(500));
     const double before = residentMiB();
     document.addImage(picture);
     document.renderImage();
+    warmup.noteShown();
     handleEventsFor(std::chrono::seconds(settledSeconds));
     std::printf("%.1f %.1f\n", before, residentMiB());
     return 0;
@@ -356,7 +359,6 @@ std::pair<double, double> longestStall(const QImage& picture, void (TextRecognit
     ScriptedDocumentPrompts prompts;
     FakeClipboard clipboard;
     TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
-    commands.setStartAhead(startTextRecognitionAhead);
     document.addImage(picture);
     QElapsedTimer sinceTick;
     qint64 longest = 0;
@@ -408,60 +410,253 @@ double warmReading(const QImage& picture, QList<RecognizedText>* lines, double* 
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Pictures made to cost a reader the most: each is read or given up, and what it cost is shown.
-void readHostilePictures() {
-    std::printf("\nhostile pictures (CPU seconds of all threads, wall ms, lines read or the message):\n");
-    struct Hostile {
-        const char* name;
-        QImage picture;
+// Pictures made to cost a reader the most, by name.
+QImage hostilePicture(const QString& name) {
+    const auto dots = [](int height) {
+        QImage dots(1000, height, QImage::Format_RGB32);
+        dots.fill(Qt::white);
+        for (int y = 0; y < dots.height(); y += 4) {
+            for (int x = 0; x < dots.width(); x += 4) {
+                dots.setPixel(x, y, 0);
+                dots.setPixel(x + 1, y, 0);
+                dots.setPixel(x, y + 1, 0);
+                dots.setPixel(x + 1, y + 1, 0);
+            }
+        }
+        return dots;
     };
-    std::vector<Hostile> pictures;
-    QImage dots(1000, 12000, QImage::Format_RGB32);
-    dots.fill(Qt::white);
-    for (int y = 0; y < dots.height(); y += 4) {
-        for (int x = 0; x < dots.width(); x += 4) {
-            dots.setPixel(x, y, 0);
-            dots.setPixel(x + 1, y, 0);
-            dots.setPixel(x, y + 1, 0);
-            dots.setPixel(x + 1, y + 1, 0);
+    if (name == QLatin1String("dots12000")) {
+        return dots(12000);
+    }
+    if (name == QLatin1String("dots30000")) {
+        return dots(30000);
+    }
+    if (name == QLatin1String("noise")) {
+        QImage noise(4000, 3000, QImage::Format_RGB32);
+        unsigned state = 7;
+        for (int y = 0; y < noise.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                const int grey = int(state >> 24);
+                row[x] = qRgb(grey, grey, grey);
+            }
+        }
+        return noise;
+    }
+    if (name == QLatin1String("glyphs")) {
+        // Rows of glyph-sized marks spaced as letters are, each a random pattern of strokes: what
+        // the finder takes for lines of text and the engine cannot read.
+        QImage glyphs(4000, 3000, QImage::Format_RGB32);
+        glyphs.fill(Qt::white);
+        unsigned state = 11;
+        for (int top = 4; top + 14 < glyphs.height(); top += 20) {
+            for (int left = 4; left + 8 < glyphs.width(); left += 10) {
+                for (int y = 0; y < 14; y += 2) {
+                    state = state * 1664525u + 1013904223u;
+                    const unsigned bits = state >> 24;
+                    for (int x = 0; x < 8; ++x) {
+                        if (bits & (1u << x)) {
+                            glyphs.setPixel(left + x, top + y, 0);
+                            glyphs.setPixel(left + x, top + y + 1, 0);
+                        }
+                    }
+                }
+            }
+        }
+        return glyphs;
+    }
+    if (name == QLatin1String("black")) {
+        QImage black(4000, 3000, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+    if (name == QLatin1String("stripes")) {
+        QImage stripes(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < stripes.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(stripes.scanLine(y));
+            for (int x = 0; x < stripes.width(); ++x) {
+                row[x] = ((x + y) / 3) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            }
+        }
+        return stripes;
+    }
+    return screenshots::photo(QSize(8000, 6000), QColor(0x70, 0x80, 0x60), 5, 30, 12, 200);
+}
+
+// In a fresh process: Copy Text from Image on the hostile picture as the editor runs it, from the
+// command to its result or its message. Prints the processor time of the whole process (every
+// thread, getrusage) for that span, its wall time, and the outcome.
+int hostileCopy(const QString& name) {
+    installServices(RenderingDevice::cpu);
+    CanvasDocument document;
+    ScriptedDocumentPrompts prompts;
+    FakeClipboard clipboard;
+    TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
+    document.addImage(hostilePicture(name));
+    document.renderImage();
+    handleEventsFor(std::chrono::milliseconds(300));
+    const double before = processorSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    timedCopy(commands, &TextRecognitionCommands::copyTextFromSelectedImage);
+    const double cpu = processorSeconds() - before;
+    const QString outcome = !prompts.asked.isEmpty() ? prompts.asked.first().message
+                            : clipboard.read().text  ? QStringLiteral("text copied")
+                                                     : QStringLiteral("nothing");
+    std::printf("%.2f %lld %s\n", cpu, static_cast<long long>(timer.elapsed()), qPrintable(outcome));
+    return 0;
+}
+
+void readHostilePictures() {
+    std::printf("\nhostile pictures, Copy Text from Image in a fresh process (processor time of the whole "
+                "process from the command to the result or the message, getrusage; wall ms; outcome):\n");
+    const std::pair<const char*, const char*> pictures[] = {
+        {"dots12000", "1000x12000, 2x2 dots every 4 px"},
+        {"dots30000", "1000x30000, 2x2 dots every 4 px"},
+        {"noise", "4000x3000 white noise"},
+        {"glyphs", "4000x3000 grid of glyph-like marks"},
+        {"black", "4000x3000 black"},
+        {"stripes", "6000x4000 diagonal stripes"},
+        {"photo", "8000x6000 photo-like"},
+    };
+    for (const auto& [name, title] : pictures) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--hostile"), QString::fromLatin1(name)});
+        process.waitForFinished(-1);
+        std::printf("%-40s %s  (load %s)\n", title, process.readAllStandardOutput().trimmed().constData(),
+                    qPrintable(loadAverage()));
+    }
+}
+
+// What a picture arriving in the real editor costs, read from outside as a person's system sees it:
+// `vistrola shot.png` in a fresh process on a private Xvfb, watched by first_picture_probe (time
+// from the start until the picture shows, then the process's /proc processor time and resident
+// memory 15 s after it showed). A: as built; B: the same build with text recognition unavailable
+// (TESSDATA_PREFIX on an empty folder). In turn, A B A B, quiet and beside 4 busy processes.
+int arrivalCost(int rounds) {
+    QTemporaryDir work;
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("2560x1600x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
+    if (!xvfb.waitForReadyRead(10000)) {
+        std::printf("arrival cost: Xvfb did not start\n");
+        return 1;
+    }
+    const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
+    // A 1920x1080 screenshot with a panel in a colour nothing else on screen has.
+    QImage shot(1920, 1080, QImage::Format_RGB32);
+    shot.fill(QColor(0xf6, 0xf6, 0xf8));
+    {
+        QPainter painter(&shot);
+        painter.fillRect(0, 0, 1920, 56, QColor(0xe2, 0xe4, 0xe8));
+        painter.fillRect(0, 56, 320, 1024, QColor(0x26, 0x2a, 0x36));
+        painter.fillRect(600, 200, 900, 600, QColor(0x12, 0xab, 0x34));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        painter.setFont(font);
+        for (int y = 120; y < 1060; y += 28) {
+            painter.setPen(QColor(0xdd, 0xdd, 0xdd));
+            painter.drawText(24, y, QStringLiteral("Sidebar entry %1").arg(y));
+            painter.setPen(QColor(0x22, 0x22, 0x22));
+            painter.drawText(1540, y, QStringLiteral("Build finished in %1 seconds").arg(y % 17));
         }
     }
-    pictures.push_back({"1000x12000, 2x2 dots every 4 px", dots});
-    QImage noise(4000, 3000, QImage::Format_RGB32);
-    unsigned state = 7;
-    for (int y = 0; y < noise.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
-        for (int x = 0; x < noise.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int grey = int(state >> 24);
-            row[x] = qRgb(grey, grey, grey);
+    const QString shotPath = work.filePath(QStringLiteral("shot.png"));
+    shot.save(shotPath);
+    QDir().mkpath(work.filePath(QStringLiteral("no-text-data")));
+    struct Figures {
+        double firstMs = 0, rssMiB = 0, cpuMs = 0;
+    };
+    int serial = 0;
+    const auto runOnce = [&](bool textAvailable) -> std::optional<Figures> {
+        const QString home = work.filePath(QStringLiteral("home-%1").arg(++serial));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const char* name : {"config", "data", "cache", "state", "runtime"}) {
+            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(name));
         }
-    }
-    pictures.push_back({"4000x3000 white noise", noise});
-    QImage stripes(6000, 4000, QImage::Format_RGB32);
-    for (int y = 0; y < stripes.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(stripes.scanLine(y));
-        for (int x = 0; x < stripes.width(); ++x) {
-            row[x] = ((x + y) / 3) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + home + QStringLiteral("/no-bus"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        if (!textAvailable) {
+            environment.insert(QStringLiteral("TESSDATA_PREFIX"),
+                               work.filePath(QStringLiteral("no-text-data")));
         }
-    }
-    pictures.push_back({"6000x4000 diagonal stripes", stripes});
-    pictures.push_back({"8000x6000 photo-like",
-                        screenshots::photo(QSize(8000, 6000), QColor(0x70, 0x80, 0x60), 5, 30, 12, 200)});
-    for (const Hostile& hostile : pictures) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuBefore = processCpuSeconds();
-        QString outcome;
-        try {
-            outcome = QStringLiteral("%1 lines").arg(recognizeText(hostile.picture).size());
-        } catch (const TextRecognitionError& error) {
-            outcome = QString::fromUtf8(error.what());
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(
+            QStringLiteral(VISTROLA_FIRST_PICTURE_PROBE),
+            {QStringLiteral("12ab34"), QStringLiteral("+15000"), QStringLiteral(VISTROLA_BINARY), shotPath});
+        probe.waitForFinished(-1);
+        const QList<QByteArray> figures = probe.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3) {
+            std::printf("  a run failed: %s\n", probe.readAllStandardError().constData());
+            return std::nullopt;
         }
-        std::printf("%-40s %6.2f s CPU %7lld ms  %s  (load %s)\n", hostile.name,
-                    processCpuSeconds() - cpuBefore, static_cast<long long>(timer.elapsed()),
-                    qPrintable(outcome), qPrintable(loadAverage()));
+        return Figures{figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
+    };
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    std::printf(
+        "arrival cost of a 1920x1080 picture, from outside (/proc), %d rounds A B in turn; A = as built, "
+        "B = text recognition unavailable:\n",
+        rounds);
+    for (const bool busy : {false, true}) {
+        std::vector<QProcess*> spinners;
+        if (busy) {
+            for (int i = 0; i < 4; ++i) {
+                spinners.push_back(new QProcess);
+                spinners.back()->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--busy")});
+            }
+        }
+        std::vector<double> firstA, firstB, cpuA, cpuB, rssA, rssB, firstRatios, cpuDifferences;
+        for (int round = 0; round < rounds; ++round) {
+            const std::optional<Figures> a = runOnce(true);
+            const std::optional<Figures> b = runOnce(false);
+            if (!a || !b) {
+                continue;
+            }
+            std::printf(
+                "  %s run %d: A %.0f ms, %.2f s CPU, %.1f MiB; B %.0f ms, %.2f s CPU, %.1f MiB; load %s\n",
+                busy ? "busy" : "quiet", round + 1, a->firstMs, a->cpuMs / 1000, a->rssMiB, b->firstMs,
+                b->cpuMs / 1000, b->rssMiB, qPrintable(loadAverage()));
+            firstA.push_back(a->firstMs);
+            firstB.push_back(b->firstMs);
+            cpuA.push_back(a->cpuMs);
+            cpuB.push_back(b->cpuMs);
+            rssA.push_back(a->rssMiB);
+            rssB.push_back(b->rssMiB);
+            firstRatios.push_back(a->firstMs / b->firstMs);
+            cpuDifferences.push_back((a->cpuMs - b->cpuMs) / 1000);
+        }
+        for (QProcess* spinner : spinners) {
+            spinner->kill();
+            spinner->waitForFinished();
+            delete spinner;
+        }
+        std::printf(
+            "%s: start to picture A %.0f ms, B %.0f ms (median of paired A/B %.3f); processor time until "
+            "15 s after the picture A %.2f s, B %.2f s (median of paired A-B %+.2f s); resident 15 s "
+            "after A %.1f MiB, B %.1f MiB; load %s\n",
+            busy ? "beside 4 busy processes" : "quiet", median(firstA), median(firstB), median(firstRatios),
+            median(cpuA) / 1000, median(cpuB) / 1000, median(cpuDifferences), median(rssA), median(rssB),
+            qPrintable(loadAverage()));
     }
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    return 0;
 }
 
 } // namespace
@@ -487,6 +682,22 @@ int main(int argc, char** argv) {
     if (argc == 4 && qstrcmp(argv[1], neverReadsArgument) == 0) {
         return neverReads(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "ahead") == 0);
     }
+    if (argc == 3 && qstrcmp(argv[1], "--hostile") == 0) {
+        return hostileCopy(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--hostile") == 0) {
+        readHostilePictures();
+        return 0;
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--busy") == 0) {
+        std::atomic<unsigned long> spin = 0;
+        for (;;) {
+            spin.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    if (argc >= 2 && qstrcmp(argv[1], "--arrival") == 0) {
+        return arrivalCost(argc > 2 ? std::atoi(argv[2]) : 3);
+    }
     if (argc == 2 && qstrcmp(argv[1], "--stall") == 0) {
         installServices(RenderingDevice::cpu);
         const QImage large = largeScreenshot(interfaceScreenshots());
@@ -506,7 +717,9 @@ int main(int argc, char** argv) {
     }
     const bool unseen = argc > 1 && qstrcmp(argv[1], "--unseen") == 0;
     const bool fresh = argc > 1 && qstrcmp(argv[1], "--fresh") == 0;
-    if (unseen || fresh) {
+    const bool apps = argc > 1 && qstrcmp(argv[1], "--apps") == 0;
+    const bool unseenApps = argc > 1 && qstrcmp(argv[1], "--unseen-apps") == 0;
+    if (unseen || fresh || apps || unseenApps) {
         --argc;
         ++argv;
     }
@@ -527,8 +740,11 @@ int main(int argc, char** argv) {
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
     int worseThanCommand = 0;
-    const std::vector<InterfaceScreenshot> shots =
-        unseen ? unseenScreenshots() : (fresh ? freshScreenshots() : interfaceScreenshots());
+    const std::vector<InterfaceScreenshot> shots = unseen       ? unseenScreenshots()
+                                                   : fresh      ? freshScreenshots()
+                                                   : apps       ? appScreenshots()
+                                                   : unseenApps ? unseenAppScreenshots()
+                                                                : interfaceScreenshots();
     // VISTROLA_BENCH_ONLY reads only the pictures whose names hold it.
     const QString only = qEnvironmentVariable("VISTROLA_BENCH_ONLY");
     for (size_t index = 0; index < shots.size(); ++index) {
@@ -625,9 +841,10 @@ int main(int argc, char** argv) {
                     oursTotal.rate(), oursTotal.errors, static_cast<long long>(oursTotal.characters),
                     commandTotal.rate(), commandTotal.errors, static_cast<long long>(commandTotal.characters),
                     worseThanCommand, shots.size());
-        std::printf("median ratios: warm / command with one thread %.2f, warm / command with its default "
-                    "%.2f, first / warm %.2f, first from a menu / warm %.2f\n",
-                    median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios));
+        std::printf(
+            "median ratios: warm / command with one thread %.2f, warm / command with its default "
+            "%.2f, first / warm %.2f, first with one engine made ready (menu or idle window) / warm %.2f\n",
+            median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios));
     }
     const auto worst = [](const std::vector<double>& values) {
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
@@ -638,15 +855,17 @@ int main(int argc, char** argv) {
                 median(copyTextAtOnceRatios), worst(markdownRatios), worst(copyTextRatios),
                 worst(markdownAtOnceRatios), worst(copyTextAtOnceRatios));
     std::printf(
-        "times in ms: first = a fresh process's first reading; menu = the same when a menu opened %lu ms "
-        "before it started the engines; cpu = the processor time of a warm reading; cmd1 = "
+        "times in ms: first = a fresh process's first reading; menu = the same when a menu opened (or the "
+        "window sat "
+        "idle with the picture) %lu ms before, and the one engine it makes ready is ready; cpu = the "
+        "processor time of a warm reading; cmd1 = "
         "OMP_THREAD_LIMIT=1; md, md0 and mdw = the editor's Copy as "
         "Markdown (canvas render and reading) on a canvas holding the picture, the first of a fresh process "
         "%lu ms after the picture arrived, the same at once, and a later one; ct, ct0 and ctw the same for "
         "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "
         "negative time is a run stopped after four times the one-thread time\n",
         menuChoiceMilliseconds, arrivalPauseMilliseconds);
-    if (!unseen && !fresh) {
+    if (!unseen && !fresh && !apps && !unseenApps) {
         readHostilePictures();
     }
     if (accuracyOnly) {

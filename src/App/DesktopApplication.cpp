@@ -119,14 +119,17 @@ void connectCapture(CaptureFlow& flow, EditorWindow& window) {
     }
 }
 
-// How long the end of the program waits for readings of text to stop, which a cancelled one does
-// within a line of the engine.
-constexpr std::chrono::milliseconds readingStopLimit{100};
+// How long the end of the program waits for readings of text and the engine made ready ahead to
+// stop, which a cancelled one does within a line of the engine: well within the second a quit may
+// take.
+constexpr std::chrono::milliseconds readingStopLimit{600};
 
-// The editor's work and settings are saved by now. A reading of text still under way (a huge canvas
-// being drawn for it, perhaps by the GPU thread compiling its shaders) is not waited for: the
-// process ends without the application object's exit routines, which would join that reading's
-// threads, nor the destructors of the objects that live until exit, which it may still use.
+// The editor's work and settings are saved by now. Readings of text and the engine made ready ahead
+// stop before the application object goes, which they may still use. One still under way after the
+// limit (a huge canvas being drawn for it, perhaps by the GPU thread compiling its shaders; an
+// engine being made ready on a machine too busy to give its thread any time) is not waited for:
+// the process ends without the application object's exit routines, which would join that
+// reading's threads, nor the destructors of the objects that live until exit, which it may use.
 void endNowIfAReadingRuns(int status) {
     if (TextRecognitionCommands::stopAllReadings(readingStopLimit)) {
         return;

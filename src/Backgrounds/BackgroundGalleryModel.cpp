@@ -2,6 +2,7 @@
 
 #include "Backgrounds/GalleryBackground.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Document/File/EncodedPictureCache.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -111,7 +112,7 @@ void chooseGalleryPicture(CanvasDocument& document, const BackgroundPictureChoos
 }
 
 void applyGalleryPicture(CanvasDocument& document, const BackgroundPictureLoader::Picture& picture) {
-    if (!document.hasRoomForBackgroundPicture(picture->image())) {
+    if (!document.hasRoomForBackgroundPicture(picture->image(), storedBytesTextSize(picture->data()))) {
         return;
     }
     document.recordUndo(changeBackground);

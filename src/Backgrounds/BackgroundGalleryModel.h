@@ -43,7 +43,7 @@ std::vector<BackgroundPreset> galleryGroupPresets(const std::vector<BackgroundPr
 bool isGalleryPresetSelected(const CanvasSettings& settings, const BackgroundPreset& preset);
 
 // Opens a picker and calls the completion on the main thread with a picture that loaded; a
-// cancelled or unreadable choice calls nothing.
+// cancelled or unreadable choice calls nothing (the chooser tells the user why a file was refused).
 using BackgroundPictureChooser = std::function<void(std::function<void(BackgroundPictureLoader::Picture)>)>;
 
 void selectGalleryPreset(CanvasDocument& document, const BackgroundPreset& preset);

@@ -23,6 +23,8 @@ void PresetThumbnailModel::setPreset(const BackgroundPreset& preset) {
         return;
     }
     m_preset = preset;
+    m_asking = false;
+    m_failed = false;
     if (const BackgroundPreset* known = BackgroundPreset::presetWithID(preset.id)) {
         requestThumbnail(*known);
     }
@@ -51,17 +53,33 @@ QImage PresetThumbnailModel::thumbnail() const {
     return m_cache.cachedImage(m_preset, BackgroundRenderCache::fullSizeCap, thumbnailSize());
 }
 
+QImage PresetThumbnailModel::thumbnailToPaint() {
+    QImage image = thumbnail();
+    if (image.isNull() && !m_asking && !m_failed) {
+        requestThumbnail(m_preset);
+    }
+    return image;
+}
+
 void PresetThumbnailModel::requestThumbnail(const BackgroundPreset& preset) {
     if (!m_cache.cachedImage(preset, BackgroundRenderCache::fullSizeCap, thumbnailSize()).isNull()) {
         return;
     }
+    m_asking = true;
+    m_failed = false;
     QPointer<PresetThumbnailModel> self(this);
-    m_cache.requestImage(preset, BackgroundRenderCache::fullSizeCap, thumbnailSize(), [self](const QImage&) {
-        if (self) {
-            ++self->m_landed;
-            Q_EMIT self->changed();
-        }
-    });
+    m_cache.requestImage(preset, BackgroundRenderCache::fullSizeCap, thumbnailSize(),
+                         [self, id = preset.id](const QImage& image) {
+                             if (!self) {
+                                 return;
+                             }
+                             if (id == self->m_preset.id) {
+                                 self->m_asking = false;
+                                 self->m_failed = image.isNull();
+                             }
+                             ++self->m_landed;
+                             Q_EMIT self->changed();
+                         });
 }
 
 void PresetThumbnailModel::restartHover() {

@@ -40,6 +40,9 @@ public:
     QColor swatchColor() const { return m_preset.swatchColor(); }
     // The cached thumbnail, or a null image while there is none.
     QImage thumbnail() const;
+    // The thumbnail for a tile being painted. While there is none (not rendered yet, or given
+    // back by a memory release since) it is asked for, once until it lands, and `changed` follows.
+    QImage thumbnailToPaint();
     // Thumbnail renders delivered to this tile.
     int landed() const { return m_landed; }
 
@@ -57,5 +60,9 @@ private:
     std::optional<QSizeF> m_canvasSize;
     double m_displayScale = 1;
     bool m_hovered = false;
+    // A render of the thumbnail is on its way to this tile.
+    bool m_asking = false;
+    // The last render gave no picture: painting does not ask again (a new preset or appearing does).
+    bool m_failed = false;
     int m_landed = 0;
 };

@@ -1,5 +1,6 @@
 #include "Capture/ExportFormat.h"
 
+#include "Capture/PdfDocumentInformation.h"
 #include "Capture/PngEncoder.h"
 
 #include <QBuffer>
@@ -89,11 +90,17 @@ std::optional<QByteArray> writeSmallestJpeg(const QImage& image, int quality) {
     return sequential ? sequential : scans;
 }
 
-// No colour profile and no resolution travel with the pixels, except the PNG's export scale.
+// No colour profile travels with the pixels.
 QImage plainPixels(const QImage& picture) {
     QImage image = picture;
     image.setColorSpace(QColorSpace());
     return image;
+}
+
+// The density a PNG or JPEG of the export states: 72 dots per inch at scale 1, 144 at scale 2, so
+// that other programs show the picture at the canvas's size in points.
+int exportDotsPerMeter(double ratio) {
+    return static_cast<int>(std::lround(ratio * pointsPerInch / inchesPerMeter));
 }
 
 } // namespace
@@ -189,7 +196,7 @@ std::optional<QByteArray> encodeExport(const QImage& picture, ExportFormat forma
     switch (format) {
     case ExportFormat::png: {
         // The PNG writer turns a quality into its compression level, so it gets none.
-        const int dotsPerMeter = static_cast<int>(std::lround(ratio * pointsPerInch / inchesPerMeter));
+        const int dotsPerMeter = exportDotsPerMeter(ratio);
         if (std::optional<QByteArray> bytes = encodeStripedPng(image, dotsPerMeter)) {
             return bytes;
         }
@@ -208,6 +215,9 @@ std::optional<QByteArray> encodeExport(const QImage& picture, ExportFormat forma
             painter.end();
             image = flat;
         }
+        // Qt's JPEG writer states the picture's density in the JFIF header, 96 dpi unless told.
+        image.setDotsPerMeterX(exportDotsPerMeter(ratio));
+        image.setDotsPerMeterY(exportDotsPerMeter(ratio));
         return writeSmallestJpeg(image, qtQuality);
     }
     case ExportFormat::webp:
@@ -251,7 +261,9 @@ std::optional<QByteArray> pdfPageData(const QImage& picture, const QSizeF& pageS
     if (bytes.isEmpty()) {
         return std::nullopt;
     }
-    return bytes;
+    // The writer names itself as the producer and adds a date, an empty title and an empty
+    // creator: a page holds the picture and nothing about it.
+    return withoutDocumentInformation(std::move(bytes));
 }
 
 void setWritableImageFormatsForTesting(std::optional<QList<ExportFormat>> formats) {

@@ -1,8 +1,9 @@
 #include "Inspector/CanvasInspectorModel.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Platform/WholeNumber.h"
 #include "Platform/Preferences.h"
+#include "Platform/SpokenQuantity.h"
+#include "Platform/WholeNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ QString RebalanceInset::valueText() const {
 }
 
 QString RebalanceInset::accessibleValue() const {
-    return wholeNumberText(roundedWholeNumber(value() * 100)) + QStringLiteral(" percent");
+    return spokenQuantity(roundedWholeNumber(value() * 100), SpokenUnit::percent);
 }
 
 void RebalanceInset::beginDrag() {

@@ -2,8 +2,19 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/HexColor.h"
+#include "Platform/WholeNumber.h"
 
 namespace {
+
+// The corner radius and the shadow are shown rounded as the inspector's rows show them, so one
+// value reads the same number in both places.
+QString roundedText(double value) {
+    return wholeNumberText(roundedWholeNumber(value));
+}
+
+QString roundedPixelsSpoken(double value) {
+    return spokenQuantity(roundedWholeNumber(value), SpokenUnit::pixels);
+}
 
 StyleSliderSpec imageSlider(CanvasDocument* doc, const char* identifier, const char* title, double minimum,
                             double maximum, double CanvasElement::*field, double fallback) {
@@ -17,7 +28,8 @@ StyleSliderSpec imageSlider(CanvasDocument* doc, const char* identifier, const c
         return e ? (*e).*field : fallback;
     };
     spec.write = [doc, field](double v) { doc->setSelectedImageStyleValue(field, v); };
-    spec.display = truncatedText;
+    spec.display = roundedText;
+    spec.spoken = roundedPixelsSpoken;
     return spec;
 }
 
@@ -38,7 +50,7 @@ StyleGroupSpec ImageStyleModel::group() const {
 QString ImageStyleModel::summary() const {
     const auto e = m_document.selectedElement();
     QStringList parts;
-    parts << truncatedText(e ? e->cornerRadius : 0) + QStringLiteral(" point corners");
+    parts << roundedText(e ? e->cornerRadius : 0) + QStringLiteral(" point corners");
     parts << (shadowEnabled() ? QStringLiteral("shadow on") : QStringLiteral("shadow off"));
     if (e && e->borderWidth > 0) {
         parts << truncatedText(e->borderWidth) + QStringLiteral(" point border");
@@ -70,7 +82,7 @@ StyleSliderSpec ImageStyleModel::blurSlider() const {
     StyleSliderSpec spec =
         imageSlider(&m_document, "stylebar.image.shadow.blur", "Blur", 0, 80, &CanvasElement::shadow, 0);
     spec.enabled = shadowEnabled();
-    spec.display = [](double v) { return truncatedText(v) + QStringLiteral(" px"); };
+    spec.display = [](double v) { return roundedText(v) + QStringLiteral(" px"); };
     return spec;
 }
 
@@ -79,6 +91,7 @@ StyleSliderSpec ImageStyleModel::offsetSlider() const {
                                        &CanvasElement::shadowOffset, 0);
     spec.enabled = shadowEnabled();
     spec.display = percentText;
+    spec.spoken = percentSpoken;
     return spec;
 }
 
@@ -89,6 +102,7 @@ StyleSliderSpec ImageStyleModel::opacitySlider() const {
     spec.write = [doc](double v) { doc->setSelectedShadowOpacity(v); };
     spec.enabled = shadowEnabled();
     spec.display = percentText;
+    spec.spoken = percentSpoken;
     return spec;
 }
 
@@ -97,6 +111,9 @@ StyleSliderSpec ImageStyleModel::borderSlider() const {
         imageSlider(&m_document, "stylebar.image.border", "Border", 0, 12, &CanvasElement::borderWidth, 0);
     spec.display = [](double v) {
         return v == 0 ? QStringLiteral("none") : truncatedText(v) + QStringLiteral(" px");
+    };
+    spec.spoken = [](double v) {
+        return v == 0 ? QStringLiteral("none") : truncatedSpoken(v, SpokenUnit::pixels);
     };
     return spec;
 }

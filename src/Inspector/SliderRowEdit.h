@@ -21,6 +21,7 @@ public:
     const SliderRowSpec& spec() const { return m_spec; }
     double value() const { return m_read(); }
     QString valueText() const { return m_spec.valueText(value()); }
+    QString spokenText() const { return m_spec.spokenText(value()); }
 
     void begin();
     // A value from the slider, held to the bounds; outside a drag it is an edit of its own.

@@ -1,5 +1,6 @@
 #include "Inspector/SliderRowModel.h"
 
+#include "Platform/SpokenQuantity.h"
 #include "Platform/WholeNumber.h"
 
 #include <algorithm>
@@ -7,6 +8,14 @@
 
 QString SliderRowSpec::valueText(double value) const {
     return wholeNumberText(roundedWholeNumber(value * displayMultiplier)) + suffix;
+}
+
+QString SliderRowSpec::spokenText(double value) const {
+    const SpokenUnit unit = suffix == QLatin1String("px")        ? SpokenUnit::pixels
+                            : suffix == QStringLiteral("\u00B0") ? SpokenUnit::degrees
+                            : suffix == QLatin1String("%")       ? SpokenUnit::percent
+                                                                 : SpokenUnit::none;
+    return spokenQuantity(roundedWholeNumber(value * displayMultiplier), unit);
 }
 
 double SliderRowSpec::clamped(double value) const {

@@ -21,6 +21,9 @@ struct SliderRowSpec {
     // value × multiplier rounded to a whole number (halves away from zero), then the suffix with no
     // space: 56px, 13, -1°. A value with no whole number reads "—".
     QString valueText(double value) const;
+    // The same number in words with the unit the suffix stands for, as assistive tools read it:
+    // "56 pixels", "-1 degree", "37".
+    QString spokenText(double value) const;
     // One assistive step up (`direction` > 0) or down (< 0) from `value`: a twentieth of the range,
     // held to the bounds; any other direction leaves the value as it is.
     double adjusted(double value, int direction) const;

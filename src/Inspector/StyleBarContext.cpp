@@ -1,6 +1,7 @@
 #include "Inspector/StyleBarContext.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Element/ElementsWithIDs.h"
 
 #include <algorithm>
 
@@ -56,6 +57,17 @@ bool takesMaterial(const CanvasElement& element) {
     }
 }
 
+template <typename Test> bool anySelected(const CanvasDocument& document, const Test& test) {
+    return anyWithIDs(document.elements(), document.selectedIDs(), test);
+}
+
+// Whether two or more selected elements are pictures.
+bool selectsSeveralImages(const CanvasDocument& document) {
+    int images = 0;
+    return anySelected(document,
+                       [&images](const CanvasElement& e) { return e.isKind(Kind::image) && ++images >= 2; });
+}
+
 RedactionMode currentRedactionMode(const CanvasDocument& document) {
     const auto selected = document.selectedElement();
     return selected ? selected->redaction : document.redactionMode();
@@ -99,7 +111,7 @@ void appendContextControls(QList<StyleBarItem>& items, const CanvasDocument& doc
         items << I::separator << I::cropButton << I::frameMenu << I::separator << I::imageStyle;
         return;
     case StyleBarContext::multiple:
-        if (document.selectedImages().size() >= 2) {
+        if (selectsSeveralImages(document)) {
             items << I::separator << I::layoutMenu;
         }
         return;
@@ -136,11 +148,8 @@ bool styleBarShowsColor(const CanvasDocument& document, StyleBarContext context)
         return true;
     case StyleBarContext::blur:
         return currentRedactionMode(document) == RedactionMode::block;
-    case StyleBarContext::multiple: {
-        const QList<CanvasElement> selected = document.selectedElements();
-        return std::any_of(selected.begin(), selected.end(),
-                           [](const CanvasElement& e) { return e.acceptsColor(); });
-    }
+    case StyleBarContext::multiple:
+        return anySelected(document, [](const CanvasElement& e) { return e.acceptsColor(); });
     case StyleBarContext::hidden:
     case StyleBarContext::emoji:
     case StyleBarContext::image:
@@ -157,10 +166,8 @@ bool styleBarShowsMaterial(const CanvasDocument& document, StyleBarContext conte
     case StyleBarContext::text:
     case StyleBarContext::counter:
         return true;
-    case StyleBarContext::multiple: {
-        const QList<CanvasElement> selected = document.selectedElements();
-        return std::any_of(selected.begin(), selected.end(), takesMaterial);
-    }
+    case StyleBarContext::multiple:
+        return anySelected(document, takesMaterial);
     default:
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/SpokenQuantity.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -34,9 +36,14 @@ struct StyleSliderSpec {
     QString disabledReason;
     std::function<double()> value;
     std::function<void(double)> write;
+    // The text shown beside the slider ("6", "45%") and the same value in words with its unit, as
+    // assistive tools read it ("6 pixels", "45 percent").
     std::function<QString(double)> display;
+    std::function<QString(double)> spoken;
 
     QString undoName() const { return QStringLiteral("Change ") + title; }
+    // The value in words; the text shown where a slider has no words of its own.
+    QString spokenText(double v) const { return spoken ? spoken(v) : display(v); }
     // One twentieth of the range, for assistive increments.
     double step() const { return (maximum - minimum) / 20; }
     double clamped(double v) const { return std::clamp(v, minimum, maximum); }
@@ -103,3 +110,7 @@ struct StyleSwatch {
 QString truncatedText(double value);
 // value × 100 cut to a whole number and "%".
 QString percentText(double fraction);
+// The number `truncatedText` shows, in words with its unit: "6 pixels", "1 pixel".
+QString truncatedSpoken(double value, SpokenUnit unit);
+// What `percentText` shows, in words: "85 percent".
+QString percentSpoken(double fraction);

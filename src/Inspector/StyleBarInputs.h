@@ -38,4 +38,8 @@ struct StyleBarInputs {
     bool operator==(const StyleBarInputs&) const = default;
 
     static StyleBarInputs from(const CanvasDocument& document);
+    // Whether `document` gives these inputs now (`from(document) == *this`). It reads the selection
+    // in place, one element at a time, and builds no list of it: the bar asks after every change,
+    // and a nudge of thousands of selected elements leaves the inputs as they were.
+    bool holdFor(const CanvasDocument& document) const;
 };

@@ -76,6 +76,14 @@ QString percentText(double fraction) {
     return truncatedText(fraction * 100) + QLatin1Char('%');
 }
 
+QString truncatedSpoken(double value, SpokenUnit unit) {
+    return spokenQuantity(truncatedText(value), unit);
+}
+
+QString percentSpoken(double fraction) {
+    return truncatedSpoken(fraction * 100, SpokenUnit::percent);
+}
+
 StyleBarModel::StyleBarModel(CanvasDocument& document) : m_document(document) {}
 
 void StyleBarModel::edit(const QString& name, const std::function<void()>& style,
@@ -155,7 +163,7 @@ StyleGroupSpec StyleBarModel::appearanceGroup(bool showsColor, bool showsOpacity
     if (showsOpacity) {
         words << QStringLiteral("opacity");
         if (m_document.selectedElement()) {
-            values << truncatedText(opacity() * 100) + QStringLiteral("% opaque");
+            values << percentSpoken(opacity()) + QStringLiteral(" opaque");
         }
     }
     group.help = words.join(QStringLiteral(", "));
@@ -205,6 +213,7 @@ StyleSliderSpec StyleBarModel::opacitySlider() const {
     spec.value = [doc] { return shownOpacity(doc->selectedElement()); };
     spec.write = [doc](double v) { doc->setSelectedOpacity(v); };
     spec.display = [](double v) { return percentText(v); };
+    spec.spoken = percentSpoken;
     return spec;
 }
 
@@ -251,6 +260,7 @@ StyleSliderSpec StyleBarModel::strokeSlider() const {
         doc->setSelectedValueFromStyleBar(&CanvasElement::lineWidth, v);
     };
     spec.display = truncatedText;
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::pixels); };
     return spec;
 }
 
@@ -309,6 +319,7 @@ StyleSliderSpec StyleBarModel::headAngleSlider() const {
         doc->setSelectedValueFromStyleBar(&CanvasElement::arrowheadAngle, v);
     };
     spec.display = [](double v) { return truncatedText(v) + QStringLiteral("\u00B0"); };
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::degrees); };
     return spec;
 }
 
@@ -344,6 +355,7 @@ StyleSliderSpec StyleBarModel::cornerRadiusSlider() const {
     };
     spec.write = [doc](double v) { doc->setSelectedValueFromStyleBar(&CanvasElement::cornerRadius, v); };
     spec.display = truncatedText;
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::pixels); };
     return spec;
 }
 
@@ -412,6 +424,7 @@ StyleSliderSpec StyleBarModel::textSizeSlider() const {
         doc->refitSelectedText();
     };
     spec.display = truncatedText;
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::pixels); };
     return spec;
 }
 
@@ -464,6 +477,7 @@ StyleSliderSpec StyleBarModel::emojiSizeSlider() const {
         doc->setSelectedWidthKeepingAspect(v);
     };
     spec.display = truncatedText;
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::pixels); };
     return spec;
 }
 
@@ -478,6 +492,7 @@ StyleSliderSpec StyleBarModel::stepSizeSlider() const {
     spec.value = [doc] { return doc->counterSize(); };
     spec.write = [doc](double v) { doc->setCounterSize(v); };
     spec.display = truncatedText;
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::pixels); };
     return spec;
 }
 
@@ -553,6 +568,7 @@ StyleSliderSpec StyleBarModel::blurStrengthSlider() const {
     };
     spec.write = [doc](double v) { doc->setSelectedValueFromStyleBar(&CanvasElement::blurRadius, v); };
     spec.display = truncatedText;
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::pixels); };
     return spec;
 }
 
@@ -587,6 +603,10 @@ StyleSliderSpec StyleBarModel::magnificationSlider() const {
     };
     spec.display = [](double v) {
         return std::isfinite(v) ? QString::asprintf("%.1f\u00D7", v) : QStringLiteral("\u2014");
+    };
+    spec.spoken = [](double v) {
+        return spokenQuantity(std::isfinite(v) ? QString::asprintf("%.1f", v) : QStringLiteral("\u2014"),
+                              SpokenUnit::times);
     };
     return spec;
 }

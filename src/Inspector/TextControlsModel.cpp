@@ -87,6 +87,7 @@ StyleSliderSpec TextControlsModel::paddingSlider(bool enabled) const {
         doc->refitSelectedText();
     };
     spec.display = truncatedText;
+    spec.spoken = [](double v) { return truncatedSpoken(v, SpokenUnit::pixels); };
     return spec;
 }
 

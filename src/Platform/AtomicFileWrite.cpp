@@ -18,22 +18,24 @@ QString systemReason(int error) {
 
 // Qt reports a write that stopped part way (a full disk, a size limit) with no reason; the write
 // of the rest then fails with the system's own.
-std::optional<QString> writeAll(QFileDevice& file, const QByteArray& bytes) {
+std::optional<QString> writeAll(QFileDevice& file, const QList<QByteArray>& pieces) {
     if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return file.errorString();
     }
-    const char* data = bytes.constData();
-    qint64 remaining = bytes.size();
-    while (remaining > 0) {
-        errno = 0;
-        const qint64 written = file.write(data, remaining);
-        if (written <= 0) {
-            const int error = errno;
-            return file.error() != QFileDevice::NoError || error == 0 ? file.errorString()
-                                                                      : systemReason(error);
+    for (const QByteArray& bytes : pieces) {
+        const char* data = bytes.constData();
+        qint64 remaining = bytes.size();
+        while (remaining > 0) {
+            errno = 0;
+            const qint64 written = file.write(data, remaining);
+            if (written <= 0) {
+                const int error = errno;
+                return file.error() != QFileDevice::NoError || error == 0 ? file.errorString()
+                                                                          : systemReason(error);
+            }
+            data += written;
+            remaining -= written;
         }
-        data += written;
-        remaining -= written;
     }
     if (!file.flush()) {
         return file.errorString();
@@ -63,7 +65,7 @@ void syncFolder(const QString& path) {
 
 // Writes a new file beside the path and renames it over the entry: rename() replaces a link, a pipe
 // or a file alike and never follows a link.
-std::optional<QString> replaceEntry(const QString& path, const QByteArray& bytes) {
+std::optional<QString> replaceEntry(const QString& path, const QList<QByteArray>& bytes) {
     const QFileInfo info(path);
     QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!file.open()) {
@@ -87,6 +89,11 @@ std::optional<QString> replaceEntry(const QString& path, const QByteArray& bytes
 } // namespace
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                           AtomicWriteTarget target) {
+    return writeFileAtomically(path, QList<QByteArray>{bytes}, target);
+}
+
+std::optional<QString> writeFileAtomically(const QString& path, const QList<QByteArray>& bytes,
                                            AtomicWriteTarget target) {
     if (target == AtomicWriteTarget::replaceEntry) {
         return replaceEntry(path, bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -22,4 +23,9 @@ enum class AtomicWriteTarget {
 // interrupted write leaves the old file as it was. Returns why it failed, or nothing.
 std::optional<QString>
 writeFileAtomically(const QString& path, const QByteArray& bytes,
+                    AtomicWriteTarget target = AtomicWriteTarget::followLinksWriteStreams);
+// The same for bytes in pieces, written one after another: a file of hundreds of megabytes need
+// not be gathered in memory first.
+std::optional<QString>
+writeFileAtomically(const QString& path, const QList<QByteArray>& pieces,
                     AtomicWriteTarget target = AtomicWriteTarget::followLinksWriteStreams);

@@ -34,6 +34,9 @@ inline constexpr double maxStoredCoordinate = 1.0e6;
 
 // Bytes of one canvas file or clipboard payload, read or written: whatever we save opens again.
 inline constexpr std::int64_t maxCanvasFileBytes = std::int64_t(256) * 1024 * 1024;
+// Of those, what the pictures of one canvas may take (each element's own copy, as the file stores
+// it): the rest is kept for the records of the elements, the settings and the background's record.
+inline constexpr std::int64_t maxStoredPictureBytes = maxCanvasFileBytes - std::int64_t(16) * 1024 * 1024;
 
 // An element's shadow read from a file: the blur radius at most this many points either way, its
 // offset factor and opacity within these ranges. Larger values draw nothing a person could want

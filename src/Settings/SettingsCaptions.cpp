@@ -47,6 +47,12 @@ QString saveNameCaption(const QString& fileName) {
     return QStringLiteral("The save panel opens with \u201C") + fileName + QStringLiteral("\u201D.");
 }
 
+bool shapesExampleFileName(const QString& key) {
+    return key == QLatin1String("vistrola.export.baseName") ||
+           key == QLatin1String("vistrola.export.timestamp") ||
+           key == QLatin1String("vistrola.export.format");
+}
+
 QString formatCaption(ExportFormat format) {
     switch (format) {
     case ExportFormat::png:

@@ -22,6 +22,11 @@ QString captureKeysCaption(const QString& areaKey, const QString& windowKey, con
 QString resolutionCaption(const QSizeF& canvasSize, double scale);
 // Export tab: "The save panel opens with “name”."
 QString saveNameCaption(const QString& fileName);
+// Whether the preference `key` shapes the example file name the Export tab's captions show (the
+// base name, the date and time, the format). The example's moment is taken when the tab is made
+// and again only when one of these changes: a caption that is refreshed for any other reason
+// keeps its words, so a screen reader hears no new name it did not ask for.
+bool shapesExampleFileName(const QString& key);
 // Export format section: one line on the format.
 QString formatCaption(ExportFormat format);
 // Export format section: the Quick Export and Export keys and the name a quick export takes.

@@ -1,5 +1,6 @@
 #include "Settings/SettingsReadouts.h"
 
+#include "Platform/SpokenQuantity.h"
 #include "Platform/WholeNumber.h"
 
 namespace SettingsReadouts {
@@ -9,7 +10,7 @@ QString pixelText(double value) {
 }
 
 QString pixelAccessibleText(double value) {
-    return wholeNumberText(truncatedWholeNumber(value)) + QStringLiteral(" pixels");
+    return spokenQuantity(truncatedWholeNumber(value), SpokenUnit::pixels);
 }
 
 QString percentText(double fraction) {
@@ -17,11 +18,15 @@ QString percentText(double fraction) {
 }
 
 QString percentAccessibleText(double fraction) {
-    return wholeNumberText(roundedWholeNumber(fraction * 100)) + QStringLiteral(" percent");
+    return spokenQuantity(roundedWholeNumber(fraction * 100), SpokenUnit::percent);
 }
 
 QString truncatedPercentText(double fraction) {
     return wholeNumberText(truncatedWholeNumber(fraction * 100)) + QLatin1Char('%');
+}
+
+QString truncatedPercentAccessibleText(double fraction) {
+    return spokenQuantity(truncatedWholeNumber(fraction * 100), SpokenUnit::percent);
 }
 
 } // namespace SettingsReadouts

@@ -84,3 +84,38 @@ TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
         EXPECT_EQ(file.elements.size(), 1) << reading;
     }
 }
+
+// A picture of dots as the reading's subject, ten fresh programs in a row: Ctrl+Q pressed the
+// moment a reading starts ends the program at once with status 0 every time, and no message of the
+// reading (which would hold the program up) ever shows.
+TEST(QuitWhileReading, CtrlQAsAReadingOfDotsStartsEndsTheProgramEveryTime) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/quit-dots-XXXXXX"));
+    QImage dots(1000, 12000, QImage::Format_RGB32);
+    dots.fill(Qt::white);
+    for (int y = 0; y < dots.height(); y += 4) {
+        for (int x = 0; x < dots.width(); x += 4) {
+            for (const QPoint& offset : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                dots.setPixel(x + offset.x(), y + offset.y(), qRgb(0, 0, 0));
+            }
+        }
+    }
+    const QString path = folder.filePath(QStringLiteral("dots.png"));
+    ASSERT_TRUE(dots.save(path));
+    for (int run = 0; run < 10; ++run) {
+        QFile::remove(recoveryFile());
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.start({path}));
+        const QString window = program.waitForWindow(QStringLiteral("vistrola.editor"));
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }))
+            << "the picture never arrives";
+        // Copy as Markdown by its key, and Ctrl+Q straight after: the reading is under way.
+        runXTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window});
+        QElapsedTimer quitting;
+        quitting.start();
+        runXTool(QStringLiteral("xdotool"),
+                 {QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+c"), QStringLiteral("ctrl+q")});
+        EXPECT_EQ(program.waitForExit(10000), 0) << "run " << run;
+        std::printf("run %d: ended %lld ms after Ctrl+Q\n", run, static_cast<long long>(quitting.elapsed()));
+    }
+}

@@ -1,4 +1,8 @@
+#include "Document/Element/SharedPictures.h"
 #include "Document/File/CanvasFile.h"
+#include "Document/File/EncodedPictureCache.h"
+#include "Document/File/PictureCodec.h"
+#include "Platform/InputLimits.h"
 #include "support/ProgramUnderTest.h"
 #include "support/SessionBus.h"
 #include "support/TestApplication.h"
@@ -10,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,4 +130,42 @@ TEST_F(SingleInstanceTest, AnUnknownCaptureKindIsAnErrorNotASilentStart) {
     EXPECT_EQ(QString::fromUtf8(program.process().readAllStandardError()).trimmed(),
               QStringLiteral("vistrola: unknown capture kind \u201Cbogus\u201D: use --capture=area, "
                              "--capture=window or --capture=screen"));
+}
+
+TEST_F(SingleInstanceTest, AHundredCopiesOfALargeScreenshotHandedOverAreKeptWholeOrRefusedThroughASigterm) {
+    // A photo-like 1600 x 1000 screenshot, smooth bands with noise in the low bits: its PNG does not
+    // shrink much, so the canvas file's own limit is what fills, long before the pixels do.
+    QImage shot(1600, 1000, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < shot.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shot.scanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 24);
+            line[x] = qRgb((x / 7 + (noise & 15)) & 255, (y / 5 + ((noise >> 4) & 15)) & 255,
+                           ((x + y) / 9 + (noise & 7)) & 255);
+        }
+    }
+    const QString shotPath = path("shot.png");
+    QFile file(shotPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodePng(shot));
+    file.close();
+    // Each copy on the canvas takes what the file stores of the picture as the program reads it.
+    const qint64 stored = storedPngTextSize(sharedPicture(decodePicture(encodePng(shot))));
+    const int fits = std::min(100, int(InputLimits::maxStoredPictureBytes / stored));
+    ASSERT_LT(fits, 100) << "the picture is too small to fill a canvas file";
+
+    ProgramUnderTest first;
+    ASSERT_TRUE(first.start());
+    ASSERT_FALSE(first.waitForWindow(QStringLiteral("vistrola.editor")).isEmpty());
+    ProgramUnderTest second;
+    ASSERT_TRUE(second.start(QStringList(100, shotPath)));
+    EXPECT_EQ(second.waitForExit(), 0);
+    // Every copy the canvas took is in the recovery file, which reads back whole.
+    ASSERT_TRUE(becomesTrueWithin([fits] { return recoveredPictureWidths().size() == fits; }))
+        << "the recovery file does not hold the " << fits << " copies that fit";
+    ::kill(static_cast<pid_t>(first.process().processId()), SIGTERM);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_EQ(recoveredPictureWidths(), QList<int>(fits, 1600));
 }

@@ -1,11 +1,14 @@
 // A window of the controls whose values are read out in words, for a test that reads them over the
-// accessibility bus as a screen reader does: two settings sliders, an inspector slider, a shortcut
-// recorder and two layer rows, the first of them selected.
+// accessibility bus as a screen reader does: two settings sliders, a slider of a style-bar popover,
+// the style bar's stroke width, an inspector slider, a shortcut recorder and two layer rows, the
+// first of them selected.
 
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/CanvasElement.h"
+#include "Inspector/CanvasInspectorModel.h"
 #include "Inspector/StyleBarModel.h"
 #include "Inspector/Widgets/LayersInspector.h"
+#include "Inspector/Widgets/SliderRow.h"
 #include "Inspector/Widgets/StyleSliders.h"
 #include "Platform/HotKeyRegistryFake.h"
 #include "Platform/Preferences.h"
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     CanvasDocument document;
     CanvasElement selected(QUuid::createUuid(), CanvasElementKind::ofText(QStringLiteral("Selected note")),
                            {100, 100}, {160, 40});
+    selected.lineWidth = 6;
     CanvasElement other(QUuid::createUuid(), CanvasElementKind::ofText(QStringLiteral("Other note")),
                         {100, 200}, {160, 40});
     document.setElements({selected, other});
@@ -48,6 +52,11 @@ int main(int argc, char** argv) {
                                          QStringLiteral("Rebalance inset")));
     column->addWidget(new StyleSlider(
         document, [&style] { return style.opacitySlider(); }, StyleSlider::Look::titled));
+    column->addWidget(new StyleSlider(
+        document, [&style] { return style.strokeSlider(); }, StyleSlider::Look::mini));
+    column->addWidget(new SliderRow(
+        document, gapRowSpec, [&document] { return document.settings().gap; },
+        [&document](double value) { document.setGap(value); }));
     column->addWidget(new ShortcutRecorderRow(store, ShortcutAction::captureArea, false, {}));
     column->addWidget(new LayersInspector(document));
     window.resize(420, 560);

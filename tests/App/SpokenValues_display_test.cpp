@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
@@ -77,8 +78,9 @@ struct Spoken {
 
 } // namespace
 
-// A screen reader on the desktop's accessibility bus hears each value in words, a recorder's key
-// and a selected layer as it reads the control's description, beside the number of a slider's value.
+// A screen reader on the desktop's accessibility bus hears each value in words (a settings slider,
+// an inspector slider, the style bar's stroke width), a recorder's key and a selected layer as it
+// reads the control's description, beside the number of a slider's value; it can press a recorder.
 TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
     PrivateSessionBus session;
     ASSERT_FALSE(session.address().isEmpty());
@@ -97,7 +99,9 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
     const Spoken spoken[] = {
         {QStringLiteral("Padding"), QStringLiteral("slider"), QStringLiteral("56 pixels"), false},
         {QStringLiteral("Rebalance inset"), QStringLiteral("slider"), QStringLiteral("10 percent"), false},
-        {QStringLiteral("Opacity"), QStringLiteral("slider"), QStringLiteral("100%"), false},
+        {QStringLiteral("Opacity"), QStringLiteral("slider"), QStringLiteral("100 percent"), false},
+        {QStringLiteral("Stroke width"), QStringLiteral("slider"), QStringLiteral("6 pixels"), false},
+        {QStringLiteral("Gap"), QStringLiteral("slider"), QStringLiteral("28 pixels"), false},
         {QStringLiteral("Shortcut for Capture area"), QStringLiteral("push button"),
          QStringLiteral("Ctrl+Alt+Shift+4. Click, then press the keys"), false},
         {QStringLiteral("Layer: Selected note"), QStringLiteral("list item"),
@@ -144,7 +148,9 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
         QString description;
     } moves[] = {
         {QStringLiteral("Padding"), 120, QStringLiteral("120 pixels")},
-        {QStringLiteral("Opacity"), 0.5, QStringLiteral("50%")},
+        {QStringLiteral("Opacity"), 0.5, QStringLiteral("50 percent")},
+        {QStringLiteral("Stroke width"), 1, QStringLiteral("1 pixel")},
+        {QStringLiteral("Gap"), 40, QStringLiteral("40 pixels")},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.name.toStdString());
@@ -154,6 +160,24 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
             QJsonDocument::fromJson(*heard).object().value(QStringLiteral("heard")).toString().toStdString(),
             move.description.toStdString());
     }
+
+    // The recorder's key button offers a press action, and pressing it starts a recording, as a
+    // click does: the reader hears the new prompt.
+    const QJsonObject recorder =
+        find(objects, QStringLiteral("Shortcut for Capture area"), QStringLiteral("push button"));
+    const QJsonArray actions = recorder.value(QStringLiteral("actions")).toArray();
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](const QJsonValue& action) {
+        return action.toString().compare(QStringLiteral("press"), Qt::CaseInsensitive) == 0;
+    })) << QJsonDocument(actions).toJson().toStdString();
+    const std::optional<QByteArray> pressed = runReader(
+        {QStringLiteral("Shortcut for Capture area"), QStringLiteral("--do"), QStringLiteral("press")});
+    ASSERT_TRUE(pressed) << "the reader could not press the recorder or heard no announcement";
+    EXPECT_TRUE(QJsonDocument::fromJson(*pressed)
+                    .object()
+                    .value(QStringLiteral("heard"))
+                    .toString()
+                    .startsWith(QStringLiteral("Press keys. ")))
+        << pressed->toStdString();
 
     window.kill();
     window.waitForFinished();

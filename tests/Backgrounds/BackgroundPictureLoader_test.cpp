@@ -57,6 +57,36 @@ TEST(BackgroundPictureLoader, LoadsPicturesAndRefusesEverythingElse) {
                                 scratchFile("missing.png"), testScratchFolder(), huge}) {
         EXPECT_EQ(BackgroundPictureLoader::load(path), nullptr) << path.toStdString();
     }
+
+    // Each refusal says why, naming the file.
+    QByteArray damaged;
+    {
+        QFile whole(png);
+        whole.open(QIODevice::ReadOnly);
+        damaged = whole.readAll().left(60);
+    }
+    struct Refusal {
+        QString path;
+        const char* says;
+    };
+    const Refusal refusals[] = {
+        {writeBytes("words.png", "just some words"),
+         "\u201Cwords.png\u201D is not a picture this computer can read"},
+        {writeBytes("empty.png", {}), "\u201Cempty.png\u201D is not a picture this computer can read"},
+        {writeBytes("cut.png", damaged), "\u201Ccut.png\u201D could not be decoded"},
+        {scratchFile("missing.png"), "There is no file \u201Cmissing.png\u201D"},
+        {testScratchFolder(), "is a folder, pipe or device"},
+        {huge, "\u201Chuge.png\u201D is larger than the 256 MB"},
+    };
+    for (const Refusal& r : refusals) {
+        const BackgroundPictureLoader::Loaded loaded = BackgroundPictureLoader::read(r.path);
+        EXPECT_EQ(loaded.picture, nullptr);
+        EXPECT_TRUE(loaded.refusal.contains(QString::fromUtf8(r.says))) << loaded.refusal.toStdString();
+    }
+    EXPECT_TRUE(BackgroundPictureLoader::read(png).refusal.isEmpty());
+    // The types it names are those Open and Import accept.
+    EXPECT_TRUE(BackgroundPictureLoader::read(refusals[0].path)
+                    .refusal.contains(QStringLiteral("Choose a PNG, JPEG, ")));
 }
 
 TEST(BackgroundPictureLoader, DecodesOffTheMainThreadAndAnswersOnIt) {

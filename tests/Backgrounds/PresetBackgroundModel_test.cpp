@@ -14,11 +14,15 @@ BackgroundPreset featuredPresetAs(const QString& id) {
     return p;
 }
 
-// A render cache whose renders are plain fills, counted.
+// A render cache whose renders are plain fills, counted; while `fails`, renders give no picture.
 struct CountingCache {
     std::atomic<int> renders{0};
+    std::atomic<bool> fails{false};
     BackgroundRenderCache cache{[this](const MeshDocument&, int width, int height) {
         ++renders;
+        if (fails) {
+            return QImage();
+        }
         QImage image(width, height, QImage::Format_RGBX8888);
         image.fill(Qt::darkCyan);
         return image;
@@ -170,4 +174,40 @@ TEST(PresetThumbnailModel, OneRenderPerTileAndAPrefetchAfterAStillHover) {
     clock.advance(1000);
     counting.settle();
     EXPECT_EQ(counting.renders, 2);
+}
+
+// A tile painted without its thumbnail (not rendered yet, or given back by a memory release since)
+// asks for it, once until it lands; a render that gave no picture is not asked for at every paint.
+TEST(PresetThumbnailModel, PaintingWithoutTheThumbnailAsksForItOnceUntilItLands) {
+    CountingCache counting;
+    FakeClock clock;
+    PresetThumbnailModel tile(BackgroundPreset::featured().front(), std::nullopt, clock.factory(),
+                              &counting.cache);
+    tile.appear();
+    counting.settle();
+    ASSERT_EQ(counting.renders, 1);
+
+    counting.cache.purge({});
+    EXPECT_TRUE(tile.thumbnailToPaint().isNull());
+    EXPECT_TRUE(tile.thumbnailToPaint().isNull());
+    counting.settle();
+    EXPECT_EQ(counting.renders, 2) << "two paints before it landed asked once";
+    EXPECT_EQ(tile.landed(), 2);
+    EXPECT_EQ(tile.thumbnailToPaint().size(), QSize(168, 112));
+    counting.settle();
+    EXPECT_EQ(counting.renders, 2) << "a tile painted with its thumbnail asks for nothing";
+
+    counting.fails = true;
+    counting.cache.purge({});
+    EXPECT_TRUE(tile.thumbnailToPaint().isNull());
+    counting.settle();
+    EXPECT_EQ(counting.renders, 3);
+    tile.thumbnailToPaint();
+    counting.settle();
+    EXPECT_EQ(counting.renders, 3) << "painting after a failed render asks no more";
+    counting.fails = false;
+    tile.appear();
+    counting.settle();
+    EXPECT_EQ(counting.renders, 4) << "coming into view again tries again";
+    EXPECT_FALSE(tile.thumbnailToPaint().isNull());
 }

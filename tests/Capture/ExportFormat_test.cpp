@@ -3,11 +3,16 @@
 #include "Document/File/PictureCodec.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +93,29 @@ TEST(ExportFormat, PngIgnoresQualityAndRecordsTheExportScale) {
     EXPECT_EQ(decodePicture(*encodeExport(sample(30, 20, 1), ExportFormat::png, 0.9)).devicePixelRatio(),
               1.0);
     EXPECT_EQ(encodeExport(QImage(), ExportFormat::png, 0.9), std::nullopt);
+}
+
+// The density in dots per inch that the file states, as another program reads it.
+int statedDpi(const QByteArray& bytes) {
+    return static_cast<int>(std::lround(decoded(bytes).dotsPerMeterX() * 0.0254));
+}
+
+TEST(ExportFormat, JpegStatesTheSameDensityAsThePngOfTheSameExport) {
+    struct Row {
+        double scale;
+        bool transparent;
+        int dpi;
+    };
+    for (const Row& row : {Row{1, false, 72}, Row{2, false, 144}, Row{2, true, 144}, Row{3, false, 216}}) {
+        SCOPED_TRACE(row.scale);
+        const QImage picture = sample(60, 40, row.scale, row.transparent);
+        const auto png = encodeExport(picture, ExportFormat::png, 1);
+        const auto jpeg = encodeExport(picture, ExportFormat::jpeg, 0.8);
+        ASSERT_TRUE(png && jpeg);
+        EXPECT_EQ(statedDpi(*png), row.dpi);
+        EXPECT_EQ(statedDpi(*jpeg), row.dpi);
+        EXPECT_EQ(decoded(*jpeg).dotsPerMeterY(), decoded(*jpeg).dotsPerMeterX());
+    }
 }
 
 TEST(ExportFormat, LossyFormatsClampTheQuality) {
@@ -189,6 +217,48 @@ TEST(ExportFormat, PdfIsOnePageOfThePointSizeWithTheFullPictureStoredLosslessly)
     EXPECT_FALSE(bytes->contains("/DCTDecode")) << "no JPEG inside";
     EXPECT_EQ(pdfPageData(picture, QSizeF(0, 10)), std::nullopt);
     EXPECT_EQ(pdfPageData(QImage(), QSizeF(10, 10)), std::nullopt);
+}
+
+TEST(ExportFormat, PdfCarriesNoDocumentInformationAndStaysWhole) {
+    const auto bytes = encodeExport(sample(120, 80, 2), ExportFormat::pdf, 1);
+    ASSERT_TRUE(bytes);
+    for (const char* entry : {"/Producer", "/Title", "/Creator", "/Author", "/CreationDate"}) {
+        EXPECT_FALSE(bytes->contains(entry)) << entry;
+    }
+    // Every object is still where the cross-reference table says it starts.
+    const QRegularExpression row(QStringLiteral("^(\\d{10}) 00000 n"), QRegularExpression::MultilineOption);
+    const qsizetype xref = bytes->lastIndexOf("\nxref");
+    ASSERT_GT(xref, 0);
+    const QString table = QString::fromLatin1(bytes->mid(xref));
+    int objects = 0;
+    for (QRegularExpressionMatchIterator rows = row.globalMatch(table); rows.hasNext();) {
+        const qsizetype offset = rows.next().captured(1).toLongLong();
+        ++objects;
+        EXPECT_EQ(bytes->mid(offset).indexOf(" 0 obj"), QByteArray::number(objects).size())
+            << "object " << objects << " at " << offset;
+    }
+    EXPECT_GT(objects, 3);
+    // Poppler reads it without a complaint and finds nothing to say about the document.
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) {
+        return;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*bytes);
+    file.close();
+    QProcess info;
+    info.start(pdfinfo, {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString said = QString::fromUtf8(info.readAllStandardOutput() + info.readAllStandardError());
+    EXPECT_EQ(info.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Pages:           1"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Page size:       60 x 40 pts"))) << said.toStdString();
+    for (const char* word : {"Producer:", "Creator:", "Title:", "CreationDate:", "Error"}) {
+        EXPECT_FALSE(said.contains(QLatin1String(word))) << word << "\n" << said.toStdString();
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Inspector/CanvasInspectorModel.h"
 #include "Inspector/InspectorFixture.h"
 #include "Inspector/InspectorUndoStep.h"
 #include "Inspector/SelectionInspectorModel.h"
@@ -46,6 +47,32 @@ TEST_F(SelectionInspectorTest, SeveralSelectedShowOnlyTheirCountWhateverTheirKin
     EXPECT_TRUE(state.rows.isEmpty());
     selectOnly({b});
     EXPECT_EQ(SelectionInspectorState::of(*document).rows, QList<Row>{Row::rotation});
+}
+
+// Every slider row of the inspector is read out in words, the unit its value text shows by a
+// symbol spelled out: what a screen reader says for "14px" or "0\u00b0".
+TEST(SelectionInspectorRows, EverySliderRowSpeaksItsValueInWords) {
+    const struct {
+        SliderRowSpec spec;
+        double value;
+        const char* shown;
+        const char* spoken;
+    } rows[] = {
+        {paddingRowSpec, 56, "56px", "56 pixels"},
+        {gapRowSpec, 1, "1px", "1 pixel"},
+        {selectionSliderSpec(Row::rotation, Kind::image), 0, "0\u00b0", "0 degrees"},
+        {selectionSliderSpec(Row::rotation, Kind::image), -0.5, "-1\u00b0", "-1 degree"},
+        {selectionSliderSpec(Row::cornerRadius, Kind::image), 14, "14px", "14 pixels"},
+        {selectionSliderSpec(Row::shadow, Kind::image), 24.4, "24px", "24 pixels"},
+        {selectionSliderSpec(Row::blur, Kind::blur), 2, "2px", "2 pixels"},
+        {selectionSliderSpec(Row::arc, Kind::arrow), 0.375, "38", "38"},
+        {selectionSliderSpec(Row::headAngle, Kind::arrow), 28, "28\u00b0", "28 degrees"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.spec.title.toStdString());
+        EXPECT_EQ(row.spec.valueText(row.value).toStdString(), row.shown);
+        EXPECT_EQ(row.spec.spokenText(row.value).toStdString(), row.spoken);
+    }
 }
 
 TEST_F(SelectionInspectorTest, SliderRowsReadAndWriteTheSelectedElement) {

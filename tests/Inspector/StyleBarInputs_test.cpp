@@ -35,3 +35,50 @@ TEST_F(StyleBarInputsTest, WhatTheMenusShowCountsButAMoveDoesNot) {
     EXPECT_TRUE(changes([&] { document->setLineWidth(20); }));
     EXPECT_TRUE(changes([&] { selectOnly({}); }));
 }
+
+// The bar asks `holdFor` after every change instead of building the inputs again: it must answer
+// as a comparison of fresh inputs would, whatever the change.
+TEST_F(StyleBarInputsTest, HoldingForTheDocumentAnswersAsFreshInputsCompareWhateverChanged) {
+    const QUuid rect = addKind(Type::rectangle);
+    const QUuid picture = addKind(Type::image);
+    const QUuid note = addKind(Type::text);
+    const QUuid blur = addKind(Type::blur);
+    const auto update = [&](const QUuid& id, const std::function<void(CanvasElement&)>& change) {
+        return [this, id, change] { document->updateElement(id, change); };
+    };
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"select several",
+         [&] {
+             selectOnly({rect, picture, note});
+         }},
+        {"move them", [&] { document->nudgeSelection(5, 0); }},
+        {"restyle one not first", update(note, [](CanvasElement& e) { e.fontSize = 50; })},
+        {"type into a note", [&] { document->setText(QStringLiteral("typed"), note); }},
+        {"lock one", update(picture, [](CanvasElement& e) { e.isLocked = true; })},
+        {"select one more",
+         [&] {
+             selectOnly({rect, picture, note, blur});
+         }},
+        {"change the last one's mode",
+         update(blur, [](CanvasElement& e) { e.redaction = RedactionMode::block; })},
+        {"restack", [&] { document->bringSelectionToFront(); }},
+        {"name an element that is gone",
+         [&] {
+             selectOnly({rect, picture, note, blur, QUuid::createUuid()});
+         }},
+        {"drop to one", [&] { selectOnly({note}); }},
+        {"change the tool", [&] { document->setTool(EditorTool::arrow); }},
+        {"change the new elements' style", [&] { document->setLineWidth(9); }},
+        {"edit the note", [&] { document->setEditingTextID(note); }},
+        {"select nothing", [&] { selectOnly({}); }},
+        {"nothing at all", [] {}},
+    };
+    StyleBarInputs last = StyleBarInputs::from(*document);
+    for (const auto& [name, edit] : edits) {
+        edit();
+        const StyleBarInputs now = StyleBarInputs::from(*document);
+        EXPECT_EQ(last.holdFor(*document), now == last) << name;
+        EXPECT_TRUE(now.holdFor(*document)) << name;
+        last = now;
+    }
+}

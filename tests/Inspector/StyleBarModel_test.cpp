@@ -3,6 +3,7 @@
 #include "Editor/View/CanvasChromeState.h"
 #include "Inspector/ContinuousEdit.h"
 #include "Inspector/ImageStyleModel.h"
+#include "Inspector/SelectionInspectorModel.h"
 #include "Inspector/StyleBarActionsMenu.h"
 #include "Inspector/StyleBarModel.h"
 #include "Inspector/TextControlsModel.h"
@@ -217,13 +218,65 @@ TEST_F(StyleBarModelTest, TextsOfTheControls) {
     });
     selectOnly({text});
     EXPECT_TRUE(model().paletteSwatches()[0].selected);
-    EXPECT_EQ(model().appearanceGroup(true, true).value, QStringLiteral("#FA3D4F, 55% opaque"));
+    EXPECT_EQ(model().appearanceGroup(true, true).value, QStringLiteral("#FA3D4F, 55 percent opaque"));
     EXPECT_EQ(model().textBoxGroup().value, QStringLiteral("No backdrop"));
     EXPECT_FALSE(model().textPaddingEnabled());
     model().setTextBackdrop(true);
     EXPECT_EQ(model().textBoxGroup().value, QStringLiteral("Backdrop"));
     EXPECT_TRUE(model().textBoxGroup().active);
     EXPECT_TRUE(model().textPaddingEnabled());
+}
+
+// Every slider of the bar and its popovers is read out in words: the unit the screen leaves out
+// or shows by a symbol is spelled out, one of it in the singular.
+TEST_F(StyleBarModelTest, EverySliderSpeaksItsValueInWords) {
+    StyleBarModel bar(*document);
+    TextControlsModel text(*document);
+    ImageStyleModel image(*document);
+    const struct {
+        StyleSliderSpec slider;
+        double value;
+        const char* shown;
+        const char* spoken;
+    } cases[] = {
+        {bar.strokeSlider(), 6.8, "6", "6 pixels"},
+        {bar.strokeSlider(), 1, "1", "1 pixel"},
+        {bar.opacitySlider(), 0.859, "85%", "85 percent"},
+        {bar.headAngleSlider(), 28, "28\u00B0", "28 degrees"},
+        {bar.cornerRadiusSlider(), 0, "0", "0 pixels"},
+        {bar.textSizeSlider(), 24, "24", "24 pixels"},
+        {bar.emojiSizeSlider(), 56, "56", "56 pixels"},
+        {bar.stepSizeSlider(), 28, "28", "28 pixels"},
+        {bar.blurStrengthSlider(), 14, "14", "14 pixels"},
+        {bar.magnificationSlider(), 2.5, "2.5\u00D7", "2.5 times"},
+        {text.paddingSlider(true), 8, "8", "8 pixels"},
+        {image.cornerSlider(), 75.5, "76", "76 pixels"},
+        {image.blurSlider(), 24, "24 px", "24 pixels"},
+        {image.offsetSlider(), 0.45, "45%", "45 percent"},
+        {image.opacitySlider(), 0.34, "34%", "34 percent"},
+        {image.borderSlider(), 0, "none", "none"},
+        {image.borderSlider(), 3, "3 px", "3 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slider.title.toStdString());
+        EXPECT_EQ(c.slider.display(c.value).toStdString(), c.shown);
+        ASSERT_TRUE(c.slider.spoken) << "the slider has no words of its own";
+        EXPECT_EQ(c.slider.spokenText(c.value).toStdString(), c.spoken);
+    }
+}
+
+// A picture's corner radius and shadow read the same number in the image style popover as in the
+// inspector's rows beside it: both round, halves away from zero.
+TEST_F(StyleBarModelTest, TheImagePopoverShowsTheNumbersTheInspectorShows) {
+    ImageStyleModel image(*document);
+    const SliderRowSpec corner = selectionSliderSpec(SelectionRow::cornerRadius, Type::image);
+    const SliderRowSpec shadow = selectionSliderSpec(SelectionRow::shadow, Type::image);
+    for (const double value : {75.5, 75.4, 0.5, 12.5, 119.6}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(image.cornerSlider().display(value) + QStringLiteral("px"), corner.valueText(value));
+        EXPECT_EQ(image.blurSlider().display(value),
+                  shadow.valueText(value).chopped(2) + QStringLiteral(" px"));
+    }
 }
 
 TEST_F(StyleBarModelTest, BlurModeChoosesTheStrengthSliderTexts) {

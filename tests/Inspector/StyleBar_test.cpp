@@ -1,6 +1,8 @@
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/View/CanvasChromeState.h"
+#include "Inspector/FramePresetChoice.h"
+#include "Inspector/StyleBarModel.h"
 #include "Inspector/Widgets/PillButton.h"
 #include "Inspector/Widgets/StyleBar.h"
 #include "Inspector/Widgets/StyleGroupButton.h"
@@ -165,10 +167,10 @@ TEST_F(StyleBarWidgetTest, OneSliderDragIsOneUndoStep) {
     EXPECT_EQ(document->element(arrow)->lineWidth, 6);
 }
 
-// Assistive tools read the slider in the units it edits, as its value and its description, and
-// step a twentieth of its range, held to the bounds; each step that changes something is an undo
-// step of its own.
-TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheValueTextAndStepATwentiethOfTheRange) {
+// Assistive tools read the slider in the units it edits, in words as its value and its
+// description, and step a twentieth of its range, held to the bounds; each step that changes
+// something is an undo step of its own.
+TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheValueInWordsAndStepATwentiethOfTheRange) {
     const QUuid arrow = addKind(Type::arrow, [](CanvasElement& e) { e.lineWidth = 39; });
     selectOnly({arrow});
     makeBar();
@@ -178,7 +180,8 @@ TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheValueTextAndStepATwentiethOfTheR
     ASSERT_TRUE(spoken && spoken->valueInterface() && spoken->actionInterface());
     EXPECT_EQ(spoken->role(), QAccessible::Slider);
     EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Stroke width"));
-    EXPECT_EQ(spoken->text(QAccessible::Value), stroke->valueText());
+    EXPECT_EQ(stroke->valueText(), QStringLiteral("39"));
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("39 pixels"));
     EXPECT_EQ(spoken->valueInterface()->currentValue().toDouble(), 39);
     EXPECT_EQ(spoken->valueInterface()->minimumValue().toDouble(), 1);
     EXPECT_EQ(spoken->valueInterface()->maximumValue().toDouble(), 40);
@@ -186,8 +189,8 @@ TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheValueTextAndStepATwentiethOfTheR
     QAccessibleActionInterface* act = spoken->actionInterface();
     act->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(document->element(arrow)->lineWidth, 40);
-    EXPECT_EQ(spoken->text(QAccessible::Value), stroke->valueText());
-    EXPECT_EQ(spoken->text(QAccessible::Description), stroke->valueText());
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("40 pixels"));
+    EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("40 pixels"));
     act->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(document->element(arrow)->lineWidth, 40);
     spoken->valueInterface()->setCurrentValue(1.5);
@@ -306,6 +309,48 @@ TEST_F(StyleBarWidgetTest, AssistiveToolsReadTheChosenSegmentAsChecked) {
     auto* remove = find<PillButton>(QStringLiteral("stylebar.delete"));
     ASSERT_TRUE(remove);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(remove)->state().checkable);
+}
+
+// A picture's Browser frame turned into a Phone frame takes the address field out of the bar: the
+// bar shrinks to what it shows, placed anew by the view that holds it.
+TEST_F(StyleBarWidgetTest, TheBarShrinksWhenAnItemGetsNarrower) {
+    // Gives the bar its asked-for size whenever it asks, as the editor's workspace does.
+    class Holder : public QWidget {
+    public:
+        QWidget* bar = nullptr;
+
+    protected:
+        bool event(QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest && bar) {
+                bar->resize(bar->sizeHint());
+            }
+            return QWidget::event(event);
+        }
+    };
+    QImage picture(80, 60, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::gray);
+    document->addImage(picture);
+    applyFramePreset(*document, FramePreset::browser);
+    Holder holder;
+    holder.resize(1400, 80);
+    makeBar();
+    bar->setParent(&holder);
+    holder.bar = bar.get();
+    holder.show();
+    bar->show();
+    auto* address = find<QWidget>(QStringLiteral("stylebar.image.frameURL"));
+    ASSERT_TRUE(address);
+    ASSERT_EVENTUALLY(address->isVisible());
+    QCoreApplication::sendPostedEvents();
+    bar->resize(bar->sizeHint());
+    const int wide = bar->width();
+
+    applyFramePreset(*document, FramePreset::iPhone);
+    ASSERT_EVENTUALLY(!address->isVisible() && bar->width() < wide);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(bar->width(), bar->sizeHint().width());
+    EXPECT_LE(bar->width(), wide - address->width());
+    bar->setParent(nullptr);
 }
 
 TEST_F(StyleBarWidgetTest, TheImageStylePopoverOpensWithTheNewPicturesValues) {

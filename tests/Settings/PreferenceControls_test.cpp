@@ -23,7 +23,9 @@ TEST(SettingsSlider, TheFocusedSliderSpeaksItsValueInItsUnit) {
         {SettingsSlider::Unit::pixels, 56, 0, 200, QStringLiteral("56 pixels"), QStringLiteral("200 pixels")},
         {SettingsSlider::Unit::percent, 0.13, 0, 1, QStringLiteral("13 percent"),
          QStringLiteral("100 percent")},
-        {SettingsSlider::Unit::quality, 0.857, 0.1, 1, QStringLiteral("85%"), QStringLiteral("100%")},
+        {SettingsSlider::Unit::pixels, 1.2, 0, 200, QStringLiteral("1 pixel"), QStringLiteral("200 pixels")},
+        {SettingsSlider::Unit::quality, 0.857, 0.1, 1, QStringLiteral("85 percent"),
+         QStringLiteral("100 percent")},
     };
     for (const auto& row : sliders) {
         SCOPED_TRACE(row.spoken.toStdString());

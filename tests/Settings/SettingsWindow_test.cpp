@@ -395,6 +395,42 @@ TEST_F(SettingsWindowTest, NamePreviewsShowTheFormatTheExportWritesAndASafeName)
     EXPECT_FALSE(shownOnItsTab(control<QWidget>(QStringLiteral("vistrola.export.jpegQuality"))));
 }
 
+// The example file names stay as they are while the clock runs and the tab is refreshed for
+// anything but the name (another setting, a key bound elsewhere): a screen reader hears no new name
+// the person did not ask for. An edit of the name shows it made at the moment of the edit.
+TEST_F(SettingsWindowTest, TheExampleFileNamesChangeOnlyWithTheName) {
+    int seconds = 0;
+    services.now = [&seconds] { return QDateTime(QDate(2025, 3, 4), QTime(9, 5, 0)).addSecs(seconds++); };
+    window();
+    const QString before = allText();
+    ASSERT_TRUE(before.contains(QStringLiteral("opens with \u201CVistrola 2025-03-04 at 09.05.0")));
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.scale"), 3.0);
+    Preferences::shared().setValue(QStringLiteral("vistrola.default.padding"), 80.0);
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.alsoCopies"), true);
+    shortcuts().setKey(ShortcutAction::toolArrow, std::nullopt);
+    // Every quoted file name of the window.
+    const QRegularExpression example(QStringLiteral("\u201C([^\u201D]*\\.png)\u201D"));
+    const auto examples = [&](const QString& text) {
+        QStringList found;
+        for (QRegularExpressionMatchIterator it = example.globalMatch(text); it.hasNext();) {
+            found.append(it.next().captured(1));
+        }
+        return found;
+    };
+    ASSERT_EQ(examples(before).size(), 2) << before.toStdString();
+    EXPECT_EQ(examples(allText()).join(QLatin1Char('|')).toStdString(),
+              examples(before).join(QLatin1Char('|')).toStdString());
+
+    const int editedAt = seconds;
+    Preferences::shared().setValue(QStringLiteral("vistrola.export.baseName"), QStringLiteral("Report"));
+    const QRegularExpression edited(QStringLiteral("^Report 2025-03-04 at 09\\.05\\.(\\d\\d)\\.png$"));
+    for (const QString& name : examples(allText())) {
+        const QRegularExpressionMatch match = edited.match(name);
+        ASSERT_TRUE(match.hasMatch()) << name.toStdString();
+        EXPECT_GE(match.captured(1).toInt(), editedAt) << name.toStdString();
+    }
+}
+
 TEST_F(SettingsWindowTest, AFormatThisComputerCannotWriteIsMarkedAndPngIsShownInItsPlace) {
     setWritableImageFormatsForTesting(
         QList<ExportFormat>{ExportFormat::png, ExportFormat::jpeg, ExportFormat::pdf});

@@ -311,8 +311,8 @@ TEST_F(ShortcutViewsTest, EverySectionHeadingShowsASymbolOfItsOwn) {
 }
 
 // Assistive tools hear each recorder's key button by its command and key (as its value and in its
-// description), and the keyboard reaches each section header, folds and opens it and stays on it
-// as the list is rebuilt.
+// description) and can press it to record a key, and the keyboard reaches each section header, folds and
+// opens it and stays on it as the list is rebuilt.
 TEST_F(ShortcutViewsTest, TheKeyboardReachesEveryRecorderAndFoldsTheSections) {
     ShortcutSettingsView view(store, lockScreenOnMetaL);
     view.resize(560, 700);
@@ -342,6 +342,17 @@ TEST_F(ShortcutViewsTest, TheKeyboardReachesEveryRecorderAndFoldsTheSections) {
         // Screen readers on Qt's AT-SPI bridge hear the key in the description.
         EXPECT_TRUE(focused()->text(QAccessible::Description).startsWith(recorder.value))
             << focused()->text(QAccessible::Description).toStdString();
+        // Its press action records a key, as a click does, and a second press ends the recording.
+        KeyRecorderButton& control = view.row(recorder.action)->recorder();
+        QAccessibleActionInterface* actions = focused()->actionInterface();
+        ASSERT_TRUE(actions) << recorder.name.toStdString();
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(control.recording().isRecording());
+        EXPECT_TRUE(focused()->text(QAccessible::Value).startsWith(QStringLiteral("Press ")));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(control.recording().isRecording());
+        EXPECT_EQ(focused()->text(QAccessible::Value), recorder.value);
     }
 
     // From the search field, Tab goes on to the first section's header.

@@ -3,13 +3,17 @@
 
 Usage: accessible_tree.py PROGRAM-NAME
        accessible_tree.py PROGRAM-NAME OBJECT-NAME NUMBER
+       accessible_tree.py PROGRAM-NAME OBJECT-NAME --do ACTION
 
 The first form prints one JSON object per accessible object of the program: its name, role,
-description, states, the number of its value interface and the text of its text interface, each
-where it has one. It prints nothing while the program is not on the bus: the caller asks again.
+description, states, the names of its actions, the number of its value interface and the text of
+its text interface, each where it has one. It prints nothing while the program is not on the bus:
+the caller asks again.
 The second form sets the value of the program's object of that name to the number, as a screen
 reader's user moves a slider, waits for the object to announce that its description changed, and
 prints {"heard": the description then read}; it fails when no announcement comes.
+The third form does the object's action of that name (compared without regard to case), as a
+screen reader's user presses a button, and waits and prints what it heard as the second form does.
 """
 
 import json
@@ -34,6 +38,10 @@ def reading(node):
         "states": sorted(state.value_nick for state in node.get_state_set().get_states()),
     }
     interfaces = node.get_interfaces()
+    if "Action" in interfaces:
+        entry["actions"] = [
+            Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))
+        ]
     if "Value" in interfaces:
         entry["value"] = Atspi.Value.get_current_value(node)
     if "Text" in interfaces:
@@ -65,11 +73,8 @@ def objects_of(program_name):
     return out
 
 
-def set_value(objects, name, number):
-    """Sets the value and returns the description read when the object says it changed."""
-    node = next((node for node, entry in objects if entry["name"] == name and "value" in entry), None)
-    if node is None:
-        sys.exit(f"no object {name} with a value")
+def heard_after(name, node, act, refusal):
+    """Does `act` on the node and returns the description read when the object says it changed."""
     heard = []
     loop = GLib.MainLoop()
 
@@ -80,9 +85,9 @@ def set_value(objects, name, number):
 
     listener = Atspi.EventListener.new(changed)
     listener.register("object:property-change:accessible-description")
-    if not Atspi.Value.set_current_value(node, number):
-        sys.exit(f"{name} refused the value {number}")
-    # The event may have come while the value was set.
+    if not act(node):
+        sys.exit(refusal)
+    # The event may have come while the object acted.
     if not heard:
         GLib.timeout_add_seconds(EVENT_BOUND_S, loop.quit)
         loop.run()
@@ -92,10 +97,35 @@ def set_value(objects, name, number):
     return heard[0]
 
 
+def set_value(objects, name, number):
+    """Sets the value and returns the description read when the object says it changed."""
+    node = next((node for node, entry in objects if entry["name"] == name and "value" in entry), None)
+    if node is None:
+        sys.exit(f"no object {name} with a value")
+    return heard_after(
+        name, node, lambda node: Atspi.Value.set_current_value(node, number), f"{name} refused the value {number}"
+    )
+
+
+def do_action(objects, name, action):
+    """Does the action and returns the description read when the object says it changed."""
+    for node, entry in objects:
+        names = [known.lower() for known in entry.get("actions", [])]
+        if entry["name"] == name and action.lower() in names:
+            index = names.index(action.lower())
+            return heard_after(
+                name, node, lambda node: Atspi.Action.do_action(node, index), f"{name} refused the action {action}"
+            )
+    sys.exit(f"no object {name} with the action {action}")
+
+
 def main():
-    if len(sys.argv) not in (2, 4):
+    if len(sys.argv) not in (2, 4, 5) or (len(sys.argv) == 5 and sys.argv[3] != "--do"):
         sys.exit(__doc__)
     objects = objects_of(sys.argv[1])
+    if len(sys.argv) == 5:
+        print(json.dumps({"heard": do_action(objects, sys.argv[2], sys.argv[4])}))
+        return
     if len(sys.argv) == 4:
         print(json.dumps({"heard": set_value(objects, sys.argv[2], float(sys.argv[3]))}))
         return

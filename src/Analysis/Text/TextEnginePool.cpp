@@ -6,7 +6,28 @@
 #include "Platform/FreedMemoryReturn.h"
 
 #include <array>
-#include <tbb/task_arena.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The calling thread runs only when nothing else wants the processor: the idle scheduling class,
+// or the highest niceness where that class is refused.
+void runAtLowestPriority() {
+    sched_param none{};
+    if (sched_setscheduler(0, SCHED_IDLE, &none) != 0) {
+        setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+    }
+}
+
+// The thread back in the ordinary class, which a thread may always return to from the idle one.
+void runAtOrdinaryPriority(pid_t thread) {
+    sched_param none{};
+    sched_setscheduler(thread, SCHED_OTHER, &none);
+}
+
+} // namespace
 
 void TextEngineDeleter::operator()(tesseract::TessBaseAPI* engine) const {
     TextEngineLibrary::loaded().destroy(engine);
@@ -68,9 +89,9 @@ TextEnginePool::~TextEnginePool() {
         m_stopping = true;
         m_changed.notify_all();
     }
-    // The starters first: one that ends hands its engine back, which would start a reaper.
-    for (std::thread& starter : m_starters) {
-        starter.join();
+    // The readier first: one that ends hands its engine back, which would start a reaper.
+    if (m_readier.joinable()) {
+        m_readier.join();
     }
     if (m_reaper.joinable()) {
         m_reaper.join();
@@ -86,20 +107,21 @@ bool TextEnginePool::stop(std::chrono::milliseconds limit) {
     std::unique_lock guard(m_lock);
     m_stopping = true;
     m_changed.notify_all();
-    return m_changed.wait_for(guard, limit, [this] { return m_starting == 0; });
+    // On a busy machine the idle class gets no time at all: the engine being made ready finishes
+    // at once instead.
+    if (m_readying && m_readierThread != 0) {
+        runAtOrdinaryPriority(m_readierThread);
+    }
+    return m_changed.wait_for(guard, limit, [this] { return !m_readying; });
 }
 
 TextEnginePool::Lease TextEnginePool::lease() {
     {
-        std::unique_lock guard(m_lock);
-        // An engine that is being started comes sooner than one started here beside it.
-        ++m_waiting;
-        m_changed.wait(guard, [this] { return m_stopping || !m_idle.empty() || m_starting == 0; });
-        --m_waiting;
-        m_lent = true;
+        const std::lock_guard guard(m_lock);
         if (m_stopping) {
             throw ImageEngineCancelled();
         }
+        m_lent = true;
         if (!m_idle.empty()) {
             TextEngine engine = std::move(m_idle.back());
             m_idle.pop_back();
@@ -107,6 +129,11 @@ TextEnginePool::Lease TextEnginePool::lease() {
         }
     }
     return Lease(*this, newEngine());
+}
+
+int TextEnginePool::idleCount() {
+    const std::lock_guard guard(m_lock);
+    return int(m_idle.size());
 }
 
 TextEngine TextEnginePool::newEngine() const {
@@ -129,48 +156,45 @@ TextEngine TextEnginePool::newEngine() const {
     return engine;
 }
 
-void TextEnginePool::startEnginesAhead(const std::function<void(tesseract::TessBaseAPI&)>& prepare) {
+void TextEnginePool::makeOneReadyAhead(
+    const std::function<void(tesseract::TessBaseAPI&, const std::function<bool()>&)>& prepare) {
     const std::lock_guard guard(m_lock);
-    if (m_stopping || m_starting > 0) {
+    if (m_stopping || m_readying || !m_idle.empty()) {
         return;
     }
-    // Every thread of the last start has counted itself out, so these joins only see them end.
-    for (std::thread& starter : m_starters) {
-        starter.join();
+    // The last readier has counted itself out, so this join only sees it end.
+    if (m_readier.joinable()) {
+        m_readier.join();
     }
-    m_starters.clear();
-    const size_t wanted = size_t(tbb::this_task_arena::max_concurrency());
-    if (m_idle.size() < wanted) {
-        m_lent = false;
-    }
-    for (size_t i = m_idle.size(); i < wanted; ++i) {
-        ++m_starting;
-        m_starters.emplace_back([this, prepare] { startOne(prepare); });
-    }
-}
-
-void TextEnginePool::startOne(const std::function<void(tesseract::TessBaseAPI&)>& prepare) {
-    TextEngine engine;
-    try {
-        if (!m_stopping) {
-            engine = newEngine();
+    m_readying = true;
+    m_lent = false;
+    m_readier = std::thread([this, prepare] {
+        {
+            const std::lock_guard guard(m_lock);
+            m_readierThread = gettid();
         }
-    } catch (const TextRecognitionError&) {
-        // The reading itself reports what is missing.
-    }
-    bool awaited = false;
-    {
+        runAtLowestPriority();
+        // A stop that came meanwhile found the thread not yet lowered.
+        if (m_stopping) {
+            runAtOrdinaryPriority(0);
+        }
+        TextEngine engine;
+        try {
+            if (!m_stopping) {
+                engine = newEngine();
+            }
+        } catch (const TextRecognitionError&) {
+            // The reading itself reports what is missing.
+        }
+        if (engine && prepare && !m_stopping) {
+            prepare(*engine, [this] { return m_stopping.load(); });
+        }
+        if (engine) {
+            returnEngine(std::move(engine));
+        }
         const std::lock_guard guard(m_lock);
-        awaited = m_waiting > 0;
-    }
-    // A reading that waits takes the engine as it is: its first line prepares it as well.
-    if (engine && prepare && !awaited && !m_stopping) {
-        prepare(*engine);
-    }
-    if (engine) {
-        returnEngine(std::move(engine));
-    }
-    const std::lock_guard guard(m_lock);
-    --m_starting;
-    m_changed.notify_all();
+        m_readying = false;
+        m_readierThread = 0;
+        m_changed.notify_all();
+    });
 }

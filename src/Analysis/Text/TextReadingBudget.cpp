@@ -12,8 +12,9 @@ constexpr double callWeight = 4;
 } // namespace
 
 TextReadingBudget::TextReadingBudget(const std::vector<QRect>& lines, std::chrono::nanoseconds limit,
-                                     std::chrono::nanoseconds paceAfter)
-    : m_limit(limit), m_paceAfter(paceAfter) {
+                                     std::chrono::nanoseconds paceAfter,
+                                     std::chrono::nanoseconds unprovenLimit)
+    : m_limit(limit), m_paceAfter(paceAfter), m_unprovenLimit(unprovenLimit) {
     m_weights.reserve(lines.size());
     for (const QRect& line : lines) {
         const double weight = callWeight + double(line.width()) / std::max(1, line.height());
@@ -22,14 +23,52 @@ TextReadingBudget::TextReadingBudget(const std::vector<QRect>& lines, std::chron
     }
 }
 
-bool TextReadingBudget::account(size_t index, std::chrono::nanoseconds spent) {
-    const double spentNs = double(m_spentNs += spent.count());
-    const double done = m_doneWeight += m_weights.at(index);
-    const double limitNs = double(m_limit.count());
-    // Before then a few lines' times say too little.
-    const bool paceKnown = spentNs >= double(m_paceAfter.count());
-    if (spentNs > limitNs || (paceKnown && spentNs * m_totalWeight / done > limitNs)) {
+void TextReadingBudget::spend(std::chrono::nanoseconds spent) {
+    m_spentNs += spent.count();
+}
+
+bool TextReadingBudget::readsAsMarks() const {
+    return m_judgedLines >= linesToJudge && !showsText();
+}
+
+bool TextReadingBudget::showsText() const {
+    const double textWeight = m_textWeight;
+    return textWeight > 0 && textWeight >= leastTextShare * m_judgedWeight;
+}
+
+bool TextReadingBudget::wouldPass(std::chrono::nanoseconds running) {
+    const std::int64_t spentNs = m_spentNs + running.count();
+    if (spentNs > (readsAsMarks() ? m_unprovenLimit : m_limit).count()) {
         m_exceeded = true;
+    }
+    return m_exceeded;
+}
+
+bool TextReadingBudget::account(size_t index, std::chrono::nanoseconds spent, std::optional<bool> heldText) {
+    const double weight = m_weights.at(index);
+    if (heldText) {
+        // The text first, so that a reader of `showsText` never sees the line without it.
+        if (*heldText) {
+            m_textWeight += weight;
+        }
+        m_judgedWeight += weight;
+        ++m_judgedLines;
+    }
+    const double spentNs = double(m_spentNs += spent.count());
+    const double done = m_doneWeight += weight;
+    const double projectedNs = spentNs * m_totalWeight / done;
+    if (readsAsMarks()) {
+        const double limitNs = double(m_unprovenLimit.count());
+        if (spentNs > limitNs || projectedNs > limitNs) {
+            m_exceeded = true;
+        }
+    } else {
+        const double limitNs = double(m_limit.count());
+        // Before then a few lines' times say too little.
+        const bool paceKnown = spentNs >= double(m_paceAfter.count());
+        if (spentNs > limitNs || (paceKnown && projectedNs > limitNs)) {
+            m_exceeded = true;
+        }
     }
     return !m_exceeded;
 }

@@ -1,5 +1,7 @@
 #include "Analysis/Text/TextRecognizer.h"
 
+#include "Analysis/Image/Resampling.h"
+#include "Analysis/Text/PictureStrips.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextReadingBudget.h"
@@ -9,10 +11,15 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <omp.h>
+#include <optional>
 #include <ranges>
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 #include <vector>
 
 namespace {
@@ -40,7 +47,22 @@ void keepEngineOnThisThread() {
 struct LineReading {
     QString text;
     QList<QRectF> characterBoxes; // in pixels of the picture; empty for spaces
+    // The engine's confidence in the words kept, added up, and their number.
+    double confidenceTotal = 0;
+    int wordCount = 0;
 };
+
+QRectF boxOf(const LineReading& line) {
+    QRectF box;
+    for (const QRectF& character : line.characterBoxes) {
+        box = character.isEmpty() ? box : box.united(character);
+    }
+    return box;
+}
+
+qsizetype letterCount(const LineReading& line) {
+    return std::count_if(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
 
 // A capital I in a sans-serif face is a plain upright stroke, which the engine takes for a vertical
 // bar; a bar reaches below the baseline and an I stands on it. A bar standing alone as a word is
@@ -66,6 +88,26 @@ void readStandingBarsAsI(LineReading& reading) {
             box.bottom() <= baseline + std::max(1.0, box.height() / 10)) {
             reading.text[i] = QLatin1Char('I');
         }
+    }
+}
+
+// A chevron beside a row (a list row's disclosure mark, a "next" arrow) reads as a lone > or < at the
+// row's end or start: a mark, no text. A line of nothing else reads as nothing.
+void withoutChevrons(LineReading& reading) {
+    const auto isChevron = [](QStringView word) {
+        return word == u">" || word == u"<" || word == u"\u203A" || word == u"\u2039";
+    };
+    QString& text = reading.text;
+    const qsizetype lastSpace = text.lastIndexOf(QLatin1Char(' '));
+    if (isChevron(QStringView(text).mid(lastSpace + 1))) {
+        const qsizetype from = std::max<qsizetype>(0, lastSpace);
+        text.truncate(from);
+        reading.characterBoxes.resize(from);
+    }
+    const qsizetype firstSpace = text.indexOf(QLatin1Char(' '));
+    if (firstSpace > 0 && isChevron(QStringView(text).left(firstSpace))) {
+        text.remove(0, firstSpace + 1);
+        reading.characterBoxes.remove(0, firstSpace + 1);
     }
 }
 
@@ -97,7 +139,7 @@ bool engineShouldStop(void* isCancelled, int) {
 // `enlargement`): as one line in the single-line `mode`, else as the lines the engine's own layout
 // makes of them. Words the engine is less sure of than `leastConfidence` are left out.
 std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage& crop, const QRect& area,
-                                   int enlargement, tesseract::PageSegMode mode, float leastConfidence,
+                                   double enlargement, tesseract::PageSegMode mode, float leastConfidence,
                                    const CancelCheck* isCancelled) {
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
     library.setPageSegMode(&engine, mode);
@@ -126,7 +168,8 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
     QRect lineBox;
     do {
         // An empty word has no confidence either.
-        if (library.confidence(it.get(), tesseract::RIL_WORD) < leastConfidence) {
+        const float confidence = library.confidence(it.get(), tesseract::RIL_WORD);
+        if (confidence < leastConfidence) {
             continue;
         }
         QRect wordLine;
@@ -140,6 +183,8 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
             lineBox = wordLine;
         }
         LineReading& reading = readings.back();
+        reading.confidenceTotal += confidence;
+        ++reading.wordCount;
         if (!reading.text.isEmpty()) {
             reading.text.append(QLatin1Char(' '));
             reading.characterBoxes.append(QRectF());
@@ -167,8 +212,8 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
 // Reads one line from its own copy of the line's pixels with a margin: turned dark on light when the
 // line sits on a dark panel (most of a line's pixels are its background), enlarged when its text is
 // small, and thresholded by the engine for the line's own contrast.
-LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region, int enlargement,
-                     const CancelCheck* isCancelled = nullptr) {
+LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const QRect& region,
+                     double enlargement, const CancelCheck* isCancelled = nullptr) {
     keepEngineOnThisThread();
     const int margin = std::max(3, region.height() / 4);
     const QRect area = region.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
@@ -183,14 +228,18 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (sum < qint64(128) * crop.width() * crop.height()) {
         crop.invertPixels();
     }
-    if (enlargement > 1) {
-        crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (enlargement == 2) {
+        crop = greyDoubled(crop);
+    } else if (enlargement != 1) {
+        crop = resampledGrey(crop, crop.size() * enlargement,
+                             enlargement > 1 ? ResamplingFilter::linear : ResamplingFilter::box);
     }
     std::vector<LineReading> words = readWords(engine, crop, area, enlargement, tesseract::PSM_SINGLE_LINE,
                                                leastWordConfidence, isCancelled);
     if (words.empty() || isStrayMark(words.front().text, region)) {
         return {};
     }
+    withoutChevrons(words.front());
     return std::move(words.front());
 }
 
@@ -204,7 +253,7 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
     keepEngineOnThisThread();
     QImage crop = picture.grey;
     if (enlargement > 1) {
-        crop = crop.scaled(crop.size() * enlargement, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        crop = enlargement == 2 ? greyDoubled(crop) : resampledGrey(crop, crop.size() * enlargement);
     }
     // Thresholded by the engine piece by piece of the picture: one threshold for a whole photo
     // takes its light patches with the light text on it.
@@ -214,18 +263,12 @@ std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const Pictu
         readWords(engine, crop, picture.area, enlargement, tesseract::PSM_SPARSE_TEXT,
                   leastPictureWordConfidence, isCancelled);
     // A letter or digit on its own is more likely the grain of the picture than a word on it.
-    const auto hasWords = [](const LineReading& line) {
-        return std::count_if(line.text.begin(), line.text.end(),
-                             [](QChar c) { return c.isLetterOrNumber(); }) >= 2;
-    };
+    const auto hasWords = [](const LineReading& line) { return letterCount(line) >= 2; };
     lines.erase(std::remove_if(lines.begin(), lines.end(), std::not_fn(hasWords)), lines.end());
     // The layout analysis finds the lines but loses letters at their ends to the grain around them:
     // each line found is read again on its own, as lines on panels are.
     for (LineReading& line : lines) {
-        QRectF box;
-        for (const QRectF& character : line.characterBoxes) {
-            box = character.isEmpty() ? box : box.united(character);
-        }
+        const QRectF box = boxOf(line);
         // A glyph's room either side for the letters the layout left out.
         const int reach = int(box.height());
         const QRect region = box.toAlignedRect()
@@ -312,24 +355,13 @@ QImage lightStrokes(const QImage& grey, int radius) {
 // The lines of `extra` that no line of `lines` covers, and those that read more letters and digits
 // than the lines they cover, which they replace.
 void takeBetterReadings(std::vector<LineReading>& lines, std::vector<LineReading> extra) {
-    const auto boxOf = [](const LineReading& line) {
-        QRectF box;
-        for (const QRectF& character : line.characterBoxes) {
-            box = character.isEmpty() ? box : box.united(character);
-        }
-        return box;
-    };
-    const auto letters = [](const LineReading& line) {
-        return std::count_if(line.text.begin(), line.text.end(),
-                             [](QChar c) { return c.isLetterOrNumber(); });
-    };
     for (LineReading& candidate : extra) {
         const QRectF box = boxOf(candidate);
         qsizetype covered = 0;
         for (const LineReading& line : lines) {
-            covered += boxOf(line).intersects(box) ? letters(line) : 0;
+            covered += boxOf(line).intersects(box) ? letterCount(line) : 0;
         }
-        if (covered > 0 && covered >= letters(candidate)) {
+        if (covered > 0 && covered >= letterCount(candidate)) {
             continue;
         }
         lines.erase(std::remove_if(lines.begin(), lines.end(),
@@ -338,6 +370,21 @@ void takeBetterReadings(std::vector<LineReading>& lines, std::vector<LineReading
         lines.push_back(std::move(candidate));
     }
 }
+
+// The engine misreads letters of lines much taller than this (the i of 46 pixel text as t).
+constexpr int tallestReadLine = 48;
+
+// How much a line `height` pixels tall is scaled for the engine: headlines need no enlarging, and
+// large text is read at most `tallestReadLine` tall.
+double lineScale(int height, int enlargement) {
+    return std::min(height > 48 ? 1.0 : double(enlargement), double(tallestReadLine) / std::max(1, height));
+}
+
+// Lines of text on a picture are at most about this tall: strips share as many rows.
+constexpr int stripOverlap = 160;
+// About a second of the engine's layout analysis: a 2x desktop is read in four strips. Thinner
+// strips read some large text on wallpapers worse (the engine's layout sees less around it).
+constexpr std::int64_t stripPixels = 1'400'000;
 
 qint64 pictureEngineWork(const TextRegions& regions, int enlargement) {
     qint64 pixels = 0;
@@ -352,11 +399,10 @@ QRectF unitRect(const QRectF& pixels, const QSizeF& size) {
                   pixels.height() / size.height());
 }
 
-// A first reading on a new engine, of a made-up line as long as a wide line of a screenshot, so
-// that what the engine and its thread set up on their first line, and the memory a line of that
-// size takes, are ready before a person's picture comes.
-void readFirstLine(tesseract::TessBaseAPI& engine) {
-    constexpr int length = 1200;
+// A first reading on a new engine, of a short made-up line, so that what the engine sets up on its
+// first line is ready before a person's picture comes. Short: it is paid for pictures nobody reads.
+void readFirstLine(tesseract::TessBaseAPI& engine, const CancelCheck& isStopped) {
+    constexpr int length = 300;
     QImage line(length + 16, 24, QImage::Format_Grayscale8);
     line.fill(0xFF);
     for (int x = 8; x < length; x += 9) {
@@ -364,8 +410,74 @@ void readFirstLine(tesseract::TessBaseAPI& engine) {
             std::fill_n(line.scanLine(y) + x, 2, uchar(0x20));
         }
     }
-    readLine(engine, line, QRect(8, 6, length, 12), 2);
+    readLine(engine, line, QRect(8, 6, length, 12), 2, &isStopped);
 }
+
+// Words the engine is this sure of, on average, make a line that holds text rather than marks.
+constexpr double leastTextConfidence = 50;
+
+bool holdsText(const std::vector<LineReading>& readings) {
+    return std::any_of(readings.begin(), readings.end(), [](const LineReading& reading) {
+        const auto letters = std::count_if(reading.text.begin(), reading.text.end(),
+                                           [](QChar c) { return c.isLetterOrNumber(); });
+        return letters >= 2 && reading.wordCount > 0 &&
+               reading.confidenceTotal / reading.wordCount >= leastTextConfidence;
+    });
+}
+
+// The lines' indices in an order that spreads over the picture from the start (the middle line,
+// then the quarters, and so on), so that the first lines read tell what the whole holds.
+std::vector<size_t> spreadOrder(size_t count) {
+    std::vector<size_t> order;
+    order.reserve(count);
+    std::vector<bool> taken(count, false);
+    size_t step = 1;
+    while (step < count) {
+        step *= 2;
+    }
+    for (; step > 0; step /= 2) {
+        for (size_t i = 0; i < count; i += step) {
+            if (!taken[i]) {
+                taken[i] = true;
+                order.push_back(i);
+            }
+        }
+    }
+    return order;
+}
+
+// A sharp edge between two pixels side by side or one above the other: as far apart in grey as
+// text stands from its panel.
+constexpr int sharpEdge = 96;
+
+// The share of pixels, looked at on every other row, that meet a sharp edge to their right or
+// below. Text, even a page of it, leaves most rows and the room between its letters flat (a 4000x
+// 3000 page of 12 px text: about 0.05); a picture of fine dots, noise or hatching is edges nearly
+// everywhere, and its thousands of marks would keep the line finder alone busy for seconds.
+double sharpEdgeShare(const QImage& grey) {
+    qint64 edges = 0, looked = 0;
+    for (int y = 0; y + 1 < grey.height(); y += 2) {
+        const uchar* row = grey.constScanLine(y);
+        const uchar* below = grey.constScanLine(y + 1);
+        for (int x = 0; x + 1 < grey.width(); ++x) {
+            edges += (std::abs(row[x] - row[x + 1]) >= sharpEdge || std::abs(row[x] - below[x]) >= sharpEdge)
+                         ? 1
+                         : 0;
+        }
+        looked += std::max(0, grey.width() - 1);
+    }
+    return looked == 0 ? 0 : double(edges) / double(looked);
+}
+
+// Pictures larger than a 2x desktop whose share of sharp edges passes this are too fine-grained to
+// hold readable text (a page of dense two-column text at 1x: about 0.2); smaller ones cost the finder
+// too little to judge them by it.
+constexpr double mostSharpEdgeShare = 0.2;
+constexpr qint64 leastGatedPixels = 6'000'000;
+
+// Until the lines read show text, a reading uses at most this many engines: each new one costs a
+// good part of what a hostile picture may take in all.
+constexpr int enginesBeforeText = 2;
 
 } // namespace
 
@@ -378,12 +490,15 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         return pool.isStopped() || (isCancelled && isCancelled());
     };
     checkpoint(stopped);
-    // The engines start while the lines are found; each line takes the first that is ready.
-    startTextRecognitionAhead();
+    const std::chrono::nanoseconds findingStart = threadProcessorTime();
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
+    if (qint64(grey.width()) * grey.height() > leastGatedPixels &&
+        sharpEdgeShare(grey) > mostSharpEdgeShare) {
+        throw TextRecognitionError("This picture holds too many fine marks to read as text.");
+    }
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
     checkpoint(stopped);
@@ -393,52 +508,128 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     const size_t lineCount = regions.lines.size();
     const size_t pictureCount = regions.pictures.size();
     std::vector<QRect> weighed = regions.lines;
-    // Each picture is read as it is and, on its own engine, for light text on it.
-    for (int version = 0; version < 2; ++version) {
-        for (const PictureArea& area : regions.pictures) {
-            weighed.push_back(area.area);
+    // Each picture is read strip by strip as it is and, on other engines, for light text on it.
+    struct StripTask {
+        size_t picture;
+        size_t strip;
+        bool light;
+    };
+    std::vector<std::vector<QRect>> strips(pictureCount);
+    for (size_t picture = 0; picture < pictureCount; ++picture) {
+        strips[picture] =
+            pictureStrips(regions.pictures[picture].area, stripOverlap, stripPixels, enlargement);
+    }
+    std::vector<StripTask> stripTasks;
+    for (const bool light : {false, true}) {
+        for (size_t picture = 0; picture < pictureCount; ++picture) {
+            for (size_t strip = 0; strip < strips[picture].size(); ++strip) {
+                stripTasks.push_back({picture, strip, light});
+                weighed.push_back(strips[picture][strip]);
+            }
         }
     }
     TextReadingBudget budget(weighed);
-    const CancelCheck stopReading = [&stopped, &budget] { return budget.isExceeded() || stopped(); };
+    budget.spend(threadProcessorTime() - findingStart);
+    // Each reading thread's line start, for the engine's checks within a line.
+    thread_local std::chrono::nanoseconds lineStart{};
+    const CancelCheck stopReading = [&stopped, &budget] {
+        return budget.wouldPass(threadProcessorTime() - lineStart) || stopped();
+    };
     std::vector<std::vector<LineReading>> readings(weighed.size());
-    tbb::parallel_for(size_t(0), readings.size(), [&](size_t i) {
+    const auto readOne = [&](size_t i) {
         // Thrown, so that the lines not yet under way are never started.
         checkpoint(stopped);
         if (budget.isExceeded()) {
             throw TextRecognitionError(TextReadingBudget::exceededMessage());
         }
-        TextEnginePool::Lease engine = pool.lease();
+        // Making an engine is part of what the line costs.
         const std::chrono::nanoseconds before = threadProcessorTime();
+        lineStart = before;
+        TextEnginePool::Lease engine = pool.lease();
         if (i < lineCount) {
-            // Headlines need no enlarging.
-            const int lineEnlargement = regions.lines[i].height() > 48 ? 1 : enlargement;
-            readings[i].push_back(readLine(*engine, grey, regions.lines[i], lineEnlargement, &stopReading));
-        } else if (i < lineCount + pictureCount) {
-            readings[i] = readPicture(*engine, regions.pictures[i - lineCount], enlargement, &stopReading);
+            readings[i].push_back(readLine(*engine, grey, regions.lines[i],
+                                           lineScale(regions.lines[i].height(), enlargement), &stopReading));
         } else {
-            PictureArea light = regions.pictures[i - lineCount - pictureCount];
-            // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
-            light.grey = lightStrokes(light.grey, std::max(1, 4 / enlargement));
-            if (!light.grey.isNull()) {
-                readings[i] = readPicture(*engine, light, enlargement, &stopReading);
+            const StripTask& task = stripTasks[i - lineCount];
+            const PictureArea& whole = regions.pictures[task.picture];
+            const QRect& strip = strips[task.picture][task.strip];
+            PictureArea piece{strip, whole.grey.copy(strip.translated(-whole.area.topLeft()))};
+            if (task.light) {
+                // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
+                piece.grey = lightStrokes(piece.grey, std::max(1, 4 / enlargement));
+            }
+            if (!piece.grey.isNull()) {
+                readings[i] = readPicture(*engine, piece, enlargement, &stopReading);
             }
         }
-        budget.account(i, threadProcessorTime() - before);
+        // A light-text look finds nothing on most pictures: it tells nothing of what they hold.
+        const bool tellsText = i < lineCount || !stripTasks[i - lineCount].light || !readings[i].empty();
+        budget.account(i, threadProcessorTime() - before,
+                       tellsText ? std::optional(holdsText(readings[i])) : std::nullopt);
+    };
+    // Lines spread over the picture are read first, on few engines, until they show text: a
+    // picture of marks is given up before more engines are made for it.
+    const std::vector<size_t> order = spreadOrder(readings.size());
+    std::vector<char> done(readings.size(), 0);
+    tbb::task_arena firstLines(std::max(enginesBeforeText, pool.idleCount()));
+    firstLines.execute([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, order.size(), 1),
+            [&](const tbb::blocked_range<size_t>& range) {
+                for (size_t k = range.begin(); k < range.end() && !budget.showsText(); ++k) {
+                    readOne(order[k]);
+                    done[order[k]] = 1;
+                }
+            },
+            tbb::simple_partitioner());
     });
+    std::vector<size_t> rest;
+    for (size_t k : order) {
+        if (!done[k]) {
+            rest.push_back(k);
+        }
+    }
+    tbb::parallel_for(size_t(0), rest.size(), [&](size_t k) { readOne(rest[k]); });
     checkpoint(stopped);
     if (budget.isExceeded()) {
         throw TextRecognitionError(TextReadingBudget::exceededMessage());
     }
 
+    std::vector<LineReading> read;
+    for (size_t i = 0; i < lineCount; ++i) {
+        std::move(readings[i].begin(), readings[i].end(), std::back_inserter(read));
+    }
+    // Each picture's strips as one reading of it, as it is and for light text.
+    std::vector<std::array<std::vector<LineReading>, 2>> pictureReadings(pictureCount);
+    std::vector<std::array<std::vector<StripLine>, 2>> stripLines(pictureCount);
+    for (size_t task = 0; task < stripTasks.size(); ++task) {
+        const StripTask& strip = stripTasks[task];
+        for (LineReading& line : readings[lineCount + task]) {
+            stripLines[strip.picture][strip.light].push_back(
+                {strip.strip, boxOf(line).toAlignedRect(), int(letterCount(line))});
+            pictureReadings[strip.picture][strip.light].push_back(std::move(line));
+        }
+    }
     for (size_t picture = 0; picture < pictureCount; ++picture) {
-        std::vector<LineReading>& light = readings[lineCount + pictureCount + picture];
-        takeBetterReadings(readings[lineCount + picture], std::move(light));
-        light.clear();
+        for (const bool light : {false, true}) {
+            std::vector<LineReading>& lines = pictureReadings[picture][light];
+            const std::vector<bool> kept =
+                keptStripLines(regions.pictures[picture].area, strips[picture], stripLines[picture][light]);
+            std::vector<LineReading> whole;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (kept[i]) {
+                    whole.push_back(std::move(lines[i]));
+                }
+            }
+            lines = std::move(whole);
+        }
+        takeBetterReadings(pictureReadings[picture][0], std::move(pictureReadings[picture][1]));
+        std::move(pictureReadings[picture][0].begin(), pictureReadings[picture][0].end(),
+                  std::back_inserter(read));
     }
 
     QList<RecognizedText> lines;
-    for (const LineReading& reading : readings | std::views::join) {
+    for (const LineReading& reading : read) {
         if (reading.text.trimmed().isEmpty()) {
             continue;
         }
@@ -458,7 +649,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
 }
 
 void startTextRecognitionAhead() {
-    TextEnginePool::shared().startEnginesAhead(readFirstLine);
+    TextEnginePool::shared().makeOneReadyAhead(readFirstLine);
 }
 
 bool stopTextRecognition(std::chrono::milliseconds limit) {

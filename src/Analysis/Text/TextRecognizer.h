@@ -18,9 +18,10 @@ public:
 // Reads the lines of text off `picture`, in the engine's order (sorting is the caller's), with
 // boxes in unit coordinates of the picture. Lines are found from the picture's ink, so light text
 // on dark panels is found like dark text on light and a row of each column stays a line of its own;
-// each line is read as it stands, without the engine's dictionary, small interface text enlarged.
-// Text on photos and wallpapers is read through the engine's own page layout analysis. The lines
-// are read in parallel, one engine per thread. A null picture gives no lines. Throws
+// each line is read as it stands, without the engine's dictionary, small interface text enlarged and
+// large text reduced. Text on photos and wallpapers is read through the engine's own page layout
+// analysis, a large picture in strips of its rows. The lines and strips are read in parallel, one
+// engine per thread. A null picture gives no lines. Throws
 // TextRecognitionError for a picture of more fine marks than a reading may cost, and when reading
 // the found lines would take far too long (see TextReadingBudget); throws ImageEngineCancelled once
 // `isCancelled` says so (it is asked between lines and by the engine within one, from the reading

@@ -1,5 +1,7 @@
 #include "Analysis/Text/TextRecognizerLineFinder.h"
 
+#include "Analysis/Image/Resampling.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -15,13 +17,13 @@ constexpr int flatStep = 2;
 constexpr int flatRange = 8;
 
 // Marks the pixels of flat runs of `run` pixels or more along one row or column of `count` pixels,
-// read through `at` and placed in `background` through `index`.
-template <typename At, typename Index>
-void markFlatRuns(int count, int run, At at, Index index, std::vector<uchar>& background) {
+// read through `at` and placed in `background` through `index`, when `isPanel(start, end)` agrees.
+template <typename At, typename Index, typename IsPanel>
+void markFlatRuns(int count, int run, At at, Index index, IsPanel isPanel, std::vector<uchar>& background) {
     int start = 0;
     int low = at(0), high = at(0);
     const auto close = [&](int end) {
-        if (end - start >= run) {
+        if (end - start >= run && isPanel(start, end)) {
             for (int i = start; i < end; ++i) {
                 background[index(i)] = 1;
             }
@@ -42,21 +44,55 @@ void markFlatRuns(int count, int run, At at, Index index, std::vector<uchar>& ba
 
 // Marks the pixels of the picture's panels: long flat runs across and down, and pixels at the level
 // of the panel to their left (the gaps between words of dense text are short both across and down).
+// A run down shorter than twice `run` whose shade stands apart from the panel across from it is the
+// stem of a tall letter (the l, d and h of 26 to 40 pixel text), not a panel.
 std::vector<uchar> panelPixels(const QImage& grey, int run) {
     const int width = grey.width();
     const int height = grey.height();
     std::vector<uchar> background(size_t(width) * size_t(height), 0);
+    const auto always = [](int, int) { return true; };
     for (int y = 0; y < height; ++y) {
         const uchar* row = grey.constScanLine(y);
         const size_t start = size_t(y) * size_t(width);
         markFlatRuns(
             width, run, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
-            background);
+            always, background);
     }
-    for (int x = 0; x < width; ++x) {
+    const int longestStem = 2 * run;
+    const auto down = [&](int x, const auto& isPanel, std::vector<uchar>& marks) {
         markFlatRuns(
             height, run, [&grey, x](int y) { return int(grey.constScanLine(y)[x]); },
-            [width, x](int y) { return size_t(y) * size_t(width) + size_t(x); }, background);
+            [width, x](int y) { return size_t(y) * size_t(width) + size_t(x); }, isPanel, marks);
+    };
+    // Runs down too long for a stem first: they and the runs across are the panels a stem's shade
+    // is compared with.
+    for (int x = 0; x < width; ++x) {
+        down(
+            x, [&](int top, int bottom) { return bottom - top >= longestStem; }, background);
+    }
+    const std::vector<uchar> panels = background;
+    for (int x = 0; x < width; ++x) {
+        const auto isPanel = [&](int top, int bottom) {
+            if (bottom - top >= longestStem) {
+                return true;
+            }
+            const int y = (top + bottom) / 2;
+            const uchar* row = grey.constScanLine(y);
+            const uchar* panel = panels.data() + size_t(y) * size_t(width);
+            // The nearest panel across from the run's middle on each side, within a run's reach:
+            // a stem stands apart from both (the side of a small panel from its outside only).
+            const auto apartOn = [&](int step) {
+                for (int side = x + step; side >= 0 && side < width && std::abs(side - x) <= run;
+                     side += step) {
+                    if (panel[side]) {
+                        return std::abs(int(row[side]) - int(row[x])) > 2 * flatRange;
+                    }
+                }
+                return false;
+            };
+            return !(apartOn(-1) && apartOn(1));
+        };
+        down(x, isPanel, background);
     }
     for (int y = 0; y < height; ++y) {
         const uchar* row = grey.constScanLine(y);
@@ -139,8 +175,6 @@ Pieces inkPieces(const QImage& grey, const std::vector<uchar>& background) {
     }
     Pieces result;
     std::vector<int> compact(size_t(next), -1);
-    // The side of the largest square of ink ending at each pixel, from the row above and this one.
-    std::vector<uchar> squareAbove(size_t(width) + 1, 0), square(size_t(width) + 1, 0);
     for (int y = 0; y < height; ++y) {
         const uchar* row = grey.constScanLine(y);
         int level = -1;
@@ -148,12 +182,8 @@ Pieces inkPieces(const QImage& grey, const std::vector<uchar>& background) {
             int& own = label[size_t(y) * size_t(width) + size_t(x)];
             if (own < 0) {
                 level = row[x];
-                square[size_t(x) + 1] = 0;
                 continue;
             }
-            square[size_t(x) + 1] = uchar(std::min(
-                254,
-                int(std::min({squareAbove[size_t(x)], squareAbove[size_t(x) + 1], square[size_t(x)]})) + 1));
             int& index = compact[size_t(sets.find(own))];
             if (index < 0) {
                 index = int(result.pieces.size());
@@ -162,10 +192,33 @@ Pieces inkPieces(const QImage& grey, const std::vector<uchar>& background) {
             own = index;
             Piece& piece = result.pieces[size_t(index)];
             piece.box = piece.box.united(QRect(x, y, 1, 1));
-            piece.solid = std::max(piece.solid, int(square[size_t(x) + 1]));
             if (level >= 0) {
                 piece.contrast = std::max(piece.contrast, std::abs(row[x] - level));
             }
+        }
+    }
+    // The side of the largest square of ink ending at each pixel, from the row above and this one.
+    // Only ink at least half as far from the panel as the piece's darkest counts: the soft edges
+    // between the letters of small text that touch make no solid block of them.
+    std::vector<uchar> squareAbove(size_t(width) + 1, 0), square(size_t(width) + 1, 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const int* labels = label.data() + size_t(y) * size_t(width);
+        int level = -1;
+        for (int x = 0; x < width; ++x) {
+            const int own = labels[x];
+            if (own < 0) {
+                level = row[x];
+            }
+            Piece* piece = own < 0 ? nullptr : &result.pieces[size_t(own)];
+            if (piece == nullptr || (level >= 0 && std::abs(row[x] - level) * 2 < piece->contrast)) {
+                square[size_t(x) + 1] = 0;
+                continue;
+            }
+            square[size_t(x) + 1] = uchar(std::min(
+                254,
+                int(std::min({squareAbove[size_t(x)], squareAbove[size_t(x) + 1], square[size_t(x)]})) + 1));
+            piece->solid = std::max(piece->solid, int(square[size_t(x) + 1]));
         }
         std::swap(square, squareAbove);
     }
@@ -197,21 +250,34 @@ constexpr int softContrast = 40;
 enum class Kind { glyph, picture, none };
 
 // A piece where two panels of different shades meet (the rounded corner of a card) has one shade
-// above it and another below; a glyph sits on one panel.
+// above it and another below; the side of a coloured icon or button, thin and upright, one shade on
+// its left and another on its right; a glyph sits on one panel.
 bool isPanelEdge(const QImage& grey, const QRect& piece) {
-    if (piece.top() == 0 || piece.bottom() + 1 >= grey.height()) {
-        return false;
-    }
-    const auto rowMean = [&](int y) {
-        const uchar* row = grey.constScanLine(y);
-        int sum = 0;
-        for (int x = piece.left(); x <= piece.right(); ++x) {
-            sum += row[x];
-        }
-        return sum / piece.width();
-    };
     constexpr int panelContrast = 40;
-    return std::abs(rowMean(piece.top() - 1) - rowMean(piece.bottom() + 1)) > panelContrast;
+    if (piece.top() > 0 && piece.bottom() + 1 < grey.height()) {
+        const auto rowMean = [&](int y) {
+            const uchar* row = grey.constScanLine(y);
+            int sum = 0;
+            for (int x = piece.left(); x <= piece.right(); ++x) {
+                sum += row[x];
+            }
+            return sum / piece.width();
+        };
+        if (std::abs(rowMean(piece.top() - 1) - rowMean(piece.bottom() + 1)) > panelContrast) {
+            return true;
+        }
+    }
+    if (piece.left() > 0 && piece.right() + 1 < grey.width() && piece.width() * 4 <= piece.height()) {
+        const auto columnMean = [&](int x) {
+            int sum = 0;
+            for (int y = piece.top(); y <= piece.bottom(); ++y) {
+                sum += grey.constScanLine(y)[x];
+            }
+            return sum / piece.height();
+        };
+        return std::abs(columnMean(piece.left() - 1) - columnMean(piece.right() + 1)) > panelContrast;
+    }
+    return false;
 }
 
 Kind kindOf(const QImage& grey, const Piece& piece) {
@@ -393,10 +459,49 @@ std::vector<QRect> unitedSets(const std::vector<QRect>& boxes, Disjoint& sets) {
 // not): a word stands a space apart, a symbol after a number (a per cent, a unit) too, in the
 // text's shade, and even a monospaced space beside a narrow glyph is no wider than the text's
 // height.
-// Returns `line` without such marks; `inLine` are the glyph pieces within it.
-QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
+// Returns `line` without such marks, cut where the round end of an outline stands within it;
+// `inLine` are the glyph pieces within it.
+std::vector<QRect> withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
     std::sort(inLine.begin(), inLine.end(),
               [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
+    if (inLine.empty()) {
+        return {line};
+    }
+    // The round ends of outlined pills and buttons: twice as tall as most pieces of the line and
+    // reaching well above and below all its text, where a bracket ends about where the tallest
+    // letters do. They are left out, and the words between two of them (pills in a row) are a
+    // line of their own.
+    std::vector<int> heights;
+    for (const Piece& glyph : inLine) {
+        heights.push_back(glyph.box.height());
+    }
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t((heights.size() - 1) / 2),
+                     heights.end());
+    const int usualHeight = heights[(heights.size() - 1) / 2];
+    QRect text;
+    for (const Piece& glyph : inLine) {
+        text |= glyph.box.height() < 2 * usualHeight ? glyph.box : QRect();
+    }
+    const auto isOutlineEnd = [&](const QRect& mark) {
+        const int room = std::max(1, text.height() / 8);
+        return mark.height() >= 2 * usualHeight && mark.top() <= text.top() - room &&
+               mark.bottom() >= text.bottom() + room;
+    };
+    if (std::any_of(inLine.begin(), inLine.end(),
+                    [&](const Piece& glyph) { return isOutlineEnd(glyph.box); })) {
+        std::vector<QRect> parts(1);
+        for (const Piece& glyph : inLine) {
+            if (!isOutlineEnd(glyph.box)) {
+                parts.back() |= glyph.box;
+            } else if (!parts.back().isNull()) {
+                parts.emplace_back();
+            }
+        }
+        parts.erase(
+            std::remove_if(parts.begin(), parts.end(), [](const QRect& part) { return part.isNull(); }),
+            parts.end());
+        return parts;
+    }
     // Glyphs side by side: pieces over one another (the dot of an i, the bars of an equals sign)
     // are one.
     struct Column {
@@ -416,7 +521,7 @@ QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
     }
     // A mark and at least three glyphs beside it, two gaps within them.
     if (columns.size() < 4) {
-        return line;
+        return {line};
     }
     int widestInner = 1;
     int innerHeight = 0;
@@ -446,12 +551,12 @@ QRect withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLine) {
     const bool first = standsApart(columns.front(), columns[1]);
     const bool last = standsApart(columns.back(), columns[columns.size() - 2]);
     if (!first && !last) {
-        return line;
+        return {line};
     }
     QRect kept = inner;
     kept |= first ? QRect() : columns.front().box;
     kept |= last ? QRect() : columns.back().box;
-    return kept;
+    return {kept};
 }
 
 // The rows of the glyphs `set` (sorted by their tops) when they fall into more than one band with
@@ -687,6 +792,7 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         if (kind == Kind::glyph && isOutlineCorner(grey, found.label, found.pieces[i].box)) {
             kind = Kind::none;
         }
+
         switch (kind) {
         case Kind::glyph:
             glyphs.push_back(found.pieces[i].box);
@@ -703,6 +809,29 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     // Glyphs into lines, each pair met by the taller of the two, whose reach covers both rules. A
     // piece around others (the outline of a button, a frame) is no glyph and joins nothing; a piece
     // taller than wide around a small one is a glyph whose stroke is broken (the bar of a dollar).
+    // A frame's ink lies on all four sides of what it holds; the dot of an i within the box of
+    // letters that run together (a ligature, small text whose letters touch) has none above it.
+    const auto rings = [&](size_t piece, const QRect& inner) {
+        const QRect& outer = found.pieces[piece].box;
+        const auto ofPiece = [&](int x, int y) {
+            return found.label[size_t(y) * size_t(width) + size_t(x)] == int(piece);
+        };
+        const QPoint middle = inner.center();
+        bool left = false, right = false, above = false, below = false;
+        for (int x = outer.left(); x < inner.left() && !left; ++x) {
+            left = ofPiece(x, middle.y());
+        }
+        for (int x = inner.right() + 1; x <= outer.right() && !right; ++x) {
+            right = ofPiece(x, middle.y());
+        }
+        for (int y = outer.top(); y < inner.top() && !above; ++y) {
+            above = ofPiece(middle.x(), y);
+        }
+        for (int y = inner.bottom() + 1; y <= outer.bottom() && !below; ++y) {
+            below = ofPiece(middle.x(), y);
+        }
+        return left && right && above && below;
+    };
     // A rule between two pieces (a table's faint grid line, the sides of two buttons) ends a line
     // however close they are: panel pixels of two levels across the gap's middle row.
     const auto ruledBetween = [&](const QRect& a, const QRect& b) {
@@ -745,7 +874,7 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
                     return;
                 }
                 if (a.contains(b, true) && b.width() * b.height() * 4 <= a.width() * a.height() &&
-                    a.width() >= a.height()) {
+                    a.width() >= a.height() && rings(glyphPiece[i], b)) {
                     frame[i] = 1;
                 } else if (joinAsGlyphs(a, b) && !ruledBetween(a, b)) {
                     pairs.emplace_back(int(i), int(j));
@@ -841,6 +970,7 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     // nothing more.
     if (!lines.empty()) {
         Neighbourhood near(glyphs, grey.size(), regions.work, budget);
+        std::vector<QRect> kept;
         for (size_t i = 0; i < lines.size() && !near.exhausted(); ++i) {
             std::vector<Piece> inLine;
             near.forEachNear(glyphs.size() + i, lines[i], [&](size_t j) {
@@ -848,12 +978,15 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
                     inLine.push_back(found.pieces[glyphPiece[j]]);
                 }
             });
-            lines[i] = withoutMarksAtEnds(lines[i], std::move(inLine));
+            for (const QRect& part : withoutMarksAtEnds(lines[i], std::move(inLine))) {
+                kept.push_back(part);
+            }
         }
         if (near.exhausted()) {
             regions.gaveUp = true;
             return regions;
         }
+        lines = std::move(kept);
     }
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QRect& box) {
@@ -894,7 +1027,7 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
         // Small text found whole within it: the reduced look saw a texture of such lines (a page, a
         // panel of text), not one large line, whose finer look finds only corners of strokes.
         const bool holdsSmallText = std::any_of(lines.begin(), lines.end(), [&](const QRect& finer) {
-            return line.contains(finer) && finer.height() * 3 <= line.height() &&
+            return line.contains(finer) && finer.height() * 2 <= line.height() &&
                    finer.width() >= finer.height() * 4;
         });
         if (onPicture || holdsSmallText) {
@@ -978,7 +1111,7 @@ bool joinsSeparateLines(const QImage& grey, const QRect& line, const std::vector
 }
 
 QImage reducedBy(const QImage& grey, int factor) {
-    return grey.scaled(grey.size() / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return resampledGrey(grey, grey.size() / factor, ResamplingFilter::box);
 }
 
 } // namespace
@@ -1021,5 +1154,16 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
         }
     }
     takeLargeLines(regions.lines, largeLines(coarse.lines, reduction, grey.rect()), regions.pictures);
+    // Parts of a large line's glyphs the finer look took for pictures are read with the line.
+    regions.pictures.erase(
+        std::remove_if(
+            regions.pictures.begin(), regions.pictures.end(),
+            [&](const PictureArea& picture) {
+                return std::any_of(regions.lines.begin(), regions.lines.end(), [&](const QRect& line) {
+                    const int margin = std::max(2, line.height() / 4);
+                    return line.adjusted(-margin, -margin, margin, margin).contains(picture.area);
+                });
+            }),
+        regions.pictures.end());
     return regions;
 }

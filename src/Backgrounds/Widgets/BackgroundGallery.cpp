@@ -213,7 +213,7 @@ void BackgroundGallery::rebuildPresets(const std::vector<BackgroundPreset>& show
             auto* thumbnail = new PresetThumbnailModel(preset, canvasSize, m_timers, nullptr, tile);
             tile->setContent([thumbnail](QPainter& painter, const QRectF& rect) {
                 painter.fillRect(rect, thumbnail->swatchColor());
-                const QImage image = thumbnail->thumbnail();
+                const QImage image = thumbnail->thumbnailToPaint();
                 if (!image.isNull()) {
                     drawPictureFilling(painter, image, rect);
                 }

@@ -1,5 +1,8 @@
 #include "Capture/Widgets/ExportAccessory.h"
 
+#include "Platform/SpokenQuantity.h"
+#include "Platform/Widgets/AccessibleValue.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -71,9 +74,22 @@ void ExportAccessory::showQuality() {
     m_slider->setVisible(lossy);
     m_percent->setVisible(lossy);
     m_percent->setText(percentText(m_quality));
+    setAccessibleValue(*m_slider, spokenPercent(m_quality));
 }
 
-QString ExportAccessory::percentText(double quality) {
+namespace {
+
+qint64 wholePercent(double quality) {
     // A hair above the cut, so that a slider step of 0.29 (28.999… in binary) reads 29 %.
-    return QString::number(static_cast<long long>(std::trunc(quality * 100 + 1e-9))) + QLatin1Char('%');
+    return static_cast<qint64>(std::trunc(quality * 100 + 1e-9));
+}
+
+} // namespace
+
+QString ExportAccessory::percentText(double quality) {
+    return QString::number(wholePercent(quality)) + QLatin1Char('%');
+}
+
+QString ExportAccessory::spokenPercent(double quality) {
+    return spokenQuantity(std::optional<qint64>(wholePercent(quality)), SpokenUnit::percent);
 }

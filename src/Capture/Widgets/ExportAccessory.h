@@ -21,8 +21,10 @@ public:
     double quality() const { return m_quality; }
     void setFormat(ExportFormat format);
 
-    // The quality as a whole percentage, cut toward zero: 0.857 reads "85%".
+    // The quality as a whole percentage, cut toward zero: 0.857 reads "85%", and is spoken
+    // "85 percent".
     static QString percentText(double quality);
+    static QString spokenPercent(double quality);
 
     QComboBox* formatPicker() const { return m_picker; }
     QSlider* qualitySlider() const { return m_slider; }

@@ -29,7 +29,22 @@ ExportCommands::Services ExportCommands::defaultServices(QWidget* window) {
 }
 
 ExportCommands::ExportCommands(CanvasDocument& document, Services services, QObject* parent)
-    : QObject(parent), m_document(&document), m_services(std::move(services)) {}
+    : QObject(parent), m_document(&document), m_services(std::move(services)) {
+    connect(&document, &CanvasDocument::canvasCopied, this, [this] {
+        if (m_services.copied) {
+            m_services.copied();
+        }
+    });
+    connect(&document, &CanvasDocument::canvasCopyFailed, this, [this](const QString& reason) {
+        if (m_services.alert) {
+            m_services.alert(copyFailedTitle(), reason);
+        }
+    });
+}
+
+QString ExportCommands::copyFailedTitle() {
+    return QStringLiteral("Couldn\u2019t copy the canvas");
+}
 
 void ExportCommands::presentExportPanel() {
     if (!m_document || m_document->elements().isEmpty()) {

@@ -16,6 +16,8 @@ class QWidget;
 // once; the file is written when the panel is confirmed, in the format its extension names.
 // Quick Export writes into the export folder at once. Both do nothing for a canvas without
 // elements; a written file is reported through `saved`, every failure in an "Export failed" alert.
+// Copy Canvas, wherever the document is asked for it, is reported through `copied`, or in an alert
+// that says why nothing was copied.
 class ExportCommands : public QObject {
     Q_OBJECT
 
@@ -24,16 +26,22 @@ public:
         Clipboard* clipboard = nullptr;
         // "Saved to …" with a way to reveal the file.
         std::function<void(const QString& path)> saved;
+        // "Copied to clipboard".
+        std::function<void()> copied;
         // A modal warning with a title and an informative text.
         std::function<void(const QString& title, const QString& text)> alert;
         std::function<QDateTime()> now;
         // The window the panel belongs to.
         QWidget* window = nullptr;
     };
-    // The shared clipboard, a warning message box and the current time; `saved` does nothing.
+    // The shared clipboard, a warning message box and the current time; `saved` and `copied` do
+    // nothing.
     static Services defaultServices(QWidget* window);
 
     ExportCommands(CanvasDocument& document, Services services, QObject* parent = nullptr);
+
+    // The title of the alert after a Copy Canvas that copied nothing.
+    static QString copyFailedTitle();
 
     void presentExportPanel();
     void quickExport();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,13 @@ namespace {
 
 constexpr int toastOuterMargin = 12;
 constexpr int toastBottomGap = 64;
+// Between the capsule and a panel it keeps clear of.
+constexpr int clearanceGap = 8;
+
+QList<QPointer<QWidget>>& panelsKeptClear() {
+    static QList<QPointer<QWidget>> panels;
+    return panels;
+}
 
 } // namespace
 
@@ -116,7 +124,34 @@ void ToastPanel::place() {
         return;
     }
     const QRect free = screen->availableGeometry();
-    move(free.center().x() - width() / 2, free.bottom() + 1 - toastBottomGap - height());
+    QPoint topLeft(free.center().x() - width() / 2, free.bottom() + 1 - toastBottomGap - height());
+    // Each rise can only bring the capsule onto a panel higher up, so this ends.
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QRect capsule =
+            QRect(topLeft, size())
+                .adjusted(toastOuterMargin, toastOuterMargin, -toastOuterMargin, -toastOuterMargin);
+        for (const QPointer<QWidget>& panel : std::as_const(panelsKeptClear())) {
+            if (!panel || !panel->isVisible()) {
+                continue;
+            }
+            const QRect shown(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+            if (capsule.intersects(shown)) {
+                topLeft.setY(shown.top() - clearanceGap - capsule.height() - toastOuterMargin);
+                moved = true;
+                break;
+            }
+        }
+    }
+    move(topLeft);
+}
+
+void ToastPanel::keepClearOf(QWidget* panel) {
+    QList<QPointer<QWidget>>& panels = panelsKeptClear();
+    panels.removeIf([](const QPointer<QWidget>& kept) { return kept.isNull(); });
+    if (!panels.contains(QPointer<QWidget>(panel))) {
+        panels.append(panel);
+    }
 }
 
 QPainterPath ToastPanel::capsule() const {

@@ -11,7 +11,9 @@ class QPushButton;
 
 // The toast's window: a capsule with a symbol, one line of text and an optional button, in a
 // frameless, translucent window that never takes the focus, centred near the bottom of the screen
-// under the pointer (its capsule 76 points above the bottom of the screen's free area).
+// under the pointer (its capsule 76 points above the bottom of the screen's free area). Where that
+// would cover a panel of the program's own windows that it keeps clear of (the editor's tips along
+// the bottom of its canvas), its capsule stands 8 points above the panel instead.
 class ToastPanel : public QWidget, public ToastSurface {
     Q_OBJECT
 
@@ -24,6 +26,9 @@ public:
     void present(const ToastMessage& message) override;
     void fadeOut() override;
     void hide() override;
+
+    // A panel the toast never covers while it shows; forgotten when it is destroyed.
+    static void keepClearOf(QWidget* panel);
 
     // The symbol's icon from the desktop's icon theme, with the style's own as a fallback.
     static QIcon symbolIcon(const QString& symbol);

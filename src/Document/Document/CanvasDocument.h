@@ -11,6 +11,7 @@
 #include "Document/Document/Viewport.h"
 #include "Document/Element/CanvasElement.h"
 #include "Document/Layout/CanvasArrangement.h"
+#include "Platform/InputLimits.h"
 
 #include <QHash>
 #include <QList>
@@ -390,16 +391,17 @@ public:
     // Followers of a host (CanvasDocumentAnchoring.cpp).
     // Each of these four records none (the caller groups it).
     void anchorElement(const QUuid& id, const QUuid& hostID);
-    // Covers each unit rectangle (top-left origin) of what the picture `imageID` shows with an
-    // opaque black block, anchored to the picture so it moves, scales and turns with it, and makes
-    // the blocks the selection. Records "Auto-redact"; nothing and no step when that element is
+    // Covers each unit rectangle (top-left origin) of the picture `imageID`'s unrotated frame with
+    // an opaque black block (the caller maps what it read into the frame, where the picture shows),
+    // anchored to the picture so it moves, scales and turns with it, and makes the blocks the
+    // selection. Records "Auto-redact"; nothing and no step when that element is
     // gone, is no picture or no rectangle is given.
     void applyAutoRedaction(const QList<QRectF>& rects, const QUuid& imageID);
     // The pictures that a shown redaction above them covers in part. A redaction only draws over
     // the picture: the canvas file and a copied element still hold the pixels under it.
     QSet<QUuid> picturesUnderRedactions() const;
-    // The shown redactions above the picture `imageID`, as polygons in the unit space of what the
-    // picture shows (its crop when it has one); empty when there are none or it is no picture.
+    // The shown redactions above the picture `imageID`, as polygons in the unit space of its
+    // unrotated frame; empty when there are none or it is no picture.
     QList<QPolygonF> redactionsOver(const QUuid& imageID) const;
     void refreshAnchor(const QUuid& id);
     void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);
@@ -544,7 +546,8 @@ public:
     void setAspectLock(std::optional<double> ratio);
     // Records "Lock Aspect Ratio" when the lock changes.
     void lockAspectRatioToPreset(const std::optional<CanvasPreset>& preset);
-    // Records none (the caller groups it).
+    // Once per canvas, when it holds exactly two pictures: tidies them up in a canvas grown to
+    // hold both at the size a picture enters at, then trims. Records none (the caller groups it).
     bool autoArrangeFirstPair();
     // Records "Rebalance" when anything changes.
     void rebalance(bool trims);
@@ -576,15 +579,25 @@ public:
     // Adding pictures (CanvasDocumentPlacement.cpp).
     QPointF canvasCenter() const;
     // Records "Add Image". A picture that would take the canvas's pictures past what a canvas file
-    // holds together (InputLimits::maxDecodedPixelsTogether, the background picture included) is
-    // not added: returns a null identifier and tells `picturesRefusedForRoom`. The same picture
-    // again takes no room: its pixels are shared.
+    // holds together is not added: returns a null identifier and tells `picturesRefusedForRoom`.
+    // The room (see PictureRoom) counts the pixels, where the same picture again takes none (its
+    // pixels are shared), and the bytes the file stores, where every element's picture counts, as
+    // the writer writes it; so whatever the canvas takes can be saved and opened again.
     QUuid addImage(const QImage& picture, std::optional<QPointF> point = std::nullopt);
     // What the person is told when pictures did not fit (see addImage).
     static QString noRoomForPicturesText();
-    // Whether `picture` can become the background picture with the canvas's pictures beside it
-    // (see addImage); tells `picturesRefusedForRoom` when not.
-    bool hasRoomForBackgroundPicture(const QImage& picture);
+    // Whether `picture`, stored in `storedBytes` of file text, can become the background picture
+    // with the canvas's pictures beside it (see addImage); tells `picturesRefusedForRoom` when not.
+    bool hasRoomForBackgroundPicture(const QImage& picture, qint64 storedBytes = 0);
+    // What the pictures of a canvas may take together: their pixels, each shared picture once, and
+    // their text in the canvas file, each element's own. The rest of the file limit is kept for the
+    // records around them.
+    struct PictureRoom {
+        std::int64_t pixels = InputLimits::maxDecodedPixelsTogether;
+        std::int64_t storedBytes = InputLimits::maxStoredPictureBytes;
+    };
+    // Smaller rooms let tests fill a canvas quickly.
+    void setPictureRoom(PictureRoom room);
     // Records "Add Image"; the fit is part of that step.
     QUuid addImageAndFit(const QImage& picture);
     // Adds each file that reads as a picture, in order; records "Add Image" for each; returns how many.
@@ -615,7 +628,8 @@ public:
     // be drawn on another thread while the document changes on the GUI thread.
     static QImage renderScene(const QList<CanvasElement>& elements, const CanvasSettings& settings,
                               double scale);
-    // Changes nothing on the canvas.
+    // The canvas drawn at the export scale onto the clipboard; tells `canvasCopied`, or
+    // `canvasCopyFailed` with the reason when nothing could be drawn. Changes nothing on the canvas.
     void copyCanvasImage();
     static std::optional<QString> renderLimitError(QSizeF canvas, double scale);
     // The drawing of a whole canvas belongs to the rendering library, which installs it at start-up;
@@ -648,6 +662,10 @@ Q_SIGNALS:
     void copiedPicturesUnderRedactions();
     // Pictures were not added: the canvas could no longer be saved with them.
     void picturesRefusedForRoom();
+    // Copy Canvas put the drawn canvas on the clipboard.
+    void canvasCopied();
+    // Copy Canvas could not draw the canvas and copied nothing; `reason` is for the user.
+    void canvasCopyFailed(const QString& reason);
 
 private:
     enum ModelChange : unsigned {
@@ -659,9 +677,11 @@ private:
     // Sends the field's signal now, or at the end of the running batch.
     void announce(ModelChange change);
     void sendHeldChanges();
-    // Whether the canvas can take `arriving` (shared pictures), with `background` in place of its
-    // background picture when given, and still be saved; tells `picturesRefusedForRoom` when not.
-    bool hasRoomForPictures(const QList<QImage>& arriving, const QImage* background = nullptr);
+    // Whether the canvas can take the pictures of `arriving` (shared pictures), with `background`
+    // (stored in `backgroundStoredBytes`) in place of its background picture when given, and still
+    // be saved; tells `picturesRefusedForRoom` when not.
+    bool hasRoomForPictures(const QList<CanvasElementKind>& arriving, const QImage* background = nullptr,
+                            qint64 backgroundStoredBytes = 0);
     // Appends the copies, selected, as one step "Paste" (see pasteElements).
     void placePastedCopies(PastedCopies pasted);
 
@@ -685,6 +705,7 @@ private:
                           const std::optional<QUuid>& hostID, bool select = true);
 
     QList<CanvasElement> m_elements;
+    PictureRoom m_pictureRoom;
     QSet<QUuid> m_selectedIDs;
     EditorTool m_tool = EditorTool::select;
     CanvasSettings m_settings;

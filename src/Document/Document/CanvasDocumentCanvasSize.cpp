@@ -1,4 +1,5 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/CanvasOverflow.h"
 #include "Platform/InputLimits.h"
 
 #include <algorithm>
@@ -75,17 +76,7 @@ std::optional<QRectF> CanvasDocument::contentBounds() const {
 
 bool CanvasDocument::contentOverflowsCanvas() const {
     const std::optional<QRectF> bounds = contentBounds();
-    if (!bounds) {
-        return false;
-    }
-    const QSizeF canvas = m_settings.size;
-    // An axis already at the largest size never counts as overflowing.
-    if (canvas.width() < InputLimits::maxCanvasSide &&
-        (bounds->left() < 0 || bounds->right() > canvas.width())) {
-        return true;
-    }
-    return canvas.height() < InputLimits::maxCanvasSide &&
-           (bounds->top() < 0 || bounds->bottom() > canvas.height());
+    return bounds && sticksOutOfCanvas(*bounds, m_settings.size);
 }
 
 void CanvasDocument::expandCanvas() {

@@ -164,10 +164,10 @@ void CanvasDocument::placePastedCopies(PastedCopies pasted) {
     if (pasted.elements.isEmpty()) {
         return;
     }
-    QList<QImage> pictures;
+    QList<CanvasElementKind> pictures;
     for (const CanvasElement& element : pasted.elements) {
         if (element.isKind(CanvasElementKind::Type::image)) {
-            pictures.append(element.kind.image);
+            pictures.append(element.kind);
         }
     }
     if (!hasRoomForPictures(pictures)) {
@@ -201,11 +201,15 @@ QImage CanvasDocument::renderScene(const QList<CanvasElement>& elements, const C
 }
 
 void CanvasDocument::copyCanvasImage() {
-    const QImage picture = renderImage();
+    const double scale = exportScale();
+    const QImage picture = renderImage(scale);
     if (picture.isNull()) {
+        Q_EMIT canvasCopyFailed(renderLimitError(m_settings.size, scale)
+                                    .value_or(QStringLiteral("The canvas could not be rendered.")));
         return;
     }
     ClipboardContent content;
     content.image = picture;
     Clipboard::shared().write(content);
+    Q_EMIT canvasCopied();
 }

@@ -1,6 +1,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Layout/ArrangementFrames.h"
 #include "Document/Layout/CanvasFit.h"
+#include "Document/Layout/PlacedPictureSize.h"
 #include "Platform/InputLimits.h"
 
 #include <algorithm>
@@ -10,6 +11,41 @@ namespace {
 
 constexpr double minAspectLock = 0.025;
 constexpr double maxAspectLock = 40;
+// However large a screenshot, the first pair never shows it smaller than this share of its size.
+constexpr double leastFirstPairScale = 0.25;
+
+// Whether a picture still has the size and shape it entered with: not cropped, framed or measured
+// differently since.
+bool isAsPlaced(const CanvasElement& image) {
+    return !image.cropRect && image.framePreset == FramePreset::none && image.naturalSize &&
+           image.naturalSize->width() > 0 && image.naturalSize->height() > 0;
+}
+
+// Gives the first two pictures the room they would have on a canvas without limits. A canvas
+// trimmed around a small first picture would otherwise squeeze the second into the same few points,
+// and the tidy-up both of them with it. Each picture is given the size it would enter at (at most
+// 720 points wide, and never below a quarter of its own size); one that the small canvas squeezed
+// below that is brought up to it, and the canvas grows until each of the tidy-up's two cells holds
+// the larger of them whole. The canvas never shrinks here: the trim after the tidy-up does that.
+void makeRoomForPair(QList<CanvasElement>& elements, CanvasSettings& settings) {
+    QSizeF largest(0, 0);
+    const QSizeF unbounded(InputLimits::maxCanvasSide, InputLimits::maxCanvasSide);
+    for (CanvasElement& element : elements) {
+        if (!element.isKind(CanvasElementKind::Type::image)) {
+            continue;
+        }
+        const bool asPlaced = isAsPlaced(element);
+        const QSizeF wanted =
+            placedPictureSize(asPlaced ? *element.naturalSize : element.size, unbounded, leastFirstPairScale);
+        if (asPlaced && wanted.width() * wanted.height() > element.size.width() * element.size.height()) {
+            element.size = wanted;
+        }
+        largest = largest.expandedTo(wanted);
+    }
+    const double padding = settings.padding;
+    const QSizeF needed(2 * padding + 2 * largest.width() + settings.gap, 2 * padding + largest.height());
+    settings.size = settings.size.expandedTo(needed).boundedTo(unbounded);
+}
 
 } // namespace
 
@@ -98,6 +134,11 @@ bool CanvasDocument::autoArrangeFirstPair() {
         return false;
     }
     m_hasAutoArrangedFirstPair = true;
+    QList<CanvasElement> elements = m_elements;
+    CanvasSettings settings = m_settings;
+    makeRoomForPair(elements, settings);
+    setElements(elements);
+    setSettings(settings);
     tidyUp(true, false);
     return true;
 }

@@ -1,8 +1,12 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/FullColourPicture.h"
 #include "Document/Element/SharedPictures.h"
+#include "Document/File/CanvasElementRecord.h"
+#include "Document/File/CanvasJson.h"
+#include "Document/File/EncodedPictureCache.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
+#include "Document/Layout/PlacedPictureSize.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
@@ -13,7 +17,6 @@
 namespace {
 
 constexpr double cascadeStep = 26;
-constexpr double maxPlacedWidth = 720;
 
 // A picture's size in points, or in pixels when it reports no point width.
 QSizeF measuredSize(const QImage& picture) {
@@ -25,12 +28,19 @@ QSizeF measuredSize(const QImage& picture) {
 
 QString CanvasDocument::noRoomForPicturesText() {
     return QStringLiteral("Not added: the canvas would hold more pictures than a canvas file can keep "
-                          "(%1 million pixels together).")
-        .arg(InputLimits::maxDecodedPixelsTogether / 1000000);
+                          "(%1 million pixels, or %2 of stored pictures, together).")
+        .arg(InputLimits::maxDecodedPixelsTogether / 1000000)
+        .arg(mebibytesText(InputLimits::maxStoredPictureBytes));
 }
 
-bool CanvasDocument::hasRoomForPictures(const QList<QImage>& arriving, const QImage* background) {
-    // Shared pictures with the same pixels are one picture: count each once, as the file keeps it.
+void CanvasDocument::setPictureRoom(PictureRoom room) {
+    m_pictureRoom = room;
+}
+
+bool CanvasDocument::hasRoomForPictures(const QList<CanvasElementKind>& arriving, const QImage* background,
+                                        qint64 backgroundStoredBytes) {
+    // Pixels: shared pictures with the same pixels are one picture, counted once, as they are held
+    // and as the reader decodes them.
     QSet<qint64> counted;
     std::int64_t held = 0;
     const auto count = [&counted, &held](const QImage& picture) {
@@ -39,30 +49,54 @@ bool CanvasDocument::hasRoomForPictures(const QList<QImage>& arriving, const QIm
             held += std::int64_t(picture.width()) * picture.height();
         }
     };
+    QList<const CanvasElementKind*> stored;
     for (const CanvasElement& element : m_elements) {
         if (element.isKind(CanvasElementKind::Type::image)) {
             count(element.kind.image);
+            stored.append(&element.kind);
         }
     }
     if (background == nullptr && m_settings.customImage) {
         count(m_settings.customImage->image());
     }
     const std::int64_t before = held;
-    for (const QImage& picture : arriving) {
-        count(picture);
+    bool adds = false;
+    for (const CanvasElementKind& kind : arriving) {
+        if (kind.is(CanvasElementKind::Type::image)) {
+            count(kind.image);
+            stored.append(&kind);
+            adds = true;
+        }
     }
     if (background != nullptr) {
         count(*background);
+        adds = true;
     }
-    if (held == before || held <= InputLimits::maxDecodedPixelsTogether) {
+    const bool pixelsFit = held == before || held <= m_pictureRoom.pixels;
+    // Bytes: the file stores every element's picture again, so each counts, as the writer writes
+    // it. Bounds first, which cost nothing; the exact lengths only when the bounds do not fit.
+    const qint64 backgroundBytes =
+        background != nullptr
+            ? backgroundStoredBytes
+            : (m_settings.customImage ? storedBytesTextSize(m_settings.customImage->data()) : 0);
+    const auto storedBytes = [&stored, backgroundBytes](bool exact) {
+        qint64 bytes = backgroundBytes;
+        for (const CanvasElementKind* kind : stored) {
+            bytes += storedPictureTextSize(*kind, exact);
+        }
+        return bytes;
+    };
+    const bool bytesFit = !adds || storedBytes(false) <= m_pictureRoom.storedBytes ||
+                          storedBytes(true) <= m_pictureRoom.storedBytes;
+    if (pixelsFit && bytesFit) {
         return true;
     }
     Q_EMIT picturesRefusedForRoom();
     return false;
 }
 
-bool CanvasDocument::hasRoomForBackgroundPicture(const QImage& picture) {
-    return hasRoomForPictures({}, &picture);
+bool CanvasDocument::hasRoomForBackgroundPicture(const QImage& picture, qint64 storedBytes) {
+    return hasRoomForPictures({}, &picture, storedBytes);
 }
 
 QPointF CanvasDocument::canvasCenter() const {
@@ -74,26 +108,20 @@ QUuid CanvasDocument::addImage(const QImage& picture, std::optional<QPointF> poi
     // in the form the element keeps: a palette picture (as the X11 clipboard hands a PNG over) would
     // otherwise be shared and then widened into new pixels on every paste.
     const QImage shared = sharedPicture(fullColourPicture(picture));
-    if (!hasRoomForPictures({shared})) {
+    if (!hasRoomForPictures({CanvasElementKind::ofImage(shared)})) {
         return {};
     }
     const ChangeBatch batch(*this);
     const QSizeF measured = measuredSize(picture);
-    const double w = measured.width();
-    const double h = measured.height();
-    const QSizeF canvas = m_settings.size;
     const double padding = m_settings.padding;
-    // Pictures are only shrunk, into a box at most 720 points wide inside the padding.
-    const double scale =
-        std::min({1.0, std::min(maxPlacedWidth, canvas.width() - 2 * padding) / std::max(1.0, w),
-                  (canvas.height() - 2 * padding) / std::max(1.0, h)});
+    const QSizeF room = m_settings.size - QSizeF(2 * padding, 2 * padding);
     const auto images = std::count_if(m_elements.begin(), m_elements.end(), [](const CanvasElement& e) {
         return e.isKind(CanvasElementKind::Type::image);
     });
     const QPointF position =
         point.value_or(canvasCenter() + QPointF(cascadeStep * images, cascadeStep * images));
     CanvasElement element(QUuid::createUuid(), CanvasElementKind::ofImage(shared), position,
-                          QSizeF(std::max(120.0, w * scale), std::max(80.0, h * scale)));
+                          placedPictureSize(measured, room));
     element.cornerRadius = 14;
     element.shadow = 24;
     element.naturalSize = measured;

@@ -1,4 +1,5 @@
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Document/CanvasOverflow.h"
 #include "Document/Element/TextMetrics.h"
 
 #include <cmath>
@@ -114,6 +115,10 @@ void CanvasDocument::endTextEditing(bool deselect) {
     const auto note = element(id);
     const bool keeps = !note || (note->isKind(Type::text) && !note->kind.text.trimmed().isEmpty());
     if (keeps) {
+        // While typed, the note shows whole; from now on the canvas cuts what sticks out of it.
+        if (note && !note->isHidden && sticksOutOfCanvas(note->bounds(), m_settings.size)) {
+            setShowsCanvasExpansionSuggestion(true);
+        }
         if (deselect) {
             QSet<QUuid> selection = m_selectedIDs;
             selection.remove(id);

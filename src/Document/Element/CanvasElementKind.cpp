@@ -1,6 +1,7 @@
 #include "Document/Element/CanvasElementKind.h"
 
 #include "Document/Element/FullColourPicture.h"
+#include "Document/File/EncodedPictureCache.h"
 
 #include <cstring>
 
@@ -16,6 +17,7 @@ CanvasElementKind CanvasElementKind::ofImage(const QImage& picture, const QByteA
     kind.imagePng = png;
     kind.imagePngKey = picture.cacheKey();
     kind.imagePngRatio = picture.devicePixelRatio();
+    kind.imagePngStoredSize = storedBytesTextSize(png);
     return kind;
 }
 

@@ -32,12 +32,13 @@ struct CanvasElementKind {
     // it, so a picture nothing changed keeps its bytes and saving twice gives the same file.
     // Empty for a picture that came from no PNG.
     QByteArray imagePng;
-    qint64 imagePngKey = 0;   // image.cacheKey() when it was read: other pixels have another key
-    double imagePngRatio = 1; // and its device pixel ratio, which the PNG's resolution stores
-    QString text;             // text, emoji
-    QPointF start, end;       // arrow, line
-    QList<QPointF> points;    // highlight, draw
-    int number = 0;           // counter
+    qint64 imagePngKey = 0;        // image.cacheKey() when it was read: other pixels have another key
+    double imagePngRatio = 1;      // and its device pixel ratio, which the PNG's resolution stores
+    qint64 imagePngStoredSize = 0; // the length of imagePng's text in a canvas file
+    QString text;                  // text, emoji
+    QPointF start, end;            // arrow, line
+    QList<QPointF> points;         // highlight, draw
+    int number = 0;                // counter
 
     static CanvasElementKind ofImage(const QImage& picture);
     // A picture decoded from `png`, whose bytes are kept to be written again.

@@ -34,17 +34,21 @@ std::optional<Type> typeFromWord(const QString& word) {
     return std::nullopt;
 }
 
-QJsonObject encodeKind(const CanvasElementKind& kind) {
+QJsonObject encodeKind(const CanvasElementKind& kind, QList<QByteArray>* pictures) {
     QJsonObject record;
     record.insert(QStringLiteral("type"), typeWord(kind.type));
     switch (kind.type) {
     case Type::image: {
-        const std::optional<QByteArray> kept = kind.unchangedImagePng();
-        const QString png = kept ? QString::fromLatin1(kept->toBase64()) : base64PngOf(kind.image);
-        if (png.isEmpty()) {
+        QByteArray text = storedPictureText(kind);
+        if (text.isEmpty()) {
             throw CanvasFileError::unreadableImage();
         }
-        record.insert(QStringLiteral("png"), png);
+        if (pictures != nullptr) {
+            pictures->append(std::move(text));
+            record.insert(QStringLiteral("png"), pictureStandIn());
+        } else {
+            record.insert(QStringLiteral("png"), QString::fromLatin1(text.replace("\\/", "/")));
+        }
         break;
     }
     case Type::text:
@@ -210,11 +214,34 @@ QColor colorFromRecord(const JsonObjectReader& reader, const char* key) {
     return color;
 }
 
-QJsonObject encodeCanvasElement(const CanvasElement& e) {
+QByteArray storedPictureText(const CanvasElementKind& kind) {
+    if (!kind.is(Type::image)) {
+        return {};
+    }
+    if (const std::optional<QByteArray> kept = kind.unchangedImagePng()) {
+        return storedBytesText(*kept);
+    }
+    return storedPngText(kind.image);
+}
+
+qint64 storedPictureTextSize(const CanvasElementKind& kind, bool exact) {
+    if (!kind.is(Type::image)) {
+        return 0;
+    }
+    if (kind.unchangedImagePng()) {
+        return kind.imagePngStoredSize;
+    }
+    if (const std::optional<qint64> known = knownStoredPngTextSize(kind.image)) {
+        return *known;
+    }
+    return exact ? storedPngTextSize(kind.image) : storedPngTextSizeBound(kind.image);
+}
+
+QJsonObject encodeCanvasElement(const CanvasElement& e, QList<QByteArray>* pictures) {
     QJsonObject r;
     const auto put = [&r](const char* key, const QJsonValue& value) { r.insert(QLatin1String(key), value); };
     put("id", uuidText(e.id));
-    put("kind", encodeKind(e.kind));
+    put("kind", encodeKind(e.kind, pictures));
     put("position", pointJson(e.position));
     put("size", sizeJson(e.size));
     put("rotation", e.rotation);

@@ -15,8 +15,18 @@ class QJsonArray;
 // colour opacity are written as extra keys when they differ from a new element's, so nothing an
 // element holds is lost and older readers still read the file.
 
-// Throws CanvasFileError when a picture cannot be encoded.
-QJsonObject encodeCanvasElement(const CanvasElement& element);
+// Throws CanvasFileError when a picture cannot be encoded. With `pictures`, an image's "png" holds
+// pictureStandIn() and its text goes to the end of `pictures`, for canvasJsonBytes to put in the
+// stand-in's place.
+QJsonObject encodeCanvasElement(const CanvasElement& element, QList<QByteArray>* pictures = nullptr);
+
+// What the record of an image element holds under "png", as the file's text (see
+// EncodedPictureCache): the PNG bytes the picture was read from while it is unchanged, else the
+// picture encoded. Empty for other kinds and for a picture that cannot be encoded.
+QByteArray storedPictureText(const CanvasElementKind& kind);
+// Its length in bytes. Without `exact`, where the length is not known without encoding, a bound
+// that is at least the length.
+qint64 storedPictureTextSize(const CanvasElementKind& kind, bool exact);
 // Throws CanvasFileError for a missing or bad value or a picture that does not decode or does not
 // fit in `budget`.
 CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& where,

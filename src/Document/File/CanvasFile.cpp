@@ -8,6 +8,7 @@
 #include "Platform/InputLimits.h"
 
 #include <QImageReader>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -199,6 +200,24 @@ CanvasFile decodeCanvasFile(const QJsonObject& root, PictureDecodeBudget& budget
     return file;
 }
 
+// Each picture once, as the reader counts the same bytes once.
+void takeElementPictures(const QList<CanvasElement>& elements, PictureDecodeBudget& budget) {
+    QSet<qint64> taken;
+    for (const CanvasElement& element : elements) {
+        const QImage& picture = element.kind.image;
+        if (!element.isKind(CanvasElementKind::Type::image) || taken.contains(picture.cacheKey())) {
+            continue;
+        }
+        taken.insert(picture.cacheKey());
+        const QSize size = picture.size();
+        if (size.width() > InputLimits::maxPictureSide || size.height() > InputLimits::maxPictureSide ||
+            std::int64_t(size.width()) * size.height() > InputLimits::maxPicturePixels ||
+            !budget.take(size)) {
+            throwUnreadablePicture(budget);
+        }
+    }
+}
+
 } // namespace
 
 CanvasFile CanvasFile::fromJsonData(const QByteArray& bytes) {
@@ -207,23 +226,43 @@ CanvasFile CanvasFile::fromJsonData(const QByteArray& bytes) {
 }
 
 QByteArray CanvasFile::jsonData() const {
+    const QList<QByteArray> pieces = jsonPieces();
+    if (pieces.size() == 1) {
+        return pieces.first();
+    }
+    qint64 total = 0;
+    for (const QByteArray& piece : pieces) {
+        total += piece.size();
+    }
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const QByteArray& piece : pieces) {
+        bytes.append(piece);
+    }
+    return bytes;
+}
+
+QList<QByteArray> CanvasFile::jsonPieces() const {
     QJsonObject root;
     root.insert(QStringLiteral("version"), version);
     root.insert(QStringLiteral("settings"), encodeCanvasSettings(settings));
     QJsonArray records;
+    QList<QByteArray> pictures;
     for (const CanvasElement& element : elements) {
-        records.append(encodeCanvasElement(element));
+        records.append(encodeCanvasElement(element, &pictures));
     }
     root.insert(QStringLiteral("elements"), records);
     root.insert(QStringLiteral("counterSize"), counterSize);
     if (hasAutoArrangedFirstPair) {
         root.insert(QStringLiteral("hasAutoArrangedFirstPair"), *hasAutoArrangedFirstPair);
     }
-    QByteArray bytes = canvasJsonBytes(root);
-    // Nothing is written that the reader would refuse: the same checks, the same limits.
+    QList<QByteArray> pieces = canvasJsonPieces(root, pictures);
+    // Nothing is written that the reader would refuse: the same checks, the same limits. The record
+    // is read with its stand-ins, and the pictures are measured as the reader measures them.
     PictureDecodeBudget budget = PictureDecodeBudget::measuringOnly();
     try {
         decodeCanvasFile(root, budget);
+        takeElementPictures(elements, budget);
     } catch (const CanvasFileError& error) {
         const QString why =
             error.kind() == CanvasFileError::Kind::unreadableImage
@@ -234,7 +273,7 @@ QByteArray CanvasFile::jsonData() const {
                 : error.detail();
         throw CanvasFileError::unwritable(QStringLiteral("it could not be opened again: %1").arg(why));
     }
-    return bytes;
+    return pieces;
 }
 
 bool CanvasFile::operator==(const CanvasFile& other) const {

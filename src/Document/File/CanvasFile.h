@@ -27,6 +27,8 @@ struct CanvasFile {
     // Compact JSON with sorted keys. Throws CanvasFileError when a picture cannot be encoded or a
     // number is not finite; nothing partial is returned.
     QByteArray jsonData() const;
+    // The same bytes in pieces, for writing a large canvas without gathering it in memory first.
+    QList<QByteArray> jsonPieces() const;
 
     // Reads a whole file or throws CanvasFileError and gives nothing. The version is checked first,
     // then every value: finite numbers within the limits of InputLimits, pictures decoded under the

@@ -3,6 +3,8 @@
 #include "Document/File/CanvasFileError.h"
 #include "Platform/InputLimits.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
@@ -72,16 +74,71 @@ QJsonObject parseCanvasJson(const QByteArray& bytes) {
 }
 
 QByteArray canvasJsonBytes(const QJsonObject& root, qint64 maxBytes) {
+    return canvasJsonBytes(root, {}, maxBytes);
+}
+
+QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pictures, qint64 maxBytes) {
+    const QList<QByteArray> pieces = canvasJsonPieces(root, pictures, maxBytes);
+    if (pieces.size() == 1) {
+        return pieces.first();
+    }
+    qint64 total = 0;
+    for (const QByteArray& piece : pieces) {
+        total += piece.size();
+    }
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const QByteArray& piece : pieces) {
+        bytes.append(piece);
+    }
+    return bytes;
+}
+
+QList<QByteArray> canvasJsonPieces(const QJsonObject& root, const QList<QByteArray>& pictures,
+                                   qint64 maxBytes) {
     checkFinite(root, QString());
     QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     // A slash can only occur inside strings, so escaping every one keeps the JSON valid.
     bytes.replace("/", "\\/");
-    if (bytes.size() > maxBytes) {
+    // "png" is the first key of a content record, and a string's own quotes are escaped, so this
+    // only ever matches a stand-in's place.
+    QByteArray standIn = pictureStandIn().toLatin1();
+    standIn.replace("/", "\\/");
+    const QByteArray mark = QByteArray("{\"png\":\"") + standIn + '"';
+    const qsizetype textOffset = mark.size() - standIn.size() - 1;
+    QList<QByteArray> pieces;
+    qint64 total = bytes.size();
+    qsizetype copied = 0;
+    for (const QByteArray& picture : pictures) {
+        const qsizetype place = bytes.indexOf(mark, copied);
+        if (place < 0) {
+            throw CanvasFileError::unwritable(QStringLiteral("a picture has no place in it"));
+        }
+        pieces.append(bytes.mid(copied, place + textOffset - copied));
+        pieces.append(picture);
+        copied = place + textOffset + standIn.size();
+        total += picture.size() - standIn.size();
+    }
+    if (total > maxBytes) {
         throw CanvasFileError::unwritable(
             QStringLiteral("it would take %1, more than the %2 a canvas file may hold")
-                .arg(mebibytesText(bytes.size()), mebibytesText(maxBytes)));
+                .arg(mebibytesText(total), mebibytesText(maxBytes)));
     }
-    return bytes;
+    pieces.append(copied == 0 ? bytes : bytes.mid(copied));
+    return pieces;
+}
+
+QString pictureStandIn() {
+    static const QString text = [] {
+        QImage pixel(1, 1, QImage::Format_ARGB32);
+        pixel.fill(Qt::transparent);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pixel.save(&buffer, "png");
+        return QString::fromLatin1(png.toBase64());
+    }();
+    return text;
 }
 
 QString mebibytesText(qint64 bytes) {

@@ -24,6 +24,17 @@ QJsonObject parseCanvasJson(const QByteArray& bytes);
 // Compact bytes with sorted keys and "/" escaped as "\/". Throws when a number is not finite, naming
 // where it sits, and when the bytes would be more than a canvas file may hold (`maxBytes`).
 QByteArray canvasJsonBytes(const QJsonObject& root, qint64 maxBytes = InputLimits::maxCanvasFileBytes);
+// The same for a record whose pictures were left out (see encodeCanvasElement): each "png" that holds
+// pictureStandIn() gets the next of `pictures`, in order. The pictures' texts go straight into the
+// bytes: through the JSON layer, hundreds of megabytes of them would take minutes.
+QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pictures,
+                           qint64 maxBytes = InputLimits::maxCanvasFileBytes);
+// The same bytes in pieces (the pictures' texts and what lies between them), to be written one
+// after another without gathering hundreds of megabytes in memory.
+QList<QByteArray> canvasJsonPieces(const QJsonObject& root, const QList<QByteArray>& pictures,
+                                   qint64 maxBytes = InputLimits::maxCanvasFileBytes);
+// A one-pixel PNG's base64 text that stands in a record for a picture written later.
+QString pictureStandIn();
 
 // A size in bytes as mebibytes, rounded up to a tenth: "256 MiB", "256.1 MiB".
 QString mebibytesText(qint64 bytes);

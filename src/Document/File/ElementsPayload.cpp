@@ -11,13 +11,14 @@
 QByteArray elementsPayload(const QList<CanvasElement>& elements) {
     try {
         QJsonArray records;
+        QList<QByteArray> pictures;
         for (const CanvasElement& element : elements) {
-            records.append(encodeCanvasElement(element));
+            records.append(encodeCanvasElement(element, &pictures));
         }
         QJsonObject root;
         root.insert(QStringLiteral("version"), 1);
         root.insert(QStringLiteral("elements"), records);
-        return canvasJsonBytes(root);
+        return canvasJsonBytes(root, pictures);
     } catch (const CanvasFileError&) {
         return {};
     }

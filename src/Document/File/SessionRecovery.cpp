@@ -182,9 +182,9 @@ QString preparedRecoveredSessionPath() {
 }
 
 void writeRecoveryFile(const QString& path, const CanvasFile& file) {
-    const QByteArray bytes = file.jsonData();
+    const QList<QByteArray> pieces = file.jsonPieces();
     if (const std::optional<QString> error =
-            writeFileAtomically(path, bytes, AtomicWriteTarget::replaceEntry)) {
+            writeFileAtomically(path, pieces, AtomicWriteTarget::replaceEntry)) {
         throw CanvasFileError::unwritable(QStringLiteral("%1 could not be written (%2)").arg(path, *error));
     }
 }

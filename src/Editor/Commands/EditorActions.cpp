@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Document/EditorTool.h"
+#include "Document/Element/ElementsWithIDs.h"
 #include "Editor/Commands/EditorCommands.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/View/CanvasChromeState.h"
@@ -306,9 +307,9 @@ void EditorActions::buildRows() {
                 if (!m_commands.hasHandler(ShortcutAction::cropImage)) {
                     return noCropping;
                 }
-                const QList<CanvasElement> selected = d.selectedElements();
-                const bool canCrop = selected.size() == 1 && selected.first().isKind(Type::image) &&
-                                     !selected.first().isLocked;
+                const std::optional<CanvasElement> selected =
+                    d.selectedIDs().size() == 1 ? d.selectedElement() : std::nullopt;
+                const bool canCrop = selected && selected->isKind(Type::image) && !selected->isLocked;
                 return textIf(!canCrop && !d.cropSession(), QStringLiteral("Select one unlocked picture."));
             },
             [this] { m_commands.run(ShortcutAction::cropImage); },
@@ -428,10 +429,13 @@ void EditorActions::buildRows() {
     // The object context menu's own commands.
     addRow({QStringLiteral("object.lock"),
             [&d] {
-                const QList<CanvasElement> selected = d.selectedElements();
-                const bool allLocked =
-                    !selected.isEmpty() && std::all_of(selected.begin(), selected.end(),
-                                                       [](const CanvasElement& e) { return e.isLocked; });
+                bool anySelected = false;
+                const bool someUnlocked =
+                    anyWithIDs(d.elements(), d.selectedIDs(), [&anySelected](const CanvasElement& e) {
+                        anySelected = true;
+                        return !e.isLocked;
+                    });
+                const bool allLocked = anySelected && !someUnlocked;
                 return allLocked ? QStringLiteral("Unlock") : QStringLiteral("Lock");
             },
             {},
@@ -444,9 +448,8 @@ void EditorActions::buildRows() {
             {},
             {},
             [&d] {
-                const QList<CanvasElement> selected = d.selectedElements();
-                const bool rotated = std::any_of(selected.begin(), selected.end(),
-                                                 [](const CanvasElement& e) { return e.rotation != 0; });
+                const bool rotated = anyWithIDs(d.elements(), d.selectedIDs(),
+                                                [](const CanvasElement& e) { return e.rotation != 0; });
                 return textIf(!rotated, QStringLiteral("Nothing selected is rotated."));
             },
             [&d] {

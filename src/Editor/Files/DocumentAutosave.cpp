@@ -3,11 +3,13 @@
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/SessionRecovery.h"
 #include "Editor/Files/DocumentFiles.h"
+#include "Editor/Files/WorkWhileWindowAnswers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 #include <algorithm>
 #include <memory>
@@ -39,6 +41,10 @@ void DocumentFiles::scheduleAutosave() {
 }
 
 void DocumentFiles::autosave() {
+    if (m_writing) {
+        scheduleAutosave();
+        return;
+    }
     // Only the snapshot is taken here: its values are shared with the canvas, not copied, and the
     // encoding and the write happen on the writer's thread.
     const CanvasFile file = m_document.canvasFile();
@@ -65,8 +71,21 @@ void DocumentFiles::tellAutosaveFailed(const QString& message) {
 void DocumentFiles::writeSession(const CanvasFile& file) {
     m_sessionWriter.settle();
     keepUnofferedSessionAside();
-    const std::optional<QUrl>& source = m_document.fileURL();
-    writeRecoveredSession(file, source);
+    const std::optional<QUrl> source = m_document.fileURL();
+    const QString path = preparedRecoveredSessionPath();
+    const quint64 editsBefore = m_edits;
+    {
+        const QScopedValueRollback writing(m_writing, true);
+        workWhileWindowAnswers<bool>([path, file] {
+            writeRecoveryFile(path, file);
+            return true;
+        });
+    }
+    recordRecoveredSessionSource(source);
+    if (m_edits != editsBefore) {
+        // Pictures handed over while it was written: they go in with the next autosave.
+        scheduleAutosave();
+    }
 }
 
 void DocumentFiles::clearSession() {

@@ -1,11 +1,14 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Document/PreferenceDefaults.h"
+#include "Document/Element/SharedPictures.h"
 #include "Document/File/CanvasFile.h"
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/CanvasJson.h"
+#include "Document/File/EncodedPictureCache.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
 #include "Editor/Files/DocumentFiles.h"
+#include "Editor/Files/WorkWhileWindowAnswers.h"
 #include "Platform/AtomicFileWrite.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/FileStamp.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 
 namespace {
@@ -146,7 +150,8 @@ DocumentFiles::FileRead DocumentFiles::readPictureAt(const QString& path, Pictur
     const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
     if (bytes) {
         const int refusalsBefore = budget.refusals();
-        read.picture = decodePicture(*bytes, &budget);
+        // In the form the canvas keeps it, so what measurePictures finds is what it holds.
+        read.picture = sharedPicture(decodePicture(*bytes, &budget));
         read.beyondRoom = budget.refusals() > refusalsBefore;
     }
     if (read.picture.isNull()) {
@@ -165,6 +170,22 @@ QList<DocumentFiles::FileRead> DocumentFiles::readPicturesAt(const QStringList& 
         reads.append(readPictureAt(path, budget));
     }
     return reads;
+}
+
+bool DocumentFiles::measurePictures(const QList<FileRead>& reads, bool beforePlacing) {
+    // What the canvas file will store of each is known before the canvas nears its room, where
+    // placing would otherwise have to find it out on the GUI thread.
+    QList<QImage> pictures;
+    for (const FileRead& read : reads) {
+        pictures.append(read.picture);
+    }
+    if (measureBeforePlacing(pictures) != beforePlacing) {
+        return false;
+    }
+    for (const QImage& picture : pictures) {
+        storedPngTextSize(picture);
+    }
+    return true;
 }
 
 bool DocumentFiles::readCanvasFile(const QString& path) {
@@ -206,6 +227,7 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
             canvas = readCanvasAt(canvases.first());
         }
         const QList<FileRead> reads = readPicturesAt(pictures);
+        const bool measured = measurePictures(reads, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, canvas, reads, otherCanvases = canvases.size() > 1] {
@@ -226,6 +248,9 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
                 }
             },
             Qt::QueuedConnection);
+        if (!measured) {
+            measurePictures(reads, false);
+        }
     });
 }
 
@@ -248,6 +273,7 @@ void DocumentFiles::addImages(const QStringList& paths) {
     ++m_picturesBeingRead;
     QThreadPool::globalInstance()->start([self, paths] {
         const QList<FileRead> reads = readPicturesAt(paths);
+        const bool measured = measurePictures(reads, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, reads] {
@@ -257,6 +283,9 @@ void DocumentFiles::addImages(const QStringList& paths) {
                 }
             },
             Qt::QueuedConnection);
+        if (!measured) {
+            measurePictures(reads, false);
+        }
     });
 }
 
@@ -305,11 +334,25 @@ bool DocumentFiles::saveAs() {
 bool DocumentFiles::write(const QString& path) {
     QString reason;
     try {
-        const std::optional<QString> failure = writeFileAtomically(
-            path, m_document.canvasFile().jsonData(), AtomicWriteTarget::followLinksRefuseStreams);
+        // Only the snapshot is taken here; it is encoded and written on another thread.
+        const CanvasFile file = m_document.canvasFile();
+        const quint64 editsBefore = m_edits;
+        std::optional<QString> failure;
+        {
+            const QScopedValueRollback writing(m_writing, true);
+            failure = workWhileWindowAnswers<std::optional<QString>>([path, file] {
+                return writeFileAtomically(path, file.jsonPieces(),
+                                           AtomicWriteTarget::followLinksRefuseStreams);
+            });
+        }
         if (!failure) {
             setFilePath(path);
-            markClean();
+            if (m_edits == editsBefore) {
+                markClean();
+            } else {
+                // Pictures handed over while it was written: the file has the canvas as it was.
+                scheduleAutosave();
+            }
             noteRecent(path);
             if (!m_document.picturesUnderRedactions().isEmpty()) {
                 m_prompts.showNotice(

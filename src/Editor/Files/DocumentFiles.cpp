@@ -84,6 +84,7 @@ void DocumentFiles::markDirty() {
         return;
     }
     m_holdsOnlyACapture = false;
+    ++m_edits;
     setDirty(true);
     scheduleAutosave();
 }

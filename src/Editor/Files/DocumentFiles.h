@@ -63,6 +63,8 @@ public:
     void importImages();
     // Pictures read or waiting to be placed.
     bool isAddingPictures() const { return m_picturesBeingRead > 0 || m_placing.waiting() > 0; }
+    // Save and Save As encode and write the canvas on another thread; the window paints and answers
+    // meanwhile, taking no input. Pictures handed over during the write leave the canvas unsaved.
     bool save();
     bool saveAs();
     void revertToSaved();
@@ -74,8 +76,8 @@ public:
     void scheduleAutosave();
     // The autosave waits, or its write has not finished yet.
     bool isAutosavePending() const { return m_autosaveTimer.isActive() || m_sessionWriter.isBusy(); }
-    // Puts the canvas into the recovery file here and now (a later autosave's write still waiting is
-    // dropped); true when the work is safe on disk.
+    // Puts the canvas into the recovery file now, written on another thread as Save is (a later
+    // autosave's write still waiting is dropped); true when the work is safe on disk.
     bool writeSessionNow();
     // Replaces the canvas with an empty untitled one after putting unsaved work into a recovery
     // file of its own, which the new canvas's autosaves leave alone and a later start offers unless
@@ -112,6 +114,9 @@ private:
     static FileRead readCanvasAt(const QString& path);
     static FileRead readPictureAt(const QString& path, PictureDecodeBudget& budget);
     static QList<FileRead> readPicturesAt(const QStringList& paths);
+    // Measures what the file will store of the reads' pictures, when measureBeforePlacing says
+    // `beforePlacing`; whether it did.
+    static bool measurePictures(const QList<FileRead>& reads, bool beforePlacing);
     bool takeCanvas(const FileRead& read);
     void takePicture(const FileRead& read);
     bool readCanvasFile(const QString& path);
@@ -150,6 +155,11 @@ private:
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
     bool m_isDirty = false;
+    // Counts the edits, so a save can tell whether the canvas changed while it was written.
+    quint64 m_edits = 0;
+    // A save or a write of the recovery file is under way, its window still answering: an autosave
+    // that comes due meanwhile waits for it.
+    bool m_writing = false;
     QStringList m_recentPaths;
     QTimer m_autosaveTimer;
     SessionWriter m_sessionWriter;

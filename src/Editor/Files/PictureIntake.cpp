@@ -1,6 +1,8 @@
 #include "Editor/Files/PictureIntake.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Element/SharedPictures.h"
+#include "Document/File/EncodedPictureCache.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
 #include "Editor/Files/AnnouncedOnceASlice.h"
@@ -134,8 +136,20 @@ void PictureIntake::takeFiles(const QStringList& paths) {
             } else if (picture.isNull()) {
                 rejected.notPictures.append(name);
             } else {
-                pictures.append(std::move(picture));
+                // In the form the canvas keeps it, so what is measured below is what it holds.
+                pictures.append(sharedPicture(picture));
             }
+        }
+        // What the canvas file will store of each is known before the canvas nears its room, where
+        // placing would otherwise have to find it out on the GUI thread.
+        const bool measuresFirst = measureBeforePlacing(pictures);
+        const auto measure = [&pictures] {
+            for (const QImage& picture : pictures) {
+                storedPngTextSize(picture);
+            }
+        };
+        if (measuresFirst) {
+            measure();
         }
         // Back on the GUI thread, where the intake may be gone by now.
         QMetaObject::invokeMethod(
@@ -163,5 +177,8 @@ void PictureIntake::takeFiles(const QStringList& paths) {
                 });
             },
             Qt::QueuedConnection);
+        if (!measuresFirst) {
+            measure();
+        }
     });
 }

@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
 
 using Type = CanvasElementKind::Type;
 
@@ -57,8 +58,13 @@ void readMarkdownSources(MarkdownReading& reading, const MarkdownSources& source
     for (const auto& [index, covers] : sources.pictures) {
         checkpoint(isCancelled);
         try {
-            const QImage picture = readablePicture(sources.elements, index);
-            texts.append(recognizedPlainText(uncoveredText(recognize(picture, isCancelled), covers)));
+            const ReadablePicture readable = readablePicture(sources.elements, index);
+            if (readable.picture.isNull()) {
+                texts.append(QString());
+                continue;
+            }
+            texts.append(recognizedPlainText(
+                uncoveredText(recognize(readable.picture, isCancelled), readable.inPicture(covers))));
         } catch (const TextRecognitionError& error) {
             reading.failure = QString::fromUtf8(error.what());
             return;
@@ -75,6 +81,9 @@ QThreadPool& readingThreads() {
     return *threads;
 }
 
+// Set once the program is ending: an answer that still arrives shows nothing.
+std::atomic<bool> readingsStopped = false;
+
 QString unreadableTitle() {
     return QStringLiteral("Couldn\u2019t read text");
 }
@@ -84,34 +93,12 @@ QString unreadableTitle() {
 TextRecognitionCommands::TextRecognitionCommands(CanvasDocument& document, DocumentPrompts& prompts,
                                                  Recognizer recognizer, Clipboard& clipboard, QObject* parent)
     : QObject(parent), m_document(document), m_prompts(prompts), m_recognizer(std::move(recognizer)),
-      m_clipboard(clipboard) {
-    connect(&m_document, &CanvasDocument::elementsChanged, this, &TextRecognitionCommands::noticeArrivals);
-}
-
-void TextRecognitionCommands::noticeArrivals() {
-    QSet<qint64> pictures;
-    for (const CanvasElement& element : m_document.elements()) {
-        if (element.isKind(Type::image)) {
-            pictures.insert(element.kind.image.cacheKey());
-        }
-    }
-    const bool arrived = !(pictures - m_pictures).isEmpty();
-    m_pictures = std::move(pictures);
-    if (arrived) {
-        startAhead();
-    }
-}
+      m_clipboard(clipboard) {}
 
 TextRecognitionCommands::~TextRecognitionCommands() {
     // Readings still under way stop; their answers go nowhere.
     for (const CancelSwitch& cancelled : std::as_const(m_running)) {
         *cancelled = true;
-    }
-}
-
-void TextRecognitionCommands::startAhead() const {
-    if (m_startAhead) {
-        m_startAhead();
     }
 }
 
@@ -144,13 +131,13 @@ void TextRecognitionCommands::cancelReading() {
 }
 
 bool TextRecognitionCommands::stopAllReadings(std::chrono::milliseconds limit) {
+    readingsStopped = true;
     const QDeadlineTimer deadline(limit);
     const bool enginesStopped = stopTextRecognition(limit);
     return readingThreads().waitForDone(int(deadline.remainingTime())) && enginesStopped;
 }
 
 void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> done) {
-    startAhead();
     const std::optional<CanvasElement> selected = m_document.selectedElement();
     const std::optional<int> index = selected ? m_document.indexOfElement(selected->id) : std::nullopt;
     if (!selected || !selected->isKind(Type::image) || !index) {
@@ -162,10 +149,14 @@ void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> d
                                               elements = m_document.elements(), index = *index,
                                               covers = m_document.redactionsOver(selected->id)] {
             Reading reading;
-            reading.covers = covers;
             try {
                 checkpoint(isCancelled);
-                reading.lines = recognize(readablePicture(elements, index), isCancelled);
+                const ReadablePicture readable = readablePicture(elements, index);
+                reading.shown = readable.shown;
+                reading.covers = readable.inPicture(covers);
+                if (!readable.picture.isNull()) {
+                    reading.lines = recognize(readable.picture, isCancelled);
+                }
             } catch (const TextRecognitionError& error) {
                 reading.failure = QString::fromUtf8(error.what());
             } catch (const ImageEngineCancelled&) {
@@ -174,7 +165,7 @@ void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> d
             return reading;
         });
     whenFinished<Reading>(this, future, [this, id, done](const Reading& reading) {
-        if (!endRecognition(id) || reading.cancelled) {
+        if (!endRecognition(id) || reading.cancelled || readingsStopped) {
             return;
         }
         done(reading);
@@ -214,7 +205,14 @@ void TextRecognitionCommands::autoRedactSelectedImage() {
             m_prompts.showAlert(unreadableTitle(), *reading.failure);
             return;
         }
-        const QList<QRectF> rects = sensitiveTextRects(reading.lines);
+        // The blocks go where the words show in the frame, cut at its edges.
+        QList<QRectF> rects;
+        for (const QRectF& rect : sensitiveTextRects(reading.lines)) {
+            if (const QRectF shown = reading.shown ? reading.shown->elementRect(rect) : QRectF();
+                !shown.isEmpty()) {
+                rects.append(shown);
+            }
+        }
         if (rects.isEmpty()) {
             m_prompts.showInformation(
                 QStringLiteral("Nothing to redact"),
@@ -230,7 +228,6 @@ void TextRecognitionCommands::copyAsMarkdown() {
     if (m_document.elements().isEmpty()) {
         return;
     }
-    startAhead();
     const quint64 id = beginRecognition();
     const quint64 serial = ++m_markdownStarted;
     QFuture<MarkdownReading> future = QtConcurrent::run(
@@ -250,7 +247,7 @@ void TextRecognitionCommands::copyAsMarkdown() {
             return reading;
         });
     whenFinished<MarkdownReading>(this, future, [this, id, serial](const MarkdownReading& reading) {
-        if (!endRecognition(id) || reading.cancelled) {
+        if (!endRecognition(id) || reading.cancelled || readingsStopped) {
             return;
         }
         if (reading.rendered.isNull()) {

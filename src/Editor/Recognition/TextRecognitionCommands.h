@@ -2,6 +2,7 @@
 
 #include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/Text/RecognizedText.h"
+#include "Rendering/Geometry/ShownPicture.h"
 
 #include <QHash>
 #include <QImage>
@@ -55,14 +56,10 @@ public:
     // Cancels every reading these commands run (the badge's Cancel).
     void cancelReading();
 
-    // The program is ending: every reading stops and none starts any more. Waits up to `limit` for
-    // the readings' threads; true when none runs any more.
+    // The program is ending: every reading stops, none starts any more and none shows anything.
+    // Waits up to `limit` for the readings' threads and the engine made ready ahead; true when
+    // none runs any more, so that nothing of them outlives the application object.
     static bool stopAllReadings(std::chrono::milliseconds limit);
-
-    // Called as a command starts, so that the reader's engines start meanwhile (a command chosen by
-    // its key finds no menu to start them), and as a picture arrives on the canvas, so that they are
-    // ready when its text is read (the reader lets them go again when none is).
-    void setStartAhead(std::function<void()> startAhead) { m_startAhead = std::move(startAhead); }
 
     // How many recognitions run; for tests that wait for them.
     int runningCount() const { return int(m_running.size()); }
@@ -73,8 +70,11 @@ Q_SIGNALS:
 
 private:
     struct Reading {
+        // Read off what shows of the picture; boxes in that part's unit space.
         QList<RecognizedText> lines;
-        // The redactions over the picture when it was taken, in its unit space.
+        // Where that part lies in the element's frame; nothing when none of the picture shows.
+        std::optional<ShownPicture> shown;
+        // The redactions over the picture when it was taken, in the unit space of the lines.
         QList<QPolygonF> covers;
         std::optional<QString> failure;
         bool cancelled = false;
@@ -84,21 +84,16 @@ private:
 
     void readSelected(std::function<void(const Reading&)> done);
     quint64 beginRecognition();
-    void startAhead() const;
     // Ends reading `id`; false when it was cancelled, and its answer is to be dropped.
     bool endRecognition(quint64 id);
     CancelCheck cancelCheck(quint64 id) const;
-    void noticeArrivals();
 
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
     Recognizer m_recognizer;
-    std::function<void()> m_startAhead;
     Clipboard& m_clipboard;
     QHash<quint64, CancelSwitch> m_running;
     quint64 m_lastReading = 0;
     quint64 m_markdownStarted = 0;
     quint64 m_markdownWritten = 0;
-    // The pictures on the canvas, by their data.
-    QSet<qint64> m_pictures;
 };

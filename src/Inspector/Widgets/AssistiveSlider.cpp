@@ -24,10 +24,10 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
-            return slider()->reading().text;
+            return slider()->reading().spoken;
         }
         if (kind == QAccessible::Description) {
-            return describedWithValue(slider()->reading().text, QAccessibleWidget::text(kind));
+            return describedWithValue(slider()->reading().spoken, QAccessibleWidget::text(kind));
         }
         return QAccessibleWidget::text(kind);
     }
@@ -105,7 +105,7 @@ void AssistiveSlider::stepAssistively(int direction) {
 }
 
 void AssistiveSlider::announceValue() {
-    const QString text = reading().text;
+    const QString text = reading().spoken;
     if (text == m_announced) {
         return;
     }

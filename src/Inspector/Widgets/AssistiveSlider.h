@@ -4,8 +4,8 @@
 #include <functional>
 
 // A slider that assistive tools read and set in the units it stands for, not by its track
-// position: the value is the number it edits, read out as the text shown beside it ("24 px",
-// "45%"), and increment and decrement move it a twentieth of its range, held to the bounds. Every
+// position: the value is the number it edits, read out in words ("24 pixels", "45 percent"), and
+// increment and decrement move it a twentieth of its range, held to the bounds. Every
 // assistive change goes through the owner's `set`, which makes it an undo step of its own.
 class AssistiveSlider : public QSlider {
     Q_OBJECT
@@ -15,7 +15,8 @@ public:
         double value = 0;
         double minimum = 0;
         double maximum = 1;
-        QString text;
+        // The value in words, as assistive tools read it.
+        QString spoken;
     };
     using Read = std::function<Reading()>;
     using Set = std::function<void(double)>;
@@ -27,7 +28,7 @@ public:
     void setAssistiveValue(double value);
     // One increment (> 0) or decrement (< 0) of a twentieth of the range.
     void stepAssistively(int direction);
-    // Tells assistive tools that the value text changed, when it did.
+    // Tells assistive tools that the value in words changed, when it did.
     void announceValue();
 
 private:

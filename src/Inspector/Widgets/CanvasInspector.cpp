@@ -123,7 +123,6 @@ CanvasInspector::CanvasInspector(CanvasDocument& document, CanvasChromeState& ch
     auto* inset = new QVBoxLayout;
     inset->setSpacing(5);
     m_insetValue = new QLabel;
-    m_insetValue->setFont(inspectorFont(11, QFont::Medium, true));
     inset->addLayout(inspectorValueHeader(QStringLiteral("Inset"), m_insetValue));
     m_insetSlider = new QSlider(Qt::Horizontal);
     m_insetSlider->setObjectName(QStringLiteral("canvas.rebalanceInset"));

@@ -59,6 +59,7 @@ public:
     SliderRow* paddingRow() const { return m_padding; }
     SliderRow* gapRow() const { return m_gap; }
     QSlider* insetSlider() const { return m_insetSlider; }
+    QLabel* insetValueLabel() const { return m_insetValue; }
     InspectorButton* fitButton() const { return m_fit; }
     // How many times the section took new inputs (tests read it).
     int rebuilds() const { return m_rebuilds; }

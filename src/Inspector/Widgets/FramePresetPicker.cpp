@@ -4,6 +4,7 @@
 #include "Document/Element/FrameGeometry.h"
 #include "Inspector/FramePresetChoice.h"
 #include "Inspector/Widgets/SymbolGlyphs.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -77,7 +78,7 @@ void FramePresetPicker::follow() {
         m_button->setIcon(symbolGlyphIcon(framePresetSymbolName(current)));
     }
     m_button->setToolTip(framePresetToolTip(m_document));
-    m_button->setAccessibleDescription(framePresetTitle(current));
+    setAccessibleDescriptionQuietly(*m_button, framePresetTitle(current));
     const std::optional<QUuid> addressElement = frameAddressElement(m_document);
     m_address->setVisible(addressElement.has_value());
     if (addressElement) {

@@ -33,6 +33,7 @@ QHBoxLayout* inspectorValueHeader(const QString& title, QLabel* value) {
     auto* caption = new QLabel(title);
     caption->setFont(inspectorFont(11, QFont::Medium));
     caption->setTextFormat(Qt::PlainText);
+    value->setFont(inspectorFont(10, QFont::Normal, true));
     QPalette secondary = value->palette();
     secondary.setColor(QPalette::WindowText, inspectorSecondaryText(secondary));
     value->setPalette(secondary);

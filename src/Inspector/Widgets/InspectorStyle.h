@@ -18,8 +18,9 @@ QColor inspectorTertiaryText(const QPalette& palette);
 // A font of `points` size in the application's face with the weight given.
 QFont inspectorFont(double points, QFont::Weight weight = QFont::Normal, bool monospaced = false);
 
-// A row's header: its title in 11-point medium on the left, `value` (a label of the caller's, its
-// font set by the caller) in the secondary colour on the right.
+// A row's header: its title in 11-point medium on the left, `value` (a label of the caller's) on
+// the right in the one font of the inspector's values, 10-point monospaced, and the secondary
+// colour, so "10%" and "56px" beside each other read alike.
 QHBoxLayout* inspectorValueHeader(const QString& title, QLabel* value);
 
 // The upper-cased caption that heads a section: 9-point bold, spaced 0.8 points apart, tertiary.

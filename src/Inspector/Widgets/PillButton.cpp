@@ -42,7 +42,7 @@ void PillButton::setSelected(bool selected) {
 void PillButton::describe(const QString& identifier, const QString& help, const QString& label) {
     setObjectName(identifier);
     setToolTip(help);
-    setAccessibleName(label.isEmpty() ? help : label);
+    setAccessibleNameQuietly(*this, label.isEmpty() ? help : label);
 }
 
 void PillButton::setSpokenChoice(bool chosen) {

@@ -19,13 +19,12 @@ SliderRow::SliderRow(CanvasDocument& document, const SliderRowSpec& spec, Slider
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
     m_value = new QLabel;
-    m_value->setFont(inspectorFont(10, QFont::Normal, true));
     column->addLayout(inspectorValueHeader(spec.title, m_value));
 
     m_slider = new AssistiveSlider(
         [this] {
             const SliderRowSpec& shape = m_edit->spec();
-            return AssistiveSlider::Reading{m_edit->value(), shape.lower, shape.upper, m_edit->valueText()};
+            return AssistiveSlider::Reading{m_edit->value(), shape.lower, shape.upper, m_edit->spokenText()};
         },
         [this](double value) {
             m_edit->setValue(value);

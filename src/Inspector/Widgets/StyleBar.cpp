@@ -64,6 +64,7 @@ StyleBar::StyleBar(CanvasDocument& document, EditorActions* actions, ShortcutSto
     // The capsule is painted behind the row, round ends and all; the row itself is clear.
     m_capsule->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
+    m_capsule->installEventFilter(this);
     m_widthAnimation = new QVariantAnimation(this);
     m_widthAnimation->setObjectName(QStringLiteral("stylebar.width"));
     connect(m_widthAnimation, &QVariantAnimation::valueChanged, this, [this] { updateGeometry(); });
@@ -86,9 +87,8 @@ StyleBar::~StyleBar() {
 }
 
 void StyleBar::follow() {
-    StyleBarInputs inputs = StyleBarInputs::from(m_document);
-    if (!m_inputs || !(inputs == *m_inputs)) {
-        m_inputs = std::move(inputs);
+    if (!m_inputs || !m_inputs->holdFor(m_document)) {
+        m_inputs = StyleBarInputs::from(m_document);
         ++m_evaluations;
         rebuild();
     }
@@ -206,6 +206,16 @@ bool StyleBar::isScrolling() const {
 QSize StyleBar::sizeHint() const {
     return QSize(shownWidth() + shadowMargins.left() + shadowMargins.right(),
                  capsuleHeight + shadowMargins.top() + shadowMargins.bottom());
+}
+
+bool StyleBar::eventFilter(QObject* watched, QEvent* event) {
+    // The row sizes the capsule itself when one of its items changes its width: whoever places the
+    // bar hears of its new size, as after a rebuild (a running width animation tells it already).
+    if (watched == m_capsule && event->type() == QEvent::Resize &&
+        m_widthAnimation->state() != QAbstractAnimation::Running) {
+        updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StyleBar::resizeEvent(QResizeEvent* event) {

@@ -21,8 +21,9 @@ struct StyleBarServices;
 // the widgets of items that stay (an open popover stays open). Every document change refreshes
 // the values its controls show. With nothing to show (the select tool, nothing selected) it fades
 // out, and in again, in 0.12 s; the items a new context brings fade in alike while the capsule
-// grows or shrinks to its new width in the same time. Given less width than it needs, it scrolls
-// sideways instead of dropping items.
+// grows or shrinks to its new width in the same time. An item that grows or shrinks by itself (the
+// frame menu's address field comes and goes with the Browser frame) changes the bar's width too.
+// Given less width than it needs, it scrolls sideways instead of dropping items.
 class StyleBar : public QWidget {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -15,6 +15,7 @@
 #include "Inspector/Widgets/StyleSliders.h"
 #include "Inspector/Widgets/StyleSwitch.h"
 #include "Inspector/Widgets/StyleSymbol.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Settings/KeyShortcut.h"
 #include "Settings/ShortcutStore.h"
 
@@ -326,7 +327,7 @@ QWidget* materialPicker(StyleBarServices& s, QWidget* parent) {
     });
     button->setRefresher([&model](StyleMenuButton& b) {
         b.setToolTip(model.materialHelp());
-        b.setAccessibleDescription(surfaceMaterialTitle(model.material()));
+        setAccessibleDescriptionQuietly(b, surfaceMaterialTitle(model.material()));
         b.setSelected(model.material() == SurfaceMaterial::liquidGlass);
         b.update();
     });

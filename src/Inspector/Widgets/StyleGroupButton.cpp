@@ -55,7 +55,7 @@ void StyleGroupButton::refresh() {
     const StyleGroupSpec spec = m_spec();
     setObjectName(spec.identifier);
     setToolTip(spec.help);
-    setAccessibleName(spec.title);
+    setAccessibleNameQuietly(*this, spec.title);
     setAccessibleValue(*this, spec.value);
     setWhatsThis(spec.hint());
     m_symbol = spec.symbol;

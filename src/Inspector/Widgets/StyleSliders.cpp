@@ -2,6 +2,7 @@
 
 #include "Inspector/Widgets/AssistiveSlider.h"
 #include "Inspector/Widgets/StyleSymbol.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +67,7 @@ StyleSlider::StyleSlider(CanvasDocument& document, Spec spec, Look look, QWidget
     m_slider = new StyleSliderTrack(
         [this] {
             const double value = m_spec.value();
-            return AssistiveSlider::Reading{value, m_spec.minimum, m_spec.maximum, m_spec.display(value)};
+            return AssistiveSlider::Reading{value, m_spec.minimum, m_spec.maximum, m_spec.spokenText(value)};
         },
         [this](double value) {
             // An assistive change is a gesture of its own: one step.
@@ -157,7 +158,7 @@ void StyleSlider::refresh() {
     } else {
         setToolTip(m_look == Look::mini ? m_spec.title : QString());
     }
-    m_slider->setAccessibleName(m_spec.title);
+    setAccessibleNameQuietly(*m_slider, m_spec.title);
     m_value->setText(shown);
     if (m_title) {
         m_title->setText(m_spec.title);

@@ -13,8 +13,8 @@ class QLabel;
 // A slider over a `StyleSliderSpec`: one drag is one undo step, recorded before the first change
 // of the canvas and named "Change " and the title; a click on the track or a key press is a step
 // of its own. Two looks: `mini`, the compact row that sits in the bar (symbol, slider, value), and
-// `titled`, the popover slider under its title and value. Assistive tools read the value text and
-// step a twentieth of the range, each step an undo step of its own.
+// `titled`, the popover slider under its title and value. Assistive tools read the value in words
+// and step a twentieth of the range, each step an undo step of its own.
 class StyleSlider : public QWidget, public StyleRefreshable {
     Q_OBJECT
 

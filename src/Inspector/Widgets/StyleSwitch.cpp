@@ -1,5 +1,7 @@
 #include "Inspector/Widgets/StyleSwitch.h"
 
+#include "Platform/Widgets/AccessibleValue.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,8 +21,8 @@ StyleSwitch::StyleSwitch(Spec spec, QWidget* parent) : QAbstractButton(parent), 
 void StyleSwitch::refresh() {
     m_spec = m_source();
     setObjectName(m_spec.identifier);
-    setAccessibleName(m_spec.title);
-    setAccessibleDescription(m_spec.on ? QStringLiteral("On") : QStringLiteral("Off"));
+    setAccessibleNameQuietly(*this, m_spec.title);
+    setAccessibleDescriptionQuietly(*this, m_spec.on ? QStringLiteral("On") : QStringLiteral("Off"));
     setText(m_spec.title);
     setEnabled(m_spec.enabled);
     update();

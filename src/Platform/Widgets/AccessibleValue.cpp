@@ -10,10 +10,32 @@ namespace {
 const char* const valueProperty = "vistrolaAccessibleValue";
 const char* const chosenProperty = "vistrolaAccessibleChosen";
 const char* const expandedProperty = "vistrolaAccessibleExpanded";
+const char* const pressName = "vistrola.accessiblePress";
+
+// What a press through assistive tools runs on a control that is no QAbstractButton; a child of
+// the control, so it lives as long as the control.
+class PressHandler : public QObject {
+public:
+    PressHandler(QWidget& control, std::function<void()> press)
+        : QObject(&control), m_press(std::move(press)) {
+        setObjectName(QLatin1String(pressName));
+    }
+    void press() const { m_press(); }
+    void setPress(std::function<void()> press) { m_press = std::move(press); }
+
+private:
+    std::function<void()> m_press;
+};
+
+// Only a PressHandler carries its name.
+PressHandler* pressHandler(const QObject& control) {
+    return static_cast<PressHandler*>(
+        control.findChild<QObject*>(QLatin1String(pressName), Qt::FindDirectChildrenOnly));
+}
 
 bool describedHere(const QObject& object) {
     return object.property(valueProperty).isValid() || object.property(chosenProperty).isValid() ||
-           object.property(expandedProperty).isValid();
+           object.property(expandedProperty).isValid() || pressHandler(object);
 }
 
 // A control's text of this kind, given what the toolkit says of it: the value is the described
@@ -55,11 +77,17 @@ public:
         return state;
     }
     QStringList actionNames() const override {
-        return button() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
+        return button() || pressHandler(*widget()) ? QStringList{pressAction()}
+                                                   : QAccessibleWidget::actionNames();
     }
     void doAction(const QString& name) override {
-        if (name == pressAction() && button() && widget()->isEnabled()) {
+        if (name != pressAction() || !widget()->isEnabled()) {
+            return;
+        }
+        if (button()) {
             button()->click();
+        } else if (const PressHandler* handler = pressHandler(*widget())) {
+            handler->press();
         }
     }
 
@@ -106,22 +134,26 @@ QAccessibleInterface* describedControlInterface(const QString&, QObject* object)
     return new DescribedControlInterface(*static_cast<QWidget*>(object));
 }
 
-// Sets one of the described properties and makes sure tools read the control through ours.
-void describe(QWidget& control, const char* property, const QVariant& value) {
+// Makes sure tools read the control through our interfaces: the toolkit may have made the
+// control's interface already (setting its text does), and the next query then makes ours.
+void readThroughOurs(QWidget& control) {
     static const bool installed = [] {
         QAccessible::installFactory(describedControlInterface);
         return true;
     }();
     (void)installed;
-    const bool changed = control.property(property) != value;
-    control.setProperty(property, value);
-    // The toolkit may have made the control's interface already (setting its text does): the
-    // next query makes ours.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&control);
     if (made && !dynamic_cast<DescribedControlInterface*>(made) &&
         !dynamic_cast<ValuedSliderInterface*>(made)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
+}
+
+// Sets one of the described properties and makes sure tools read the control through ours.
+void describe(QWidget& control, const char* property, const QVariant& value) {
+    const bool changed = control.property(property) != value;
+    control.setProperty(property, value);
+    readThroughOurs(control);
     if (!changed || !QAccessible::isActive()) {
         return;
     }
@@ -165,4 +197,25 @@ void setAccessibleChosen(QAbstractButton& button, bool chosen) {
 
 void setAccessibleExpanded(QAbstractButton& button, bool expanded) {
     describe(button, expandedProperty, expanded);
+}
+
+void setAccessiblePress(QWidget& control, std::function<void()> press) {
+    if (PressHandler* handler = pressHandler(control)) {
+        handler->setPress(std::move(press));
+        return;
+    }
+    new PressHandler(control, std::move(press));
+    readThroughOurs(control);
+}
+
+void setAccessibleNameQuietly(QWidget& control, const QString& name) {
+    if (control.accessibleName() != name) {
+        control.setAccessibleName(name);
+    }
+}
+
+void setAccessibleDescriptionQuietly(QWidget& control, const QString& description) {
+    if (control.accessibleDescription() != description) {
+        control.setAccessibleDescription(description);
+    }
 }

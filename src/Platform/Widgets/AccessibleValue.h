@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractButton;
 class QObject;
 class QString;
@@ -10,12 +12,21 @@ class QWidget;
 // have no setters. Each call may be repeated as the control changes; tools hear of the change.
 
 // The value read out after the control's name: "Shortcut Ctrl+O" on a start screen tile, the key
-// of a shortcut recorder, "24 px" on a slider (which keeps its range and steps).
+// of a shortcut recorder, "24 pixels" on a slider (which keeps its range and steps; see
+// SpokenQuantity.h for the words).
 void setAccessibleValue(QWidget& control, const QString& value);
 // A button that stands for one choice of several: read as checked and selected while chosen.
 void setAccessibleChosen(QAbstractButton& button, bool chosen);
 // A button that folds a section away or opens it: read as expanded or collapsed.
 void setAccessibleExpanded(QAbstractButton& button, bool expanded);
+// A control that acts as a button without being one (a shortcut recorder's key face): read as a
+// button whose press action runs `press`, as a click does, while the control is enabled.
+void setAccessiblePress(QWidget& control, std::function<void()> press);
+// Set the name or the description assistive tools read, telling them only when it is a new one:
+// a control given the text it has stays quiet, however often its owner refreshes it (the toolkit's
+// own setters announce every call).
+void setAccessibleNameQuietly(QWidget& control, const QString& name);
+void setAccessibleDescriptionQuietly(QWidget& control, const QString& description);
 
 // The description to hand out beside a value in words. Qt's AT-SPI bridge passes a value to screen
 // readers only as a number ("56" for "56 pixels", nothing for a key or "Selected"), so the words go

@@ -53,7 +53,7 @@ MemoryPressureWatch::MemoryPressureWatch(QObject* parent)
     connect(&m_poll, &QTimer::timeout, this, &MemoryPressureWatch::checkPressure);
 }
 
-void MemoryPressureWatch::start(CanvasDocument* document) {
+void MemoryPressureWatch::start(CanvasDocument* document, const ViewTimerFactory& timers) {
     m_document = document;
     if (!m_afterWork) {
         m_afterWork = std::make_unique<IdleMemoryRelease>(
@@ -61,7 +61,7 @@ void MemoryPressureWatch::start(CanvasDocument* document) {
                 return m_worksUnderWay > 0 ||
                        (m_document && m_document->backgroundAdjustmentPreview().isActive());
             },
-            [this] { releaseAfterWork(); });
+            [this] { releaseAfterWork(); }, timers);
     }
     followWork(document);
     if (m_started) {

@@ -36,8 +36,9 @@ public:
     static MemoryPressureWatch& shared();
 
     // Watches for `document` from now on. The first call also starts the pressure poll and follows
-    // the application's activity; later calls only point the watch at another document.
-    void start(CanvasDocument* document);
+    // the application's activity, and makes the release after work on `timers` (tests step them);
+    // later calls only point the watch at another document.
+    void start(CanvasDocument* document, const ViewTimerFactory& timers = qtViewTimers());
     // Purges 2 seconds from now unless the application becomes active first; a second call restarts
     // the wait.
     void scheduleIdleCleanup();

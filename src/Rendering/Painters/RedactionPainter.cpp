@@ -76,12 +76,17 @@ QImage renderBeneath(const QList<CanvasElement>& elements, const QList<int>& sou
         return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    image.setDevicePixelRatio(scale);
+    // A painter takes a pixel ratio below 1 for 1, which would draw the canvas larger and away from
+    // the region's corner: a picture coarser than one pixel a point (the editor below zoom 1, a
+    // redaction too large for the full density) is drawn at ratio 1 with the painter scaled down.
+    const double ratio = std::max(1.0, scale);
+    image.setDevicePixelRatio(ratio);
     // Text sizes follow the target's resolution.
     image.setDotsPerMeterX(target.dotsPerMeterX);
     image.setDotsPerMeterY(target.dotsPerMeterY);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(scale / ratio, scale / ratio);
     painter.translate(-region.topLeft());
     const QImage sourceImage = backgroundSourceImage(elements);
     paintCanvasBeneath(painter, elements, sources, settings, sourceImage, target.clearTransparentBackground,

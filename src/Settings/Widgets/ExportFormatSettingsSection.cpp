@@ -30,7 +30,7 @@ QList<PreferenceChoice::Item> formatItems() {
 
 ExportFormatSettingsSection::ExportFormatSettingsSection(const SettingsServices& services, SettingsForm& form)
     : QObject(&form), m_services(services), m_formatSection(form.addSection(tr("Format"))),
-      m_quickSection(form.addSection(tr("Quick Export"))) {
+      m_quickSection(form.addSection(tr("Quick Export"))), m_exampleMoment(services.now()) {
     Preferences& preferences = *services.preferences;
     m_format =
         new PreferenceChoice(preferences, QLatin1String(formatKey), formatItems(), QStringLiteral("png"));
@@ -83,6 +83,9 @@ ExportFormatSettingsSection::ExportFormatSettingsSection(const SettingsServices&
                 m_folderBeforeOther = folder.value_or(QString());
             }
         }
+        if (SettingsCaptions::shapesExampleFileName(key)) {
+            m_exampleMoment = m_services.now();
+        }
         if (key.startsWith(QLatin1String("vistrola.export."))) {
             refresh();
         }
@@ -103,7 +106,7 @@ void ExportFormatSettingsSection::refresh() {
     m_path->setToolTip(custom);
     ShortcutStore& shortcuts = *m_services.shortcuts;
     m_quickCaption->setText(SettingsCaptions::quickExportCaption(
-        shortcuts.keyText(ShortcutAction::quickExport), exportFileNameForFormat(format, m_services.now()),
+        shortcuts.keyText(ShortcutAction::quickExport), exportFileNameForFormat(format, m_exampleMoment),
         shortcuts.keyText(ShortcutAction::exportPNG)));
 }
 

@@ -3,6 +3,8 @@
 #include "Settings/Widgets/SettingsForm.h"
 #include "Settings/Widgets/SettingsServices.h"
 
+#include <QDateTime>
+
 class PreferenceChoice;
 class QLabel;
 class QPushButton;
@@ -43,4 +45,6 @@ private:
     SettingsCaption* m_quickCaption;
     // The folder shown before "Other…" was picked: a cancelled panel goes back to it.
     QString m_folderBeforeOther;
+    // The moment the example file name is made for (see SettingsCaptions::shapesExampleFileName).
+    QDateTime m_exampleMoment;
 };

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 ExportSettingsTab::ExportSettingsTab(const SettingsServices& services, QWidget* parent)
-    : SettingsForm(parent), m_services(services) {
+    : SettingsForm(parent), m_services(services), m_exampleMoment(services.now()) {
     Preferences& preferences = *services.preferences;
     SettingsSection* resolution = addSection(tr("Resolution"));
     resolution->addRow(tr("Resolution"),
@@ -41,6 +41,9 @@ ExportSettingsTab::ExportSettingsTab(const SettingsServices& services, QWidget* 
     new ExportFormatSettingsSection(services, *this);
 
     connect(&preferences, &Preferences::changed, this, [this](const QString& key) {
+        if (SettingsCaptions::shapesExampleFileName(key)) {
+            m_exampleMoment = m_services.now();
+        }
         if (key.startsWith(QLatin1String("vistrola.export.")) ||
             key.startsWith(QLatin1String("vistrola.default."))) {
             refresh();
@@ -61,5 +64,5 @@ void ExportSettingsTab::refresh() {
         SettingsCaptions::resolutionCaption(loadCanvasDefaults().size, exportScalePreference()));
     m_nameCaption->setText(SettingsCaptions::saveNameCaption(exportFileNameForFormat(
         effectiveExportFormat(preferences.stringValue(QLatin1String(ExportFormatSettingsSection::formatKey))),
-        m_services.now())));
+        m_exampleMoment)));
 }

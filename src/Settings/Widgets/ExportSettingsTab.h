@@ -3,6 +3,8 @@
 #include "Settings/Widgets/SettingsForm.h"
 #include "Settings/Widgets/SettingsServices.h"
 
+#include <QDateTime>
+
 class QLineEdit;
 
 // The Export tab: the resolution of exported pictures, the copy to the clipboard, how exported
@@ -23,4 +25,6 @@ private:
     SettingsCaption* m_resolutionCaption;
     QLineEdit* m_baseName;
     SettingsCaption* m_nameCaption;
+    // The moment the example file name is made for (see SettingsCaptions::shapesExampleFileName).
+    QDateTime m_exampleMoment;
 };

@@ -91,6 +91,8 @@ KeyRecorderButton::KeyRecorderButton(ShortcutRegistry& registry, const ShortcutN
     m_clearButton->setFixedSize(18, 18);
     row->addWidget(m_clearButton);
     connect(m_clearButton, &QToolButton::clicked, &m_recording, &KeyRecording::clearKey);
+    // A screen reader presses the key button as a click does.
+    setAccessiblePress(*m_keyButton, [this] { m_recording.toggleRecording(); });
     connect(&m_recording, &KeyRecording::changed, this, &KeyRecorderButton::recordingChanged);
     connect(&m_recording, &KeyRecording::refused, this, [] { QApplication::beep(); });
     // Another window taking the keyboard ends a recording, as switching programs does.

@@ -153,7 +153,7 @@ void SettingsSlider::showStored() {
         break;
     case Unit::quality:
         m_reading->setText(SettingsReadouts::truncatedPercentText(value));
-        setAccessibleValue(*m_slider, m_reading->text());
+        setAccessibleValue(*m_slider, SettingsReadouts::truncatedPercentAccessibleText(value));
         break;
     }
 }

@@ -63,7 +63,7 @@ void PresetThumbnailButton::paintEvent(QPaintEvent*) {
     const QRectF frame(0.5, 0.5, m_chevron ? m_thumbnailSize.width() - 1 : width() - 1, height() - 1);
     QPainterPath outline;
     outline.addRoundedRect(frame, cornerRadius, cornerRadius);
-    const QImage thumbnail = m_model->thumbnail();
+    const QImage thumbnail = m_model->thumbnailToPaint();
     painter.save();
     painter.setClipPath(outline);
     if (thumbnail.isNull()) {

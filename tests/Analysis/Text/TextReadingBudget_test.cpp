@@ -1,6 +1,7 @@
 #include "Analysis/Text/TextReadingBudget.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,4 +49,58 @@ TEST(TextReadingBudget, WeighsLinesByTheirLength) {
         within = budget.account(i, i < 10 ? 30ms : 1400us) && within;
     }
     EXPECT_TRUE(within) << "1.7 s in all";
+}
+
+// Lines that can tell whether they read as text decide which limit holds: a reading whose first
+// lines read as marks is given up within the smaller limit once enough of them are read, however
+// many lines follow, and one whose lines read as text keeps the larger limit.
+TEST(TextReadingBudget, LinesOfMarksHaveTheSmallerLimit) {
+    const QRect line(0, 0, 400, 16);
+    struct Case {
+        const char* what;
+        size_t lines;
+        // Every `textEvery`th line reads as text; 0: none does.
+        size_t textEvery;
+        std::chrono::nanoseconds eachTakes;
+        std::optional<size_t> refusedAt;
+    };
+    const Case cases[] = {
+        {"three thousand lines of dots", 3000, 0, 5ms, TextReadingBudget::linesToJudge},
+        {"a page whose every line is text", 3000, 1, 5ms, std::nullopt},
+        {"a page with one line of text in three", 3000, 3, 5ms, std::nullopt},
+        {"a page with one line of text in ten", 3000, 10, 5ms, TextReadingBudget::linesToJudge},
+        {"a few lines of marks, read in full", 20, 0, 5ms, std::nullopt},
+        {"slow lines of marks, refused once judged", 12, 0, 400ms, TextReadingBudget::linesToJudge},
+        {"slow lines of text", 12, 1, 400ms, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TextReadingBudget budget(std::vector<QRect>(c.lines, line), 30s, 2s, 1200ms);
+        std::optional<size_t> refusedAt;
+        for (size_t i = 0; i < c.lines && !refusedAt; ++i) {
+            const bool text = c.textEvery != 0 && i % c.textEvery == 0;
+            if (!budget.account(i, c.eachTakes, text)) {
+                refusedAt = i + 1;
+            }
+        }
+        EXPECT_EQ(refusedAt, c.refusedAt) << c.what;
+    }
+}
+
+// The finding before the lines counts, and a line still being read is stopped, and the reading
+// given up, once it would take the reading past its limit.
+TEST(TextReadingBudget, CountsTheFindingAndTheLineUnderWay) {
+    const auto judged = [](int textLines) {
+        auto budget = std::make_unique<TextReadingBudget>(std::vector<QRect>(12, QRect(0, 0, 400, 16)), 30s,
+                                                          2s, 1200ms);
+        budget->spend(700ms);
+        for (int i = 0; i < TextReadingBudget::linesToJudge; ++i) {
+            EXPECT_TRUE(budget->account(size_t(i), 10ms, i < textLines));
+        }
+        return budget;
+    };
+    EXPECT_FALSE(judged(0)->wouldPass(300ms)) << "within the smaller limit";
+    const auto marks = judged(0);
+    EXPECT_TRUE(marks->wouldPass(600ms)) << "a line of marks past the smaller limit";
+    EXPECT_TRUE(marks->isExceeded());
+    EXPECT_FALSE(judged(3)->wouldPass(600ms)) << "once text shows, the larger limit holds";
 }

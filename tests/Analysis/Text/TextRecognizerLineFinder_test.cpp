@@ -262,3 +262,46 @@ TEST(TextRecognizerLineFinder, FindsRowsOfTextAtTwiceTheDevicePixelsWhole) {
         EXPECT_TRUE(lines[i].adjusted(-3, -3, 3, 3).contains(inks[i])) << "row " << i;
     }
 }
+
+// Letters whose stems are as long as a panel's flat runs (the B, l, d, f and h of 20 to 44 pixel
+// text, twice that at twice the device pixels), letters of small text that touch, and a ligature
+// holding the dot of an i: each line is found whole, as one line, in the desktop's faces, either
+// way round.
+TEST(TextRecognizerLineFinder, FindsLinesOfTallAndTouchingLettersWhole) {
+    const QString text = QStringLiteral("Build finished in 3 seconds");
+    const QStringList families{QStringLiteral("DejaVu Sans"),      QStringLiteral("DejaVu Serif"),
+                               QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans"),
+                               QStringLiteral("Noto Sans"),        QStringLiteral("Cantarell")};
+    std::vector<int> sizes{14, 16, 17};
+    for (int pixels = 20; pixels <= 44; ++pixels) {
+        sizes.push_back(pixels);
+    }
+    for (const QString& family : families) {
+        for (const int pixels : sizes) {
+            for (const bool lightOnDark : {false, true}) {
+                for (const int ratio : {1, 2}) {
+                    QFont font(family);
+                    font.setPixelSize(pixels * ratio);
+                    const QFontMetrics metrics(font);
+                    QImage picture(metrics.horizontalAdvance(text) + 80, metrics.height() * 3,
+                                   QImage::Format_Grayscale8);
+                    picture.fill(lightOnDark ? drawnPanel : drawnPaper);
+                    QPainter painter(&picture);
+                    painter.setFont(font);
+                    painter.setPen(lightOnDark ? QColor(0xE8, 0xEA, 0xED) : QColor(0x20, 0x21, 0x24));
+                    const QPoint origin(40, metrics.height() + metrics.ascent());
+                    painter.drawText(origin, text);
+                    painter.end();
+                    const QRect ink = metrics.tightBoundingRect(text).translated(origin);
+
+                    const std::vector<QRect> lines = findTextRegions(picture, findingBudget, ratio).lines;
+                    const char* way = lightOnDark ? "light on dark" : "dark on light";
+                    ASSERT_EQ(lines.size(), 1u)
+                        << qPrintable(family) << " " << pixels << " px " << way << " at ratio " << ratio;
+                    EXPECT_TRUE(lines[0].adjusted(-2, -2, 2, 2).contains(ink))
+                        << qPrintable(family) << " " << pixels << " px " << way << " at ratio " << ratio;
+                }
+            }
+        }
+    }
+}

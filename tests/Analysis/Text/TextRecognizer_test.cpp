@@ -4,8 +4,11 @@
 #include "Analysis/Text/TextRecognizer.h"
 #include "support/TestApplication.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QProcess>
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -308,4 +311,233 @@ TEST(TextRecognizer, APictureOfCountlessMarksIsGivenUpWithAReason) {
     } catch (const TextRecognitionError& error) {
         EXPECT_STREQ(error.what(), TextReadingBudget::exceededMessage());
     }
+}
+
+namespace {
+
+// One line of a desktop's interface font drawn as a screen at `ratio` device pixels a logical pixel
+// shows it: `pixels` logical pixels tall, dark on light or light on dark.
+QImage desktopLine(const QString& text, const QString& family, int pixels, bool lightOnDark, int ratio) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    const QSize logical(metrics.horizontalAdvance(text) + 2 * pixels + 40, metrics.height() + pixels + 40);
+    QImage picture(logical * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(lightOnDark ? drawnPanel : drawnPaper);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(lightOnDark ? QColor(0xE8, 0xEA, 0xED) : QColor(0x20, 0x21, 0x24));
+    painter.drawText(pixels + 20, (pixels + 40) / 2 + metrics.ascent(), text);
+    return picture;
+}
+
+} // namespace
+
+// The desktop's own faces at every size an interface uses, both ways round and at both usual device
+// pixel ratios: each line reads exactly, as one line. Tall letters (the B, d, f and h of the line)
+// have strokes as long as a panel's flat runs at some of these sizes. The cases are read side by
+// side, as many at once as there are cores, each a reading of its own.
+TEST(TextRecognizer, ReadsALineOfEveryDesktopFaceAtEverySize) {
+    const QString text = QStringLiteral("Build finished in 3 seconds");
+    const QStringList families{QStringLiteral("DejaVu Sans"),      QStringLiteral("DejaVu Serif"),
+                               QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans"),
+                               QStringLiteral("Noto Sans"),        QStringLiteral("Cantarell")};
+    for (const QString& family : families) {
+        ASSERT_EQ(QFontInfo(QFont(family)).family(), family) << "the face needs its font package";
+    }
+    struct Case {
+        QString family;
+        int pixels;
+        bool lightOnDark;
+        int ratio;
+    };
+    std::vector<Case> cases;
+    for (const QString& family : families) {
+        for (int pixels = 10; pixels <= 64; ++pixels) {
+            for (const bool lightOnDark : {false, true}) {
+                for (const int ratio : {1, 2}) {
+                    cases.push_back({family, pixels, lightOnDark, ratio});
+                }
+            }
+        }
+    }
+    std::vector<QString> misread(cases.size());
+    std::vector<uchar> wrong(cases.size(), 0);
+    std::atomic<size_t> next = 0;
+    std::vector<std::thread> readers;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+        readers.emplace_back([&] {
+            for (size_t at = next++; at < cases.size(); at = next++) {
+                const Case& drawn = cases[at];
+                const QList<RecognizedText> lines = recognizeText(
+                    desktopLine(text, drawn.family, drawn.pixels, drawn.lightOnDark, drawn.ratio));
+                if (lines.size() != 1 || lines[0].string != text) {
+                    wrong[at] = 1;
+                    misread[at] = recognizedPlainText(lines).replace(QLatin1Char('\n'), QLatin1String(" / "));
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (wrong[i]) {
+            ADD_FAILURE() << qPrintable(cases[i].family) << " " << cases[i].pixels << " px"
+                          << (cases[i].lightOnDark ? " light on dark" : " dark on light") << " at ratio "
+                          << cases[i].ratio << ": \"" << qPrintable(misread[i]) << "\"";
+        }
+    }
+    EXPECT_EQ(std::count(wrong.begin(), wrong.end(), 1), 0) << "of " << cases.size();
+}
+
+// Marks of phone and application screens read as no text: a row of outlined pills reads as each
+// pill's words, a list row's chevron after its value is left out, and a coloured icon before a
+// row's label is no part of the label's line.
+TEST(TextRecognizer, ReadsPillsAndListRowsWithoutTheirMarks) {
+    QImage picture(900, 260, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont bold = interfaceFont(14);
+    bold.setBold(true);
+    painter.setFont(bold);
+    const QColor ink(0x1F, 0x1F, 0x1F), faded(0x5F, 0x63, 0x68);
+    int x = 40;
+    const QStringList pills{QStringLiteral("Reply"), QStringLiteral("Reply all"), QStringLiteral("Forward")};
+    for (const QString& word : pills) {
+        const int width = QFontMetrics(bold).horizontalAdvance(word) + 36;
+        painter.setPen(QPen(faded, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(x + 0.5, 40.5, width - 1, 35), 18, 18);
+        painter.setPen(ink);
+        painter.drawText(x + 18, 63, word);
+        x += width + 12;
+    }
+    // A list row: an icon with a white sign, a label, a value and a chevron.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x00, 0x7A, 0xFF));
+    painter.drawRoundedRect(QRectF(40, 150, 29, 29), 7, 7);
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) {
+        painter.drawRect(QRectF(47 + i * 5, 172 - 4 * (i + 1), 3, 4 * (i + 1)));
+    }
+    painter.setFont(interfaceFont(17));
+    painter.setPen(ink);
+    painter.drawText(84, 171, QStringLiteral("Bluetooth"));
+    painter.setPen(faded);
+    painter.drawText(700, 171, QStringLiteral("On"));
+    painter.setPen(QPen(faded, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF{QPointF(752, 158), QPointF(758, 164), QPointF(752, 170)});
+    painter.end();
+
+    QStringList read;
+    for (const RecognizedText& line : inReadingOrder(recognizeText(picture))) {
+        read.append(line.string);
+    }
+    for (const QString& expected :
+         {QStringLiteral("Reply"), QStringLiteral("Reply all"), QStringLiteral("Forward"),
+          QStringLiteral("Bluetooth"), QStringLiteral("On")}) {
+        EXPECT_TRUE(read.contains(expected))
+            << qPrintable(expected) << " in " << qPrintable(read.join(" / "));
+    }
+    for (const QString& line : read) {
+        EXPECT_FALSE(line.contains(QLatin1Char('>')) || line.contains(QLatin1Char('(')) ||
+                     line.contains(QLatin1Char(')')))
+            << qPrintable(line);
+    }
+}
+
+// Pictures of fine marks everywhere (dots, noise, hatching) hold no readable text and would keep
+// the finder and the engines busy for long: each is given up with a message, the dots before any
+// line is looked for.
+TEST(TextRecognizer, GivesUpOnPicturesOfFineMarks) {
+    QImage dots(1000, 12000, QImage::Format_Grayscale8);
+    dots.fill(0xFF);
+    for (int y = 0; y < dots.height(); y += 4) {
+        for (int x = 0; x < dots.width(); x += 4) {
+            for (const QPoint& offset : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                dots.scanLine(y + offset.y())[x + offset.x()] = 0;
+            }
+        }
+    }
+    QImage hatching(3000, 2000, QImage::Format_Grayscale8);
+    for (int y = 0; y < hatching.height(); ++y) {
+        for (int x = 0; x < hatching.width(); ++x) {
+            hatching.scanLine(y)[x] = ((x + y) / 3) % 2 ? 0xFF : 0;
+        }
+    }
+    for (const auto& [what, picture] : {std::pair("dots", dots), std::pair("hatching", hatching)}) {
+        EXPECT_THROW(recognizeText(picture), TextRecognitionError) << what;
+    }
+}
+
+namespace {
+
+constexpr const char* endingChildVariable = "VISTROLA_TEXT_ENDING_CHILD";
+
+} // namespace
+
+// One fresh process of the test below: makes an engine ready ahead or reads a page on a worker
+// thread, and `VISTROLA_TEXT_ENDING_CHILD` ms later ends as the program does (text reading
+// stopped, the worker waited for), leaving the rest to the end of the process.
+TEST(TextRecognizerEnding, Child) {
+    const QByteArray spec = qgetenv(endingChildVariable);
+    if (spec.isEmpty()) {
+        GTEST_SKIP() << "run by EndingTheProgramWhileEnginesWarmOrReadNeverCrashes";
+    }
+    const QList<QByteArray> parts = spec.split(' ');
+    const bool reads = parts.value(0) == "read";
+    const int afterMs = parts.value(1).toInt();
+    std::thread worker;
+    if (reads) {
+        worker = std::thread([picture = pageOfText(60)] {
+            try {
+                recognizeText(picture);
+            } catch (const ImageEngineCancelled&) {
+            }
+        });
+    } else {
+        startTextRecognitionAhead();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    EXPECT_TRUE(stopTextRecognition(std::chrono::seconds(5)));
+    if (worker.joinable()) {
+        worker.join();
+    }
+}
+
+// Fifty fresh processes each make an engine ready or read, and end at a moment from at once to two
+// seconds later: none crashes as the application object and the engines go.
+TEST(TextRecognizer, EndingTheProgramWhileEnginesWarmOrReadNeverCrashes) {
+    constexpr int runs = 50;
+    constexpr int atOnce = 10;
+    std::vector<std::unique_ptr<QProcess>> children;
+    QStringList failures;
+    for (int run = 0; run < runs; ++run) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(endingChildVariable),
+                           QStringLiteral("%1 %2")
+                               .arg(run % 2 ? QStringLiteral("read") : QStringLiteral("warm"))
+                               .arg(run * 2000 / (runs - 1)));
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=TextRecognizerEnding.Child")});
+        children.push_back(std::move(child));
+        if (children.size() == atOnce || run + 1 == runs) {
+            for (const auto& running : children) {
+                running->waitForFinished(-1);
+                if (running->exitStatus() != QProcess::NormalExit || running->exitCode() != 0) {
+                    failures.append(QStringLiteral("%1: %2").arg(
+                        running->processEnvironment().value(QString::fromLatin1(endingChildVariable)),
+                        QString::fromLocal8Bit(running->readAll().right(400))));
+                }
+            }
+            children.clear();
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
 }

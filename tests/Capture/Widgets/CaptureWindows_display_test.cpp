@@ -106,6 +106,43 @@ TEST(CaptureWindows, TheToastSitsCentredAboveTheBottomAndCutsLongTextInTheMiddle
     toast.setSurface(nullptr);
 }
 
+// Where the toast would cover a panel it keeps clear of (the editor's tip, along the bottom of a
+// window that fills the screen), it stands 8 points above the panel, still centred; while the panel
+// is hidden, in its usual place.
+TEST(CaptureWindows, TheToastStandsAboveAPanelItKeepsClearOf) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    window.setGeometry(free);
+    auto* tip = new QWidget(&window);
+    tip->setGeometry(free.width() / 2 - 225, free.height() - 66 - 52, 450, 52);
+    ToastPanel::keepClearOf(tip);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, stateBoundMs));
+    const QRect tipOnScreen(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+
+    ToastHUD toast;
+    ToastPanel panel(toast);
+    toast.setSurface(&panel);
+    movePointer(QPoint(20, 20));
+    for (const bool tipShown : {true, false}) {
+        SCOPED_TRACE(tipShown ? "tip shown" : "tip hidden");
+        tip->setVisible(tipShown);
+        toast.show({QStringLiteral("Saved to ~/Vistrola 2026-12-17 at 11.14.18.png"),
+                    QStringLiteral("checkmark.circle.fill"), QStringLiteral("Reveal")});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, stateBoundMs));
+        const QRect capsule = panel.geometry().adjusted(12, 12, -12, -12);
+        EXPECT_NEAR(capsule.center().x(), free.center().x(), 1);
+        if (tipShown) {
+            EXPECT_EQ(capsule.bottom(), tipOnScreen.top() - 9);
+        } else {
+            EXPECT_EQ(panel.geometry().bottom(), free.bottom() - 64);
+        }
+    }
+    toast.dismiss();
+    ASSERT_EVENTUALLY(!panel.isVisible());
+    toast.setSurface(nullptr);
+}
+
 TEST(CaptureWindows, TheCountdownEasesEachNewNumberIn) {
     CountdownPanel countdown;
     countdown.showRemaining(3);

@@ -5,6 +5,7 @@
 #include "Platform/FakeClipboard.h"
 #include "Rendering/CanvasRenderer.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ protected:
         ExportCommands::Services services;
         services.clipboard = &clipboard;
         services.saved = [this](const QString& path) { saved.append(path); };
+        services.copied = [this] { ++copies; };
         services.alert = [this](const QString& title, const QString& text) {
             alerts.append(title + ": " + text);
         };
@@ -54,6 +56,7 @@ protected:
     FakeClipboard clipboard;
     std::unique_ptr<ExportCommands> commands;
     QStringList saved;
+    int copies = 0;
     QStringList alerts;
 };
 
@@ -114,12 +117,60 @@ TEST_F(ExportPanelTest, AnEmptyCanvasOpensNoPanelAndWritesNothing) {
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+TEST_F(ExportPanelTest, CopyCanvasSaysItCopiedOrWhyNot) {
+    struct Case {
+        QSizeF canvas;
+        double scale;
+        QString alert; // empty: copied
+    };
+    const Case cases[] = {
+        {{300, 200}, 2, {}},
+        {{8000, 8000},
+         4,
+         QStringLiteral("Couldn\u2019t copy the canvas: The picture would be 32000 \u00D7 32000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        CanvasSettings settings = document->settings();
+        settings.size = c.canvas;
+        document->setSettings(settings);
+        set("vistrola.export.scale", c.scale);
+        FakeClipboard shared;
+        Clipboard::setShared(&shared);
+        copies = 0;
+        alerts.clear();
+        document->copyCanvasImage();
+        Clipboard::setShared(nullptr);
+        if (c.alert.isEmpty()) {
+            EXPECT_EQ(copies, 1);
+            EXPECT_TRUE(alerts.isEmpty());
+            EXPECT_EQ(shared.read().image.size(), (c.canvas * c.scale).toSize());
+        } else {
+            EXPECT_EQ(copies, 0);
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_TRUE(alerts.first().startsWith(c.alert)) << alerts.first().toStdString();
+            EXPECT_EQ(shared.writes(), 0);
+        }
+    }
+}
+
 TEST(ExportAccessoryPercent, CutsTowardZero) {
     EXPECT_EQ(ExportAccessory::percentText(0.857), QStringLiteral("85%"));
     EXPECT_EQ(ExportAccessory::percentText(0.999), QStringLiteral("99%"));
     EXPECT_EQ(ExportAccessory::percentText(0.29), QStringLiteral("29%"));
     EXPECT_EQ(ExportAccessory::percentText(0.1), QStringLiteral("10%"));
     EXPECT_EQ(ExportAccessory::percentText(1.0), QStringLiteral("100%"));
+}
+
+// The quality slider is read out in words, the number the label beside it shows.
+TEST(ExportAccessoryPercent, TheQualitySliderIsSpokenInWords) {
+    ExportAccessory accessory(ExportFormat::jpeg, 0.857);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(accessory.qualitySlider());
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(accessory.percentLabel()->text(), QStringLiteral("85%"));
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("85 percent"));
+    accessory.qualitySlider()->setValue(29);
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("29 percent"));
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "Document/DocumentFixture.h"
+#include "Document/Element/SharedPictures.h"
+#include "Document/File/CanvasFile.h"
+#include "Document/File/EncodedPictureCache.h"
+#include "Document/File/PictureCodec.h"
 #include "Document/GeometryPrinters.h"
 #include "Platform/FakeClipboard.h"
+#include "Platform/InputLimits.h"
 #include "support/TestApplication.h"
 
 #include <QFile>
@@ -157,6 +162,51 @@ TEST_F(PlacementTest, PastedAndImportedPicturesAreFitted) {
     EXPECT_EQ(document->undoStack().size(), steps + 2);
 }
 
+TEST_F(PlacementTest, TheFirstTwoPicturesKeepTheSizeTheyEnterAt) {
+    // However the first picture trimmed the canvas, the pair is laid out in a canvas that holds both
+    // at the size a picture enters at (at most 720 points wide, never below a quarter of its own).
+    struct Case {
+        QSize first;
+        QSize second;
+        QSizeF larger; // the larger picture's size after the tidy-up
+    };
+    const Case cases[] = {
+        {{100, 50}, {800, 500}, {720, 450}},
+        {{800, 500}, {100, 50}, {720, 450}},
+        {{4000, 2500}, {100, 50}, {1000, 625}},
+        {{300, 200}, {200, 400}, {200, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first.width() << "x" << c.first.height() << " then "
+                                        << c.second.width() << "x" << c.second.height());
+        document = std::make_unique<CanvasDocument>();
+        const QUuid first = document->addImageAndFit(plain(c.first));
+        const QUuid second = document->addImageAndFit(plain(c.second));
+        ASSERT_TRUE(document->hasAutoArrangedFirstPair());
+        const QSizeF a = get(first).size;
+        const QSizeF b = get(second).size;
+        const QSizeF larger = a.width() * a.height() > b.width() * b.height() ? a : b;
+        EXPECT_GE(larger.width(), c.larger.width() - 1);
+        EXPECT_GE(larger.height(), c.larger.height() - 1);
+        for (const auto& [picture, shown] : {std::pair{c.first, a}, std::pair{c.second, b}}) {
+            EXPECT_GE(shown.width(), picture.width() / 4.0 - 1);
+            // Laid out side by side at the picture's own shape, within the tidy-up's whole points.
+            if (picture.width() >= 120 && picture.height() >= 80) {
+                EXPECT_NEAR(shown.width() / shown.height(), double(picture.width()) / picture.height(), 0.01);
+            }
+        }
+        EXPECT_NEAR(get(first).bounds().center().y(), get(second).bounds().center().y(), 1);
+        EXPECT_LT(get(first).bounds().right(), get(second).bounds().left());
+        // The canvas is trimmed around the pair, as after any tidy-up.
+        const QRectF content = get(first).bounds() | get(second).bounds();
+        EXPECT_EQ(document->settings().size.width(), content.width() + 2 * document->settings().padding);
+        // One step each, and undoing the second takes the first back to where it was.
+        document->undo();
+        EXPECT_EQ(document->elements().size(), 1);
+        EXPECT_FALSE(document->hasAutoArrangedFirstPair());
+    }
+}
+
 TEST_F(PlacementTest, PicturesPastWhatACanvasFileHoldsAreRefusedAndTold) {
     // 90 and 80 million pixels: either fits, both would not open again.
     const QImage first = untouched(QSize(10000, 9000));
@@ -186,4 +236,91 @@ TEST_F(PlacementTest, PicturesPastWhatACanvasFileHoldsAreRefusedAndTold) {
     EXPECT_TRUE(document->hasRoomForBackgroundPicture(plain(QSize(400, 300))));
     EXPECT_EQ(document->elements().size(), 4);
     EXPECT_EQ(refused.count(), 4);
+}
+
+namespace {
+
+// A picture whose PNG does not shrink much, as a photo-like screenshot's does not: smooth bands
+// with noise in the low bits.
+QImage photoLike(QSize size, quint32 seed) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 24);
+            line[x] = qRgb((x / 7 + (noise & 15)) & 255, (y / 5 + ((noise >> 4) & 15)) & 255,
+                           ((x + y) / 9 + (noise & 7)) & 255);
+        }
+    }
+    return image;
+}
+
+int imageCount(const QList<CanvasElement>& elements) {
+    return int(std::count_if(elements.begin(), elements.end(), [](const CanvasElement& element) {
+        return element.isKind(CanvasElementKind::Type::image);
+    }));
+}
+
+} // namespace
+
+TEST_F(PlacementTest, EveryCopyOfAPictureTakesTheRoomItsFileStoresAndWhatFitsIsSavedWhole) {
+    const QImage shot = photoLike(QSize(64, 48), 3);
+    const qint64 stored = storedPngTextSize(sharedPicture(shot));
+    const qint64 background = storedBytesTextSize(encodePng(shot));
+    // Room for ten copies in the file; pixels are plenty.
+    document->setPictureRoom({InputLimits::maxDecodedPixelsTogether, 10 * stored + background / 2});
+    QSignalSpy refused(document.get(), &CanvasDocument::picturesRefusedForRoom);
+    int placed = 0;
+    for (int copy = 0; copy < 14; ++copy) {
+        placed += document->addImage(shot).isNull() ? 0 : 1;
+    }
+    EXPECT_EQ(placed, 10);
+    EXPECT_EQ(refused.count(), 4);
+    // Copies pasted, captures and background pictures each count what they would store.
+    document->pasteElements({document->elements().first()});
+    EXPECT_TRUE(document->placeCapture(shot).isNull());
+    EXPECT_FALSE(document->hasRoomForBackgroundPicture(shot, background));
+    EXPECT_EQ(refused.count(), 7);
+    EXPECT_EQ(imageCount(document->elements()), 10);
+
+    // Read back from its file, the canvas takes the same room: its pictures count the bytes they
+    // were read from.
+    const QByteArray bytes = document->canvasFile().jsonData();
+    const CanvasFile back = CanvasFile::fromJsonData(bytes);
+    ASSERT_EQ(imageCount(back.elements), 10);
+    document->applyFile(back);
+    EXPECT_TRUE(document->addImage(shot).isNull());
+    EXPECT_EQ(document->canvasFile().jsonData(), bytes);
+    // A removed copy makes room for one more.
+    QList<CanvasElement> fewer = document->elements();
+    fewer.removeLast();
+    document->setElements(fewer);
+    EXPECT_FALSE(document->addImage(shot).isNull());
+}
+
+TEST_F(PlacementTest, AHundredAndThreeHundredCopiesOfALargeScreenshotAreEachSavedOrRefused) {
+    // About 2.7 MB of PNG, as a 1600 x 1000 photo-like screenshot takes: the file's own limit is
+    // what fills.
+    const QImage shot = photoLike(QSize(1600, 1000), 7);
+    const qint64 stored = storedPngTextSize(sharedPicture(shot));
+    ASSERT_GT(stored, 2 * 1024 * 1024);
+    const int fits = int(InputLimits::maxStoredPictureBytes / stored);
+    for (const int copies : {100, 300}) {
+        SCOPED_TRACE(copies);
+        document = std::make_unique<CanvasDocument>();
+        QSignalSpy refused(document.get(), &CanvasDocument::picturesRefusedForRoom);
+        for (int copy = 0; copy < copies; ++copy) {
+            document->addImage(shot);
+        }
+        ASSERT_EQ(imageCount(document->elements()), std::min(fits, copies));
+        EXPECT_EQ(refused.count(), copies - std::min(fits, copies));
+        const QByteArray bytes = document->canvasFile().jsonData();
+        EXPECT_LE(bytes.size(), InputLimits::maxCanvasFileBytes);
+        const CanvasFile back = CanvasFile::fromJsonData(bytes);
+        ASSERT_EQ(imageCount(back.elements), imageCount(document->elements()));
+        for (const CanvasElement& element : back.elements) {
+            EXPECT_EQ(element.kind.image.size(), shot.size());
+        }
+    }
 }

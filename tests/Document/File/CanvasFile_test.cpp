@@ -3,6 +3,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/CanvasFileError.h"
 #include "Document/File/CanvasJson.h"
+#include "Document/File/EncodedPictureCache.h"
 #include "Document/File/HexColor.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/PictureDecodeBudget.h"
@@ -584,4 +585,66 @@ TEST(CanvasFile, BuiltInColoursReadBackExactlyAsTheyWereSaved) {
     colors.append(CanvasSettings().solidColor);
     for (const QColor& color : colors)
         EXPECT_EQ(colorFromHex(hexString(color)), color) << hexString(color).toStdString();
+}
+
+TEST(CanvasFile, PicturesAreWrittenWhereTheJsonLayerWouldWriteThemWhateverTheNotesSay) {
+    // Notes that spell out what the writer looks for, and a picture that is the stand-in itself.
+    const QString standIn = pictureStandIn();
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::transparent);
+    CanvasFile file;
+    file.elements = everyKind();
+    for (const QString& text :
+         {QStringLiteral("{\"png\":\"%1\",\"type\":\"image\"}").arg(standIn),
+          QStringLiteral("\"png\":\"%1\"").arg(standIn), standIn, QStringLiteral("a/b\\/c")}) {
+        file.elements.append(make(CanvasElementKind::ofText(text)));
+        file.elements.append(make(CanvasElementKind::ofImage(picture(QSize(9, 7), Qt::magenta))));
+    }
+    file.elements.append(make(CanvasElementKind::ofImage(pixel)));
+    file.elements.append(file.elements.first());
+    file.elements.last().id = QUuid::createUuid();
+
+    QJsonObject root;
+    root.insert(QStringLiteral("version"), file.version);
+    root.insert(QStringLiteral("settings"), encodeCanvasSettings(file.settings));
+    QJsonArray records;
+    for (const CanvasElement& element : file.elements) {
+        records.append(encodeCanvasElement(element));
+    }
+    root.insert(QStringLiteral("elements"), records);
+    root.insert(QStringLiteral("counterSize"), file.counterSize);
+    const QByteArray written = file.jsonData();
+    EXPECT_EQ(written, canvasJsonBytes(root));
+    EXPECT_TRUE(CanvasFile::fromJsonData(written) == file);
+}
+
+TEST(CanvasFile, TheTextOfAPictureIsAsLongAsItsCountedLength) {
+    // A flat picture, noise, one with alpha and texts, one of 16 bits a channel, and bytes whose
+    // base64 holds slashes (0xFF gives "//").
+    QImage noise(97, 61, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed);
+        }
+    }
+    QImage texts = picture(QSize(30, 20), Qt::yellow);
+    texts.setText(QStringLiteral("Comment"), QString(300, QLatin1Char('x')));
+    QImage deep = noise.convertToFormat(QImage::Format_RGBA64);
+    for (const QImage& image : {picture(QSize(300, 200), Qt::red), noise, texts, deep}) {
+        const QByteArray text = storedPngText(image);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_EQ(storedPngTextSize(image), text.size());
+        EXPECT_EQ(knownStoredPngTextSize(image), text.size());
+        EXPECT_GE(storedPngTextSizeBound(image), text.size());
+        QByteArray unescaped = text;
+        unescaped.replace("\\/", "/");
+        EXPECT_EQ(decodePicture(QByteArray::fromBase64(unescaped)).size(), image.size());
+    }
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("\xff"), QByteArray("\xff\xff"), QByteArray("\xff\xff\xff"),
+          QByteArray("\xff\xff\xff\xff"), QByteArray("ab\xfc?"), encodePng(noise)}) {
+        EXPECT_EQ(storedBytesTextSize(bytes), storedBytesText(bytes).size()) << bytes.toHex().constData();
+    }
 }

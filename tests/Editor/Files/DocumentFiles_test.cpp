@@ -897,3 +897,49 @@ TEST_F(DocumentFilesTest, FilesNamedAtStartAreReadOffTheCallingThreadThenOpenedA
 }
 
 } // namespace
+
+TEST_F(DocumentFilesTest, SavingAndKeepingTheWorkWriteOnAnotherThreadWhileEventsGoOn) {
+    // Noise of four million pixels takes a while to encode: long enough for events to come in.
+    QImage noise(2000, 2000, QImage::Format_RGB32);
+    quint32 seed = 11;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = seed | 0xff000000u;
+        }
+    }
+    struct Write {
+        const char* what;
+        std::function<bool()> run;
+        QString file;
+    };
+    const std::vector<Write> writes{
+        {"Save As", [&] { return files->save(); }, path("during.vistrola")},
+        {"Save", [&] { return files->save(); }, path("during.vistrola")},
+        {"the recovery file written now", [&] { return files->writeSessionNow(); }, slotPath(1)},
+    };
+    prompts.saveLocationAnswers.push_back(path("during"));
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        noise.setPixel(0, 0, qRgb(0, 0, seed & 255));
+        seed = seed * 1664525u + 1013904223u;
+        document.addImage(noise);
+        const qsizetype saved = document.elements().size();
+        // A picture handed over while the file is written: the file holds the canvas as the write
+        // found it, and the canvas stays unsaved, its autosave waiting, until the new picture is
+        // kept too.
+        bool eventsWentOn = false;
+        QTimer::singleShot(0, &document, [&] {
+            eventsWentOn = true;
+            document.addImage(smallPicture(Qt::green));
+        });
+        EXPECT_TRUE(write.run());
+        EXPECT_TRUE(eventsWentOn);
+        ASSERT_TRUE(readCanvas(write.file));
+        EXPECT_EQ(readCanvas(write.file)->elements.size(), saved);
+        EXPECT_TRUE(files->isDirty());
+        EXPECT_TRUE(files->isAutosavePending());
+    }
+    EXPECT_EQ(files->filePath(), path("during.vistrola"));
+}

@@ -5,8 +5,10 @@
 #include "Editor/Recognition/TextRecognitionCommands.h"
 #include "Platform/FakeClipboard.h"
 #include "Rendering/CanvasRenderer.h"
+#include "Rendering/Painters/CanvasPainter.h"
 #include "support/WaitingAssertions.h"
 
+#include <QPainter>
 #include <QThread>
 #include <QtMath>
 #include <atomic>
@@ -248,6 +250,8 @@ TEST(TextRecognitionCommands, TextUnderAutoRedactLeavesNeitherCopyTextNorMarkdow
     const SentenceWithAddress drawn = sentenceWithAddress();
     Fixture f(recognizeText);
     const QUuid id = f.document.addImage(drawn.picture);
+    // A frame of the picture's own shape shows all of it (the least frame height would cut it).
+    f.document.updateElement(id, [&](CanvasElement& e) { e.size = QSizeF(drawn.picture.size()); });
     const auto copiedText = [&] { return f.clipboard.read().text.value_or(QString()).toLower(); };
     f.commands.copyTextFromSelectedImage();
     f.waitForAll();
@@ -363,4 +367,119 @@ TEST(TextRecognitionCommands, ACancelledReadingStopsItsReaderAndLeavesNoTrace) {
         EXPECT_TRUE(f.prompts.asked.isEmpty()) << c.what;
         f.document.setSelectedIDs({picture});
     }
+}
+
+namespace {
+
+// A flat one-line strip, far wider than any frame of at least 80 points' height lets show: the
+// frame shows its middle, aspect-filled, and cuts both ends off. The address lies in the middle;
+// a word at each end lies wholly outside the frame.
+struct Strip {
+    QImage picture;
+    QRect addressInk;
+    QString address = QStringLiteral("bill.hall@example.com");
+};
+
+Strip flatStrip() {
+    Strip strip;
+    strip.picture = QImage(QSize(1400, 60), QImage::Format_RGB32);
+    strip.picture.fill(drawnPaper);
+    const QFont font = interfaceFont(22);
+    const QFontMetrics metrics(font);
+    const QString before = QStringLiteral("send the report to ");
+    const QString after = QStringLiteral(" today"); // shows, right of the address
+    const int addressWidth = metrics.horizontalAdvance(strip.address);
+    const int addressLeft = 700 - addressWidth / 2;
+    QPainter painter(&strip.picture);
+    painter.setFont(font);
+    painter.setPen(QColor(0x20, 0x21, 0x24));
+    painter.drawText(QPoint(30, 40), QStringLiteral("Quarterly"));
+    painter.drawText(QPoint(addressLeft - metrics.horizontalAdvance(before), 40),
+                     before + strip.address + after);
+    painter.drawText(QPoint(1370 - metrics.horizontalAdvance(QStringLiteral("Tuesday")), 40),
+                     QStringLiteral("Tuesday"));
+    painter.end();
+    strip.addressInk = inkBounds(strip.picture, QRect(addressLeft, 0, addressWidth, 60), drawnPaper);
+    return strip;
+}
+
+} // namespace
+
+// The strip placed as any picture is gets a frame of the least height, not its own shape. Copy Text
+// and Copy as Markdown read only what the frame shows, and auto-redact covers the address where it
+// shows: on the canvas and in the export, whole.
+TEST(TextRecognitionCommands, AFrameThatCutsThePictureIsReadAndRedactedAsItShows) {
+    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
+    const Strip strip = flatStrip();
+    Fixture f(recognizeText);
+    const QUuid id = f.document.addImage(strip.picture);
+    const CanvasElement image = *f.document.element(id);
+    ASSERT_EQ(image.size.height(), 80);
+    ASSERT_LT(image.size.width() / image.size.height(), 1400.0 / 60 / 2)
+        << "the frame is not the strip's shape";
+
+    // Aspect fill: the strip's height fills the frame, its middle shows.
+    const double scale = image.size.height() / 60;
+    const QPointF origin = image.position - QPointF(1400 * scale / 2, image.size.height() / 2);
+    const auto onCanvas = [&](QPointF pixel) { return origin + pixel * scale; };
+    const double frameLeft = image.position.x() - image.size.width() / 2;
+    ASSERT_LT(onCanvas(QPointF(strip.addressInk.left(), 0)).x(), frameLeft + image.size.width() / 2);
+    ASSERT_GT(onCanvas(QPointF(strip.addressInk.left(), 0)).x(), frameLeft);
+    ASSERT_LT(onCanvas(QPointF(strip.addressInk.right(), 0)).x(), frameLeft + image.size.width());
+    ASSERT_LT(onCanvas(QPointF(200, 0)).x(), frameLeft) << "\"Quarterly\" lies outside the frame";
+
+    const auto copied = [&] { return f.clipboard.read().text.value_or(QString()).toLower(); };
+    f.commands.copyTextFromSelectedImage();
+    f.waitForAll();
+    const QString text = copied();
+    ASSERT_TRUE(text.contains(strip.address)) << "the engine misreads the fixture: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("quarterly"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("tuesday"))) << text.toStdString();
+    f.commands.copyAsMarkdown();
+    f.waitForAll();
+    EXPECT_FALSE(copied().contains(QStringLiteral("quarterly"))) << copied().toStdString();
+    EXPECT_TRUE(copied().contains(strip.address)) << copied().toStdString();
+
+    f.document.setSelectedIDs({id});
+    f.commands.autoRedactSelectedImage();
+    f.waitForAll();
+    ASSERT_TRUE(f.prompts.asked.isEmpty()) << f.prompts.asked.first().message.toStdString();
+    ASSERT_EQ(f.document.selectedIDs().size(), 1) << "one block over the address";
+    // The export at scale 1, and the canvas as the editor paints it at a zoom below 1 (its picture's
+    // pixel ratio set to the zoom, so that both are read in canvas points).
+    const QImage exported = f.document.renderImage(1);
+    const double zoom = 0.77;
+    QImage canvas((f.document.settings().size * zoom).toSize(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        paintCanvas(painter, CanvasContent::zoomed(f.document.elements(), f.document.settings(), zoom));
+    }
+    canvas.setDevicePixelRatio(zoom);
+    const QRect ink = strip.addressInk;
+    for (const auto& [where, view] : {std::pair{"exported", exported}, std::pair{"on the canvas", canvas}}) {
+        const auto shade = [&](QPointF pixel) {
+            const QPointF point = onCanvas(pixel) * view.devicePixelRatio();
+            return qGray(view.pixel(int(point.x()), int(point.y())));
+        };
+        for (int y = ink.top(); y <= ink.bottom(); y += 2) {
+            for (int x = ink.left(); x <= ink.right(); x += 2) {
+                ASSERT_LT(shade(QPointF(x + 0.5, y + 0.5)), 8)
+                    << where << ": address pixel " << x << ", " << y;
+            }
+        }
+        // The words beside it stay: the paper shows between their letters.
+        int brightest = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            brightest = std::max(brightest, shade(QPointF(ink.left() - 20.5, y + 0.5)));
+        }
+        EXPECT_GT(brightest, 200) << where;
+    }
+
+    // Nor does the covered address leave as text.
+    f.document.setSelectedIDs({id});
+    f.commands.copyTextFromSelectedImage();
+    f.waitForAll();
+    EXPECT_FALSE(copied().contains(QLatin1Char('@'))) << copied().toStdString();
+    EXPECT_TRUE(copied().contains(QStringLiteral("today"))) << copied().toStdString();
 }

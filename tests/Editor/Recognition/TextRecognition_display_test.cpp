@@ -52,6 +52,8 @@ TEST(TextRecognitionOnScreen, RedactedTextLeavesNeitherCopyTextNorMarkdown) {
     window.pictureIntake().takeFiles({path});
     ASSERT_EVENTUALLY_EQ(document.elements().size(), 1);
     const QUuid picture = document.elements().first().id;
+    // A frame of the picture's own shape shows all of it (the least frame height would cut it).
+    document.updateElement(picture, [&](CanvasElement& e) { e.size = QSizeF(drawn.picture.size()); });
     document.setSelectedIDs({picture});
     const auto waitForReading = [&] {
         ASSERT_EVENTUALLY_WITHIN(recognition.commands().runningCount() == 0, 120000);

@@ -120,6 +120,17 @@ TEST_F(CanvasInspectorWidgetTest, TheInsetDragFoldsIntoOneStep) {
     }
 }
 
+// The values beside the Layout rows' titles ("56px", "10%", "28px") are drawn in one font: the
+// Inset's percentage is no larger than the Padding's pixels.
+TEST_F(CanvasInspectorWidgetTest, TheLayoutRowsShowTheirValuesInOneFont) {
+    document->arrange(ImageLayout::row, false, false);
+    const QFont padding = canvas().paddingRow()->valueLabel()->font();
+    EXPECT_EQ(canvas().insetValueLabel()->font(), padding);
+    EXPECT_EQ(canvas().gapRow()->valueLabel()->font(), padding);
+    EXPECT_EQ(canvas().insetValueLabel()->text(), QStringLiteral("10%"));
+    EXPECT_EQ(QFontInfo(canvas().insetValueLabel()->font()).pixelSize(), QFontInfo(padding).pixelSize());
+}
+
 TEST(InspectorButtonTest, APressedButtonDarkens) {
     InspectorButton button(QStringLiteral("Fit"));
     EXPECT_EQ(button.plateOpacity(), 0.07);

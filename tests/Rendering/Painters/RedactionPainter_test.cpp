@@ -89,6 +89,44 @@ QImage onScreen(const QList<CanvasElement>& elements, const CanvasSettings& sett
     return screen;
 }
 
+// The canvas as the editor paints it at `zoom` on a screen of one pixel a point: every length
+// scaled, redactions drawn from the document's own lists. The picture's pixel ratio is set to the
+// zoom afterwards, so that the probes read it in canvas points.
+QImage onScreenAtZoom(const QList<CanvasElement>& elements, const CanvasSettings& settings, double zoom) {
+    QImage screen((settings.size * zoom).toSize(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    CanvasContent content = CanvasContent::zoomed(elements, settings, zoom);
+    content.forExport = false;
+    QPainter painter(&screen);
+    paintCanvas(painter, content);
+    painter.end();
+    screen.setDevicePixelRatio(zoom);
+    return screen;
+}
+
+// The darkness in an area (points): how many square points of full black it adds up to, and its
+// centre. A blur or a pixelation on the right grid moves neither.
+struct Ink {
+    double mass = 0;
+    QPointF centre;
+};
+
+Ink inkIn(const QImage& image, const QRectF& points) {
+    const double scale = image.devicePixelRatio();
+    const QRect area = QRectF(points.topLeft() * scale, points.size() * scale).toAlignedRect() & image.rect();
+    double mass = 0, x = 0, y = 0;
+    for (int py = area.top(); py <= area.bottom(); ++py) {
+        for (int px = area.left(); px <= area.right(); ++px) {
+            const double dark = (255 - qGray(image.pixel(px, py))) / 255.0;
+            mass += dark;
+            x += dark * (px + 0.5);
+            y += dark * (py + 0.5);
+        }
+    }
+    if (mass <= 0)
+        return {};
+    return {mass / (scale * scale), QPointF(x, y) / mass / scale};
+}
 } // namespace
 
 TEST(RedactionCovering, NoModeShowsTheStripesBeneathAtAnyScale) {
@@ -118,6 +156,50 @@ TEST(RedactionCovering, NoModeShowsTheStripesBeneathAtAnyScale) {
                     EXPECT_GT(largestNeighbourStep(image, QRectF(4, 4, 20, 10)), 200) << what;
                 }
             }
+        }
+    }
+}
+
+TEST(RedactionCovering, DrawsWhatLiesBeneathInItsPlaceAtEveryZoomAndSize) {
+    // A black bar on white under a blur or a pixelation (its edges on the 12-point block grid): on
+    // screen at zooms below 1 and in the export at scale 1, the darkness in the redaction stays
+    // where the bar is and as much as it is. Working pictures coarser than one pixel a point, made
+    // for a zoom below 1 or for a redaction too large for the full density, used to show the canvas
+    // beneath shifted and enlarged, or not at all.
+    const struct {
+        const char* what;
+        QSizeF canvas;
+        QRectF box;
+        QRectF bar;
+        double zoom;
+    } cases[] = {
+        {"zoom 0.45", {400, 240}, {60, 48, 180, 120}, {120, 96, 60, 24}, 0.45},
+        {"zoom 0.77", {400, 240}, {60, 48, 180, 120}, {120, 96, 60, 24}, 0.77},
+        {"zoom 0.93", {400, 240}, {60, 48, 180, 120}, {120, 96, 60, 24}, 0.93},
+        {"over 16.8 M square points", {4400, 4200}, {100, 50, 4200, 4100}, {2004, 1992, 60, 24}, 0.2},
+    };
+    RedactionRenderCache::shared().purge();
+    for (const auto& c : cases) {
+        CanvasSettings settings = redactionCanvas(CanvasBackground::solid, c.canvas);
+        settings.solidColor = Qt::white;
+        QImage black(60, 24, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        for (const RedactionMode mode : {RedactionMode::blur, RedactionMode::pixelate}) {
+            const QList<CanvasElement> elements = {picture(black, c.bar), redaction(mode, c.box)};
+            // Inside the shape's rounded corners; the blur's reach stays within.
+            const QRectF inside = c.box.adjusted(10, 10, -10, -10);
+            const std::pair<const char*, QImage> views[] = {
+                {"on screen", onScreenAtZoom(elements, settings, c.zoom)},
+                {"exported at 1", renderCanvasImage(elements, settings, 1)},
+            };
+            for (const auto& [where, image] : views) {
+                const Ink ink = inkIn(image, inside);
+                const std::string what = rawValue(mode).toStdString() + " " + where + ", " + c.what;
+                EXPECT_NEAR(ink.mass, 60 * 24, 60 * 24 * 0.1) << what;
+                EXPECT_NEAR(ink.centre.x(), c.bar.center().x(), 2) << what;
+                EXPECT_NEAR(ink.centre.y(), c.bar.center().y(), 2) << what;
+            }
+            RedactionRenderCache::shared().purge();
         }
     }
 }

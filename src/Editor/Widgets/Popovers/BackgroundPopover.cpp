@@ -2,6 +2,7 @@
 
 #include "Editor/View/CanvasChromeState.h"
 #include "Platform/Widgets/ChromeFade.h"
+#include "Platform/Widgets/WheelScrollsPanel.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +33,8 @@ BackgroundPopover::BackgroundPopover(CanvasChromeState& chrome, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scrolling down the gallery never moves an adjustment slider passing under the pointer.
+    wheelScrollsPanel(*m_scroll);
     layout->addWidget(m_scroll);
     auto* placeholder = new QLabel(QStringLiteral("Backgrounds"));
     placeholder->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "Editor/Widgets/Window/DialogDocumentPrompts.h"
 
 #include "Document/File/CanvasFile.h"
+#include "Document/File/ImportableImageNames.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 namespace {
 
 QString pictureSuffixes() {
-    return QStringLiteral("*.png *.jpg *.jpeg *.tif *.tiff *.gif *.heic *.heif *.webp *.bmp");
+    return importableImageNamePatterns();
 }
 
 QString canvasFilter() {

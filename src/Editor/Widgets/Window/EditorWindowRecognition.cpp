@@ -3,10 +3,15 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Commands/EditorActions.h"
 #include "Editor/Commands/EditorCommands.h"
+#include "Editor/Recognition/IdleTextWarmup.h"
+#include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Editor/Widgets/Window/EditorWindow.h"
 #include "Editor/Widgets/Workspace/ProgressBadge.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Platform/Clipboard.h"
+
+#include <QApplication>
+#include <QEvent>
 
 EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                                                  TextRecognitionCommands::Recognizer recognizer,
@@ -19,11 +24,13 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     actions.setHandler(QStringLiteral("image.copyText"), [this] { m_commands->copyTextFromSelectedImage(); });
     actions.setHandler(QStringLiteral("image.autoRedact"), [this] { m_commands->autoRedactSelectedImage(); });
     window.commands().setHandler(ShortcutAction::copyMarkdown, [this] { m_commands->copyAsMarkdown(); });
-    m_commands->setStartAhead(startAhead);
     if (startAhead) {
         for (const char* id : {"image.copyText", "image.autoRedact", "file.copyMarkdown"}) {
             actions.setPreparation(QString::fromLatin1(id), startAhead);
         }
+        m_warmup = new IdleTextWarmup(document, startAhead, IdleTextWarmup::defaultIdleDelay, this);
+        window.workspace().canvasView().installEventFilter(this);
+        qApp->installEventFilter(this);
     }
     actions.notifyChanged();
 
@@ -34,7 +41,30 @@ EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentP
     followRecognition();
 }
 
-EditorWindowRecognition::~EditorWindowRecognition() = default;
+EditorWindowRecognition::~EditorWindowRecognition() {
+    if (m_warmup) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool EditorWindowRecognition::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == &m_window.workspace().canvasView() && m_window.isVisible()) {
+            m_warmup->noteShown();
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        m_warmup->noteInput();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void EditorWindowRecognition::followRecognition() {
     m_badge->setVisible(m_window.document().isRecognizingText());

@@ -6,6 +6,7 @@
 #include <functional>
 
 class DocumentPrompts;
+class IdleTextWarmup;
 class EditorWindow;
 class ProgressBadge;
 
@@ -16,9 +17,9 @@ class EditorWindowRecognition : public QObject {
     Q_OBJECT
 
 public:
-    // `startAhead`, when given, is called as a picture arrives on the canvas and as a menu holding
-    // the commands that read text opens, so that the reader can start its engines before one of them
-    // is chosen, and as one of them starts.
+    // `startAhead`, when given, is called as a menu holding the commands that read text opens, and
+    // once the window has shown a picture that arrived and had no input for a while, so that the
+    // reader can make an engine ready before one of them is chosen.
     EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                             TextRecognitionCommands::Recognizer recognizer,
                             std::function<void()> startAhead = {});
@@ -26,10 +27,14 @@ public:
 
     TextRecognitionCommands& commands() const { return *m_commands; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void followRecognition();
 
     EditorWindow& m_window;
     TextRecognitionCommands* m_commands = nullptr;
     ProgressBadge* m_badge = nullptr;
+    IdleTextWarmup* m_warmup = nullptr;
 };

@@ -46,7 +46,11 @@ void NoticePanel::post(const QString& message) {
     updateGeometry();
     show();
     raise();
-    m_timer->start();
+    // Its time starts when it is drawn: a window that was hidden or busy when the notice came
+    // would otherwise let it go unseen.
+    m_timer->stop();
+    m_waitsToBeDrawn = true;
+    update();
 }
 
 QString NoticePanel::text() const {
@@ -65,6 +69,10 @@ QSize NoticePanel::sizeHint() const {
 }
 
 void NoticePanel::paintEvent(QPaintEvent*) {
+    if (m_waitsToBeDrawn) {
+        m_waitsToBeDrawn = false;
+        m_timer->start();
+    }
     QPainter painter(this);
     const QRectF plate =
         QRectF(rect()).adjusted(shadowRoom, shadowRoom - shadowDrop, -shadowRoom, -shadowRoom - shadowDrop);

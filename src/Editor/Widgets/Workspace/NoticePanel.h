@@ -7,7 +7,7 @@ class QTimer;
 
 // A short notice of something the program could not do ("Not a picture: notes.txt"): a rounded
 // floating panel like the other panels over the canvas, which the canvas area stands in its
-// column of panels. It goes away by itself 5 s after the last notice.
+// column of panels. It goes away by itself 5 s after the last notice was first drawn.
 class NoticePanel : public QWidget {
 public:
     explicit NoticePanel(QWidget* parent = nullptr);
@@ -28,4 +28,5 @@ protected:
 private:
     QLabel* m_label = nullptr;
     QTimer* m_timer = nullptr;
+    bool m_waitsToBeDrawn = false;
 };

@@ -1,6 +1,7 @@
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 
 #include "Capture/DragFolder.h"
+#include "Capture/Widgets/ToastPanel.h"
 #include "Capture/Widgets/ToolbarDragHandle.h"
 #include "Editor/View/CanvasExpansionSuggestion.h"
 #include "Editor/View/CanvasReadout.h"
@@ -19,6 +20,9 @@ namespace {
 
 // The overlays paint their own shadows in a margin of this many points around them.
 constexpr int overlayShadowMargin = 8;
+// Where the first progress badge's capsule stands below the top edge, and how far below it the next.
+constexpr int firstBadgeTop = 58;
+constexpr int badgeSpacing = 40;
 
 } // namespace
 
@@ -39,6 +43,9 @@ WorkspaceView::WorkspaceView(CanvasDocument& document, EditorViewport& viewport,
     connect(&viewport, &EditorViewport::viewportSizeChanged, this, place);
     connect(&readout, &CanvasReadout::changed, this, place);
     m_controls->installEventFilter(this);
+    // A toast ("Saved to …") never lies over the column under the canvas.
+    ToastPanel::keepClearOf(m_badge);
+    ToastPanel::keepClearOf(m_expansionBanner);
 }
 
 void WorkspaceView::setStyleBar(QWidget* bar) {
@@ -64,6 +71,7 @@ void WorkspaceView::setNotice(QWidget* notice) {
         notice->setParent(this);
         notice->setVisible(shown);
         notice->installEventFilter(this);
+        ToastPanel::keepClearOf(notice);
     }
     placeOverlays();
 }
@@ -71,6 +79,7 @@ void WorkspaceView::setNotice(QWidget* notice) {
 void WorkspaceView::addBottomBar(QWidget* bar) {
     bar->setParent(this);
     bar->installEventFilter(this);
+    ToastPanel::keepClearOf(bar);
     m_bottomBars.append(bar);
     placeOverlays();
 }
@@ -98,9 +107,22 @@ void WorkspaceView::placeOverlays() {
     const QSize pill = m_controls->size();
     m_controls->move(width() - 16 + overlayShadowMargin - pill.width(),
                      height() - 14 + overlayShadowMargin - pill.height());
-    // The stack under the canvas, from the bottom up: the progress badges, the bars, the size
-    // badge, the expansion banner. Panels stand 8 points apart, 66 points above the bottom edge, so
-    // the stack stays clear of the drag handle and the floating controls below it.
+    // The progress badges stand at the top centre, under the style bar, one below the other, so
+    // that work going on never moves the column under the canvas (and its tip over the picture).
+    int progressTop = firstBadgeTop;
+    for (ProgressBadge* badge : std::as_const(m_progressBadges)) {
+        if (badge->isHidden()) {
+            continue;
+        }
+        const QSize size = badge->sizeHint().boundedTo(QSize(width(), height()));
+        badge->setGeometry((width() - size.width()) / 2, progressTop - ProgressBadge::shadowRoom,
+                           size.width(), size.height());
+        badge->raise();
+        progressTop += std::max(badgeSpacing, size.height() - 2 * ProgressBadge::shadowRoom + 8);
+    }
+    // The stack under the canvas, from the bottom up: the bars, the size badge, the expansion
+    // banner. Panels stand 8 points apart, 66 points above the bottom edge, so the stack stays
+    // clear of the drag handle and the floating controls below it.
     int shownBottom = height() - 66;
     const auto stack = [&](QWidget* panel, int shadowRoom) {
         if (panel->isHidden()) {
@@ -114,9 +136,6 @@ void WorkspaceView::placeOverlays() {
         panel->raise();
         shownBottom -= panelHeight - 2 * shadowRoom + 8;
     };
-    for (auto badge = m_progressBadges.crbegin(); badge != m_progressBadges.crend(); ++badge) {
-        stack(*badge, ProgressBadge::shadowRoom);
-    }
     for (auto bar = m_bottomBars.crbegin(); bar != m_bottomBars.crend(); ++bar) {
         stack(*bar, overlayShadowMargin);
     }
@@ -167,7 +186,7 @@ bool WorkspaceView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_controls && event->type() == QEvent::Resize) {
         placeOverlays();
     }
-    // A bar or badge that comes, goes or changes its text moves the stack above it.
+    // A bar that comes, goes or changes its text moves the stack above it; a badge, those below it.
     if ((m_bottomBars.contains(static_cast<QWidget*>(watched)) || watched == m_notice ||
          m_progressBadges.contains(static_cast<ProgressBadge*>(watched))) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide ||

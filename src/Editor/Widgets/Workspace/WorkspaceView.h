@@ -18,8 +18,9 @@ class SizeBadge;
 class ToolbarDragHandle;
 
 // The canvas area of the editor: the canvas view filling it, the floating controls in the
-// bottom-right corner, the progress badges, the size badge and the canvas expansion banner along
-// the bottom, and the drag-out handle at the bottom centre below them all. It tells the viewport its size.
+// bottom-right corner, the progress badges at the top centre, the size badge and the canvas
+// expansion banner along the bottom, and the drag-out handle at the bottom centre below them all.
+// It tells the viewport its size.
 class WorkspaceView : public QWidget {
     Q_OBJECT
 
@@ -45,9 +46,10 @@ public:
     // itself. Given back with nullptr: the caller takes it elsewhere.
     void setNotice(QWidget* notice);
     QWidget* notice() const { return m_notice; }
-    // A progress badge: the lowest rows of that stack, just above the drag handle, in the order
-    // added, top to bottom. It starts hidden; its owner shows and hides it. The workspace takes
-    // ownership.
+    // A progress badge: at the top centre, its capsule 58 points below the top edge, under the
+    // style bar; the badges shown stand one below the other (40 points apart), in the order added,
+    // and never move the stack under the canvas. It starts hidden; its owner shows and hides it.
+    // The workspace takes ownership.
     void addProgressBadge(ProgressBadge* badge);
 
 protected:

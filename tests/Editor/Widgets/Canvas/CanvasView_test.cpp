@@ -379,12 +379,19 @@ TEST(CanvasView, CatchUpFramesAddEachNewElementToTheKeptPictureAsAFullPaintDraws
 TEST(CanvasView, ALongRunOfPastesZoomingFarOutShowsTheElementsWhereAFullPaintPutsThem) {
     qputenv("VISTROLA_REDUCE_MOTION", "1");
     TwoPastedPictures pasted;
+    // A preset background drawn for one shape of the canvas and stretched to the next differs from
+    // a fresh paint in its colours, not in where anything is: a plain one leaves the elements alone
+    // to compare.
+    CanvasSettings plain = pasted.document.settings();
+    plain.background = CanvasBackground::solid;
+    pasted.document.setSettings(plain);
+    pasted.shown->view.grab();
     const double firstZoom = pasted.document.zoom();
     for (int paste = 0; paste < 120 && pasted.document.zoom() > firstZoom * 0.3; ++paste) {
         pasted.document.addImageAndFit(markedPicture(QColor::fromHsv(paste * 37 % 360, 200, 160)));
         const QImage frame = pasted.shown->view.grab().toImage();
         ASSERT_TRUE(pasted.shown->view.showsCatchUpFrame()) << "paste " << paste;
-        // Scaled, the kept picture is softer than a full paint (about 28 dB here); moved wrongly, the
+        // Scaled, the kept picture is softer than a full paint (38 to 47 dB here); moved wrongly, the
         // pictures stand apart from where a full paint puts them (below 26 dB).
         EXPECT_GT(
             compareImages(frame, freshFrame(pasted.document, pasted.shown->viewport, pasted.shown->intake), 2)

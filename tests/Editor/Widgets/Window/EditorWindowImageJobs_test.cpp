@@ -89,8 +89,8 @@ TEST_F(EditorWindowImageJobsTest, APictureTooLargeToUpscaleSaysSoUnderTheItem) {
     EXPECT_TRUE(shown[2].startsWith(QStringLiteral("Remove Background | on")));
 }
 
-// The badge stands in the column under the canvas, above the "Drag me" handle and never over it,
-// and keeps there as its text grows and the window narrows.
+// The badge stands centred above the "Drag me" handle and never over it, and keeps there as its
+// text grows and the window narrows.
 TEST_F(EditorWindowImageJobsTest, TheBadgeStandsAboveTheDragHandle) {
     document.addImage(filledPicture(QSize(400, 300), Qt::gray));
     window.resize(700, 500);

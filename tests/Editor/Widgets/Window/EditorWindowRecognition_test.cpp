@@ -8,9 +8,10 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-// The reader starts its engines as a picture arrives, and as a menu holding a command that reads
-// text opens, only when that command can run: an empty canvas starts nothing.
-TEST(EditorWindowRecognition, APictureArrivingOrAMenuWhoseReadingCommandsCanRunStartsTheReaderAhead) {
+// The reader makes an engine ready as a menu holding a command that reads text opens, only when
+// that command can run: an empty canvas starts nothing, and a picture arriving starts nothing
+// either (the window makes it ready once it has shown the picture and sat idle).
+TEST(EditorWindowRecognition, AMenuWhoseReadingCommandsCanRunStartsTheReaderAheadAndAnArrivalDoesNot) {
     Preferences::shared().clear();
     CanvasDocument document;
     ScriptedDocumentPrompts prompts;
@@ -28,9 +29,9 @@ TEST(EditorWindowRecognition, APictureArrivingOrAMenuWhoseReadingCommandsCanRunS
     EXPECT_EQ(started, 0) << "no picture to read";
 
     const QUuid picture = document.addImage(filledPicture(QSize(400, 300), Qt::gray));
-    EXPECT_EQ(started, 1) << "a picture arrived";
+    EXPECT_EQ(started, 0) << "a picture arrived";
     document.updateElement(picture, [](CanvasElement& e) { e.rotation = 0.5; });
-    EXPECT_EQ(started, 1) << "the same picture, turned";
+    EXPECT_EQ(started, 0) << "the same picture, turned";
 
     started = 0;
     Q_EMIT file->aboutToShow();

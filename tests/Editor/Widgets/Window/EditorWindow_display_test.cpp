@@ -28,17 +28,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -605,3 +608,43 @@ TEST_F(EditorWindowTest, ANudgeOfAFewElementsLeavesTheCanvasAsDrawingItWholeDoes
 }
 
 } // namespace
+
+TEST_F(EditorWindowTest, ANoticeShowsOnScreenItsWholeTimeThoughTheWindowWasBusyWhenItCame) {
+    addPicture();
+    // The screen's pixels where the notice's words stand are the words as the notice draws them.
+    const auto onScreen = [this] {
+        QLabel* words = notice();
+        if (!words->isVisible()) {
+            return false;
+        }
+        const QImage own = words->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = words->mapToGlobal(QPoint(0, 0));
+        const QImage shown = window.screen()
+                                 ->grabWindow(0, at.x(), at.y(), words->width(), words->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != own.size()) {
+            return false;
+        }
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                const QColor a = own.pixelColor(x, y);
+                const QColor b = shown.pixelColor(x, y);
+                differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                       std::abs(a.blue() - b.blue())}) > 24;
+            }
+        }
+        return differing < own.width() * own.height() / 50;
+    };
+    // The capture's notice comes as the capture is placed, and the window is then busy for longer
+    // than a notice shows.
+    window.showNotice(
+        QStringLiteral("No room is left to keep this canvas for later, so the capture was added to it."));
+    QThread::sleep(6);
+    ASSERT_EVENTUALLY(onScreen()) << "the notice never reached the screen";
+    QElapsedTimer shown;
+    shown.start();
+    ASSERT_TRUE(becomesTrueWithin([&] { return !onScreen(); })) << "the notice never went";
+    EXPECT_GE(shown.elapsed(), 4500) << "the notice went before a person could read it";
+}

@@ -6,6 +6,7 @@
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/Workspace/FloatingControls.h"
 #include "Editor/Widgets/Workspace/NoticePanel.h"
+#include "Editor/Widgets/Workspace/ProgressBadge.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Settings/ShortcutStore.h"
 
@@ -86,6 +87,51 @@ TEST(WorkspaceColumn, ANoticeThatWentAwayLeavesNoTextBehind) {
     notice.hide();
     notice.post(QStringLiteral("No such files: a.png"));
     EXPECT_EQ(notice.text(), QStringLiteral("No such files: a.png"));
+}
+
+// Work going on ("Removing background…") shows its badge at the top centre under the style bar,
+// a second one below it; the tip bar and the rest of the column under the canvas stay where they
+// were, so the tip never rises over the picture's lower handles.
+TEST(WorkspaceColumn, ProgressBadgesStandAtTheTopAndNeverMoveTheColumn) {
+    for (const QSize area : {QSize(1120, 620), QSize(808, 420)}) {
+        SCOPED_TRACE(testing::Message() << area.width() << "x" << area.height());
+        CanvasDocument document;
+        EditorViewport viewport(document);
+        PictureIntake intake(document);
+        WorkspaceView workspace(document, viewport, intake, CanvasChromeState::shared(),
+                                CanvasReadout::shared(), ShortcutStore::shared());
+        auto* tipBar = new Panel(QSize(420, 52));
+        workspace.addBottomBar(tipBar);
+        auto* removal = new ProgressBadge(QStringLiteral("Removing background\u2026"));
+        auto* upscale = new ProgressBadge(QStringLiteral("Upscaling 4\u00D7\u2026"));
+        workspace.addProgressBadge(removal);
+        workspace.addProgressBadge(upscale);
+        workspace.resize(area);
+        workspace.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+        const QRect tipAlone = tipBar->geometry();
+
+        constexpr int room = ProgressBadge::shadowRoom;
+        const auto capsule = [&](const ProgressBadge& badge) {
+            return badge.geometry().adjusted(room, room, -room, -room);
+        };
+        removal->show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(tipBar->geometry(), tipAlone) << "the badge moved the tip bar";
+        EXPECT_EQ(capsule(*removal).top(), 58);
+        EXPECT_NEAR(capsule(*removal).center().x(), area.width() / 2, 1);
+
+        upscale->show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(capsule(*upscale).top(), 98);
+        EXPECT_FALSE(capsule(*upscale).intersects(capsule(*removal)));
+        EXPECT_EQ(tipBar->geometry(), tipAlone);
+
+        removal->hide();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(capsule(*upscale).top(), 58) << "the badge left takes the top row";
+        EXPECT_EQ(tipBar->geometry(), tipAlone);
+    }
 }
 
 } // namespace
