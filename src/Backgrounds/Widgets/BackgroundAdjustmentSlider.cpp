@@ -1,6 +1,8 @@
 #include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Platform/SpokenQuantity.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -61,8 +63,32 @@ QString BackgroundAdjustmentSlider::readout() const {
     return m_readout->text();
 }
 
+namespace {
+
+QString adjustmentNumber(const BackgroundControl& control, double value) {
+    return QLocale().toString(value, 'f', control.upper <= 3 ? 2 : 0);
+}
+
+SpokenUnit adjustmentUnit(const BackgroundControl& control) {
+    if (control.unit == QStringLiteral("\u00B0")) {
+        return SpokenUnit::degrees;
+    }
+    return control.unit == QStringLiteral("%") ? SpokenUnit::percent : SpokenUnit::none;
+}
+
+} // namespace
+
 QString BackgroundAdjustmentSlider::readoutText(const BackgroundControl& control, double value) {
-    return QLocale().toString(value, 'f', control.upper <= 3 ? 2 : 0) + control.unit;
+    return adjustmentNumber(control, value) + control.unit;
+}
+
+QString BackgroundAdjustmentSlider::spokenText(const BackgroundControl& control, double value) {
+    return spokenQuantity(adjustmentNumber(control, value), adjustmentUnit(control));
+}
+
+void BackgroundAdjustmentSlider::showValue(double value) {
+    m_readout->setText(readoutText(m_drag.control(), value));
+    setAccessibleValue(*m_slider, spokenText(m_drag.control(), value));
 }
 
 void BackgroundAdjustmentSlider::syncFromDocument() {
@@ -73,7 +99,7 @@ void BackgroundAdjustmentSlider::syncFromDocument() {
     m_syncing = true;
     m_slider->setValue(position(current));
     m_syncing = false;
-    m_readout->setText(readoutText(m_drag.control(), current));
+    showValue(current);
 }
 
 void BackgroundAdjustmentSlider::moved(int position) {
@@ -81,7 +107,7 @@ void BackgroundAdjustmentSlider::moved(int position) {
         return;
     }
     const double v = value(position);
-    m_readout->setText(readoutText(m_drag.control(), v));
+    showValue(v);
     if (m_slider->isSliderDown()) {
         m_drag.change(v);
     } else {

@@ -31,8 +31,12 @@ public:
     // The number a readout shows: two fraction digits for ranges ending at 3 or below, else whole
     // numbers, in the user's locale, with the unit.
     static QString readoutText(const BackgroundControl& control, double value);
+    // The same number as a screen reader hears it, its unit in words ("45 degrees", "0.50").
+    static QString spokenText(const BackgroundControl& control, double value);
 
 private:
+    // Shows `value` in the readout and tells assistive tools its words.
+    void showValue(double value);
     void syncFromDocument();
     void moved(int position);
 

@@ -226,20 +226,7 @@ CanvasFile CanvasFile::fromJsonData(const QByteArray& bytes) {
 }
 
 QByteArray CanvasFile::jsonData() const {
-    const QList<QByteArray> pieces = jsonPieces();
-    if (pieces.size() == 1) {
-        return pieces.first();
-    }
-    qint64 total = 0;
-    for (const QByteArray& piece : pieces) {
-        total += piece.size();
-    }
-    QByteArray bytes;
-    bytes.reserve(total);
-    for (const QByteArray& piece : pieces) {
-        bytes.append(piece);
-    }
-    return bytes;
+    return joinedPieces(jsonPieces());
 }
 
 QList<QByteArray> CanvasFile::jsonPieces() const {

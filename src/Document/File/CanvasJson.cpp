@@ -77,8 +77,7 @@ QByteArray canvasJsonBytes(const QJsonObject& root, qint64 maxBytes) {
     return canvasJsonBytes(root, {}, maxBytes);
 }
 
-QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pictures, qint64 maxBytes) {
-    const QList<QByteArray> pieces = canvasJsonPieces(root, pictures, maxBytes);
+QByteArray joinedPieces(const QList<QByteArray>& pieces) {
     if (pieces.size() == 1) {
         return pieces.first();
     }
@@ -92,6 +91,10 @@ QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pic
         bytes.append(piece);
     }
     return bytes;
+}
+
+QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pictures, qint64 maxBytes) {
+    return joinedPieces(canvasJsonPieces(root, pictures, maxBytes));
 }
 
 QList<QByteArray> canvasJsonPieces(const QJsonObject& root, const QList<QByteArray>& pictures,

@@ -33,6 +33,8 @@ QByteArray canvasJsonBytes(const QJsonObject& root, const QList<QByteArray>& pic
 // after another without gathering hundreds of megabytes in memory.
 QList<QByteArray> canvasJsonPieces(const QJsonObject& root, const QList<QByteArray>& pictures,
                                    qint64 maxBytes = InputLimits::maxCanvasFileBytes);
+// The pieces of a file written one after another, as one block of bytes.
+QByteArray joinedPieces(const QList<QByteArray>& pieces);
 // A one-pixel PNG's base64 text that stands in a record for a picture written later.
 QString pictureStandIn();
 

@@ -59,20 +59,13 @@ std::optional<QRectF> readArea(const CanvasElement& element, const QList<CanvasE
 // gives tens of thousands of areas, and as many readers may ask.
 class AreaIndex {
 public:
-    void add(const QRectF& area) {
-        m_areas.append(area);
-        const std::optional<Cells> cells = cellsOf(area);
-        if (!cells) {
-            m_unplaced.append(area);
-            return;
-        }
-        for (qint64 y = cells->top; y <= cells->bottom; ++y)
-            for (qint64 x = cells->left; x <= cells->right; ++x)
-                m_cells[key(x, y)].append(area);
-    }
+    void add(const QRectF& area) { m_areas.append(area); }
     bool isEmpty() const { return m_areas.isEmpty(); }
     const QList<QRectF>& areas() const { return m_areas; }
-    bool touches(const QRectF& area) const {
+    // Areas go into the grid when a question comes: most changes have no reader to ask.
+    bool touches(const QRectF& area) {
+        for (; m_placed < m_areas.size(); ++m_placed)
+            place(m_areas[m_placed]);
         const auto any = [&area](const QList<QRectF>& areas) {
             return std::any_of(areas.begin(), areas.end(),
                                [&area](const QRectF& other) { return area.intersects(other); });
@@ -112,11 +105,70 @@ private:
         return cells;
     }
     static quint64 key(qint64 x, qint64 y) { return (quint64(x) << 32) ^ quint64(quint32(y)); }
+    void place(const QRectF& area) {
+        const std::optional<Cells> cells = cellsOf(area);
+        if (!cells) {
+            m_unplaced.append(area);
+            return;
+        }
+        for (qint64 y = cells->top; y <= cells->bottom; ++y)
+            for (qint64 x = cells->left; x <= cells->right; ++x)
+                m_cells[key(x, y)].append(area);
+    }
 
     QList<QRectF> m_areas;
+    // How many of m_areas, from the first, are in the grid.
+    qsizetype m_placed = 0;
     QList<QRectF> m_unplaced;
     QHash<quint64, QList<QRectF>> m_cells;
 };
+
+bool sameElementsInOrder(const QList<CanvasElement>& before, const QList<CanvasElement>& after) {
+    if (before.size() != after.size())
+        return false;
+    for (qsizetype i = 0; i < after.size(); ++i)
+        if (before[i].id != after[i].id)
+            return false;
+    return true;
+}
+
+// The areas of the elements added, removed or changed, paired by their IDs; false when elements
+// changed places in the stack or one changed has no finite frame.
+bool addChangesByID(const QList<CanvasElement>& before, const QList<CanvasElement>& after, AreaIndex& areas) {
+    QHash<QUuid, qsizetype> beforeIndex;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        beforeIndex.insert(before[i].id, i);
+    QSet<QUuid> afterIDs;
+    qsizetype lastKept = -1;
+    for (const CanvasElement& element : after) {
+        afterIDs.insert(element.id);
+        const auto kept = beforeIndex.constFind(element.id);
+        if (kept == beforeIndex.cend()) {
+            if (!element.hasFiniteFrame())
+                return false;
+            areas.add(paintedArea(element, after));
+            continue;
+        }
+        // Elements that changed places in the stack change what covers what anywhere.
+        if (*kept < lastKept)
+            return false;
+        lastKept = *kept;
+        const CanvasElement& old = before[*kept];
+        if (old == element)
+            continue;
+        if (!old.hasFiniteFrame() || !element.hasFiniteFrame())
+            return false;
+        areas.add(paintedArea(old, before));
+        areas.add(paintedArea(element, after));
+    }
+    for (const CanvasElement& element : before)
+        if (!afterIDs.contains(element.id)) {
+            if (!element.hasFiniteFrame())
+                return false;
+            areas.add(paintedArea(element, before));
+        }
+    return true;
+}
 
 const CanvasElement* firstPicture(const QList<CanvasElement>& elements) {
     for (const CanvasElement& element : elements)
@@ -148,39 +200,22 @@ QRectF paintedArea(const CanvasElement& element, const QList<CanvasElement>& ele
 
 std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,
                                           const QList<CanvasElement>& after, bool wholeOnFirstPicture) {
-    QHash<QUuid, qsizetype> beforeIndex;
-    for (qsizetype i = 0; i < before.size(); ++i)
-        beforeIndex.insert(before[i].id, i);
     AreaIndex areas;
-    QSet<QUuid> afterIDs;
-    qsizetype lastKept = -1;
-    for (const CanvasElement& element : after) {
-        afterIDs.insert(element.id);
-        const auto kept = beforeIndex.constFind(element.id);
-        if (kept == beforeIndex.cend()) {
-            if (!element.hasFiniteFrame())
+    if (sameElementsInOrder(before, after)) {
+        // An edit of some elements (a nudge of many) keeps the list's order: pair them by place.
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            const CanvasElement& old = before[i];
+            const CanvasElement& element = after[i];
+            if (old == element)
+                continue;
+            if (!old.hasFiniteFrame() || !element.hasFiniteFrame())
                 return std::nullopt;
+            areas.add(paintedArea(old, before));
             areas.add(paintedArea(element, after));
-            continue;
         }
-        // Elements that changed places in the stack change what covers what anywhere.
-        if (*kept < lastKept)
-            return std::nullopt;
-        lastKept = *kept;
-        const CanvasElement& old = before[*kept];
-        if (old == element)
-            continue;
-        if (!old.hasFiniteFrame() || !element.hasFiniteFrame())
-            return std::nullopt;
-        areas.add(paintedArea(old, before));
-        areas.add(paintedArea(element, after));
+    } else if (!addChangesByID(before, after, areas)) {
+        return std::nullopt;
     }
-    for (const CanvasElement& element : before)
-        if (!afterIDs.contains(element.id)) {
-            if (!element.hasFiniteFrame())
-                return std::nullopt;
-            areas.add(paintedArea(element, before));
-        }
     if (wholeOnFirstPicture) {
         const CanvasElement* was = firstPicture(before);
         const CanvasElement* is = firstPicture(after);

@@ -179,18 +179,21 @@ TEST_F(GalleryWidget, AHoveredTilePreRendersAtTheCanvasSizeOfTheMoment) {
     EXPECT_FALSE(prefetched(id, before)) << "the tile kept the canvas size it was made with";
 }
 
-TEST(AdjustmentReadout, DigitsFollowTheRange) {
+TEST(AdjustmentReadout, DigitsFollowTheRangeAndTheUnitIsSpokenInWords) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Row {
         double upper, value;
-        QString unit, text;
+        QString unit, text, spoken;
     };
-    const Row rows[] = {
-        {100, 6.67, "%", "7%"}, {360, 45, "°", "45°"}, {1, 0.35, "", "0.35"}, {3, 2.5, "", "2.50"}};
+    const Row rows[] = {{100, 6.67, "%", "7%", "7 percent"},
+                        {360, 45, "°", "45°", "45 degrees"},
+                        {1, 0.35, "", "0.35", "0.35"},
+                        {3, 2.5, "", "2.50", "2.50"}};
     for (const Row& row : rows) {
         BackgroundControl control;
         control.upper = row.upper;
         control.unit = row.unit;
         EXPECT_EQ(BackgroundAdjustmentSlider::readoutText(control, row.value), row.text);
+        EXPECT_EQ(BackgroundAdjustmentSlider::spokenText(control, row.value), row.spoken);
     }
 }

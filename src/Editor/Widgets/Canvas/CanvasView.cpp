@@ -798,12 +798,24 @@ std::optional<QPointF> CanvasView::moveBetween(const QList<CanvasElement>& befor
     return m_lastMove->shift;
 }
 
+std::optional<QList<QRectF>> CanvasView::changedAreas(const QList<CanvasElement>& before,
+                                                      const QList<CanvasElement>& after) {
+    const bool wholeOnFirstPicture = m_document.settings().background == CanvasBackground::blurred;
+    // Lists that share their data hold the same: comparing them then costs nothing.
+    if (!m_lastDamage || !m_lastDamage->before.isSharedWith(before) ||
+        !m_lastDamage->after.isSharedWith(after) ||
+        m_lastDamage->wholeOnFirstPicture != wholeOnFirstPicture) {
+        m_lastDamage = Damage{before, after, wholeOnFirstPicture,
+                              CanvasDamage::changedAreas(before, after, wholeOnFirstPicture)};
+    }
+    return m_lastDamage->areas;
+}
+
 bool CanvasView::repaintChangedParts(const QList<CanvasElement>& elements, qreal ratio) {
     if (!m_whole || !m_whole->key.matches(m_document, ratio, shownArea(0))) {
         return false;
     }
-    const std::optional<QList<QRectF>> areas = CanvasDamage::changedAreas(
-        m_whole->elements, elements, m_document.settings().background == CanvasBackground::blurred);
+    const std::optional<QList<QRectF>> areas = changedAreas(m_whole->elements, elements);
     if (!areas) {
         return false;
     }
@@ -1380,8 +1392,7 @@ void CanvasView::updateDamage() {
         damage +=
             before->united(*after).translated(canvasRect().topLeft()).toAlignedRect().adjusted(-2, -2, 2, 2);
     } else if (elements != m_lastElements) {
-        const std::optional<QList<QRectF>> areas = CanvasDamage::changedAreas(
-            m_lastElements, elements, m_document.settings().background == CanvasBackground::blurred);
+        const std::optional<QList<QRectF>> areas = changedAreas(m_lastElements, elements);
         if (!areas) {
             update();
             return;
@@ -1442,6 +1453,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         m_paintedOverlays = QRegion();
         m_paintedGuides = QRegion();
     }
+    m_lastDamage.reset();
     m_drop->paintHighlight(painter);
     if (m_background->paintsLiveOverlay()) {
         return;

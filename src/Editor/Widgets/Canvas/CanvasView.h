@@ -191,6 +191,9 @@ private:
     // two lists: a frame asks for the elements and for the outlines of a selection of them all,
     // which share their lists.
     std::optional<QPointF> moveBetween(const QList<CanvasElement>& before, const QList<CanvasElement>& after);
+    // CanvasDamage::changedAreas, found once for the damage of a change and the paint that follows.
+    std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,
+                                              const QList<CanvasElement>& after);
 
     CanvasDocument& m_document;
     EditorViewport& m_viewport;
@@ -262,5 +265,13 @@ private:
         std::optional<QPointF> shift;
     };
     std::optional<Move> m_lastMove;
+    struct Damage {
+        QList<CanvasElement> before;
+        QList<CanvasElement> after;
+        bool wholeOnFirstPicture = false;
+        std::optional<QList<QRectF>> areas;
+    };
+    // Until the paint: kept longer, it would keep lists of elements the document let go.
+    std::optional<Damage> m_lastDamage;
     bool m_awaitingWorker = false;
 };
