@@ -79,7 +79,7 @@ drag() { # x1 y1 x2 y2, window coordinates
     xdotool mouseup 1
 }
 xdotool key t
-xdotool mousemove --window "$id" 330 175 click 1
+xdotool mousemove --window "$id" 330 195 click 1
 sleep 0.5
 xdotool type --delay 40 "Start here"
 xdotool key Escape
