@@ -120,16 +120,16 @@ void connectCapture(CaptureFlow& flow, EditorWindow& window) {
 }
 
 // How long the end of the program waits for readings of text and the engine made ready ahead to
-// stop, which a cancelled one does within a line of the engine: well within the second a quit may
-// take.
-constexpr std::chrono::milliseconds readingStopLimit{600};
+// stop. They were told to stop as the event loop ended, and a cancelled reading in the engine stops
+// within a line; one still finding its lines, or an engine still being made, is not waited for.
+constexpr std::chrono::milliseconds readingStopLimit{100};
 
 // The editor's work and settings are saved by now. Readings of text and the engine made ready ahead
 // stop before the application object goes, which they may still use. One still under way after the
-// limit (a huge canvas being drawn for it, perhaps by the GPU thread compiling its shaders; an
-// engine being made ready on a machine too busy to give its thread any time) is not waited for:
-// the process ends without the application object's exit routines, which would join that
-// reading's threads, nor the destructors of the objects that live until exit, which it may use.
+// limit (lines still being found in a huge picture, an engine still loading its language data, a
+// canvas being drawn for it) is not waited for: a quit ends within a second whatever is read. The
+// process ends without the application object's exit routines, which would join that reading's
+// threads, nor the destructors of the objects that live until exit, which it may use.
 void endNowIfAReadingRuns(int status) {
     if (TextRecognitionCommands::stopAllReadings(readingStopLimit)) {
         return;

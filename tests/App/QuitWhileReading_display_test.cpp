@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 
 // Quitting while text is being read, as a person does it: the reading is stopped rather than
 // waited for, and the work is still kept.
@@ -86,8 +87,8 @@ TEST(QuitWhileReading, CtrlQEndsTheProgramAtOnceAndKeepsTheWork) {
 }
 
 // A picture of dots as the reading's subject, ten fresh programs in a row: Ctrl+Q pressed the
-// moment a reading starts ends the program at once with status 0 every time, and no message of the
-// reading (which would hold the program up) ever shows.
+// moment a reading starts ends the program with status 0 every time, no window but the editor (a
+// message of the reading, which would hold the program up) ever shows, and the work is kept.
 TEST(QuitWhileReading, CtrlQAsAReadingOfDotsStartsEndsTheProgramEveryTime) {
     QTemporaryDir folder(testScratchFolder() + QStringLiteral("/quit-dots-XXXXXX"));
     QImage dots(1000, 12000, QImage::Format_RGB32);
@@ -109,13 +110,29 @@ TEST(QuitWhileReading, CtrlQAsAReadingOfDotsStartsEndsTheProgramEveryTime) {
         ASSERT_FALSE(window.isEmpty());
         ASSERT_TRUE(becomesTrueWithin([] { return QFileInfo::exists(recoveryFile()); }))
             << "the picture never arrives";
+        QFile::remove(recoveryFile());
         // Copy as Markdown by its key, and Ctrl+Q straight after: the reading is under way.
         runXTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window});
         QElapsedTimer quitting;
         quitting.start();
         runXTool(QStringLiteral("xdotool"),
                  {QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+c"), QStringLiteral("ctrl+q")});
-        EXPECT_EQ(program.waitForExit(10000), 0) << "run " << run;
+        QStringList others;
+        std::optional<int> status;
+        while (!(status = program.waitForExit(20)) && quitting.elapsed() < 10000) {
+            for (const QString& shown : program.visibleWindows()) {
+                if (shown != window && !others.contains(shown)) {
+                    others.append(shown);
+                }
+            }
+        }
+        EXPECT_EQ(status, 0) << "run " << run;
+        EXPECT_TRUE(others.isEmpty()) << "run " << run << ": a window showed as the program ended: "
+                                      << program.windowTitle(others.value(0)).toStdString();
         std::printf("run %d: ended %lld ms after Ctrl+Q\n", run, static_cast<long long>(quitting.elapsed()));
+
+        QFile recovered(recoveryFile());
+        ASSERT_TRUE(recovered.open(QIODevice::ReadOnly)) << "the work was not kept: run " << run;
+        EXPECT_EQ(CanvasFile::fromJsonData(recovered.readAll()).elements.size(), 1) << run;
     }
 }

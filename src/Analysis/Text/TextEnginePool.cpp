@@ -173,6 +173,14 @@ void TextEnginePool::makeOneReadyAhead(
             const std::lock_guard guard(m_lock);
             m_readierThread = gettid();
         }
+        // The engine's library is loaded at ordinary priority: loading holds the process's loader
+        // lock, which the GUI thread waits for when it next starts a thread. Held by a thread that a
+        // busy machine gives no time, it would freeze the window, and a quit, for minutes.
+        try {
+            TextEngineLibrary::loaded();
+        } catch (const TextRecognitionError&) {
+            // The reading itself reports what is missing.
+        }
         runAtLowestPriority();
         // A stop that came meanwhile found the thread not yet lowered.
         if (m_stopping) {
