@@ -88,6 +88,11 @@ TextEnginePool::~TextEnginePool() {
         const std::lock_guard guard(m_lock);
         m_stopping = true;
         m_changed.notify_all();
+        // Joined below: at the lowest priority on a busy machine it would hold the process's end
+        // for minutes (an end the display's loss brings, which passes no quit).
+        if (m_readying && m_readierThread != 0) {
+            runAtOrdinaryPriority(m_readierThread);
+        }
     }
     // The readier first: one that ends hands its engine back, which would start a reaper.
     if (m_readier.joinable()) {
