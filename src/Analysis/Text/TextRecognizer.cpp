@@ -549,7 +549,8 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         return pool.isStopped() || (isCancelled && isCancelled());
     };
     checkpoint(stopped);
-    const std::chrono::nanoseconds findingStart = threadProcessorTime();
+    // The finder works on several threads and the first engine is made beside it: all of it counts.
+    const std::chrono::nanoseconds findingStart = processProcessorTime();
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
@@ -558,8 +559,11 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         sharpEdgeShare(grey) > mostSharpEdgeShare) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
     }
-    // The first lines' engines are made while the lines are found: making one takes about as long.
-    pool.makeReady(enginesBeforeText);
+    // The first line's engine is made while the lines are found: making one takes about as long.
+    // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
+    if (qint64(grey.width()) * grey.height() <= leastGatedPixels) {
+        pool.makeReady(1);
+    }
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
     checkpoint(stopped);
@@ -590,16 +594,17 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         }
     }
     TextReadingBudget budget(weighed);
-    budget.spend(threadProcessorTime() - findingStart);
+    budget.spend(processProcessorTime() - findingStart);
     // Each reading thread's line start, for the engine's checks within a line.
     thread_local std::chrono::nanoseconds lineStart{};
     const CancelCheck stopReading = [&stopped, &budget] {
         return budget.wouldPass(threadProcessorTime() - lineStart) || stopped();
     };
     std::vector<std::vector<LineReading>> readings(weighed.size());
-    // Once a line reads as text, engines for every thread are made side by side while the first
+    // Once the lines show text, engines for every thread are made side by side while the first
     // engines go on reading, rather than each on its own thread before its first line.
     const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
+    pool.makeReady(int(std::min(readings.size(), size_t(enginesBeforeText))));
     std::atomic<bool> allEnginesAsked = false;
     const auto makeAllEngines = [&] {
         if (!allEnginesAsked.exchange(true)) {
@@ -649,7 +654,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         const bool tellsText = i < lineCount || !stripTasks[i - lineCount].light || !readings[i].empty();
         const bool readAsText = tellsText && holdsText(readings[i]);
         budget.account(i, spent, tellsText ? std::optional(readAsText) : std::nullopt);
-        if (readAsText) {
+        if (budget.showsText()) {
             makeAllEngines();
         }
     };
