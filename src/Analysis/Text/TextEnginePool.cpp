@@ -39,12 +39,13 @@ TextEnginePool::Lease::Lease(TextEnginePool& pool, TextEngine engine)
 TextEnginePool::Lease::~Lease() {
     if (m_engine) {
         TextEngineLibrary::loaded().clear(m_engine.get());
-        m_pool->returnEngine(std::move(m_engine));
+        m_pool->returnEngine(std::move(m_engine), true);
     }
 }
 
-void TextEnginePool::returnEngine(TextEngine engine) {
+void TextEnginePool::returnEngine(TextEngine engine, bool lent) {
     const std::lock_guard guard(m_lock);
+    m_lentCount -= lent ? 1 : 0;
     m_idle.push_back(std::move(engine));
     m_lastReturn = std::chrono::steady_clock::now();
     if (!m_reaper.joinable() && !m_stopping) {
@@ -94,9 +95,12 @@ TextEnginePool::~TextEnginePool() {
             runAtOrdinaryPriority(m_readierThread);
         }
     }
-    // The readier first: one that ends hands its engine back, which would start a reaper.
+    // The readier and makers first: one that ends hands its engine back, which would start a reaper.
     if (m_readier.joinable()) {
         m_readier.join();
+    }
+    for (std::thread& maker : m_makers) {
+        maker.join();
     }
     if (m_reaper.joinable()) {
         m_reaper.join();
@@ -117,23 +121,84 @@ bool TextEnginePool::stop(std::chrono::milliseconds limit) {
     if (m_readying && m_readierThread != 0) {
         runAtOrdinaryPriority(m_readierThread);
     }
+    // Engines being made for a reading use nothing of the program's but the engine library: they
+    // end on their own, and the pool joins them as the process ends.
     return m_changed.wait_for(guard, limit, [this] { return !m_readying; });
+}
+
+bool TextEnginePool::engineComing() const {
+    // Engines on loan come back within a line, so they are worth waiting for only while others
+    // are being made: with none being made, waiting could take as long as a whole task.
+    return m_making > 0 || (m_readying && m_readierRaised);
 }
 
 TextEnginePool::Lease TextEnginePool::lease() {
     {
-        const std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
+        m_lent = true;
+        m_changed.wait(guard, [this] { return m_stopping || !m_idle.empty() || !engineComing(); });
         if (m_stopping) {
             throw ImageEngineCancelled();
         }
-        m_lent = true;
+        ++m_lentCount;
         if (!m_idle.empty()) {
             TextEngine engine = std::move(m_idle.back());
             m_idle.pop_back();
             return Lease(*this, std::move(engine));
         }
     }
-    return Lease(*this, newEngine());
+    try {
+        return Lease(*this, newEngine());
+    } catch (...) {
+        const std::lock_guard guard(m_lock);
+        --m_lentCount;
+        throw;
+    }
+}
+
+void TextEnginePool::makeReady(int count) {
+    const std::lock_guard guard(m_lock);
+    if (m_stopping) {
+        return;
+    }
+    m_lent = true;
+    if (m_readying && !m_readierRaised) {
+        m_readierRaised = true;
+        if (m_readierThread != 0) {
+            runAtOrdinaryPriority(m_readierThread);
+        }
+    }
+    // Makers that have counted themselves out have ended or are ending: these joins only see it.
+    if (m_making == 0) {
+        for (std::thread& maker : m_makers) {
+            maker.join();
+        }
+        m_makers.clear();
+    }
+    const int existing = int(m_idle.size()) + m_lentCount + m_making + (m_readying ? 1 : 0);
+    for (int i = existing; i < count; ++i) {
+        ++m_making;
+        m_makers.emplace_back([this] {
+            TextEngine engine;
+            try {
+                if (!m_stopping) {
+                    engine = newEngine();
+                }
+            } catch (const TextRecognitionError&) {
+                // A reading that waits for it makes its own, which reports what is missing.
+            }
+            const std::lock_guard guard(m_lock);
+            --m_making;
+            if (engine) {
+                m_idle.push_back(std::move(engine));
+                m_lastReturn = std::chrono::steady_clock::now();
+                if (!m_reaper.joinable() && !m_stopping) {
+                    m_reaper = std::thread([this] { letIdleEnginesGo(); });
+                }
+            }
+            m_changed.notify_all();
+        });
+    }
 }
 
 int TextEnginePool::idleCount() {
@@ -172,6 +237,7 @@ void TextEnginePool::makeOneReadyAhead(
         m_readier.join();
     }
     m_readying = true;
+    m_readierRaised = false;
     m_lent = false;
     m_readier = std::thread([this, prepare] {
         {
@@ -187,8 +253,8 @@ void TextEnginePool::makeOneReadyAhead(
             // The reading itself reports what is missing.
         }
         runAtLowestPriority();
-        // A stop that came meanwhile found the thread not yet lowered.
-        if (m_stopping) {
+        // A stop or a reading that came meanwhile found the thread not yet lowered.
+        if (m_stopping || m_readierRaised) {
             runAtOrdinaryPriority(0);
         }
         TextEngine engine;
@@ -203,7 +269,7 @@ void TextEnginePool::makeOneReadyAhead(
             prepare(*engine, [this] { return m_stopping.load(); });
         }
         if (engine) {
-            returnEngine(std::move(engine));
+            returnEngine(std::move(engine), false);
         }
         const std::lock_guard guard(m_lock);
         m_readying = false;

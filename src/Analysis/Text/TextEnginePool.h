@@ -44,11 +44,17 @@ public:
     static TextEnginePool& shared();
     ~TextEnginePool();
 
-    // A ready engine: an idle one, else a new one made on the calling thread (never one that is
-    // still being made ready ahead, which runs at the lowest priority). Throws TextRecognitionError
-    // when none can be made (no engine library, no language data) and ImageEngineCancelled once
-    // the pool has stopped.
+    // A ready engine: an idle one, else whichever engine `makeReady` is making comes free first (one
+    // being made or one handed back), else a new one made on the calling thread (never waiting for
+    // one that is being made ready ahead at the lowest priority). Throws TextRecognitionError when
+    // none can be made (no engine library, no language data) and ImageEngineCancelled once the pool
+    // has stopped.
     Lease lease();
+    // A reading is about to need `count` engines: starts making the missing ones at once, each on a
+    // thread of its own at ordinary priority, so that they are made side by side and while the
+    // reading still finds its lines. Engines idle, lent or being made count; one being made ready
+    // ahead is raised to ordinary priority and counts too.
+    void makeReady(int count);
     // How many engines are ready, idle.
     int idleCount();
 
@@ -59,9 +65,9 @@ public:
     void makeOneReadyAhead(
         const std::function<void(tesseract::TessBaseAPI&, const std::function<bool()>&)>& prepare);
 
-    // The program is ending: no engine is made any more, a reading that asks for one is cancelled,
-    // and an engine being made ready ahead stops preparing. Waits up to `limit` for that one; true
-    // when none is being made ready any more.
+    // The program is ending: no engine is started any more (those being made for a reading finish
+    // on their own), a reading that asks for one is cancelled, and an engine being made ready ahead
+    // stops preparing. Waits up to `limit` for that one; true when none is being made ready any more.
     bool stop(std::chrono::milliseconds limit);
     bool isStopped() const { return m_stopping; }
 
@@ -70,8 +76,11 @@ public:
 
 private:
     TextEngine newEngine() const;
-    void returnEngine(TextEngine engine);
+    // An engine joins the idle ones: handed back by a lease (`lent`) or newly made.
+    void returnEngine(TextEngine engine, bool lent);
     void letIdleEnginesGo();
+    // Whether an engine will come free without the caller making one.
+    bool engineComing() const;
 
     std::mutex m_lock;
     std::condition_variable m_changed;
@@ -85,4 +94,10 @@ private:
     pid_t m_readierThread = 0;
     // Whether a reading took an engine since the last one was made ready ahead.
     bool m_lent = true;
+    // Whether a reading raised the engine being made ready ahead to ordinary priority.
+    std::atomic<bool> m_readierRaised = false;
+    // Engines on loan, and engines `makeReady` is making on the threads `m_makers`.
+    int m_lentCount = 0;
+    int m_making = 0;
+    std::vector<std::thread> m_makers;
 };

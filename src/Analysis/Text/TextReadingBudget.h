@@ -67,3 +67,5 @@ private:
 
 // The processor time the calling thread has used so far.
 std::chrono::nanoseconds threadProcessorTime();
+// The processor time every thread of the process has used so far.
+std::chrono::nanoseconds processProcessorTime();

@@ -10,9 +10,12 @@
 #include <QRect>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <omp.h>
 #include <optional>
 #include <ranges>
@@ -247,44 +250,65 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
 // unsure of: only words it is fairly sure of count there.
 constexpr float leastPictureWordConfidence = 50;
 
-// Reads the text on a picture (a photo, a wallpaper) through the engine's own page layout analysis.
-std::vector<LineReading> readPicture(tesseract::TessBaseAPI& engine, const PictureArea& picture,
-                                     int enlargement, const CancelCheck* isCancelled) {
+// The engine thresholds piece by piece of a picture while this lives: one threshold for a whole
+// photo takes its light patches with the light text on it.
+class PieceByPieceThreshold {
+public:
+    explicit PieceByPieceThreshold(tesseract::TessBaseAPI& engine) : m_engine(engine) {
+        TextEngineLibrary::loaded().setVariable(&m_engine, "thresholding_method", "1");
+    }
+    ~PieceByPieceThreshold() {
+        TextEngineLibrary::loaded().setVariable(&m_engine, "thresholding_method", "0");
+    }
+    PieceByPieceThreshold(const PieceByPieceThreshold&) = delete;
+    PieceByPieceThreshold& operator=(const PieceByPieceThreshold&) = delete;
+
+private:
+    tesseract::TessBaseAPI& m_engine;
+};
+
+// A letter or digit on its own is more likely the grain of a picture than a word on it.
+bool hasWords(const LineReading& line) {
+    return letterCount(line) >= 2;
+}
+
+// The lines of text on a picture (a photo, a wallpaper) as the engine's own page layout analysis
+// finds and reads them. It loses letters at their ends to the grain around them: each line is read
+// again on its own (`readPictureLineAgain`), a task of its own, so that a picture of many lines
+// does not hold one engine for all of them.
+std::vector<LineReading> readPictureLayout(tesseract::TessBaseAPI& engine, const PictureArea& picture,
+                                           int enlargement, const CancelCheck* isCancelled) {
     keepEngineOnThisThread();
     QImage crop = picture.grey;
     if (enlargement > 1) {
         crop = enlargement == 2 ? greyDoubled(crop) : resampledGrey(crop, crop.size() * enlargement);
     }
-    // Thresholded by the engine piece by piece of the picture: one threshold for a whole photo
-    // takes its light patches with the light text on it.
-    const TextEngineLibrary& library = TextEngineLibrary::loaded();
-    library.setVariable(&engine, "thresholding_method", "1");
+    const PieceByPieceThreshold threshold(engine);
     std::vector<LineReading> lines =
         readWords(engine, crop, picture.area, enlargement, tesseract::PSM_SPARSE_TEXT,
                   leastPictureWordConfidence, isCancelled);
-    // A letter or digit on its own is more likely the grain of the picture than a word on it.
-    const auto hasWords = [](const LineReading& line) { return letterCount(line) >= 2; };
     lines.erase(std::remove_if(lines.begin(), lines.end(), std::not_fn(hasWords)), lines.end());
-    // The layout analysis finds the lines but loses letters at their ends to the grain around them:
-    // each line found is read again on its own, as lines on panels are.
-    for (LineReading& line : lines) {
-        const QRectF box = boxOf(line);
-        // A glyph's room either side for the letters the layout left out.
-        const int reach = int(box.height());
-        const QRect region = box.toAlignedRect()
-                                 .adjusted(-reach, 0, reach, 0)
-                                 .translated(-picture.area.topLeft())
-                                 .intersected(picture.grey.rect());
-        LineReading again = readLine(engine, picture.grey, region, enlargement, isCancelled);
-        if (hasWords(again)) {
-            for (QRectF& character : again.characterBoxes) {
-                character.translate(picture.area.topLeft());
-            }
-            line = std::move(again);
-        }
-    }
-    library.setVariable(&engine, "thresholding_method", "0");
     return lines;
+}
+
+// Reads a line the layout analysis found on `picture` again on its own, as lines on panels are,
+// with a glyph's room either side for the letters the layout left out; the better reading stays.
+void readPictureLineAgain(tesseract::TessBaseAPI& engine, const PictureArea& picture, LineReading& line,
+                          int enlargement, const CancelCheck* isCancelled) {
+    const QRectF box = boxOf(line);
+    const int reach = int(box.height());
+    const QRect region = box.toAlignedRect()
+                             .adjusted(-reach, 0, reach, 0)
+                             .translated(-picture.area.topLeft())
+                             .intersected(picture.grey.rect());
+    const PieceByPieceThreshold threshold(engine);
+    LineReading again = readLine(engine, picture.grey, region, enlargement, isCancelled);
+    if (hasWords(again)) {
+        for (QRectF& character : again.characterBoxes) {
+            character.translate(picture.area.topLeft());
+        }
+        line = std::move(again);
+    }
 }
 
 // The smallest (`lowest`) or largest grey within `radius` of each pixel, across and then down.
@@ -479,6 +503,41 @@ constexpr qint64 leastGatedPixels = 6'000'000;
 // good part of what a hostile picture may take in all.
 constexpr int enginesBeforeText = 2;
 
+// Runs `run` for each of `tasks` on up to `threads` threads, each taking the next task in order as
+// it comes free, so that the first tasks start first, while `more` (when given) allows. The first
+// exception thrown stops the tasks not yet started and is thrown again.
+void inTurn(const std::vector<size_t>& tasks, int threads, const std::function<void(size_t)>& run,
+            const std::function<bool()>& more = {}) {
+    std::atomic<size_t> next = 0;
+    std::atomic<bool> failed = false;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const int workers = std::max(1, std::min(threads, int(tasks.size())));
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, workers, 1),
+        [&](const tbb::blocked_range<int>&) {
+            while (!failed && (!more || more())) {
+                const size_t k = next++;
+                if (k >= tasks.size()) {
+                    break;
+                }
+                try {
+                    run(tasks[k]);
+                } catch (...) {
+                    const std::lock_guard guard(failureLock);
+                    if (!failure) {
+                        failure = std::current_exception();
+                    }
+                    failed = true;
+                }
+            }
+        },
+        tbb::simple_partitioner());
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 } // namespace
 
 QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& isCancelled) {
@@ -490,7 +549,8 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         return pool.isStopped() || (isCancelled && isCancelled());
     };
     checkpoint(stopped);
-    const std::chrono::nanoseconds findingStart = threadProcessorTime();
+    // The finder works on several threads and the first engine is made beside it: all of it counts.
+    const std::chrono::nanoseconds findingStart = processProcessorTime();
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
@@ -498,6 +558,11 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     if (qint64(grey.width()) * grey.height() > leastGatedPixels &&
         sharpEdgeShare(grey) > mostSharpEdgeShare) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
+    }
+    // The first line's engine is made while the lines are found: making one takes about as long.
+    // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
+    if (qint64(grey.width()) * grey.height() <= leastGatedPixels) {
+        pool.makeReady(1);
     }
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
@@ -529,13 +594,23 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         }
     }
     TextReadingBudget budget(weighed);
-    budget.spend(threadProcessorTime() - findingStart);
+    budget.spend(processProcessorTime() - findingStart);
     // Each reading thread's line start, for the engine's checks within a line.
     thread_local std::chrono::nanoseconds lineStart{};
     const CancelCheck stopReading = [&stopped, &budget] {
         return budget.wouldPass(threadProcessorTime() - lineStart) || stopped();
     };
     std::vector<std::vector<LineReading>> readings(weighed.size());
+    // Once the lines show text, engines for every thread are made side by side while the first
+    // engines go on reading, rather than each on its own thread before its first line.
+    const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
+    pool.makeReady(int(std::min(readings.size(), size_t(enginesBeforeText))));
+    std::atomic<bool> allEnginesAsked = false;
+    const auto makeAllEngines = [&] {
+        if (!allEnginesAsked.exchange(true)) {
+            pool.makeReady(int(std::min(readings.size(), threads)));
+        }
+    };
     const auto readOne = [&](size_t i) {
         // Thrown, so that the lines not yet under way are never started.
         checkpoint(stopped);
@@ -545,10 +620,12 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         // Making an engine is part of what the line costs.
         const std::chrono::nanoseconds before = threadProcessorTime();
         lineStart = before;
-        TextEnginePool::Lease engine = pool.lease();
+        std::optional<TextEnginePool::Lease> engine(pool.lease());
+        std::chrono::nanoseconds spent{};
         if (i < lineCount) {
-            readings[i].push_back(readLine(*engine, grey, regions.lines[i],
+            readings[i].push_back(readLine(**engine, grey, regions.lines[i],
                                            lineScale(regions.lines[i].height(), enlargement), &stopReading));
+            spent = threadProcessorTime() - before;
         } else {
             const StripTask& task = stripTasks[i - lineCount];
             const PictureArea& whole = regions.pictures[task.picture];
@@ -559,29 +636,58 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
                 piece.grey = lightStrokes(piece.grey, std::max(1, 4 / enlargement));
             }
             if (!piece.grey.isNull()) {
-                readings[i] = readPicture(*engine, piece, enlargement, &stopReading);
+                readings[i] = readPictureLayout(**engine, piece, enlargement, &stopReading);
             }
+            engine.reset();
+            spent = threadProcessorTime() - before;
+            std::vector<LineReading>& found = readings[i];
+            tbb::parallel_for(size_t(0), found.size(), [&](size_t k) {
+                const std::chrono::nanoseconds start = threadProcessorTime();
+                lineStart = start;
+                checkpoint(stopped);
+                const TextEnginePool::Lease again = pool.lease();
+                readPictureLineAgain(*again, piece, found[k], enlargement, &stopReading);
+                budget.spend(threadProcessorTime() - start);
+            });
         }
         // A light-text look finds nothing on most pictures: it tells nothing of what they hold.
         const bool tellsText = i < lineCount || !stripTasks[i - lineCount].light || !readings[i].empty();
-        budget.account(i, threadProcessorTime() - before,
-                       tellsText ? std::optional(holdsText(readings[i])) : std::nullopt);
+        const bool readAsText = tellsText && holdsText(readings[i]);
+        budget.account(i, spent, tellsText ? std::optional(readAsText) : std::nullopt);
+        if (budget.showsText()) {
+            makeAllEngines();
+        }
     };
     // Lines spread over the picture are read first, on few engines, until they show text: a
     // picture of marks is given up before more engines are made for it.
-    const std::vector<size_t> order = spreadOrder(readings.size());
+    // The longest tasks first, the strips of pictures by their size, so that no engine is left
+    // reading a strip alone at the end; the lines fill in around them.
+    const auto longestFirst = [&](std::vector<size_t>& tasks) {
+        std::stable_sort(tasks.begin(), tasks.end(), [&](size_t a, size_t b) {
+            const auto work = [&](size_t i) {
+                return i < lineCount ? qint64(0) : qint64(weighed[i].width()) * weighed[i].height();
+            };
+            return work(a) > work(b);
+        });
+    };
+    // Lines spread over the picture are read first, on few engines, until they show text: a
+    // picture of marks is given up before more engines are made for it. With an engine ready for
+    // every thread already, nothing is held back.
+    std::vector<size_t> order = spreadOrder(readings.size());
+    const bool enginesReady = size_t(pool.idleCount()) >= std::min(readings.size(), threads);
+    if (enginesReady) {
+        longestFirst(order);
+    }
     std::vector<char> done(readings.size(), 0);
-    tbb::task_arena firstLines(std::max(enginesBeforeText, pool.idleCount()));
+    tbb::task_arena firstLines(enginesReady ? int(threads) : std::max(enginesBeforeText, pool.idleCount()));
     firstLines.execute([&] {
-        tbb::parallel_for(
-            tbb::blocked_range<size_t>(0, order.size(), 1),
-            [&](const tbb::blocked_range<size_t>& range) {
-                for (size_t k = range.begin(); k < range.end() && !budget.showsText(); ++k) {
-                    readOne(order[k]);
-                    done[order[k]] = 1;
-                }
+        inTurn(
+            order, tbb::this_task_arena::max_concurrency(),
+            [&](size_t i) {
+                readOne(i);
+                done[i] = 1;
             },
-            tbb::simple_partitioner());
+            [&] { return !budget.showsText(); });
     });
     std::vector<size_t> rest;
     for (size_t k : order) {
@@ -589,7 +695,9 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             rest.push_back(k);
         }
     }
-    tbb::parallel_for(size_t(0), rest.size(), [&](size_t k) { readOne(rest[k]); });
+    makeAllEngines();
+    longestFirst(rest);
+    inTurn(rest, int(threads), readOne);
     checkpoint(stopped);
     if (budget.isExceeded()) {
         throw TextRecognitionError(TextReadingBudget::exceededMessage());

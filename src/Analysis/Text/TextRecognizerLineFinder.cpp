@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdlib>
 #include <numeric>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 namespace {
 
@@ -15,6 +18,31 @@ constexpr int backgroundRun = 20;
 // Neighbouring pixels this close in grey belong to one flat run (gradients and noise).
 constexpr int flatStep = 2;
 constexpr int flatRange = 8;
+
+// Pictures smaller than this are looked at on the calling thread alone: waking the other threads
+// would cost more than they save, and a reading of many small pictures would keep them all busy.
+constexpr std::int64_t leastParallelPixels = std::int64_t(1) << 19;
+
+bool looksInParallel(const QImage& grey) {
+    return std::int64_t(grey.width()) * grey.height() >= leastParallelPixels;
+}
+
+// Runs `each(i)` for every i below `count`, side by side in blocks of `block` when `parallel`: rows,
+// or columns in blocks as wide as a cache line so that no two threads write the same line of marks.
+template <typename Each> void inParallel(bool parallel, int count, int block, const Each& each) {
+    if (!parallel) {
+        for (int i = 0; i < count; ++i) {
+            each(i);
+        }
+        return;
+    }
+    tbb::parallel_for(tbb::blocked_range<int>(0, (count + block - 1) / block),
+                      [&](const tbb::blocked_range<int>& range) {
+                          for (int i = range.begin() * block; i < std::min(count, range.end() * block); ++i) {
+                              each(i);
+                          }
+                      });
+}
 
 // Marks the pixels of flat runs of `run` pixels or more along one row or column of `count` pixels,
 // read through `at` and placed in `background` through `index`, when `isPanel(start, end)` agrees.
@@ -51,13 +79,14 @@ std::vector<uchar> panelPixels(const QImage& grey, int run) {
     const int height = grey.height();
     std::vector<uchar> background(size_t(width) * size_t(height), 0);
     const auto always = [](int, int) { return true; };
-    for (int y = 0; y < height; ++y) {
+    const bool parallel = looksInParallel(grey);
+    inParallel(parallel, height, 1, [&](int y) {
         const uchar* row = grey.constScanLine(y);
         const size_t start = size_t(y) * size_t(width);
         markFlatRuns(
             width, run, [row](int x) { return int(row[x]); }, [start](int x) { return start + size_t(x); },
             always, background);
-    }
+    });
     const int longestStem = 2 * run;
     const auto down = [&](int x, const auto& isPanel, std::vector<uchar>& marks) {
         markFlatRuns(
@@ -66,12 +95,13 @@ std::vector<uchar> panelPixels(const QImage& grey, int run) {
     };
     // Runs down too long for a stem first: they and the runs across are the panels a stem's shade
     // is compared with.
-    for (int x = 0; x < width; ++x) {
+    constexpr int columnBlock = 64;
+    inParallel(parallel, width, columnBlock, [&](int x) {
         down(
             x, [&](int top, int bottom) { return bottom - top >= longestStem; }, background);
-    }
+    });
     const std::vector<uchar> panels = background;
-    for (int x = 0; x < width; ++x) {
+    inParallel(parallel, width, columnBlock, [&](int x) {
         const auto isPanel = [&](int top, int bottom) {
             if (bottom - top >= longestStem) {
                 return true;
@@ -93,8 +123,8 @@ std::vector<uchar> panelPixels(const QImage& grey, int run) {
             return !(apartOn(-1) && apartOn(1));
         };
         down(x, isPanel, background);
-    }
-    for (int y = 0; y < height; ++y) {
+    });
+    inParallel(parallel, height, 1, [&](int y) {
         const uchar* row = grey.constScanLine(y);
         uchar* marks = background.data() + size_t(y) * size_t(width);
         int level = -1;
@@ -105,7 +135,7 @@ std::vector<uchar> panelPixels(const QImage& grey, int run) {
                 marks[x] = 1;
             }
         }
-    }
+    });
     return background;
 }
 
@@ -1131,7 +1161,25 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
             return {{}, {}, coarse.work, true};
         }
     }
-    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale));
+    // The middle look runs beside the finer one, on the budget the finer one leaves it: given as
+    // much as the finer one could leave, it is judged by that once both are done.
+    TextRegions regions;
+    TextRegions middle;
+    const auto finerLook = [&] {
+        regions = regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale));
+    };
+    const auto middleLook = [&] {
+        if (reduces) {
+            middle = regionsAtSize(reducedBy(grey, middleReduction),
+                                   std::min(budget - coarse.work, middleBudget), false);
+        }
+    };
+    if (looksInParallel(grey)) {
+        tbb::parallel_invoke(finerLook, middleLook);
+    } else {
+        finerLook();
+        middleLook();
+    }
     regions.work += coarse.work;
     if (regions.gaveUp) {
         return {{}, {}, regions.work, true};
@@ -1139,10 +1187,10 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
     if (reduces) {
         // Headings are few: a middle look that finds more marks than a screenshot holds is left
         // out, not the picture.
-        const TextRegions middle = regionsAtSize(reducedBy(grey, middleReduction),
-                                                 std::min(budget - regions.work, middleBudget), false);
+        const std::int64_t middleLimit = std::min(budget - regions.work, middleBudget);
+        const bool middleGaveUp = middle.gaveUp || (middleLimit < middleBudget && middle.work > middleLimit);
         regions.work += middle.work;
-        if (!middle.gaveUp) {
+        if (!middleGaveUp) {
             // Headings first: a larger line found at a quarter takes in what they found of it.
             std::vector<QRect> headings = largeLines(middle.lines, middleReduction, grey.rect());
             headings.erase(std::remove_if(headings.begin(), headings.end(),

@@ -541,3 +541,43 @@ TEST(TextRecognizer, EndingTheProgramWhileEnginesWarmOrReadNeverCrashes) {
     }
     EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
 }
+
+namespace {
+
+constexpr const char* coldChildVariable = "VISTROLA_TEXT_COLD_CHILD";
+
+} // namespace
+
+// One fresh process of the test below: reads a page while its engines are still being made (none
+// made yet, or one being made ready ahead at the lowest priority), then again with them warm.
+TEST(TextRecognizerCold, Child) {
+    const QByteArray mode = qgetenv(coldChildVariable);
+    if (mode.isEmpty()) {
+        GTEST_SKIP() << "run by AReadingWhileEnginesAreMadeReadsAsAWarmOne";
+    }
+    if (mode == "ahead") {
+        startTextRecognitionAhead();
+    }
+    const QImage picture = pageOfText(40);
+    const QString first = recognizedPlainText(recognizeText(picture));
+    const QString warm = recognizedPlainText(recognizeText(picture));
+    EXPECT_FALSE(warm.isEmpty());
+    EXPECT_EQ(first, warm);
+}
+
+// A fresh process's first reading finds its engines still being made, side by side and some while
+// the first lines are read: it reads exactly what a later one does.
+TEST(TextRecognizer, AReadingWhileEnginesAreMadeReadsAsAWarmOne) {
+    for (const char* mode : {"none", "ahead"}) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(coldChildVariable), QString::fromLatin1(mode));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=TextRecognizerCold.Child")});
+        ASSERT_TRUE(child.waitForFinished(-1)) << mode;
+        EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+            << mode << ": " << child.readAll().right(2000).constData();
+    }
+}
