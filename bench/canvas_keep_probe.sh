@@ -2,8 +2,9 @@
 # The real program, read from outside: COPIES (default 100) copies of a photo-like 1600x1000
 # screenshot handed over by a second start (D-Bus Open), then Ctrl+S into a file, then SIGTERM.
 # Prints, for each step, the wall time, the longest stretch the GUI thread was busy (gui_busy_probe:
-# /proc schedstat every 5 ms; a busy GUI thread answers nothing) and its CPU time; then how many
-# pictures the recovery file and the saved file hold, read back whole, and the machine's load.
+# /proc schedstat every 5 ms; a busy GUI thread answers nothing), its CPU time and the machine's
+# load, SIGTERM to exit included; then how many pictures the recovery file and the saved file hold,
+# read back whole.
 #     bench/canvas_keep_probe.sh BUILD_DIR [COPIES]
 set -eu
 # The program and its later starts share a session bus of their own.
@@ -81,8 +82,9 @@ done_step
 # A nudge, so the canvas is unsaved again, and SIGTERM within the autosave's wait.
 xdotool windowfocus --sync "$window" key ctrl+a Right
 sleep 0.3
-start=$(now)
+step "SIGTERM to exit"
 kill -TERM "$pid"
 while kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
-printf '%-22s %8.0f ms  load %s\n' "SIGTERM to exit" "$(echo "($(now) - $start) * 1000" | bc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+settled_at=$(now)
+done_step
 echo "recovery file: $(elements "$session") elements; saved file: $(elements "$work/saved.vistrola") elements"
