@@ -1140,17 +1140,24 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     // What the kept picture lacks: drawn once the view reaches it, as the room around what shows
     // mostly never shows before the next rebase. Drawing it also clears it first.
     QRegion owed;
+    // Resampled, only what shows is scaled now: the picture holds the view with a wide room
+    // around it, and scaling all of it at every step of a long run holds the window for long.
+    const QRect scaled = shownArea(4).intersected(key.area);
     if (moves) {
         // What the move uncovers still holds old pixels, up to the picture's last pixel past its area.
         const QSize extra(1, 1);
         owed = QRegion(QRect(key.area.topLeft(), key.area.size() + extra))
                    .subtracted(QRect(landedCorner.toPoint(), kept.key.area.size() + extra));
-    } else if (!heldWhole) {
-        // The rim that the smoothing blends with what the old picture never held as well.
-        const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
-                                 .adjusted(2, 2, -2, -2)
-                                 .toAlignedRect()
-                                 .adjusted(1, 1, -1, -1);
+    } else {
+        // The rest of the room, and the rim that the smoothing blends with what the old picture
+        // never held.
+        QRect landed = scaled.adjusted(1, 1, -1, -1);
+        if (!heldWhole) {
+            landed &= QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
+                          .adjusted(2, 2, -2, -2)
+                          .toAlignedRect()
+                          .adjusted(1, 1, -1, -1);
+        }
         owed = QRegion(key.area).subtracted(QRegion(landed));
     }
     QPixmap pixmap;
@@ -1164,6 +1171,7 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         if (moves) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
         } else {
+            painter.setClipRect(scaled);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
         }
         painter.translate(shift * zoom);
