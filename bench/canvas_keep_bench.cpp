@@ -4,7 +4,8 @@
 // autosave, Save As, another autosave after an edit, and the write a quit or SIGTERM makes right
 // after an edit, the time it took ("*_ms") and the longest time the window left a ping unanswered
 // ("*_unanswered_ms", pings every 2 ms from another thread), with the GUI thread's CPU time
-// ("*_gui_cpu_ms") and the longest CPU time it spent on one event ("*_longest_event_cpu_ms").
+// ("*_gui_cpu_ms"), the longest CPU time it spent on one event ("*_longest_event_cpu_ms") and the
+// machine's load ("load_1min").
 // The screenshot is `convert -size 1600x1000 -seed 7 plasma:fractal -depth 8`, or the file named by
 // VISTROLA_KEEP_SHOT. Needs a display (an Xvfb will do). canvas_keep_probe.sh reads the same from
 // outside the real program.
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,6 +45,16 @@ namespace {
 QString& shotPath() {
     static QString path;
     return path;
+}
+
+// The machine's load over the last minute, as /proc/loadavg gives it: figures taken beside other
+// work say so.
+double loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    return file.readAll().split(' ').value(0).toDouble();
 }
 
 // Runs the event loop as the program's does until `done`, looking every 20 ms.
@@ -128,6 +140,7 @@ void BM_KeepManyCopies(benchmark::State& state) {
             files.writeSessionNow();
         });
         state.counters["rss_mib"] = residentMiB();
+        state.counters["load_1min"] = loadAverage();
     }
 }
 

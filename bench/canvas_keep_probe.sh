@@ -1,9 +1,11 @@
 #!/bin/bash
 # The real program, read from outside: COPIES (default 100) copies of a photo-like 1600x1000
 # screenshot handed over by a second start (D-Bus Open), then Ctrl+S into a file, then SIGTERM.
-# Prints, for each step, the wall time, the longest stretch the GUI thread was busy (gui_busy_probe:
-# /proc schedstat every 5 ms; a busy GUI thread answers nothing) and its CPU time; then how many
-# pictures the recovery file and the saved file hold, read back whole, and the machine's load.
+# Prints, for each step, the wall time, the longest time the window left a ping unanswered
+# (window_ping_probe: the window manager's _NET_WM_PING every 15 ms, answered on the GUI thread,
+# so a GUI thread waiting on anything shows too), the longest stretch the GUI thread was busy
+# (gui_busy_probe: /proc schedstat every 5 ms), its CPU time and the machine's load, SIGTERM to
+# exit included; then how many pictures the recovery file and the saved file hold, read back whole.
 #     bench/canvas_keep_probe.sh BUILD_DIR [COPIES]
 set -eu
 # The program and its later starts share a session bus of their own.
@@ -14,6 +16,7 @@ here=$(dirname "$(realpath "$0")")
 . "$here/private_display.sh"
 start_private_display
 cc -O2 -o "$work/busy" "$here/gui_busy_probe.c"
+cc -O2 -o "$work/ping" "$here/window_ping_probe.c" -lX11
 convert -size 1600x1000 -seed 7 plasma:fractal -depth 8 "$work/shot.png"
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
@@ -48,12 +51,15 @@ step() { # NAME: starts the outside reading for one step
     rm -f "$work/stop"
     "$work/busy" "$pid" "$work/stop" 900 > "$work/busy.out" &
     busy_pid=$!
+    "$work/ping" "$window" "$work/stop" 900 > "$work/ping.out" &
+    ping_pid=$!
     step_name=$1 step_start=$(now)
 }
 done_step() {
-    touch "$work/stop"; wait "$busy_pid" || true
-    printf '%-22s %8.0f ms  longest busy %6s ms  gui cpu %6s ms  load %s\n' "$step_name" \
-        "$(echo "($settled_at - $step_start) * 1000" | bc)" "$(cut -d' ' -f1 "$work/busy.out")" \
+    touch "$work/stop"; wait "$busy_pid" "$ping_pid" || true
+    printf '%-22s %8.0f ms  longest ping %6s ms  longest busy %6s ms  gui cpu %6s ms  load %s\n' "$step_name" \
+        "$(echo "($settled_at - $step_start) * 1000" | bc)" "$(cut -d' ' -f1 "$work/ping.out")" \
+        "$(cut -d' ' -f1 "$work/busy.out")" \
         "$(cut -d' ' -f2 "$work/busy.out")" "$(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
@@ -81,8 +87,9 @@ done_step
 # A nudge, so the canvas is unsaved again, and SIGTERM within the autosave's wait.
 xdotool windowfocus --sync "$window" key ctrl+a Right
 sleep 0.3
-start=$(now)
+step "SIGTERM to exit"
 kill -TERM "$pid"
 while kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
-printf '%-22s %8.0f ms  load %s\n' "SIGTERM to exit" "$(echo "($(now) - $start) * 1000" | bc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+settled_at=$(now)
+done_step
 echo "recovery file: $(elements "$session") elements; saved file: $(elements "$work/saved.vistrola") elements"

@@ -56,6 +56,10 @@ struct Refusals {
 PictureIntake::PictureIntake(CanvasDocument& document, QObject* parent)
     : QObject(parent), m_document(document) {
     m_placing.setSliceScope(announcedOnceASlice(document));
+    // The frame after a slice draws the pictures it placed: a thousand small ones are drawn in no
+    // time, but each large screenshot takes milliseconds, so a slice places few of those.
+    constexpr qint64 picturePixelsPerSlice = 4'000'000;
+    m_placing.setWeightBudget(picturePixelsPerSlice);
 }
 
 bool PictureIntake::offers(const QMimeData& data) {
@@ -161,10 +165,12 @@ void PictureIntake::takeFiles(const QStringList& paths) {
                 // The steps belong to the intake and go with it.
                 PictureIntake* intake = self.data();
                 for (const QImage& picture : pictures) {
-                    intake->m_placing.queue([intake, picture] {
-                        intake->m_document.addImageAndFit(picture);
-                        Q_EMIT intake->added();
-                    });
+                    intake->m_placing.queue(
+                        [intake, picture] {
+                            intake->m_document.addImageAndFit(picture);
+                            Q_EMIT intake->added();
+                        },
+                        qint64(picture.width()) * picture.height());
                 }
                 intake->m_placing.queue([intake, rejected] {
                     const QString message = rejected.message();

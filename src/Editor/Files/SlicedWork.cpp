@@ -9,8 +9,8 @@ SlicedWork::SlicedWork(QObject* parent, int maxSteps, std::chrono::milliseconds 
     connect(&m_next, &QTimer::timeout, this, &SlicedWork::runSlice);
 }
 
-void SlicedWork::queue(std::function<void()> step) {
-    m_steps.push_back(std::move(step));
+void SlicedWork::queue(std::function<void()> step, qint64 weight) {
+    m_steps.push_back({std::move(step), weight});
     if (!m_underWay) {
         m_underWay = std::make_unique<MemoryPressureWatch::WorkUnderWay>();
     }
@@ -38,13 +38,16 @@ void SlicedWork::runSlice() {
 void SlicedWork::runSteps() {
     QElapsedTimer clock;
     clock.start();
+    qint64 weight = 0;
     for (int done = 0; done < m_maxSteps && !m_steps.empty(); ++done) {
-        if (done > 0 && clock.elapsed() >= m_budget.count()) {
+        if (done > 0 && (clock.elapsed() >= m_budget.count() ||
+                         (m_weightBudget && weight + m_steps.front().weight > *m_weightBudget))) {
             break;
         }
         // Taken off first: a step may queue more, or end in an event loop of its own (an alert).
-        const std::function<void()> step = std::move(m_steps.front());
+        const Step step = std::move(m_steps.front());
         m_steps.pop_front();
-        step();
+        weight += step.weight;
+        step.run();
     }
 }

@@ -325,7 +325,12 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
                                       .toAlignedRect()
                                       .translated(-layerRect.topLeft())
                                       .intersected(layer.rect());
-            if (!covered.isEmpty()) {
+            // A layer the content mostly covers (a large picture) is kept as it is, sharing its
+            // pixels: copying out the covered part would fault in megabytes to save a thin margin.
+            const auto pixels = [](const QSize& size) { return qint64(size.width()) * size.height(); };
+            if (!covered.isEmpty() && 4 * pixels(covered.size()) >= 3 * pixels(layer.size())) {
+                keptGroupContent().keep(key, {layer, QPoint(0, 0)});
+            } else if (!covered.isEmpty()) {
                 keptGroupContent().keep(key, {layer.copy(covered), covered.topLeft()});
             }
         }

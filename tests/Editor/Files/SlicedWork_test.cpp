@@ -41,3 +41,31 @@ TEST(SlicedWork, WorkWaitingPutsTheReleaseAfterWorkOffUntilTheLastStepHasRun) {
     watch.pictureArrived();
     EXPECT_TRUE(renders.cachedKeys().empty());
 }
+
+TEST(SlicedWork, ASliceTakesNoStepThatWouldCarryItPastItsWeightBudgetButAlwaysTakesOne) {
+    struct Case {
+        std::vector<qint64> weights;
+        std::vector<int> stepsPerSlice;
+    };
+    const std::vector<Case> cases = {
+        {{3, 3, 3, 1, 1}, {1, 1, 2, 1}},
+        {{9, 1, 1, 1, 1, 1}, {1, 4, 1}},
+        {{2, 2, 2, 2}, {2, 2}},
+        {{0, 0, 0, 0, 0, 0}, {5, 1}},
+    };
+    for (const Case& c : cases) {
+        SlicedWork work(nullptr, 5);
+        work.setWeightBudget(4);
+        std::vector<int> stepsPerSlice;
+        work.setSliceScope([&stepsPerSlice](const std::function<void()>& slice) {
+            stepsPerSlice.push_back(0);
+            slice();
+        });
+        for (const qint64 weight : c.weights) {
+            work.queue([&stepsPerSlice] { ++stepsPerSlice.back(); }, weight);
+        }
+        QSignalSpy drained(&work, &SlicedWork::drained);
+        ASSERT_TRUE(drained.wait(5000));
+        EXPECT_EQ(stepsPerSlice, c.stepsPerSlice) << "weights " << ::testing::PrintToString(c.weights);
+    }
+}

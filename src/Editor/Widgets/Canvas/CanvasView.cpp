@@ -22,6 +22,7 @@
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/PaintLayer.h"
+#include "Rendering/Painters/TransparentFill.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -241,10 +242,11 @@ QImage renderImage(const CanvasContent& content, qreal ratio, const QRect& area)
 
 // A clear picture of the part `area` (view pixels from the canvas's top-left corner) of the canvas.
 QPixmap clearLayer(qreal ratio, const QRect& area) {
-    QPixmap layer((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    return layer;
+    // In zeroed memory: only the pages drawn on are ever touched, where clearing a picture of the
+    // whole view faults in all of them at once on this thread.
+    QImage picture = newTransparentImage((QSizeF(area.size()) * ratio).toSize() + QSize(1, 1));
+    picture.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(picture));
 }
 
 // The device pixels of a picture of `area`, with the one past its edge that smoothing reaches.
@@ -267,10 +269,11 @@ bool holdsLayer(const QPixmap& layer, qreal ratio, const QRect& area) {
 QImage roomyPicture(qreal ratio, const QRect& area) {
     constexpr int step = 128;
     const QSize pixels = layerPixels(ratio, area);
-    QImage layer((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step,
-                 QImage::Format_ARGB32_Premultiplied);
+    // In zeroed memory, so that making it touches none of its pages: made on the GUI thread, those
+    // the run draws on are faulted in as it draws, the rest never.
+    QImage layer = newTransparentImage(
+        QSize((pixels.width() + step - 1) / step * step, (pixels.height() + step - 1) / step * step));
     layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
     return layer;
 }
 
@@ -1137,17 +1140,24 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
     // What the kept picture lacks: drawn once the view reaches it, as the room around what shows
     // mostly never shows before the next rebase. Drawing it also clears it first.
     QRegion owed;
+    // Resampled, only what shows is scaled now: the picture holds the view with a wide room
+    // around it, and scaling all of it at every step of a long run holds the window for long.
+    const QRect scaled = shownArea(4).intersected(key.area);
     if (moves) {
         // What the move uncovers still holds old pixels, up to the picture's last pixel past its area.
         const QSize extra(1, 1);
         owed = QRegion(QRect(key.area.topLeft(), key.area.size() + extra))
                    .subtracted(QRect(landedCorner.toPoint(), kept.key.area.size() + extra));
-    } else if (!heldWhole) {
-        // The rim that the smoothing blends with what the old picture never held as well.
-        const QRect landed = QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
-                                 .adjusted(2, 2, -2, -2)
-                                 .toAlignedRect()
-                                 .adjusted(1, 1, -1, -1);
+    } else {
+        // The rest of the room, and the rim that the smoothing blends with what the old picture
+        // never held.
+        QRect landed = scaled.adjusted(1, 1, -1, -1);
+        if (!heldWhole) {
+            landed &= QRectF(landedCorner, QSizeF(kept.key.area.size()) * scale)
+                          .adjusted(2, 2, -2, -2)
+                          .toAlignedRect()
+                          .adjusted(1, 1, -1, -1);
+        }
         owed = QRegion(key.area).subtracted(QRegion(landed));
     }
     QPixmap pixmap;
@@ -1161,6 +1171,7 @@ bool CanvasView::rebaseCatchUpLayer(QPointF shift) {
         if (moves) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
         } else {
+            painter.setClipRect(scaled);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
         }
         painter.translate(shift * zoom);
@@ -1244,10 +1255,13 @@ void CanvasView::prepareSpareLayer(qreal ratio, const QRect& wanted) {
     m_spareDue = true;
     QPointer<CanvasView> self(this);
     QThreadPool::globalInstance()->start([self, ratio, wanted] {
+        QImage made = roomyPicture(ratio, wanted);
+        // Its pages faulted in here, not where the GUI thread first draws on them.
+        made.fill(Qt::transparent);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             // Taken over as it is by the pixmap, unless still shared.
-            [self, made = roomyPicture(ratio, wanted), ratio, wanted]() mutable {
+            [self, made = std::move(made), ratio, wanted]() mutable {
                 if (!self) {
                     return;
                 }

@@ -632,6 +632,58 @@ TEST(CanvasView, ARunPanningAcrossALargeCanvasShowsEachPartAsAFullPaintDoes) {
     }
 }
 
+// Zoomed far out in a run, the kept picture is scaled only where the view shows it: panning on at
+// that zoom into the room around, the elements there show where a full paint puts them, none
+// missing.
+TEST(CanvasView, ARunZoomedOutThenPannedShowsTheRoomAroundAsAFullPaintDoes) {
+    CanvasDocument document;
+    document.setCanvasSize(4000, 3000);
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            document.addImage(markedPicture(QColor::fromHsv((row * 8 + column) * 7 % 360, 200, 150)),
+                              QPointF(60 + 490 * column, 60 + 490 * row));
+        }
+    }
+    document.setSelectedIDs({});
+    // A preset background stretched to the next zoom differs from a fresh paint in its colours: a
+    // plain one leaves the elements alone to compare.
+    CanvasSettings plain = document.settings();
+    plain.background = CanvasBackground::solid;
+    document.setSettings(plain);
+    ShownCanvas shown(document);
+    document.setZoom(0.9);
+    shown.view.grab();
+    document.addImage(markedPicture(Qt::darkRed), QPointF(1900, 1400));
+    shown.view.grab();
+    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    const auto pasteAt = [&](double zoom, QSizeF pan, QColor colour) {
+        document.setZoom(zoom);
+        document.setPanOffset(pan);
+        document.addImage(markedPicture(colour),
+                          QPointF(2000 - pan.width() / zoom, 1500 - pan.height() / zoom));
+        document.setSelectedIDs({});
+    };
+    // The kept picture draws what lies left of the view once the view reaches it...
+    pasteAt(0.9, QSizeF(630, 0), Qt::darkYellow);
+    shown.view.grab();
+    // ...and, zoomed far out from the middle, is scaled into the next one.
+    pasteAt(0.5, QSizeF(0, 0), Qt::darkCyan);
+    shown.view.grab();
+    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    // The view moves 480 pixels over the canvas's left part: the view's left 480 columns show what
+    // lay beside the view before, partly in the picture drawn at the first zoom.
+    pasteAt(0.5, QSizeF(480, 0), Qt::darkMagenta);
+    const QImage frame = shown.view.grab().toImage();
+    ASSERT_TRUE(shown.view.showsCatchUpFrame());
+    // Only the rounded corners' edges differ a little (a layer's edges blend twice); left out,
+    // whole pictures are missing.
+    const QRect reached(0, 0, 470, 600);
+    EXPECT_EQ(compareImages(frame.copy(reached),
+                            freshFrame(document, shown.viewport, shown.intake).copy(reached), 24)
+                  .differingPixels,
+              0);
+}
+
 // The frames of a run fill in the background shown when it began, until another background is
 // chosen: that one shows at once, still in the middle of the run.
 TEST(CanvasView, AnotherBackgroundChosenInARunOfPastesShowsAtOnce) {
