@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -293,6 +294,234 @@ Kind kindOf(const QImage& grey, const Piece& piece) {
         return shortSide >= 32 ? Kind::picture : Kind::none;
     }
     return isPanelEdge(grey, box) ? Kind::none : Kind::glyph;
+}
+
+// A small filled shape (a badge, a button, an initials avatar, an app's icon) is too small for the
+// runs across it to be a panel: its fill is ink, one piece with whatever it holds. The line of text
+// drawn on it (white digits on a coloured badge) stands apart from the fill within the shape's
+// outline; a sign as wide as tall that fills nearly half the shape's height or more is an icon's
+// pictogram, no text.
+struct ShapeInside {
+    bool isShape = false;
+    std::optional<QRect> line;
+};
+
+// Shapes this small hold no line; larger ones than a glyph's height have their runs as panels.
+constexpr int smallestShape = 12;
+
+ShapeInside insideOfShape(const QImage& grey, const std::vector<int>& label, int piece, const QRect& box) {
+    if (box.width() < smallestShape || box.height() < smallestShape || box.height() > tallestGlyph ||
+        box.width() > widestGlyph || box.width() > box.height() * 12) {
+        return {};
+    }
+    const int width = grey.width();
+    std::array<int, 256> counts{};
+    int own = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const int* labels = label.data() + size_t(y) * size_t(width);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (labels[x] == piece) {
+                ++counts[row[x]];
+                ++own;
+            }
+        }
+    }
+    // The fill: the most common shade of the piece, give or take a run's range.
+    int level = 0;
+    int best = -1;
+    for (int at = 0; at < 256; ++at) {
+        int around = 0;
+        for (int near = std::max(0, at - flatRange / 2); near <= std::min(255, at + flatRange / 2); ++near) {
+            around += counts[size_t(near)];
+        }
+        if (around > best) {
+            best = around;
+            level = at;
+        }
+    }
+    if (own == 0) {
+        return {};
+    }
+    // The fill around the text may be panel in rows clear of it (runs across a badge above its
+    // digits).
+    const auto isFill = [&](int x, int y) {
+        const int owner = label[size_t(y) * size_t(width) + size_t(x)];
+        return (owner == piece || owner < 0) && std::abs(grey.constScanLine(y)[x] - level) <= flatRange;
+    };
+    int fill = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            fill += isFill(x, y) ? 1 : 0;
+        }
+    }
+    if (fill * 2 < box.width() * box.height()) {
+        return {};
+    }
+    // Within the outline: between fill on its row and fill on its column.
+    std::vector<int> rowFirst(size_t(box.height()), -1), rowLast(size_t(box.height()), -1);
+    std::vector<int> columnFirst(size_t(box.width()), -1), columnLast(size_t(box.width()), -1);
+    QRect shape;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (isFill(x, y)) {
+                const size_t r = size_t(y - box.top()), c = size_t(x - box.left());
+                rowFirst[r] = rowFirst[r] < 0 ? x : rowFirst[r];
+                rowLast[r] = x;
+                columnFirst[c] = columnFirst[c] < 0 ? y : columnFirst[c];
+                columnLast[c] = y;
+                shape |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    // The ink within the outline, as 8-connected parts, each with its box and the side of the largest
+    // square of it.
+    const int boxWidth = box.width();
+    std::vector<int> part(size_t(boxWidth) * size_t(box.height()), -1);
+    struct Part {
+        QRect box;
+        int solid = 0;
+    };
+    std::vector<Part> parts;
+    Disjoint sets(0);
+    std::vector<uchar> squareAbove(size_t(boxWidth) + 1, 0), square(size_t(boxWidth) + 1, 0);
+    std::vector<int> solidOf;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const size_t r = size_t(y - box.top());
+        std::fill(square.begin(), square.end(), 0);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const size_t c = size_t(x - box.left());
+            const bool within = rowFirst[r] >= 0 && x > rowFirst[r] && x < rowLast[r] && y > columnFirst[c] &&
+                                y < columnLast[c];
+            if (!within || std::abs(row[x] - level) <= softContrast) {
+                continue;
+            }
+            int joined = -1;
+            const auto touch = [&](int nx, int ny) {
+                if (nx < 0 || nx >= boxWidth || ny < 0) {
+                    return;
+                }
+                const int other = part[size_t(ny) * size_t(boxWidth) + size_t(nx)];
+                if (other >= 0) {
+                    joined = joined < 0 ? other : joined;
+                    sets.join(joined, other);
+                }
+            };
+            const int cx = int(c), cy = int(r);
+            touch(cx - 1, cy);
+            touch(cx - 1, cy - 1);
+            touch(cx, cy - 1);
+            touch(cx + 1, cy - 1);
+            if (joined < 0) {
+                joined = int(sets.parent.size());
+                sets.parent.push_back(joined);
+            }
+            part[r * size_t(boxWidth) + c] = joined;
+            square[c + 1] =
+                uchar(std::min(254, int(std::min({squareAbove[c], squareAbove[c + 1], square[c]})) + 1));
+            solidOf.resize(sets.parent.size(), 0);
+            solidOf[size_t(joined)] = std::max(solidOf[size_t(joined)], int(square[c + 1]));
+        }
+        std::swap(square, squareAbove);
+    }
+    std::vector<int> index(sets.parent.size(), -1);
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < boxWidth; ++x) {
+            const int own = part[size_t(y) * size_t(boxWidth) + size_t(x)];
+            if (own < 0) {
+                continue;
+            }
+            int& at = index[size_t(sets.find(own))];
+            if (at < 0) {
+                at = int(parts.size());
+                parts.push_back({});
+            }
+            parts[size_t(at)].box |= QRect(box.left() + x, box.top() + y, 1, 1);
+        }
+    }
+    for (size_t own = 0; own < solidOf.size(); ++own) {
+        Part& whole = parts[size_t(index[size_t(sets.find(int(own)))])];
+        whole.solid = std::max(whole.solid, solidOf[own]);
+    }
+    QRect ink;
+    for (const Part& each : parts) {
+        ink |= each.box;
+    }
+    if (ink.isNull() || ink.height() < 5 || !shape.adjusted(1, 1, -1, -1).contains(ink)) {
+        return {};
+    }
+    // Strokes, not the counter of a bold glyph (one solid blob within it).
+    const bool strokes = std::all_of(parts.begin(), parts.end(), [](const Part& each) {
+        return each.solid * 3 <= std::max(each.box.width(), each.box.height());
+    });
+    const bool squareSign = ink.width() * 4 <= ink.height() * 5 && ink.height() * 4 <= ink.width() * 5 &&
+                            ink.height() * 100 >= shape.height() * 43;
+    ShapeInside inside;
+    if (squareSign && (strokes || parts.size() > 1)) {
+        inside.isShape = true;
+    } else if (strokes && !squareSign) {
+        inside.isShape = true;
+        inside.line = ink;
+    }
+    return inside;
+}
+
+// Whether `line` is an icon's sign: about as wide as tall, on a panel of its own that ends close
+// around it on all four sides (the icon's coloured square), where text on a badge or a button has a
+// margin of some of its height at least on its sides, and text on a card runs on far.
+bool isIconSign(const QImage& grey, const std::vector<int>& label, const QRect& line) {
+    if (line.width() * 4 > line.height() * 5 || line.height() * 4 > line.width() * 5 || line.height() < 12) {
+        return false;
+    }
+    const int reach = line.height() / 2;
+    const QPoint middle = line.center();
+    const auto edgeNear = [&](QPoint from, QPoint step, int distance) {
+        int level = -1;
+        for (int i = 0; i <= distance; ++i, from += step) {
+            if (!grey.rect().contains(from)) {
+                return false;
+            }
+            if (label[size_t(from.y()) * size_t(grey.width()) + size_t(from.x())] >= 0) {
+                continue;
+            }
+            const int here = grey.constScanLine(from.y())[from.x()];
+            if (level < 0) {
+                level = here;
+            } else if (std::abs(here - level) > 2 * flatRange) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Just outside the sign the icon's shade, beyond the icon's margin another, on all four sides.
+    const int beyond = line.height() * 3 / 4;
+    const auto shadeChanges = [&](QPoint near, QPoint step) {
+        const QPoint far = near + step * beyond;
+        return grey.rect().contains(near) && grey.rect().contains(far) &&
+               std::abs(grey.constScanLine(near.y())[near.x()] - grey.constScanLine(far.y())[far.x()]) >
+                   2 * flatRange;
+    };
+    if (shadeChanges({line.left() - 2, middle.y()}, {-1, 0}) &&
+        shadeChanges({line.right() + 2, middle.y()}, {1, 0}) &&
+        shadeChanges({middle.x(), line.top() - 2}, {0, -1}) &&
+        shadeChanges({middle.x(), line.bottom() + 2}, {0, 1})) {
+        return true;
+    }
+    // From the sign's middle, which is the icon's panel within a ring or between bars, as far as the
+    // box was found (it may take in the icon's own rim) and half its height further.
+    return edgeNear(middle, {-1, 0}, middle.x() - line.left() + reach) &&
+           edgeNear(middle, {1, 0}, line.right() - middle.x() + reach) &&
+           edgeNear(middle, {0, -1}, middle.y() - line.top() + reach) &&
+           edgeNear(middle, {0, 1}, line.bottom() - middle.y() + reach);
+}
+
+// Whether `line` is part of the icon whose sign is `sign`: the icon with its rim around the sign, or
+// a part of the sign (one of its bars) found apart.
+bool isOfIcon(const QRect& line, const QRect& sign) {
+    const int margin = std::max(2, sign.height() / 3);
+    return (line.contains(sign) && line.width() * 2 <= sign.width() * 3) ||
+           sign.adjusted(-margin, -margin, margin, margin).contains(line);
 }
 
 // The corner of an outline (a button's, a field's) is a curve whose ends run on as the outline's
@@ -772,8 +1001,8 @@ std::vector<PictureArea> pictureAreas(const QImage& grey, const Pieces& found,
 }
 
 // The lines and pictures at the picture's own size; `withPictures` false leaves pictures out.
-TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures,
-                          int run = backgroundRun) {
+TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures, int run = backgroundRun,
+                          std::vector<QRect>* iconSigns = nullptr) {
     TextRegions regions;
     const int width = grey.width();
     const int height = grey.height();
@@ -785,12 +1014,22 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     background = {};
 
     std::vector<uchar> isPicture(found.pieces.size(), 0);
+    std::vector<QRect> shapeLines;
     std::vector<QRect> glyphs;
     std::vector<size_t> glyphPiece;
     for (size_t i = 0; i < found.pieces.size(); ++i) {
         Kind kind = kindOf(grey, found.pieces[i]);
         if (kind == Kind::glyph && isOutlineCorner(grey, found.label, found.pieces[i].box)) {
             kind = Kind::none;
+        }
+        if (kind != Kind::picture) {
+            const ShapeInside inside = insideOfShape(grey, found.label, int(i), found.pieces[i].box);
+            if (inside.isShape) {
+                kind = Kind::none;
+                if (inside.line) {
+                    shapeLines.push_back(*inside.line);
+                }
+            }
         }
 
         switch (kind) {
@@ -988,6 +1227,33 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         }
         lines = std::move(kept);
     }
+    // Icons' signs, and the outlines of the icons around them, are no lines.
+    std::vector<QRect> signs;
+    for (const QRect& line : lines) {
+        if (isIconSign(grey, found.label, line)) {
+            signs.push_back(line);
+        }
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const QRect& line) {
+                                   return std::any_of(signs.begin(), signs.end(), [&](const QRect& sign) {
+                                       return isOfIcon(line, sign);
+                                   });
+                               }),
+                lines.end());
+    if (iconSigns != nullptr) {
+        *iconSigns = signs;
+    }
+    // Glyphs of the text on a shape found apart (light digits at the panel's shade) are read with it.
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const QRect& line) {
+                                   return std::any_of(shapeLines.begin(), shapeLines.end(),
+                                                      [&](const QRect& text) {
+                                                          return text.adjusted(-2, -2, 2, 2).contains(line);
+                                                      });
+                               }),
+                lines.end());
+    lines.insert(lines.end(), shapeLines.begin(), shapeLines.end());
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QRect& box) {
                                    return box.height() < 5 || box.width() < 4 ||
@@ -1011,6 +1277,31 @@ constexpr std::int64_t middleBudget = std::int64_t(1) << 22;
 // At a reduced size, lines this tall are text as large as a finer look cannot find.
 constexpr int shortestReducedLine = 12;
 
+// Whether `line`, found at a reduced size, holds small words found whole by a finer look in rows
+// of their own (a chart's axis labels beside its bars): the reduced look saw a texture of labels and
+// marks, not one large line.
+bool holdsRowsOfLabels(const QRect& line, const std::vector<QRect>& finer) {
+    std::vector<QRect> labels;
+    for (const QRect& word : finer) {
+        if (line.contains(word) && word.height() * 3 <= line.height() && word.width() >= word.height() &&
+            word.height() >= 8) {
+            labels.push_back(word);
+        }
+    }
+    constexpr size_t fewestLabels = 4;
+    if (labels.size() < fewestLabels) {
+        return false;
+    }
+    std::sort(labels.begin(), labels.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    int rows = 1;
+    int bottom = labels.front().bottom();
+    for (const QRect& label : labels) {
+        rows += label.top() > bottom ? 1 : 0;
+        bottom = std::max(bottom, label.bottom());
+    }
+    return rows >= 2;
+}
+
 // Takes in the lines found at a reduced size: each replaces the shorter fragments of it found by a
 // finer look, stands beside none, or widens a line found as tall; lines on a picture are left to
 // the picture's reading.
@@ -1030,7 +1321,7 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
             return line.contains(finer) && finer.height() * 2 <= line.height() &&
                    finer.width() >= finer.height() * 4;
         });
-        if (onPicture || holdsSmallText) {
+        if (onPicture || holdsSmallText || holdsRowsOfLabels(line, lines)) {
             continue;
         }
         QRect whole = line;
@@ -1119,10 +1410,11 @@ QImage reducedBy(const QImage& grey, int factor) {
 TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) {
     const bool reduces = grey.width() >= reduction * 16 && grey.height() >= reduction * 16;
     TextRegions coarse;
+    std::vector<QRect> coarseSigns;
     if (reduces) {
         // The reduced look comes first: a picture that is mostly photo is given up on before the
         // finer looks spend their passes on every pixel.
-        coarse = regionsAtSize(reducedBy(grey, reduction), budget, true);
+        coarse = regionsAtSize(reducedBy(grey, reduction), budget, true, backgroundRun, &coarseSigns);
         qint64 pictured = 0;
         for (const PictureArea& picture : coarse.pictures) {
             pictured += qint64(picture.area.width()) * picture.area.height() * reduction * reduction;
@@ -1131,7 +1423,9 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
             return {{}, {}, coarse.work, true};
         }
     }
-    TextRegions regions = regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale));
+    std::vector<QRect> iconSigns;
+    TextRegions regions =
+        regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale), &iconSigns);
     regions.work += coarse.work;
     if (regions.gaveUp) {
         return {{}, {}, regions.work, true};
@@ -1139,8 +1433,13 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
     if (reduces) {
         // Headings are few: a middle look that finds more marks than a screenshot holds is left
         // out, not the picture.
-        const TextRegions middle = regionsAtSize(reducedBy(grey, middleReduction),
-                                                 std::min(budget - regions.work, middleBudget), false);
+        std::vector<QRect> middleSigns;
+        const TextRegions middle =
+            regionsAtSize(reducedBy(grey, middleReduction), std::min(budget - regions.work, middleBudget),
+                          false, backgroundRun, &middleSigns);
+        for (const QRect& sign : middleSigns) {
+            iconSigns.push_back(QRect(sign.topLeft() * middleReduction, sign.size() * middleReduction));
+        }
         regions.work += middle.work;
         if (!middle.gaveUp) {
             // Headings first: a larger line found at a quarter takes in what they found of it.
@@ -1154,6 +1453,17 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
         }
     }
     takeLargeLines(regions.lines, largeLines(coarse.lines, reduction, grey.rect()), regions.pictures);
+    for (const QRect& sign : coarseSigns) {
+        iconSigns.push_back(QRect(sign.topLeft() * reduction, sign.size() * reduction));
+    }
+    // Icons' signs as large as headings, and their parts, are no lines at any size.
+    regions.lines.erase(std::remove_if(regions.lines.begin(), regions.lines.end(),
+                                       [&](const QRect& line) {
+                                           return std::any_of(
+                                               iconSigns.begin(), iconSigns.end(),
+                                               [&](const QRect& sign) { return isOfIcon(line, sign); });
+                                       }),
+                        regions.lines.end());
     // Parts of a large line's glyphs the finer look took for pictures are read with the line.
     regions.pictures.erase(
         std::remove_if(

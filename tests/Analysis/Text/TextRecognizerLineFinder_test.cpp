@@ -305,3 +305,76 @@ TEST(TextRecognizerLineFinder, FindsLinesOfTallAndTouchingLettersWhole) {
         }
     }
 }
+
+// White text on a small coloured shape (a count on a badge) is found as a line of its own; a sign that fills
+// an icon's coloured square beside a row (a ring, a triangle) is no line.
+TEST(TextRecognizerLineFinder, FindsTextOnSmallShapesAndLeavesIconSignsOut) {
+    enum class Sign { digits, ring, triangle };
+    struct Case {
+        const char* name;
+        QRect shape;
+        int radius;
+        QColor fill;
+        Sign sign;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"a badge with two digits", QRect(300, 40, 30, 22), 11, QColor(0x25, 0x63, 0xEB), Sign::digits, "41"},
+        {"an orange badge", QRect(300, 40, 44, 22), 11, QColor(0xD9, 0x77, 0x06), Sign::digits, "218"},
+        {"a ring on an icon", QRect(40, 22, 58, 58), 14, QColor(0xFF, 0x95, 0x00), Sign::ring, {}},
+        {"a triangle on an icon", QRect(40, 22, 58, 58), 14, QColor(0x58, 0x56, 0xD6), Sign::triangle, {}},
+    };
+    for (const Case& drawn : cases) {
+        QImage picture(420, 100, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(drawn.fill);
+        painter.drawRoundedRect(QRectF(drawn.shape), drawn.radius, drawn.radius);
+        const QRectF inner = QRectF(drawn.shape)
+                                 .adjusted(drawn.shape.width() / 4.0, drawn.shape.height() / 4.0,
+                                           -drawn.shape.width() / 4.0, -drawn.shape.height() / 4.0);
+        QRect text;
+        switch (drawn.sign) {
+        case Sign::digits: {
+            QFont face(QStringLiteral("DejaVu Sans"));
+            face.setPixelSize(drawn.shape.height() > 30 ? 18 : 12);
+            face.setBold(true);
+            const QFontMetrics metrics(face);
+            const QRect ink = metrics.tightBoundingRect(drawn.text);
+            const QPoint origin(drawn.shape.left() + (drawn.shape.width() - ink.width()) / 2 - ink.left(),
+                                drawn.shape.center().y() - ink.top() - ink.height() / 2);
+            painter.setFont(face);
+            painter.setPen(Qt::white);
+            painter.drawText(origin, drawn.text);
+            text = ink.translated(origin);
+            break;
+        }
+        case Sign::ring:
+            painter.setPen(QPen(Qt::white, drawn.shape.width() / 10.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(inner);
+            break;
+        case Sign::triangle:
+            painter.setBrush(Qt::white);
+            painter.drawPolygon(
+                QPolygonF{QPointF(inner.center().x(), inner.top()), inner.bottomRight(), inner.bottomLeft()});
+            break;
+        }
+        painter.end();
+
+        const std::vector<QRect> lines =
+            findTextRegions(picture.convertToFormat(QImage::Format_Grayscale8)).lines;
+        if (drawn.sign == Sign::digits) {
+            ASSERT_EQ(lines.size(), 1U) << drawn.name;
+            const QRect& line = lines.front();
+            EXPECT_TRUE(line.adjusted(-1, -1, 1, 1).contains(text) && drawn.shape.contains(line))
+                << drawn.name << ": line " << line.x() << "," << line.y() << " " << line.width() << "x"
+                << line.height() << ", text " << text.x() << "," << text.y() << " " << text.width() << "x"
+                << text.height();
+        } else {
+            EXPECT_TRUE(lines.empty()) << drawn.name << ": " << lines.size() << " lines";
+        }
+    }
+}
