@@ -209,31 +209,6 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
     return readings;
 }
 
-// Whether the text in `crop` is lighter than its panel: most of a line's pixels are its panel, and
-// the text's ink stands apart from it on the lighter side (white text on a mid-grey badge as well as
-// light text on a dark panel).
-bool holdsLightText(const QImage& crop) {
-    std::array<int, 256> counts{};
-    for (int y = 0; y < crop.height(); ++y) {
-        const uchar* line = crop.constScanLine(y);
-        for (int x = 0; x < crop.width(); ++x) {
-            ++counts[line[x]];
-        }
-    }
-    const int pixels = crop.width() * crop.height();
-    int panel = 0;
-    for (int below = 0; panel < 255 && below + counts[size_t(panel)] <= pixels / 2; ++panel) {
-        below += counts[size_t(panel)];
-    }
-    constexpr int inkContrast = 40;
-    int lighter = 0, darker = 0;
-    for (int level = 0; level < 256; ++level) {
-        lighter += level > panel + inkContrast ? counts[size_t(level)] : 0;
-        darker += level < panel - inkContrast ? counts[size_t(level)] : 0;
-    }
-    return lighter == darker ? panel < 128 : lighter > darker;
-}
-
 // Reads one line from its own copy of the line's pixels with a margin: turned dark on light when the
 // line sits on a dark panel (most of a line's pixels are its background), enlarged when its text is
 // small, and thresholded by the engine for the line's own contrast.
@@ -243,7 +218,14 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     const int margin = std::max(3, region.height() / 4);
     const QRect area = region.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
     QImage crop = grey.copy(area);
-    if (holdsLightText(crop)) {
+    qint64 sum = 0;
+    for (int y = 0; y < crop.height(); ++y) {
+        const uchar* line = crop.constScanLine(y);
+        for (int x = 0; x < crop.width(); ++x) {
+            sum += line[x];
+        }
+    }
+    if (sum < qint64(128) * crop.width() * crop.height()) {
         crop.invertPixels();
     }
     if (enlargement == 2) {

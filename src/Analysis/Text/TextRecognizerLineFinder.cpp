@@ -296,20 +296,16 @@ Kind kindOf(const QImage& grey, const Piece& piece) {
     return isPanelEdge(grey, box) ? Kind::none : Kind::glyph;
 }
 
-// A small filled shape (a badge, a button, an initials avatar, an app's icon) is too small for the
-// runs across it to be a panel: its fill is ink, one piece with whatever it holds. The line of text
-// drawn on it (white digits on a coloured badge) stands apart from the fill within the shape's
-// outline; a sign as wide as tall that fills nearly half the shape's height or more is an icon's
-// pictogram, no text.
-struct ShapeInside {
-    bool isShape = false;
-    std::optional<QRect> line;
-};
-
 // Shapes this small hold no line; larger ones than a glyph's height have their runs as panels.
 constexpr int smallestShape = 12;
 
-ShapeInside insideOfShape(const QImage& grey, const std::vector<int>& label, int piece, const QRect& box) {
+// A small filled shape (a badge, a button, an initials avatar) is too small for the runs across it
+// to be a panel: its fill is ink, one piece with whatever it holds. The line of text drawn on it
+// (white digits on a coloured badge) stands apart from the fill within the shape's outline, with
+// margins of fill around it; a sign about as wide as tall that fills nearly half the shape's height
+// is an icon's, no text (see isIconSign). The line on the shape `piece` of `box`, if it holds one.
+std::optional<QRect> textOnShape(const QImage& grey, const std::vector<int>& label, int piece,
+                                 const QRect& box) {
     if (box.width() < smallestShape || box.height() < smallestShape || box.height() > tallestGlyph ||
         box.width() > widestGlyph || box.width() > box.height() * 12) {
         return {};
@@ -362,6 +358,20 @@ ShapeInside insideOfShape(const QImage& grey, const std::vector<int>& label, int
     std::vector<int> rowFirst(size_t(box.height()), -1), rowLast(size_t(box.height()), -1);
     std::vector<int> columnFirst(size_t(box.width()), -1), columnLast(size_t(box.width()), -1);
     QRect shape;
+    // The side of the largest square of fill: a badge's or a button's margins around its text are
+    // half as wide as the text is tall or more (an icon's around its sign some less), where a
+    // glyph's strokes around its counters are thin.
+    int fillSolid = 0;
+    std::vector<int> fillAbove(size_t(box.width()) + 1, 0), fillHere(size_t(box.width()) + 1, 0);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const size_t at = size_t(x - box.left()) + 1;
+            fillHere[at] =
+                isFill(x, y) ? std::min({fillAbove[at - 1], fillAbove[at], fillHere[at - 1]}) + 1 : 0;
+            fillSolid = std::max(fillSolid, fillHere[at]);
+        }
+        std::swap(fillAbove, fillHere);
+    }
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x) {
             if (isFill(x, y)) {
@@ -457,14 +467,10 @@ ShapeInside insideOfShape(const QImage& grey, const std::vector<int>& label, int
     });
     const bool squareSign = ink.width() * 4 <= ink.height() * 5 && ink.height() * 4 <= ink.width() * 5 &&
                             ink.height() * 100 >= shape.height() * 43;
-    ShapeInside inside;
-    if (squareSign && (strokes || parts.size() > 1)) {
-        inside.isShape = true;
-    } else if (strokes && !squareSign) {
-        inside.isShape = true;
-        inside.line = ink;
+    if (strokes && !squareSign && fillSolid * 2 >= ink.height()) {
+        return ink;
     }
-    return inside;
+    return {};
 }
 
 // Whether `line` is an icon's sign: about as wide as tall, on a panel of its own that ends close
@@ -476,44 +482,56 @@ bool isIconSign(const QImage& grey, const std::vector<int>& label, const QRect& 
     }
     const int reach = line.height() / 2;
     const QPoint middle = line.center();
-    const auto edgeNear = [&](QPoint from, QPoint step, int distance) {
-        int level = -1;
-        for (int i = 0; i <= distance; ++i, from += step) {
+    // The icon's shade and the shade beyond it, each the same on all four sides (a gradient or a
+    // photo around a glyph changes from side to side).
+    const auto alike = [](const std::array<int, 4>& levels) {
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        return *low >= 0 && *high - *low <= 2 * flatRange;
+    };
+    const auto apart = [](const std::array<int, 4>& inner, const std::array<int, 4>& outer) {
+        return std::abs(inner[0] - outer[0]) > 2 * flatRange;
+    };
+    const auto at = [&](QPoint point) {
+        return grey.rect().contains(point) ? int(grey.constScanLine(point.y())[point.x()]) : -1;
+    };
+    // Just outside the sign the icon's shade, beyond the icon's margin another.
+    const int beyond = line.height() * 3 / 4;
+    const std::array<QPoint, 4> nears{
+        QPoint(line.left() - 2, middle.y()), QPoint(line.right() + 2, middle.y()),
+        QPoint(middle.x(), line.top() - 2), QPoint(middle.x(), line.bottom() + 2)};
+    const std::array<QPoint, 4> steps{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
+    std::array<int, 4> inner{}, outer{};
+    for (size_t side = 0; side < 4; ++side) {
+        inner[side] = at(nears[side]);
+        outer[side] = at(nears[side] + steps[side] * beyond);
+    }
+    if (alike(inner) && alike(outer) && apart(inner, outer)) {
+        return true;
+    }
+    // From the sign's middle, which is the icon's panel within a ring or between bars, as far as the
+    // box was found (it may take in the icon's own rim) and half its height further: the first panel
+    // shade met and the first one apart from it.
+    const std::array<int, 4> distances{middle.x() - line.left() + reach, line.right() - middle.x() + reach,
+                                       middle.y() - line.top() + reach, line.bottom() - middle.y() + reach};
+    for (size_t side = 0; side < 4; ++side) {
+        inner[side] = outer[side] = -1;
+        QPoint from = middle;
+        for (int i = 0; i <= distances[side] && outer[side] < 0; ++i, from += steps[side]) {
             if (!grey.rect().contains(from)) {
-                return false;
+                break;
             }
             if (label[size_t(from.y()) * size_t(grey.width()) + size_t(from.x())] >= 0) {
                 continue;
             }
-            const int here = grey.constScanLine(from.y())[from.x()];
-            if (level < 0) {
-                level = here;
-            } else if (std::abs(here - level) > 2 * flatRange) {
-                return true;
+            const int here = at(from);
+            if (inner[side] < 0) {
+                inner[side] = here;
+            } else if (std::abs(here - inner[side]) > 2 * flatRange) {
+                outer[side] = here;
             }
         }
-        return false;
-    };
-    // Just outside the sign the icon's shade, beyond the icon's margin another, on all four sides.
-    const int beyond = line.height() * 3 / 4;
-    const auto shadeChanges = [&](QPoint near, QPoint step) {
-        const QPoint far = near + step * beyond;
-        return grey.rect().contains(near) && grey.rect().contains(far) &&
-               std::abs(grey.constScanLine(near.y())[near.x()] - grey.constScanLine(far.y())[far.x()]) >
-                   2 * flatRange;
-    };
-    if (shadeChanges({line.left() - 2, middle.y()}, {-1, 0}) &&
-        shadeChanges({line.right() + 2, middle.y()}, {1, 0}) &&
-        shadeChanges({middle.x(), line.top() - 2}, {0, -1}) &&
-        shadeChanges({middle.x(), line.bottom() + 2}, {0, 1})) {
-        return true;
     }
-    // From the sign's middle, which is the icon's panel within a ring or between bars, as far as the
-    // box was found (it may take in the icon's own rim) and half its height further.
-    return edgeNear(middle, {-1, 0}, middle.x() - line.left() + reach) &&
-           edgeNear(middle, {1, 0}, line.right() - middle.x() + reach) &&
-           edgeNear(middle, {0, -1}, middle.y() - line.top() + reach) &&
-           edgeNear(middle, {0, 1}, line.bottom() - middle.y() + reach);
+    return alike(inner) && alike(outer) && apart(inner, outer);
 }
 
 // Whether `line` is part of the icon whose sign is `sign`: the icon with its rim around the sign, or
@@ -1023,12 +1041,10 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
             kind = Kind::none;
         }
         if (kind != Kind::picture) {
-            const ShapeInside inside = insideOfShape(grey, found.label, int(i), found.pieces[i].box);
-            if (inside.isShape) {
+            if (const std::optional<QRect> text =
+                    textOnShape(grey, found.label, int(i), found.pieces[i].box)) {
                 kind = Kind::none;
-                if (inside.line) {
-                    shapeLines.push_back(*inside.line);
-                }
+                shapeLines.push_back(*text);
             }
         }
 
