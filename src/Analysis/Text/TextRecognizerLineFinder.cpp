@@ -806,6 +806,39 @@ std::vector<QRect> withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLi
     return {kept};
 }
 
+// Whether the glyph pieces `inLine` (sorted by their left edges) are a phone's status bar marks and
+// no text: a signal meter's bars first (solid and upright, side by side with their bottoms level,
+// each taller than the one before; text's upright strokes beside one another are as tall), then
+// a battery (an outline lying on its side, whole or in parts, as tall as the bars). An icon's sign of bars
+// beside an upright stroke stays, for the icon rules to leave out whole.
+bool isStatusMarks(const std::vector<Piece>& inLine) {
+    const auto isBar = [](const Piece& piece) {
+        return piece.solid + 1 >= piece.box.width() && piece.box.height() > piece.box.width();
+    };
+    const auto rises = [](const QRect& lower, const QRect& higher) {
+        return std::abs(lower.bottom() - higher.bottom()) <= 1 &&
+               std::abs(lower.width() - higher.width()) <= 1 &&
+               (higher.height() - lower.height()) * 8 >= higher.height() &&
+               horizontalGap(lower, higher) <= 2 * higher.width();
+    };
+    size_t bars = 1;
+    while (bars < inLine.size() && isBar(inLine[bars - 1]) && isBar(inLine[bars]) &&
+           rises(inLine[bars - 1].box, inLine[bars].box)) {
+        ++bars;
+    }
+    if (bars < 2) {
+        return false;
+    }
+    // After the bars only the battery, whole or in parts: as tall as the bars, lying on its side.
+    QRect battery;
+    for (size_t i = bars; i < inLine.size(); ++i) {
+        battery |= inLine[i].box;
+    }
+    const int tallestBar = inLine[bars - 1].box.height();
+    return !battery.isNull() && battery.width() * 2 >= battery.height() * 3 &&
+           battery.height() * 2 >= tallestBar && battery.height() <= tallestBar * 3 / 2;
+}
+
 // The rows of the glyphs `set` (sorted by their tops) when they fall into more than one band with
 // clear gaps between them, each no taller than `mostHeight`; else none.
 std::vector<QRect> rowBands(const std::vector<QRect>& glyphs, const std::vector<size_t>& set,
@@ -1222,7 +1255,8 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         lines = unitedSets(lines, sets);
     }
     // Marks beside a line: only lines are looked into, so a picture of marks without lines costs
-    // nothing more.
+    // nothing more. A status bar's marks are left out as icons' signs are, at every size.
+    std::vector<QRect> statusMarks;
     if (!lines.empty()) {
         Neighbourhood near(glyphs, grey.size(), regions.work, budget);
         std::vector<QRect> kept;
@@ -1233,6 +1267,12 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
                     inLine.push_back(found.pieces[glyphPiece[j]]);
                 }
             });
+            std::sort(inLine.begin(), inLine.end(),
+                      [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
+            if (isStatusMarks(inLine)) {
+                statusMarks.push_back(lines[i]);
+                continue;
+            }
             for (const QRect& part : withoutMarksAtEnds(lines[i], std::move(inLine))) {
                 kept.push_back(part);
             }
@@ -1244,7 +1284,7 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         lines = std::move(kept);
     }
     // Icons' signs, and the outlines of the icons around them, are no lines.
-    std::vector<QRect> signs;
+    std::vector<QRect> signs = statusMarks;
     for (const QRect& line : lines) {
         if (isIconSign(grey, found.label, line)) {
             signs.push_back(line);

@@ -161,7 +161,7 @@ TEST(TextRecognizerLineFinder, FindsEachRowWholeAndAlone) {
 // round ends of a button's outline) is left out of the line; a symbol a space after a word, a
 // dollar a monospaced space before a path and a bracket after a word stay in it.
 TEST(TextRecognizerLineFinder, LeavesMarksBesideALineOutOfIt) {
-    enum class Mark { none, ring, radio, cross, outline };
+    enum class Mark { none, ring, radio, cross, outline, statusBar };
     struct Case {
         const char* name;
         QString text;
@@ -178,6 +178,7 @@ TEST(TextRecognizerLineFinder, LeavesMarksBesideALineOutOfIt) {
         {"a radio button", QStringLiteral("Frankfurt (eu-central)"), font("Inter", 15), Mark::radio},
         {"a close cross", QStringLiteral("Don't show tips"), font("DejaVu Sans", 10), Mark::cross},
         {"a button's outline", QStringLiteral("Add to cart"), font("Inter", 14), Mark::outline},
+        {"a phone's signal bars and battery", QStringLiteral("9:41"), font("Inter", 40), Mark::statusBar},
         {"a per cent", QStringLiteral("100 %"), font("DejaVu Sans", 13), Mark::none},
         {"a prompt", QStringLiteral("$ ./parser_test"), font("DejaVu Sans Mono", 13), Mark::none},
         {"a bracket", QStringLiteral("import ("), font("Liberation Mono", 15), Mark::none},
@@ -220,6 +221,24 @@ TEST(TextRecognizerLineFinder, LeavesMarksBesideALineOutOfIt) {
             painter.drawRoundedRect(QRectF(text.adjusted(-28, -15, 30, 15)).adjusted(0.5, 0.5, -0.5, -0.5),
                                     21, 21);
             break;
+        case Mark::statusBar: {
+            // At three device pixels a pixel, well apart from the clock: a line of their own.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            for (int bar = 0; bar < 4; ++bar) {
+                const int height = 12 + bar * 8;
+                painter.drawRect(QRect(330 + bar * 15, text.bottom() + 1 - height, 9, height));
+            }
+            const QRectF battery(400, middle - 19, 75, 39);
+            painter.setPen(QPen(ink, 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(battery.adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawRoundedRect(battery.adjusted(6, 6, -6, -6), 5, 5);
+            painter.drawRect(QRectF(battery.right() + 3, middle - 6, 4, 12));
+            break;
+        }
         }
         painter.end();
 
