@@ -18,13 +18,13 @@
 // hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
 //
 // Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [--unseen]
-// [--fresh | --apps | --unseen-apps] [picture-folder] (pictures are kept there when given; --accuracy-only
-// leaves out the fresh processes, the copies and the stalls; --runtime leaves out the accuracy and the
-// `tesseract` command, giving the times, memory and stalls only; --unseen reads the held-out pictures of
-// UnseenScreenshots.h instead, which nothing in the reader is tuned against, and leaves out the
+// [--fresh | --apps | --unseen-apps | --fresh-apps] [picture-folder] (pictures are kept there when given;
+// --accuracy-only leaves out the fresh processes, the copies and the stalls; --runtime leaves out the
+// accuracy and the `tesseract` command, giving the times, memory and stalls only; --unseen reads the held-out
+// pictures of UnseenScreenshots.h instead, which nothing in the reader is tuned against, and leaves out the
 // hostile pictures; --fresh reads the third set, FreshScreenshots.h, in the same way; --apps reads
 // the phone and application screenshots of AppScreenshots.h the reader may be tuned on and
-// --unseen-apps those of the same kinds it is not)
+// --unseen-apps and --fresh-apps two sets of the same kinds it is not)
 #include "Analysis/Text/RecognizedText.h"
 #include "Analysis/Text/TextEnginePool.h"
 #include "Analysis/Text/TextRecognizer.h"
@@ -719,7 +719,8 @@ int main(int argc, char** argv) {
     const bool fresh = argc > 1 && qstrcmp(argv[1], "--fresh") == 0;
     const bool apps = argc > 1 && qstrcmp(argv[1], "--apps") == 0;
     const bool unseenApps = argc > 1 && qstrcmp(argv[1], "--unseen-apps") == 0;
-    if (unseen || fresh || apps || unseenApps) {
+    const bool freshApps = argc > 1 && qstrcmp(argv[1], "--fresh-apps") == 0;
+    if (unseen || fresh || apps || unseenApps || freshApps) {
         --argc;
         ++argv;
     }
@@ -744,6 +745,7 @@ int main(int argc, char** argv) {
                                                    : fresh      ? freshScreenshots()
                                                    : apps       ? appScreenshots()
                                                    : unseenApps ? unseenAppScreenshots()
+                                                   : freshApps  ? freshAppScreenshots()
                                                                 : interfaceScreenshots();
     // VISTROLA_BENCH_ONLY reads only the pictures whose names hold it.
     const QString only = qEnvironmentVariable("VISTROLA_BENCH_ONLY");
@@ -865,7 +867,7 @@ int main(int argc, char** argv) {
         "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "
         "negative time is a run stopped after four times the one-thread time\n",
         menuChoiceMilliseconds, arrivalPauseMilliseconds);
-    if (!unseen && !fresh && !apps && !unseenApps) {
+    if (!unseen && !fresh && !apps && !unseenApps && !freshApps) {
         readHostilePictures();
     }
     if (accuracyOnly) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
@@ -325,6 +326,252 @@ Kind kindOf(const QImage& grey, const Piece& piece) {
     return isPanelEdge(grey, box) ? Kind::none : Kind::glyph;
 }
 
+// Shapes this small hold no line; larger ones than a glyph's height have their runs as panels.
+constexpr int smallestShape = 12;
+
+// A small filled shape (a badge, a button, an initials avatar) is too small for the runs across it
+// to be a panel: its fill is ink, one piece with whatever it holds. The line of text drawn on it
+// (white digits on a coloured badge) stands apart from the fill within the shape's outline, with
+// margins of fill around it; a sign about as wide as tall that fills nearly half the shape's height
+// is an icon's, no text (see isIconSign). The line on the shape `piece` of `box`, if it holds one.
+std::optional<QRect> textOnShape(const QImage& grey, const std::vector<int>& label, int piece,
+                                 const QRect& box) {
+    if (box.width() < smallestShape || box.height() < smallestShape || box.height() > tallestGlyph ||
+        box.width() > widestGlyph || box.width() > box.height() * 12) {
+        return {};
+    }
+    const int width = grey.width();
+    std::array<int, 256> counts{};
+    int own = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const int* labels = label.data() + size_t(y) * size_t(width);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (labels[x] == piece) {
+                ++counts[row[x]];
+                ++own;
+            }
+        }
+    }
+    // The fill: the most common shade of the piece, give or take a run's range.
+    int level = 0;
+    int best = -1;
+    for (int at = 0; at < 256; ++at) {
+        int around = 0;
+        for (int near = std::max(0, at - flatRange / 2); near <= std::min(255, at + flatRange / 2); ++near) {
+            around += counts[size_t(near)];
+        }
+        if (around > best) {
+            best = around;
+            level = at;
+        }
+    }
+    if (own == 0) {
+        return {};
+    }
+    // The fill around the text may be panel in rows clear of it (runs across a badge above its
+    // digits).
+    const auto isFill = [&](int x, int y) {
+        const int owner = label[size_t(y) * size_t(width) + size_t(x)];
+        return (owner == piece || owner < 0) && std::abs(grey.constScanLine(y)[x] - level) <= flatRange;
+    };
+    int fill = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            fill += isFill(x, y) ? 1 : 0;
+        }
+    }
+    if (fill * 2 < box.width() * box.height()) {
+        return {};
+    }
+    // Within the outline: between fill on its row and fill on its column.
+    std::vector<int> rowFirst(size_t(box.height()), -1), rowLast(size_t(box.height()), -1);
+    std::vector<int> columnFirst(size_t(box.width()), -1), columnLast(size_t(box.width()), -1);
+    QRect shape;
+    // The side of the largest square of fill: a badge's or a button's margins around its text are
+    // half as wide as the text is tall or more (an icon's around its sign some less), where a
+    // glyph's strokes around its counters are thin.
+    int fillSolid = 0;
+    std::vector<int> fillAbove(size_t(box.width()) + 1, 0), fillHere(size_t(box.width()) + 1, 0);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const size_t at = size_t(x - box.left()) + 1;
+            fillHere[at] =
+                isFill(x, y) ? std::min({fillAbove[at - 1], fillAbove[at], fillHere[at - 1]}) + 1 : 0;
+            fillSolid = std::max(fillSolid, fillHere[at]);
+        }
+        std::swap(fillAbove, fillHere);
+    }
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (isFill(x, y)) {
+                const size_t r = size_t(y - box.top()), c = size_t(x - box.left());
+                rowFirst[r] = rowFirst[r] < 0 ? x : rowFirst[r];
+                rowLast[r] = x;
+                columnFirst[c] = columnFirst[c] < 0 ? y : columnFirst[c];
+                columnLast[c] = y;
+                shape |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    // The ink within the outline, as 8-connected parts, each with its box and the side of the largest
+    // square of it.
+    const int boxWidth = box.width();
+    std::vector<int> part(size_t(boxWidth) * size_t(box.height()), -1);
+    struct Part {
+        QRect box;
+        int solid = 0;
+    };
+    std::vector<Part> parts;
+    Disjoint sets(0);
+    std::vector<uchar> squareAbove(size_t(boxWidth) + 1, 0), square(size_t(boxWidth) + 1, 0);
+    std::vector<int> solidOf;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const size_t r = size_t(y - box.top());
+        std::fill(square.begin(), square.end(), 0);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const size_t c = size_t(x - box.left());
+            const bool within = rowFirst[r] >= 0 && x > rowFirst[r] && x < rowLast[r] && y > columnFirst[c] &&
+                                y < columnLast[c];
+            if (!within || std::abs(row[x] - level) <= softContrast) {
+                continue;
+            }
+            int joined = -1;
+            const auto touch = [&](int nx, int ny) {
+                if (nx < 0 || nx >= boxWidth || ny < 0) {
+                    return;
+                }
+                const int other = part[size_t(ny) * size_t(boxWidth) + size_t(nx)];
+                if (other >= 0) {
+                    joined = joined < 0 ? other : joined;
+                    sets.join(joined, other);
+                }
+            };
+            const int cx = int(c), cy = int(r);
+            touch(cx - 1, cy);
+            touch(cx - 1, cy - 1);
+            touch(cx, cy - 1);
+            touch(cx + 1, cy - 1);
+            if (joined < 0) {
+                joined = int(sets.parent.size());
+                sets.parent.push_back(joined);
+            }
+            part[r * size_t(boxWidth) + c] = joined;
+            square[c + 1] =
+                uchar(std::min(254, int(std::min({squareAbove[c], squareAbove[c + 1], square[c]})) + 1));
+            solidOf.resize(sets.parent.size(), 0);
+            solidOf[size_t(joined)] = std::max(solidOf[size_t(joined)], int(square[c + 1]));
+        }
+        std::swap(square, squareAbove);
+    }
+    std::vector<int> index(sets.parent.size(), -1);
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < boxWidth; ++x) {
+            const int own = part[size_t(y) * size_t(boxWidth) + size_t(x)];
+            if (own < 0) {
+                continue;
+            }
+            int& at = index[size_t(sets.find(own))];
+            if (at < 0) {
+                at = int(parts.size());
+                parts.push_back({});
+            }
+            parts[size_t(at)].box |= QRect(box.left() + x, box.top() + y, 1, 1);
+        }
+    }
+    for (size_t own = 0; own < solidOf.size(); ++own) {
+        Part& whole = parts[size_t(index[size_t(sets.find(int(own)))])];
+        whole.solid = std::max(whole.solid, solidOf[own]);
+    }
+    QRect ink;
+    for (const Part& each : parts) {
+        ink |= each.box;
+    }
+    if (ink.isNull() || ink.height() < 5 || !shape.adjusted(1, 1, -1, -1).contains(ink)) {
+        return {};
+    }
+    // Strokes, not the counter of a bold glyph (one solid blob within it).
+    const bool strokes = std::all_of(parts.begin(), parts.end(), [](const Part& each) {
+        return each.solid * 3 <= std::max(each.box.width(), each.box.height());
+    });
+    const bool squareSign = ink.width() * 4 <= ink.height() * 5 && ink.height() * 4 <= ink.width() * 5 &&
+                            ink.height() * 100 >= shape.height() * 43;
+    if (strokes && !squareSign && fillSolid * 2 >= ink.height()) {
+        return ink;
+    }
+    return {};
+}
+
+// Whether `line` is an icon's sign: about as wide as tall, on a panel of its own that ends close
+// around it on all four sides (the icon's coloured square), where text on a badge or a button has a
+// margin of some of its height at least on its sides, and text on a card runs on far.
+bool isIconSign(const QImage& grey, const std::vector<int>& label, const QRect& line) {
+    if (line.width() * 4 > line.height() * 5 || line.height() * 4 > line.width() * 5 || line.height() < 12) {
+        return false;
+    }
+    const int reach = line.height() / 2;
+    const QPoint middle = line.center();
+    // The icon's shade and the shade beyond it, each the same on all four sides (a gradient or a
+    // photo around a glyph changes from side to side).
+    const auto alike = [](const std::array<int, 4>& levels) {
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        return *low >= 0 && *high - *low <= 2 * flatRange;
+    };
+    const auto apart = [](const std::array<int, 4>& inner, const std::array<int, 4>& outer) {
+        return std::abs(inner[0] - outer[0]) > 2 * flatRange;
+    };
+    const auto at = [&](QPoint point) {
+        return grey.rect().contains(point) ? int(grey.constScanLine(point.y())[point.x()]) : -1;
+    };
+    // Just outside the sign the icon's shade, beyond the icon's margin another.
+    const int beyond = line.height() * 3 / 4;
+    const std::array<QPoint, 4> nears{
+        QPoint(line.left() - 2, middle.y()), QPoint(line.right() + 2, middle.y()),
+        QPoint(middle.x(), line.top() - 2), QPoint(middle.x(), line.bottom() + 2)};
+    const std::array<QPoint, 4> steps{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
+    std::array<int, 4> inner{}, outer{};
+    for (size_t side = 0; side < 4; ++side) {
+        inner[side] = at(nears[side]);
+        outer[side] = at(nears[side] + steps[side] * beyond);
+    }
+    if (alike(inner) && alike(outer) && apart(inner, outer)) {
+        return true;
+    }
+    // From the sign's middle, which is the icon's panel within a ring or between bars, as far as the
+    // box was found (it may take in the icon's own rim) and half its height further: the first panel
+    // shade met and the first one apart from it.
+    const std::array<int, 4> distances{middle.x() - line.left() + reach, line.right() - middle.x() + reach,
+                                       middle.y() - line.top() + reach, line.bottom() - middle.y() + reach};
+    for (size_t side = 0; side < 4; ++side) {
+        inner[side] = outer[side] = -1;
+        QPoint from = middle;
+        for (int i = 0; i <= distances[side] && outer[side] < 0; ++i, from += steps[side]) {
+            if (!grey.rect().contains(from)) {
+                break;
+            }
+            if (label[size_t(from.y()) * size_t(grey.width()) + size_t(from.x())] >= 0) {
+                continue;
+            }
+            const int here = at(from);
+            if (inner[side] < 0) {
+                inner[side] = here;
+            } else if (std::abs(here - inner[side]) > 2 * flatRange) {
+                outer[side] = here;
+            }
+        }
+    }
+    return alike(inner) && alike(outer) && apart(inner, outer);
+}
+
+// Whether `line` is part of the icon whose sign is `sign`: the icon with its rim around the sign, or
+// a part of the sign (one of its bars) found apart.
+bool isOfIcon(const QRect& line, const QRect& sign) {
+    const int margin = std::max(2, sign.height() / 3);
+    return (line.contains(sign) && line.width() * 2 <= sign.width() * 3) ||
+           sign.adjusted(-margin, -margin, margin, margin).contains(line);
+}
+
 // The corner of an outline (a button's, a field's) is a curve whose ends run on as the outline's
 // straight sides, one across and one down: long flat runs just outside the corner's box, on a side
 // and on its top or bottom, that stand apart from the panel. A glyph's box is ringed by its panel
@@ -589,6 +836,39 @@ std::vector<QRect> withoutMarksAtEnds(const QRect& line, std::vector<Piece> inLi
     return {kept};
 }
 
+// Whether the glyph pieces `inLine` (sorted by their left edges) are a phone's status bar marks and
+// no text: a signal meter's bars first (solid and upright, side by side with their bottoms level,
+// each taller than the one before; text's upright strokes beside one another are as tall), then
+// a battery (an outline lying on its side, whole or in parts, as tall as the bars). An icon's sign of bars
+// beside an upright stroke stays, for the icon rules to leave out whole.
+bool isStatusMarks(const std::vector<Piece>& inLine) {
+    const auto isBar = [](const Piece& piece) {
+        return piece.solid + 1 >= piece.box.width() && piece.box.height() > piece.box.width();
+    };
+    const auto rises = [](const QRect& lower, const QRect& higher) {
+        return std::abs(lower.bottom() - higher.bottom()) <= 1 &&
+               std::abs(lower.width() - higher.width()) <= 1 &&
+               (higher.height() - lower.height()) * 8 >= higher.height() &&
+               horizontalGap(lower, higher) <= 2 * higher.width();
+    };
+    size_t bars = 1;
+    while (bars < inLine.size() && isBar(inLine[bars - 1]) && isBar(inLine[bars]) &&
+           rises(inLine[bars - 1].box, inLine[bars].box)) {
+        ++bars;
+    }
+    if (bars < 2) {
+        return false;
+    }
+    // After the bars only the battery, whole or in parts: as tall as the bars, lying on its side.
+    QRect battery;
+    for (size_t i = bars; i < inLine.size(); ++i) {
+        battery |= inLine[i].box;
+    }
+    const int tallestBar = inLine[bars - 1].box.height();
+    return !battery.isNull() && battery.width() * 2 >= battery.height() * 3 &&
+           battery.height() * 2 >= tallestBar && battery.height() <= tallestBar * 3 / 2;
+}
+
 // The rows of the glyphs `set` (sorted by their tops) when they fall into more than one band with
 // clear gaps between them, each no taller than `mostHeight`; else none.
 std::vector<QRect> rowBands(const std::vector<QRect>& glyphs, const std::vector<size_t>& set,
@@ -802,8 +1082,8 @@ std::vector<PictureArea> pictureAreas(const QImage& grey, const Pieces& found,
 }
 
 // The lines and pictures at the picture's own size; `withPictures` false leaves pictures out.
-TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures,
-                          int run = backgroundRun) {
+TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPictures, int run = backgroundRun,
+                          std::vector<QRect>* iconSigns = nullptr) {
     TextRegions regions;
     const int width = grey.width();
     const int height = grey.height();
@@ -815,12 +1095,20 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     background = {};
 
     std::vector<uchar> isPicture(found.pieces.size(), 0);
+    std::vector<QRect> shapeLines;
     std::vector<QRect> glyphs;
     std::vector<size_t> glyphPiece;
     for (size_t i = 0; i < found.pieces.size(); ++i) {
         Kind kind = kindOf(grey, found.pieces[i]);
         if (kind == Kind::glyph && isOutlineCorner(grey, found.label, found.pieces[i].box)) {
             kind = Kind::none;
+        }
+        if (kind != Kind::picture) {
+            if (const std::optional<QRect> text =
+                    textOnShape(grey, found.label, int(i), found.pieces[i].box)) {
+                kind = Kind::none;
+                shapeLines.push_back(*text);
+            }
         }
 
         switch (kind) {
@@ -997,7 +1285,8 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         lines = unitedSets(lines, sets);
     }
     // Marks beside a line: only lines are looked into, so a picture of marks without lines costs
-    // nothing more.
+    // nothing more. A status bar's marks are left out as icons' signs are, at every size.
+    std::vector<QRect> statusMarks;
     if (!lines.empty()) {
         Neighbourhood near(glyphs, grey.size(), regions.work, budget);
         std::vector<QRect> kept;
@@ -1008,6 +1297,12 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
                     inLine.push_back(found.pieces[glyphPiece[j]]);
                 }
             });
+            std::sort(inLine.begin(), inLine.end(),
+                      [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
+            if (isStatusMarks(inLine)) {
+                statusMarks.push_back(lines[i]);
+                continue;
+            }
             for (const QRect& part : withoutMarksAtEnds(lines[i], std::move(inLine))) {
                 kept.push_back(part);
             }
@@ -1018,6 +1313,33 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
         }
         lines = std::move(kept);
     }
+    // Icons' signs, and the outlines of the icons around them, are no lines.
+    std::vector<QRect> signs = statusMarks;
+    for (const QRect& line : lines) {
+        if (isIconSign(grey, found.label, line)) {
+            signs.push_back(line);
+        }
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const QRect& line) {
+                                   return std::any_of(signs.begin(), signs.end(), [&](const QRect& sign) {
+                                       return isOfIcon(line, sign);
+                                   });
+                               }),
+                lines.end());
+    if (iconSigns != nullptr) {
+        *iconSigns = signs;
+    }
+    // Glyphs of the text on a shape found apart (light digits at the panel's shade) are read with it.
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const QRect& line) {
+                                   return std::any_of(shapeLines.begin(), shapeLines.end(),
+                                                      [&](const QRect& text) {
+                                                          return text.adjusted(-2, -2, 2, 2).contains(line);
+                                                      });
+                               }),
+                lines.end());
+    lines.insert(lines.end(), shapeLines.begin(), shapeLines.end());
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QRect& box) {
                                    return box.height() < 5 || box.width() < 4 ||
@@ -1041,6 +1363,31 @@ constexpr std::int64_t middleBudget = std::int64_t(1) << 22;
 // At a reduced size, lines this tall are text as large as a finer look cannot find.
 constexpr int shortestReducedLine = 12;
 
+// Whether `line`, found at a reduced size, holds small words found whole by a finer look in rows
+// of their own (a chart's axis labels beside its bars): the reduced look saw a texture of labels and
+// marks, not one large line.
+bool holdsRowsOfLabels(const QRect& line, const std::vector<QRect>& finer) {
+    std::vector<QRect> labels;
+    for (const QRect& word : finer) {
+        if (line.contains(word) && word.height() * 3 <= line.height() && word.width() >= word.height() &&
+            word.height() >= 8) {
+            labels.push_back(word);
+        }
+    }
+    constexpr size_t fewestLabels = 4;
+    if (labels.size() < fewestLabels) {
+        return false;
+    }
+    std::sort(labels.begin(), labels.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    int rows = 1;
+    int bottom = labels.front().bottom();
+    for (const QRect& label : labels) {
+        rows += label.top() > bottom ? 1 : 0;
+        bottom = std::max(bottom, label.bottom());
+    }
+    return rows >= 2;
+}
+
 // Takes in the lines found at a reduced size: each replaces the shorter fragments of it found by a
 // finer look, stands beside none, or widens a line found as tall; lines on a picture are left to
 // the picture's reading.
@@ -1060,7 +1407,7 @@ void takeLargeLines(std::vector<QRect>& lines, const std::vector<QRect>& large,
             return line.contains(finer) && finer.height() * 2 <= line.height() &&
                    finer.width() >= finer.height() * 4;
         });
-        if (onPicture || holdsSmallText) {
+        if (onPicture || holdsSmallText || holdsRowsOfLabels(line, lines)) {
             continue;
         }
         QRect whole = line;
@@ -1149,10 +1496,11 @@ QImage reducedBy(const QImage& grey, int factor) {
 TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) {
     const bool reduces = grey.width() >= reduction * 16 && grey.height() >= reduction * 16;
     TextRegions coarse;
+    std::vector<QRect> coarseSigns;
     if (reduces) {
         // The reduced look comes first: a picture that is mostly photo is given up on before the
         // finer looks spend their passes on every pixel.
-        coarse = regionsAtSize(reducedBy(grey, reduction), budget, true);
+        coarse = regionsAtSize(reducedBy(grey, reduction), budget, true, backgroundRun, &coarseSigns);
         qint64 pictured = 0;
         for (const PictureArea& picture : coarse.pictures) {
             pictured += qint64(picture.area.width()) * picture.area.height() * reduction * reduction;
@@ -1165,13 +1513,17 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
     // much as the finer one could leave, it is judged by that once both are done.
     TextRegions regions;
     TextRegions middle;
+    std::vector<QRect> iconSigns;
+    std::vector<QRect> middleSigns;
     const auto finerLook = [&] {
-        regions = regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale));
+        regions =
+            regionsAtSize(grey, budget - coarse.work, true, backgroundRun * std::max(1, scale), &iconSigns);
     };
     const auto middleLook = [&] {
         if (reduces) {
-            middle = regionsAtSize(reducedBy(grey, middleReduction),
-                                   std::min(budget - coarse.work, middleBudget), false);
+            middle =
+                regionsAtSize(reducedBy(grey, middleReduction), std::min(budget - coarse.work, middleBudget),
+                              false, backgroundRun, &middleSigns);
         }
     };
     if (looksInParallel(grey)) {
@@ -1189,6 +1541,9 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
         // out, not the picture.
         const std::int64_t middleLimit = std::min(budget - regions.work, middleBudget);
         const bool middleGaveUp = middle.gaveUp || (middleLimit < middleBudget && middle.work > middleLimit);
+        for (const QRect& sign : middleSigns) {
+            iconSigns.push_back(QRect(sign.topLeft() * middleReduction, sign.size() * middleReduction));
+        }
         regions.work += middle.work;
         if (!middleGaveUp) {
             // Headings first: a larger line found at a quarter takes in what they found of it.
@@ -1202,6 +1557,17 @@ TextRegions findTextRegions(const QImage& grey, std::int64_t budget, int scale) 
         }
     }
     takeLargeLines(regions.lines, largeLines(coarse.lines, reduction, grey.rect()), regions.pictures);
+    for (const QRect& sign : coarseSigns) {
+        iconSigns.push_back(QRect(sign.topLeft() * reduction, sign.size() * reduction));
+    }
+    // Icons' signs as large as headings, and their parts, are no lines at any size.
+    regions.lines.erase(std::remove_if(regions.lines.begin(), regions.lines.end(),
+                                       [&](const QRect& line) {
+                                           return std::any_of(
+                                               iconSigns.begin(), iconSigns.end(),
+                                               [&](const QRect& sign) { return isOfIcon(line, sign); });
+                                       }),
+                        regions.lines.end());
     // Parts of a large line's glyphs the finer look took for pictures are read with the line.
     regions.pictures.erase(
         std::remove_if(

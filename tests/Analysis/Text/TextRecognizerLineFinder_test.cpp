@@ -161,7 +161,7 @@ TEST(TextRecognizerLineFinder, FindsEachRowWholeAndAlone) {
 // round ends of a button's outline) is left out of the line; a symbol a space after a word, a
 // dollar a monospaced space before a path and a bracket after a word stay in it.
 TEST(TextRecognizerLineFinder, LeavesMarksBesideALineOutOfIt) {
-    enum class Mark { none, ring, radio, cross, outline };
+    enum class Mark { none, ring, radio, cross, outline, statusBar };
     struct Case {
         const char* name;
         QString text;
@@ -178,6 +178,7 @@ TEST(TextRecognizerLineFinder, LeavesMarksBesideALineOutOfIt) {
         {"a radio button", QStringLiteral("Frankfurt (eu-central)"), font("Inter", 15), Mark::radio},
         {"a close cross", QStringLiteral("Don't show tips"), font("DejaVu Sans", 10), Mark::cross},
         {"a button's outline", QStringLiteral("Add to cart"), font("Inter", 14), Mark::outline},
+        {"a phone's signal bars and battery", QStringLiteral("9:41"), font("Inter", 40), Mark::statusBar},
         {"a per cent", QStringLiteral("100 %"), font("DejaVu Sans", 13), Mark::none},
         {"a prompt", QStringLiteral("$ ./parser_test"), font("DejaVu Sans Mono", 13), Mark::none},
         {"a bracket", QStringLiteral("import ("), font("Liberation Mono", 15), Mark::none},
@@ -220,6 +221,24 @@ TEST(TextRecognizerLineFinder, LeavesMarksBesideALineOutOfIt) {
             painter.drawRoundedRect(QRectF(text.adjusted(-28, -15, 30, 15)).adjusted(0.5, 0.5, -0.5, -0.5),
                                     21, 21);
             break;
+        case Mark::statusBar: {
+            // At three device pixels a pixel, well apart from the clock: a line of their own.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            for (int bar = 0; bar < 4; ++bar) {
+                const int height = 12 + bar * 8;
+                painter.drawRect(QRect(330 + bar * 15, text.bottom() + 1 - height, 9, height));
+            }
+            const QRectF battery(400, middle - 19, 75, 39);
+            painter.setPen(QPen(ink, 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(battery.adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawRoundedRect(battery.adjusted(6, 6, -6, -6), 5, 5);
+            painter.drawRect(QRectF(battery.right() + 3, middle - 6, 4, 12));
+            break;
+        }
         }
         painter.end();
 
@@ -302,6 +321,79 @@ TEST(TextRecognizerLineFinder, FindsLinesOfTallAndTouchingLettersWhole) {
                         << qPrintable(family) << " " << pixels << " px " << way << " at ratio " << ratio;
                 }
             }
+        }
+    }
+}
+
+// White text on a small coloured shape (a count on a badge) is found as a line of its own; a sign that fills
+// an icon's coloured square beside a row (a ring, a triangle) is no line.
+TEST(TextRecognizerLineFinder, FindsTextOnSmallShapesAndLeavesIconSignsOut) {
+    enum class Sign { digits, ring, triangle };
+    struct Case {
+        const char* name;
+        QRect shape;
+        int radius;
+        QColor fill;
+        Sign sign;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"a badge with two digits", QRect(300, 40, 30, 22), 11, QColor(0x25, 0x63, 0xEB), Sign::digits, "41"},
+        {"an orange badge", QRect(300, 40, 44, 22), 11, QColor(0xD9, 0x77, 0x06), Sign::digits, "218"},
+        {"a ring on an icon", QRect(40, 22, 58, 58), 14, QColor(0xFF, 0x95, 0x00), Sign::ring, {}},
+        {"a triangle on an icon", QRect(40, 22, 58, 58), 14, QColor(0x58, 0x56, 0xD6), Sign::triangle, {}},
+    };
+    for (const Case& drawn : cases) {
+        QImage picture(420, 100, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(drawn.fill);
+        painter.drawRoundedRect(QRectF(drawn.shape), drawn.radius, drawn.radius);
+        const QRectF inner = QRectF(drawn.shape)
+                                 .adjusted(drawn.shape.width() / 4.0, drawn.shape.height() / 4.0,
+                                           -drawn.shape.width() / 4.0, -drawn.shape.height() / 4.0);
+        QRect text;
+        switch (drawn.sign) {
+        case Sign::digits: {
+            QFont face(QStringLiteral("DejaVu Sans"));
+            face.setPixelSize(drawn.shape.height() > 30 ? 18 : 12);
+            face.setBold(true);
+            const QFontMetrics metrics(face);
+            const QRect ink = metrics.tightBoundingRect(drawn.text);
+            const QPoint origin(drawn.shape.left() + (drawn.shape.width() - ink.width()) / 2 - ink.left(),
+                                drawn.shape.center().y() - ink.top() - ink.height() / 2);
+            painter.setFont(face);
+            painter.setPen(Qt::white);
+            painter.drawText(origin, drawn.text);
+            text = ink.translated(origin);
+            break;
+        }
+        case Sign::ring:
+            painter.setPen(QPen(Qt::white, drawn.shape.width() / 10.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(inner);
+            break;
+        case Sign::triangle:
+            painter.setBrush(Qt::white);
+            painter.drawPolygon(
+                QPolygonF{QPointF(inner.center().x(), inner.top()), inner.bottomRight(), inner.bottomLeft()});
+            break;
+        }
+        painter.end();
+
+        const std::vector<QRect> lines =
+            findTextRegions(picture.convertToFormat(QImage::Format_Grayscale8)).lines;
+        if (drawn.sign == Sign::digits) {
+            ASSERT_EQ(lines.size(), 1U) << drawn.name;
+            const QRect& line = lines.front();
+            EXPECT_TRUE(line.adjusted(-1, -1, 1, 1).contains(text) && drawn.shape.contains(line))
+                << drawn.name << ": line " << line.x() << "," << line.y() << " " << line.width() << "x"
+                << line.height() << ", text " << text.x() << "," << text.y() << " " << text.width() << "x"
+                << text.height();
+        } else {
+            EXPECT_TRUE(lines.empty()) << drawn.name << ": " << lines.size() << " lines";
         }
     }
 }
