@@ -23,6 +23,11 @@ TextReadingBudget::TextReadingBudget(const std::vector<QRect>& lines, std::chron
     }
 }
 
+void TextReadingBudget::spendBeforeLines(std::chrono::nanoseconds spent) {
+    m_beforeLinesNs += spent.count();
+    m_spentNs += spent.count();
+}
+
 void TextReadingBudget::spend(std::chrono::nanoseconds spent) {
     m_spentNs += spent.count();
 }
@@ -56,7 +61,9 @@ bool TextReadingBudget::account(size_t index, std::chrono::nanoseconds spent, st
     }
     const double spentNs = double(m_spentNs += spent.count());
     const double done = m_doneWeight += weight;
-    const double projectedNs = spentNs * m_totalWeight / done;
+    // The lines' pace says what the rest will take; the finding before them is paid once.
+    const double beforeLinesNs = double(m_beforeLinesNs);
+    const double projectedNs = beforeLinesNs + (spentNs - beforeLinesNs) * m_totalWeight / done;
     if (readsAsMarks()) {
         const double limitNs = double(m_unprovenLimit.count());
         if (spentNs > limitNs || projectedNs > limitNs) {

@@ -31,7 +31,10 @@ public:
                                std::chrono::nanoseconds paceAfter = defaultPaceAfter,
                                std::chrono::nanoseconds unprovenLimit = defaultUnprovenLimit);
 
-    // Processor time the reading spent on no line in particular (finding the lines).
+    // Processor time the reading spent before its lines (finding them): counted once, never taken
+    // for the pace of the lines.
+    void spendBeforeLines(std::chrono::nanoseconds spent);
+    // Processor time the reading spent on no line in particular (reading a strip's lines again).
     void spend(std::chrono::nanoseconds spent);
     // Line `index` was read in `spent` processor time; `heldText` tells whether it read as text,
     // when the line can tell (none for a look that finds nothing on most pictures). False, from
@@ -58,6 +61,7 @@ private:
     std::chrono::nanoseconds m_paceAfter;
     std::chrono::nanoseconds m_unprovenLimit;
     std::atomic<std::int64_t> m_spentNs = 0;
+    std::int64_t m_beforeLinesNs = 0;
     std::atomic<double> m_doneWeight = 0;
     std::atomic<int> m_judgedLines = 0;
     std::atomic<double> m_judgedWeight = 0;

@@ -594,7 +594,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         }
     }
     TextReadingBudget budget(weighed);
-    budget.spend(processProcessorTime() - findingStart);
+    budget.spendBeforeLines(processProcessorTime() - findingStart);
     // Each reading thread's line start, for the engine's checks within a line.
     thread_local std::chrono::nanoseconds lineStart{};
     const CancelCheck stopReading = [&stopped, &budget] {

@@ -92,7 +92,7 @@ TEST(TextReadingBudget, CountsTheFindingAndTheLineUnderWay) {
     const auto judged = [](int textLines) {
         auto budget = std::make_unique<TextReadingBudget>(std::vector<QRect>(12, QRect(0, 0, 400, 16)), 30s,
                                                           2s, 1200ms);
-        budget->spend(700ms);
+        budget->spendBeforeLines(700ms);
         for (int i = 0; i < TextReadingBudget::linesToJudge; ++i) {
             EXPECT_TRUE(budget->account(size_t(i), 10ms, i < textLines));
         }
@@ -103,4 +103,16 @@ TEST(TextReadingBudget, CountsTheFindingAndTheLineUnderWay) {
     EXPECT_TRUE(marks->wouldPass(600ms)) << "a line of marks past the smaller limit";
     EXPECT_TRUE(marks->isExceeded());
     EXPECT_FALSE(judged(3)->wouldPass(600ms)) << "once text shows, the larger limit holds";
+}
+
+// Finding the lines is paid once: a slow finding followed by lines read at a modest pace is no
+// reason to give the reading up, however few lines are read when the pace is first judged.
+TEST(TextReadingBudget, TheFindingIsNotTakenForTheLinesPace) {
+    TextReadingBudget budget(std::vector<QRect>(100, QRect(0, 0, 1600, 16)), 30s, 2s, 1200ms);
+    budget.spendBeforeLines(3s);
+    bool within = true;
+    for (size_t i = 0; i < 100; ++i) {
+        within = budget.account(i, 50ms, true) && within;
+    }
+    EXPECT_TRUE(within) << "8 s in all";
 }
