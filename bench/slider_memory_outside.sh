@@ -11,7 +11,8 @@
 # BUILD names another build folder to measure (default: build/); CPUS pins the program to those
 # processors (taskset -c); XVFB_DISPLAY takes that display number instead of a free one; SHOT
 # names a PNG to write of the screen in the middle of the last drag, MAPS a file to write the
-# memory map (/proc/PID/smaps) of the last run to, 15 s after the release. Needs Xvfb, xdotool and
+# memory map (/proc/PID/smaps) of the last run to, 15 s after the release (and before the drag,
+# ".before" added). Needs Xvfb, xdotool and
 # ImageMagick.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +56,7 @@ run() {
     sleep 8
     local before
     before=$(rss_mib)
+    [ -n "${MAPS:-}" ] && cat "/proc/$program_pid/smaps" >"$MAPS.before"
     local still
     still=$(canvas_crop)
     # Across the track and back, 4 px a move, a move every 20 ms: one xdotool for 5 s of moves.
