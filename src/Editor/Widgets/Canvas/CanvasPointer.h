@@ -81,6 +81,10 @@ private:
     QList<CanvasElement> selectedAmong(const QList<CanvasElement>& shown) const;
     // The settling selection's scale about the centre of `selection`.
     QTransform settleTransform(const SelectionOverlay::Input& selection) const;
+    // Where the outlines and handles of `selection` paint, in canvas points, worked out again only
+    // when its elements, the zoom or the settling changed: the change and the frame that shows it
+    // both ask, and a large selection is thousands of areas.
+    QList<QRectF> selectionAreas(const SelectionOverlay::Input& selection) const;
 
     CanvasDocument& m_document;
     CanvasReadout& m_readout;
@@ -104,4 +108,11 @@ private:
         QList<CanvasElement> elements;
     };
     mutable std::optional<Selected> m_selected;
+    struct SelectionAreas {
+        QList<CanvasElement> elements;
+        double zoom = 1;
+        QTransform settling;
+        QList<QRectF> areas;
+    };
+    mutable std::optional<SelectionAreas> m_selectionAreas;
 };
