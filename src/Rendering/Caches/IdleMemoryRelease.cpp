@@ -1,13 +1,21 @@
 #include "Rendering/Caches/IdleMemoryRelease.h"
 
+#include <algorithm>
+
 IdleMemoryRelease::IdleMemoryRelease(std::function<bool()> working, std::function<void()> release,
                                      const ViewTimerFactory& timers)
-    : m_working(std::move(working)), m_release(std::move(release)), m_timer(timers(false)) {
+    : m_working(std::move(working)), m_release(std::move(release)), m_timer(timers(false)),
+      m_sinceRelease(timers(false)) {
     m_timer->timeout = [this] { due(); };
+    m_sinceRelease->timeout = [this] { m_delay = delayMilliseconds; };
 }
 
 void IdleMemoryRelease::noteWork() {
-    m_timer->start(delayMilliseconds);
+    if (m_sinceRelease->isActive()) {
+        m_sinceRelease->stop();
+        m_delay = std::min(2 * m_delay, longestDelayMilliseconds);
+    }
+    m_timer->start(m_delay);
 }
 
 void IdleMemoryRelease::noteLateWork() {
@@ -18,8 +26,9 @@ void IdleMemoryRelease::noteLateWork() {
 void IdleMemoryRelease::due() {
     if (m_working && m_working()) {
         // What the work in progress holds is what its next step needs.
-        m_timer->start(delayMilliseconds);
+        m_timer->start(m_delay);
         return;
     }
     m_release();
+    m_sinceRelease->start(m_delay);
 }

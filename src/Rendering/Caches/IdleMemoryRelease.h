@@ -8,10 +8,14 @@
 // Gives back the memory that work leaves behind once the work has stopped: `release` runs when
 // nothing was noted for delayMilliseconds, never while `working` says work is still going on (a
 // slider held down); the wait then starts again. Work that leaves nothing to give back need not
-// be noted. Main thread.
+// be noted. Work that comes back within the wait after a release (arrow presses a few seconds
+// apart) takes again what the release handed back, the refaults on top: the next wait is then
+// twice as long, up to longestDelayMilliseconds, and short again once a wait after a release
+// passes without work. Main thread.
 class IdleMemoryRelease {
 public:
     static constexpr int delayMilliseconds = 5000;
+    static constexpr int longestDelayMilliseconds = 40000;
 
     IdleMemoryRelease(std::function<bool()> working, std::function<void()> release,
                       const ViewTimerFactory& timers = qtViewTimers());
@@ -23,6 +27,8 @@ public:
     // (then the release follows as after noteWork).
     void noteLateWork();
     bool isPending() const { return m_timer->isActive(); }
+    // The wait from the last work to the release, as it now stands.
+    int delay() const { return m_delay; }
 
 private:
     void due();
@@ -30,4 +36,7 @@ private:
     std::function<bool()> m_working;
     std::function<void()> m_release;
     std::unique_ptr<ViewTimer> m_timer;
+    // Runs for the wait after a release: work noted meanwhile came back soon.
+    std::unique_ptr<ViewTimer> m_sinceRelease;
+    int m_delay = delayMilliseconds;
 };
