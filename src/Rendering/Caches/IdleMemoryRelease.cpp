@@ -10,11 +10,14 @@ IdleMemoryRelease::IdleMemoryRelease(std::function<bool()> working, std::functio
     m_sinceRelease->timeout = [this] { m_delay = delayMilliseconds; };
 }
 
-void IdleMemoryRelease::noteWork() {
-    if (m_sinceRelease->isActive()) {
-        m_sinceRelease->stop();
+void IdleMemoryRelease::noteWork(bool repeats) {
+    if (!repeats) {
+        // A slider's memory goes back as soon as ever.
+        m_delay = delayMilliseconds;
+    } else if (m_sinceRelease->isActive()) {
         m_delay = std::min(2 * m_delay, longestDelayMilliseconds);
     }
+    m_sinceRelease->stop();
     m_timer->start(m_delay);
 }
 

@@ -68,11 +68,11 @@ TEST_F(IdleMemoryReleaseTest, LaterWorkPostponesTheRelease) {
     EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
 }
 
-TEST_F(IdleMemoryReleaseTest, WorkThatComesBackSoonAfterAReleasePutsTheNextOneOffLonger) {
+TEST_F(IdleMemoryReleaseTest, EditsThatComeBackSoonAfterAReleasePutTheNextOneOffLonger) {
     const int wait = IdleMemoryRelease::delayMilliseconds;
-    const auto workLeavingBuffers = [&] {
+    const auto workLeavingBuffers = [&](bool repeats = true) {
         leaveRenderBuffers();
-        release.noteWork();
+        release.noteWork(repeats);
     };
     workLeavingBuffers();
     clock.advance(wait);
@@ -89,6 +89,14 @@ TEST_F(IdleMemoryReleaseTest, WorkThatComesBackSoonAfterAReleasePutsTheNextOneOf
     // Once a wait after a release passes without work, the next release follows the short wait.
     clock.advance(IdleMemoryRelease::longestDelayMilliseconds);
     workLeavingBuffers();
+    clock.advance(wait);
+    EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+    // Other work (a slider) soon after a release gets the short wait too, even after edits.
+    clock.advance(wait / 5);
+    workLeavingBuffers();
+    EXPECT_EQ(release.delay(), 2 * wait);
+    clock.advance(wait / 5);
+    workLeavingBuffers(false);
     clock.advance(wait);
     EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
 }
