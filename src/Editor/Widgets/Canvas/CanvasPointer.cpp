@@ -1,7 +1,6 @@
 #include "Editor/Widgets/Canvas/CanvasPointer.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Document/Element/ElementsWithIDs.h"
 #include "Editor/Overlays/CanvasDamage.h"
 #include "Editor/Overlays/CanvasOverlays.h"
 #include "Editor/Overlays/SelectionOverlay.h"
@@ -254,13 +253,13 @@ SelectionOverlay::Input CanvasPointer::selectionInput() const {
     return selection;
 }
 
-QList<CanvasElement> CanvasPointer::selectedAmong(const QList<CanvasElement>& shown) const {
+PickedElements CanvasPointer::selectedAmong(const QList<CanvasElement>& shown) const {
     const QSet<QUuid>& ids = m_document.selectedIDs();
     // Lists and sets that share their data hold the same: comparing them then costs nothing.
     if (m_selected && m_selected->shown.isSharedWith(shown) && m_selected->ids == ids) {
         return m_selected->elements;
     }
-    const QList<CanvasElement> elements = elementsWithIDs(shown, ids);
+    PickedElements elements = PickedElements::withIDs(shown, ids);
     m_selected = Selected{shown, ids, elements};
     return elements;
 }
