@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 // Moving the selection by a fixed offset does what an update of each selected element does (its
 // followers follow, tied ends and callout tips stay on it, it is anchored to the picture it lands
@@ -55,10 +56,18 @@ void CanvasDocument::offsetSelectedElements(double dx, double dy) {
         return;
     }
 
-    QHash<QUuid, QPointF> positionsBefore;
+    // Where each moved element sits, in the order of the list.
+    QList<int> moved;
+    moved.reserve(movedIDs.size());
     for (const QUuid& id : std::as_const(movedIDs)) {
-        CanvasElement& e = elements[index.value(id)];
-        positionsBefore.insert(id, e.position);
+        moved.append(index.value(id));
+    }
+    std::sort(moved.begin(), moved.end());
+    QList<QPointF> positionsBefore;
+    positionsBefore.reserve(moved.size());
+    for (const int i : std::as_const(moved)) {
+        CanvasElement& e = elements[i];
+        positionsBefore.append(e.position);
         e.position += QPointF(dx, dy);
         e.normalizeArrowFrame();
     }
@@ -92,10 +101,10 @@ void CanvasDocument::offsetSelectedElements(double dx, double dy) {
         const CanvasElement* tiedTo = tie ? host(tie->hostID) : nullptr;
         return tiedTo && tieMeets(*tie, *tiedTo, point);
     };
-    for (const QUuid& id : std::as_const(movedIDs)) {
-        CanvasElement& e = elements[index.value(id)];
+    for (qsizetype m = 0; m < moved.size(); ++m) {
+        CanvasElement& e = elements[moved[m]];
         if (e.calloutTarget && !e.calloutAttachment) {
-            *e.calloutTarget += e.position - positionsBefore.value(id);
+            *e.calloutTarget += e.position - positionsBefore[m];
         }
         if (e.kind.hasEnds()) {
             if (e.startAttachment && !holds(e.startAttachment, e.canvasPointOfUnit(e.kind.start))) {

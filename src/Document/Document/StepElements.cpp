@@ -1,6 +1,7 @@
 #include "Document/Document/StepElements.h"
 
 #include <QHash>
+#include <vector>
 
 namespace {
 
@@ -10,11 +11,12 @@ namespace {
 bool sameElement(const CanvasElement& kept, const CanvasElement& element) {
     const CanvasElementKind& a = kept.kind;
     const CanvasElementKind& b = element.kind;
-    return a.image.cacheKey() == b.image.cacheKey() && a.imagePng.constData() == b.imagePng.constData() &&
-           a.imagePng.size() == b.imagePng.size() && a.imagePngKey == b.imagePngKey &&
-           a.imagePngRatio == b.imagePngRatio && a.text == b.text && a.start == b.start && a.end == b.end &&
-           a.points == b.points && a.number == b.number && kept.color == element.color &&
-           kept.borderColor == element.borderColor && kept == element;
+    // The place first: a moved element differs there, and the rest need not be looked at.
+    return kept.position == element.position && a.image.cacheKey() == b.image.cacheKey() &&
+           a.imagePng.constData() == b.imagePng.constData() && a.imagePng.size() == b.imagePng.size() &&
+           a.imagePngKey == b.imagePngKey && a.imagePngRatio == b.imagePngRatio && a.text == b.text &&
+           a.start == b.start && a.end == b.end && a.points == b.points && a.number == b.number &&
+           kept.color == element.color && kept.borderColor == element.borderColor && kept == element;
 }
 
 } // namespace
@@ -37,22 +39,40 @@ StepElements::StepElements(const QList<CanvasElement>& elements, const StepEleme
         const auto found = keptIndex.constFind(id);
         return found == keptIndex.cend() ? nullptr : &kept[*found];
     };
-    m_elements.reserve(elements.size());
+    // Which of the neighbour's copies each element can share, or null.
+    std::vector<const std::shared_ptr<const CanvasElement>*> copies(elements.size(), nullptr);
+    qsizetype fresh = 0;
     bool allKept = elements.size() == kept.size();
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const CanvasElement& element = elements[i];
         const std::shared_ptr<const CanvasElement>* copy = keptCopy(i, element.id);
         if (copy != nullptr && sameElement(**copy, element)) {
             allKept = allKept && copy == &kept[i];
-            m_elements.append(*copy);
+            copies[i] = copy;
         } else {
             allKept = false;
-            m_elements.append(std::make_shared<const CanvasElement>(element));
+            ++fresh;
         }
     }
     if (allKept) {
         // Nothing changed: the list of pointers is shared too.
         m_elements = kept;
+        return;
+    }
+    // Where most elements changed (a nudge of thousands), the step holds the list itself, which the
+    // document's next write leaves as it is: no element is copied now. It keeps the few unchanged
+    // ones a second time, at most as many as the changed ones.
+    const std::shared_ptr<const QList<CanvasElement>> whole =
+        2 * fresh > elements.size() ? std::make_shared<const QList<CanvasElement>>(elements) : nullptr;
+    m_elements.reserve(elements.size());
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (copies[i] != nullptr) {
+            m_elements.append(*copies[i]);
+        } else if (whole) {
+            m_elements.append(std::shared_ptr<const CanvasElement>(whole, &whole->at(i)));
+        } else {
+            m_elements.append(std::make_shared<const CanvasElement>(elements[i]));
+        }
     }
 }
 

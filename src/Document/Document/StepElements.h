@@ -11,7 +11,8 @@
 // beside another reuses that step's copy of every element that is still the same (same id, equal
 // value, the very same picture). A step then costs a pointer an element plus the elements that
 // changed, however long the history is, and an edit of the document's elements never reaches a
-// step that was taken before it.
+// step that was taken before it. Where most elements changed, the new copies are the list the step
+// was taken of, shared with its owner until the owner writes it: taking the step copies nothing.
 class StepElements {
 public:
     StepElements() = default;

@@ -1,8 +1,8 @@
 #include "Editor/Overlays/CoarseRegion.h"
 
-#include <QBitArray>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace CoarseRegion {
 
@@ -40,7 +40,9 @@ QRegion of(const QList<QRect>& rects) {
     if (qint64(columns) * rows > 4'000'000) {
         return QRegion(bounds);
     }
-    QBitArray covered(columns * rows);
+    // std::fill over a vector<bool> sets whole words at a time; QBitArray::fill goes bit by bit at
+    // the ends and checks for sharing on every call, which thousands of rectangles make felt.
+    std::vector<bool> covered(std::size_t(columns) * std::size_t(rows));
     for (const QRect& rect : rects) {
         if (rect.isEmpty()) {
             continue;
@@ -48,19 +50,20 @@ QRegion of(const QList<QRect>& rects) {
         const int firstColumn = cellOf(rect.left()) - left;
         const int lastColumn = cellOf(rect.right()) - left;
         for (int row = cellOf(rect.top()) - top; row <= cellOf(rect.bottom()) - top; ++row) {
-            covered.fill(true, row * columns + firstColumn, row * columns + lastColumn + 1);
+            const auto rowStart = covered.begin() + std::ptrdiff_t(row) * columns;
+            std::fill(rowStart + firstColumn, rowStart + lastColumn + 1, true);
         }
     }
     // Runs of covered cells in each row; equal runs of neighbouring rows merge inside QRegion.
     QList<QRect> runs;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns;) {
-            if (!covered.testBit(row * columns + column)) {
+            if (!covered[std::size_t(row) * columns + column]) {
                 ++column;
                 continue;
             }
             const int start = column;
-            while (column < columns && covered.testBit(row * columns + column)) {
+            while (column < columns && covered[std::size_t(row) * columns + column]) {
                 ++column;
             }
             runs.append(QRect((left + start) * cellSide, (top + row) * cellSide, (column - start) * cellSide,

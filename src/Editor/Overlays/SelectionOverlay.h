@@ -2,6 +2,7 @@
 
 #include "Document/Element/CanvasElement.h"
 #include "Document/Element/CanvasHandle.h"
+#include "Document/Element/PickedElements.h"
 
 #include <QColor>
 #include <QList>
@@ -14,7 +15,7 @@ class QPainter;
 namespace SelectionOverlay {
 
 struct Input {
-    QList<CanvasElement> elements;
+    PickedElements elements;
     // The element whose handles are drawn.
     std::optional<CanvasElement> single;
     double zoom = 1;

@@ -94,7 +94,7 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
     }
     const auto note = [this] { noteWork(); };
     m_workConnections = {
-        connect(document, &CanvasDocument::elementsChanged, this, note),
+        connect(document, &CanvasDocument::elementsChanged, this, [this] { noteWork(true); }),
         connect(document, &CanvasDocument::settingsChanged, this, note),
         connect(document, &CanvasDocument::zoomChanged, this, note),
         connect(document, &CanvasDocument::viewportChanged, this, note),
@@ -102,11 +102,11 @@ void MemoryPressureWatch::followWork(CanvasDocument* document) {
     };
 }
 
-void MemoryPressureWatch::noteWork() {
+void MemoryPressureWatch::noteWork(bool repeats) {
     if (!m_afterWork) {
         return;
     }
-    m_afterWork->noteWork();
+    m_afterWork->noteWork(repeats);
     // What the paints after the last change use is what the next ones will.
     m_shadowsMark = keptShadows().useMark();
     m_groupContentMark = keptGroupContent().useMark();

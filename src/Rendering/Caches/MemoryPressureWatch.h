@@ -89,7 +89,8 @@ private:
     explicit MemoryPressureWatch(QObject* parent = nullptr);
 
     void followWork(CanvasDocument* document);
-    void noteWork();
+    // `repeats`: an edit of the elements (IdleMemoryRelease::noteWork).
+    void noteWork(bool repeats = false);
     // The open canvas's background size in device pixels on screen; empty without a preset.
     QSize backgroundPixelSize() const;
 

@@ -143,6 +143,33 @@ TEST_F(DocumentTest, TenQuickNudgesFoldIntoOneMove) {
     EXPECT_EQ(get(a).position, QPointF(100, 100));
 }
 
+TEST_F(DocumentTest, NudgesOfManySelectedElementsAreEachOneStepThatUndoesExactly) {
+    qint64 clock = 1000;
+    document->setClock([&] { return clock; });
+    const QUuid still = addRect({50, 50});
+    QSet<QUuid> selected;
+    for (int i = 0; i < 300; ++i) {
+        selected.insert(addRect({100.0 + i, 200}));
+    }
+    document->setSelectedIDs(selected);
+    const QList<CanvasElement> start = document->elements();
+    document->nudgeSelection(1, 0);
+    clock += 1000;
+    const QList<CanvasElement> once = document->elements();
+    document->nudgeSelection(0, 1);
+    for (qsizetype i = 0; i < start.size(); ++i) {
+        const QPointF moved = start[i].id == still ? QPointF() : QPointF(1, 1);
+        EXPECT_EQ(document->elements()[i].position, start[i].position + moved) << "element " << i;
+    }
+    EXPECT_EQ(document->undoStack().size(), 2);
+    document->undo();
+    EXPECT_EQ(document->elements(), once);
+    document->undo();
+    EXPECT_EQ(document->elements(), start);
+    document->redo();
+    EXPECT_EQ(document->elements(), once);
+}
+
 TEST_F(DocumentTest, NudgingPastTheEdgeSuggestsGrowingTheCanvas) {
     const QUuid a = addRect({100, 100}, {80, 60});
     addRect({-500, -500}, {80, 60}, [](CanvasElement& e) { e.isHidden = true; });

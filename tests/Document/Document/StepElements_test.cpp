@@ -65,6 +65,15 @@ TEST(StepElements, AStepSharesTheCopiesOfTheElementsThatStayedTheSame) {
              return next;
          },
          {-1, 1, 2}},
+        {"every element moved",
+         [&] {
+             QList<CanvasElement> next = first;
+             for (CanvasElement& element : next) {
+                 element.position += QPointF(1, 0);
+             }
+             return next;
+         },
+         {-1, -1, -1}},
     };
     for (const Case& c : cases) {
         const QList<CanvasElement> next = c.next();
@@ -83,6 +92,11 @@ TEST(StepElements, AStepSharesTheCopiesOfTheElementsThatStayedTheSame) {
             }
         }
         EXPECT_EQ(earlier.toList(), first) << c.what << ": the earlier step is as it was";
+        // A step taken beside this one shares each of its copies, however they were made.
+        const StepElements again(next, later);
+        for (qsizetype i = 0; i < next.size(); ++i) {
+            EXPECT_TRUE(again.sharesCopy(i, later, i)) << c.what << ", element " << i;
+        }
     }
 }
 

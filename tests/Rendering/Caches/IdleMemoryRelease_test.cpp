@@ -68,6 +68,39 @@ TEST_F(IdleMemoryReleaseTest, LaterWorkPostponesTheRelease) {
     EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
 }
 
+TEST_F(IdleMemoryReleaseTest, EditsThatComeBackSoonAfterAReleasePutTheNextOneOffLonger) {
+    const int wait = IdleMemoryRelease::delayMilliseconds;
+    const auto workLeavingBuffers = [&](bool repeats = true) {
+        leaveRenderBuffers();
+        release.noteWork(repeats);
+    };
+    workLeavingBuffers();
+    clock.advance(wait);
+    ASSERT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+    // Presses a little further apart than the wait: each after the first finds the release done.
+    for (const int longer : {2 * wait, 4 * wait, 8 * wait, IdleMemoryRelease::longestDelayMilliseconds}) {
+        clock.advance(wait / 5);
+        workLeavingBuffers();
+        clock.advance(longer - 1);
+        EXPECT_EQ(MeshFrame::pooledBytes(), m_held) << "put off to " << longer << " ms";
+        clock.advance(1);
+        EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes) << "released after " << longer << " ms";
+    }
+    // Once a wait after a release passes without work, the next release follows the short wait.
+    clock.advance(IdleMemoryRelease::longestDelayMilliseconds);
+    workLeavingBuffers();
+    clock.advance(wait);
+    EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+    // Other work (a slider) soon after a release gets the short wait too, even after edits.
+    clock.advance(wait / 5);
+    workLeavingBuffers();
+    EXPECT_EQ(release.delay(), 2 * wait);
+    clock.advance(wait / 5);
+    workLeavingBuffers(false);
+    clock.advance(wait);
+    EXPECT_EQ(MeshFrame::pooledBytes(), 2 * frameBytes);
+}
+
 TEST_F(IdleMemoryReleaseTest, NothingIsReleasedWhileASliderIsHeld) {
     dragging = true;
     release.noteWork();

@@ -1,7 +1,6 @@
 #include "Editor/Widgets/Canvas/CanvasPointer.h"
 
 #include "Document/Document/CanvasDocument.h"
-#include "Document/Element/ElementsWithIDs.h"
 #include "Editor/Overlays/CanvasDamage.h"
 #include "Editor/Overlays/CanvasOverlays.h"
 #include "Editor/Overlays/SelectionOverlay.h"
@@ -254,13 +253,13 @@ SelectionOverlay::Input CanvasPointer::selectionInput() const {
     return selection;
 }
 
-QList<CanvasElement> CanvasPointer::selectedAmong(const QList<CanvasElement>& shown) const {
+PickedElements CanvasPointer::selectedAmong(const QList<CanvasElement>& shown) const {
     const QSet<QUuid>& ids = m_document.selectedIDs();
     // Lists and sets that share their data hold the same: comparing them then costs nothing.
     if (m_selected && m_selected->shown.isSharedWith(shown) && m_selected->ids == ids) {
         return m_selected->elements;
     }
-    const QList<CanvasElement> elements = elementsWithIDs(shown, ids);
+    PickedElements elements = PickedElements::withIDs(shown, ids);
     m_selected = Selected{shown, ids, elements};
     return elements;
 }
@@ -278,6 +277,19 @@ QTransform CanvasPointer::settleTransform(const SelectionOverlay::Input& selecti
     return transform;
 }
 
+QList<QRectF> CanvasPointer::selectionAreas(const SelectionOverlay::Input& selection) const {
+    const QTransform settling = settleTransform(selection);
+    if (m_selectionAreas && m_selectionAreas->elements.isSharedWith(selection.elements) &&
+        m_selectionAreas->zoom == selection.zoom && m_selectionAreas->settling == settling)
+        return m_selectionAreas->areas;
+    QList<QRectF> areas;
+    areas.reserve(selection.elements.size());
+    for (const CanvasElement& element : selection.elements)
+        areas.append(settling.mapRect(SelectionOverlay::paintedArea(element, selection.zoom)));
+    m_selectionAreas = SelectionAreas{selection.elements, selection.zoom, settling, areas};
+    return areas;
+}
+
 QList<QRectF> CanvasPointer::overlayAreas() const {
     const double zoom = m_document.zoom();
     const double s = SelectionOverlay::screenUnit(zoom);
@@ -291,10 +303,7 @@ QList<QRectF> CanvasPointer::overlayAreas() const {
     if (const std::optional<QLineF> side =
             SnapTargetHighlight::segment(m_document.activeSnapTarget(), m_document.elements()))
         areas.append(QRectF(side->p1(), side->p2()).normalized().adjusted(-3 * s, -3 * s, 3 * s, 3 * s));
-    const SelectionOverlay::Input selection = selectionInput();
-    const QTransform settling = settleTransform(selection);
-    for (const CanvasElement& element : selection.elements)
-        areas.append(settling.mapRect(SelectionOverlay::paintedArea(element, zoom)));
+    areas.append(selectionAreas(selectionInput()));
     if (const auto* marquee = std::get_if<Marquee>(&state))
         areas.append(CanvasOverlays::spannedRect(marquee->start, marquee->current).adjusted(-s, -s, s, s));
     if (const std::optional<CanvasGesture::MagnifierTarget> target = m_gesture.selectedMagnifierSource())

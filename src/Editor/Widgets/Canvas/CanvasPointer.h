@@ -78,9 +78,13 @@ private:
     SelectionOverlay::Input selectionInput() const;
     // The selected elements among `shown`, found again only when the elements or the selection
     // changed: a frame asks for them several times, and a large selection copies each element.
-    QList<CanvasElement> selectedAmong(const QList<CanvasElement>& shown) const;
+    PickedElements selectedAmong(const QList<CanvasElement>& shown) const;
     // The settling selection's scale about the centre of `selection`.
     QTransform settleTransform(const SelectionOverlay::Input& selection) const;
+    // Where the outlines and handles of `selection` paint, in canvas points, worked out again only
+    // when its elements, the zoom or the settling changed: the change and the frame that shows it
+    // both ask, and a large selection is thousands of areas.
+    QList<QRectF> selectionAreas(const SelectionOverlay::Input& selection) const;
 
     CanvasDocument& m_document;
     CanvasReadout& m_readout;
@@ -101,7 +105,14 @@ private:
     struct Selected {
         QList<CanvasElement> shown;
         QSet<QUuid> ids;
-        QList<CanvasElement> elements;
+        PickedElements elements;
     };
     mutable std::optional<Selected> m_selected;
+    struct SelectionAreas {
+        PickedElements elements;
+        double zoom = 1;
+        QTransform settling;
+        QList<QRectF> areas;
+    };
+    mutable std::optional<SelectionAreas> m_selectionAreas;
 };

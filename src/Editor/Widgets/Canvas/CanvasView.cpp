@@ -89,7 +89,7 @@ constexpr qsizetype manyOutlines = 200;
 // How far the elements of `before` all moved alike to become `after`: the same elements in the same
 // order, alike but for their place. Places count to a millionth of a point, as shapes fitted again
 // to what they are tied to come out a rounding error apart.
-std::optional<QPointF> movedAlike(const QList<CanvasElement>& before, const QList<CanvasElement>& after) {
+std::optional<QPointF> movedAlike(const PickedElements& before, const PickedElements& after) {
     if (before.size() != after.size() || before.isEmpty()) {
         return std::nullopt;
     }
@@ -672,7 +672,7 @@ bool CanvasView::drawsOnWorker(const QList<CanvasElement>& elements) const {
 bool CanvasView::orderPictures(const QList<CanvasElement>& elements, bool exact) {
     const LayerKey key = currentLayerKey(keptArea());
     const std::optional<SelectionOverlay::Input> selection = keptOutlinesSelection();
-    const std::optional<QList<CanvasElement>> selected =
+    const std::optional<PickedElements> selected =
         selection ? std::optional(selection->elements) : std::nullopt;
     if (m_ordered && (m_orderedExact || !exact) &&
         m_ordered->first.matches(m_document, key.pixelRatio, key.area) && m_ordered->first.area == key.area &&
@@ -793,8 +793,7 @@ void CanvasView::paintKeptOutlines(QPainter& painter, QPointF origin,
     m_awaitingWorker = orderPictures(m_lastElements, true) || m_awaitingWorker;
 }
 
-std::optional<QPointF> CanvasView::moveBetween(const QList<CanvasElement>& before,
-                                               const QList<CanvasElement>& after) {
+std::optional<QPointF> CanvasView::moveBetween(const PickedElements& before, const PickedElements& after) {
     if (!m_lastMove || !m_lastMove->before.isSharedWith(before) || !m_lastMove->after.isSharedWith(after)) {
         m_lastMove = Move{before, after, movedAlike(before, after)};
     }

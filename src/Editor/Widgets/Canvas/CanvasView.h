@@ -2,6 +2,7 @@
 
 #include "Document/Document/CanvasSettings.h"
 #include "Document/Element/CanvasElement.h"
+#include "Document/Element/PickedElements.h"
 #include "Editor/Widgets/Canvas/ElementsPictureWorker.h"
 #include "Editor/Widgets/Canvas/MovingElementSprite.h"
 
@@ -190,7 +191,7 @@ private:
     // How far the elements of `before` all moved alike to become `after`, found once for the same
     // two lists: a frame asks for the elements and for the outlines of a selection of them all,
     // which share their lists.
-    std::optional<QPointF> moveBetween(const QList<CanvasElement>& before, const QList<CanvasElement>& after);
+    std::optional<QPointF> moveBetween(const PickedElements& before, const PickedElements& after);
     // CanvasDamage::changedAreas, found once for the damage of a change and the paint that follows.
     std::optional<QList<QRectF>> changedAreas(const QList<CanvasElement>& before,
                                               const QList<CanvasElement>& after);
@@ -249,7 +250,7 @@ private:
     std::optional<Whole> m_elementsAlone;
     std::optional<std::pair<LayerKey, QList<CanvasElement>>> m_ordered;
     bool m_orderedExact = false;
-    std::optional<QList<CanvasElement>> m_orderedSelection;
+    std::optional<PickedElements> m_orderedSelection;
     QRect m_orderedOutlineArea;
     bool m_orderedDelivered = false;
     struct Outlines {
@@ -260,8 +261,8 @@ private:
     };
     std::optional<Outlines> m_outlines;
     struct Move {
-        QList<CanvasElement> before;
-        QList<CanvasElement> after;
+        PickedElements before;
+        PickedElements after;
         std::optional<QPointF> shift;
     };
     std::optional<Move> m_lastMove;
