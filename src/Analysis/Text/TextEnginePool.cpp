@@ -187,15 +187,13 @@ void TextEnginePool::makeReady(int count) {
             } catch (const TextRecognitionError&) {
                 // A reading that waits for it makes its own, which reports what is missing.
             }
+            // Handed in before it stops counting as coming, so a reading waiting for it never
+            // sees neither.
+            if (engine) {
+                returnEngine(std::move(engine), false);
+            }
             const std::lock_guard guard(m_lock);
             --m_making;
-            if (engine) {
-                m_idle.push_back(std::move(engine));
-                m_lastReturn = std::chrono::steady_clock::now();
-                if (!m_reaper.joinable() && !m_stopping) {
-                    m_reaper = std::thread([this] { letIdleEnginesGo(); });
-                }
-            }
             m_changed.notify_all();
         });
     }
