@@ -502,7 +502,9 @@ TEST(TextRecognizerEnding, Child) {
         startTextRecognitionAhead();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-    EXPECT_TRUE(stopTextRecognition(std::chrono::seconds(5)));
+    // Waits for the stop itself, not a time: on two busy cores an engine still being made can take
+    // several seconds to finish.
+    EXPECT_TRUE(stopTextRecognition(std::chrono::minutes(3)));
     if (worker.joinable()) {
         worker.join();
     }
