@@ -100,7 +100,8 @@ bool GLMeshRenderer::start() {
             if (const auto queue = weakQueue.lock()) {
                 queue->schedule(delay, std::move(task));
             }
-        });
+        },
+        [this] { postLetGoOfLastDraw(); });
     if (QCoreApplication::instance() != nullptr) {
         qAddPostRoutine([] {
             if (GLMeshRenderer* renderer = GLMeshRenderer::shared()) {
@@ -130,6 +131,10 @@ void GLMeshRenderer::startThread(GLContextThread::Api api) {
     m_thread = GLContextThread::start([this] { return setUpOnGLThread(); }, api);
     if (!m_thread && api == GLContextThread::Api::eglSurfaceless) {
         m_thread = GLContextThread::start([this] { return setUpOnGLThread(); });
+    }
+    {
+        const std::lock_guard post(m_postLock);
+        m_postThread = m_thread;
     }
     if (m_thread) {
         m_description = m_thread->description();
@@ -248,6 +253,7 @@ bool GLMeshRenderer::setUpOnGLThread() {
     glGenVertexArrays(1, &m_meshVertexArray);
     glGenBuffers(1, &m_uniformBuffer);
     glGenBuffers(1, &m_tailUniformBuffer);
+    m_restTarget = createGLTexture(GL_RGBA8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenSamplers(1, &m_linearClamp);
     glSamplerParameteri(m_linearClamp, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(m_linearClamp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -420,6 +426,35 @@ void GLMeshRenderer::detachTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLMeshRenderer::letGoOfLastDraw() {
+    const GLuint pack = pipeline("packFragment", MeshPixelFormat::rgba8Unorm);
+    if (pack == 0 || m_restTarget == 0) {
+        return;
+    }
+    const MeshTexture rest{m_restTarget, 1, 1, MeshPixelFormat::rgba8Unorm};
+    drawPass(pack, "rest", {}, nullptr, rest);
+    detachTarget();
+    // The driver lets go of what a draw used once the draw is done.
+    glFinish();
+}
+
+void GLMeshRenderer::postLetGoOfLastDraw() {
+    std::shared_ptr<GLContextThread> thread;
+    {
+        const std::lock_guard post(m_postLock);
+        thread = m_postThread.lock();
+    }
+    if (thread) {
+        // The textures are freed on the GL thread, after the jobs already there: their memory goes
+        // back to the system once that has happened.
+        auto returned = std::make_shared<FreedMemoryReturn>();
+        thread->post([this, returned]() mutable {
+            letGoOfLastDraw();
+            returned.reset();
+        });
+    }
 }
 
 bool GLMeshRenderer::drawPass(unsigned int program, std::string_view name, const ParameterBlock& parameters,

@@ -146,6 +146,12 @@ private:
     // The framebuffer lets go of the last target, which it would otherwise keep alive after the
     // texture is deleted.
     void detachTarget();
+    // The driver holds the target and the sources of the last draw until another draw replaces
+    // them, so a texture deleted after it keeps its memory: a one-pixel draw into a texture of the
+    // renderer's own lets them go.
+    void letGoOfLastDraw();
+    // Any thread: letGoOfLastDraw on the running context's thread, after the jobs posted there.
+    void postLetGoOfLastDraw();
     bool readPixels(const MeshTexture& texture, unsigned int type, void* pixels);
     // The 8-bit output read back, after packing the result into it unless it is the output.
     QImage packAndRead(const MeshTextureRef& result, const MeshTextureRef& output);
@@ -161,6 +167,9 @@ private:
     GLContextThread::Description m_description;
     std::shared_ptr<DelayedTaskQueue> m_purgeQueue;
     std::shared_ptr<TexturePool> m_texturePool;
+    std::mutex m_postLock; // guards m_postThread; never taken before m_lifeLock
+    std::weak_ptr<GLContextThread> m_postThread;
+    unsigned int m_restTarget = 0;
     unsigned int m_fullscreenVertex = 0;
     unsigned int m_framebuffer = 0;
     unsigned int m_emptyVertexArray = 0;

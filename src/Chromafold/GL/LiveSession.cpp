@@ -121,6 +121,7 @@ void GLMeshRenderer::LiveSession::forget() {
     m_prefix.reset();
     m_prefixTexture.reset();
     m_previous.reset();
+    m_renderer.letGoOfLastDraw();
 }
 
 std::vector<std::string> GLMeshRenderer::LiveSession::lastFramePasses() const {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-std::shared_ptr<TexturePool> TexturePool::make(Factory factory, Scheduler scheduler) {
-    return std::shared_ptr<TexturePool>(new TexturePool(std::move(factory), std::move(scheduler)));
+std::shared_ptr<TexturePool> TexturePool::make(Factory factory, Scheduler scheduler,
+                                               std::function<void()> emptied) {
+    return std::shared_ptr<TexturePool>(
+        new TexturePool(std::move(factory), std::move(scheduler), std::move(emptied)));
 }
 
-TexturePool::TexturePool(Factory factory, Scheduler scheduler)
-    : m_factory(std::move(factory)), m_scheduler(std::move(scheduler)) {}
+TexturePool::TexturePool(Factory factory, Scheduler scheduler, std::function<void()> emptied)
+    : m_factory(std::move(factory)), m_scheduler(std::move(scheduler)), m_emptied(std::move(emptied)) {}
 
 MeshTextureRef TexturePool::acquireTexture(int width, int height, MeshPixelFormat format) {
     {
@@ -64,6 +66,7 @@ void TexturePool::purgeIfUnchanged(std::int64_t generation) {
             dropped.swap(m_textures);
         }
     }
+    drop(std::move(dropped));
 }
 
 std::int64_t TexturePool::pooledBytes() const {
@@ -82,6 +85,19 @@ std::size_t TexturePool::pooledCount() const {
 
 void TexturePool::purgeTexturePool() {
     std::vector<MeshTextureRef> dropped;
-    std::lock_guard lock(m_lock);
-    dropped.swap(m_textures);
+    {
+        std::lock_guard lock(m_lock);
+        dropped.swap(m_textures);
+    }
+    drop(std::move(dropped));
+}
+
+void TexturePool::drop(std::vector<MeshTextureRef> textures) const {
+    if (textures.empty()) {
+        return;
+    }
+    textures.clear();
+    if (m_emptied) {
+        m_emptied();
+    }
 }

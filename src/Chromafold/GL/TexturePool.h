@@ -16,6 +16,7 @@
 // and the memory-pressure handler empty the pool from their own.
 //
 // Emptying only drops the pool's references: a texture is deleted when its last user lets go.
+// `emptied` runs after textures were dropped, on the thread that emptied the pool.
 class TexturePool : public std::enable_shared_from_this<TexturePool> {
 public:
     static constexpr std::int64_t budget = 48 * 1024 * 1024;
@@ -26,7 +27,8 @@ public:
     // Runs a task once, no earlier than the delay from now, on another thread.
     using Scheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> task)>;
 
-    static std::shared_ptr<TexturePool> make(Factory factory, Scheduler scheduler);
+    static std::shared_ptr<TexturePool> make(Factory factory, Scheduler scheduler,
+                                             std::function<void()> emptied = {});
 
     // A texture of exactly this size and format: the oldest idle one that matches, else a new one.
     // A pooled texture keeps its old contents; every user overwrites it completely.
@@ -40,11 +42,13 @@ public:
     void purgeTexturePool();
 
 private:
-    TexturePool(Factory factory, Scheduler scheduler);
+    TexturePool(Factory factory, Scheduler scheduler, std::function<void()> emptied);
     void purgeIfUnchanged(std::int64_t generation);
+    void drop(std::vector<MeshTextureRef> textures) const;
 
     const Factory m_factory;
     const Scheduler m_scheduler;
+    const std::function<void()> m_emptied;
     mutable std::mutex m_lock;
     std::vector<MeshTextureRef> m_textures; // oldest release first
     std::int64_t m_generation = 0;          // one more on every release

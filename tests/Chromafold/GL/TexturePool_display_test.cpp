@@ -40,10 +40,18 @@ protected:
                 ++made;
                 return std::make_shared<MeshTexture>(MeshTexture{0, width, height, format});
             },
-            clock.scheduler());
+            clock.scheduler(),
+            [this] {
+                ++emptied;
+                droppedBeforeEmptied = watched.expired();
+            });
     }
     ManualScheduler clock;
     int made = 0;
+    int emptied = 0;
+    // A pooled texture, and whether it was gone when the pool said it had emptied.
+    std::weak_ptr<MeshTexture> watched;
+    bool droppedBeforeEmptied = false;
 };
 
 constexpr MeshPixelFormat wide = MeshPixelFormat::rgba16Unorm;
@@ -144,4 +152,24 @@ TEST_F(TexturePoolTest, PurgeDropsOnlyThePoolsReferences) {
     pool->releaseTexture(std::move(inUse));
     pool.reset();
     clock.advanceTo(10s);
+}
+
+TEST_F(TexturePoolTest, SaysSoAfterEachEmptyingThatDroppedTextures) {
+    auto pool = makePool();
+    pool->purgeTexturePool();
+    EXPECT_EQ(emptied, 0) << "nothing was pooled";
+    const auto pool16 = [&] {
+        MeshTextureRef texture = pool->acquireTexture(16, 16, wide);
+        watched = texture;
+        pool->releaseTexture(std::move(texture));
+    };
+    pool16();
+    pool->purgeTexturePool();
+    EXPECT_EQ(emptied, 1);
+    EXPECT_TRUE(droppedBeforeEmptied);
+    pool16();
+    droppedBeforeEmptied = false;
+    clock.advanceTo(2000ms);
+    EXPECT_EQ(emptied, 2) << "the purge two seconds after the last release";
+    EXPECT_TRUE(droppedBeforeEmptied);
 }
