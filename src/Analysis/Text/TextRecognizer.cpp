@@ -19,10 +19,9 @@
 #include <omp.h>
 #include <optional>
 #include <ranges>
-#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 #include <vector>
 
 namespace {
@@ -503,36 +502,62 @@ constexpr qint64 leastGatedPixels = 6'000'000;
 // good part of what a hostile picture may take in all.
 constexpr int enginesBeforeText = 2;
 
-// Runs `run` for each of `tasks` on up to `threads` threads, each taking the next task in order as
-// it comes free, so that the first tasks start first, while `more` (when given) allows. The first
-// exception thrown stops the tasks not yet started and is thrown again.
-void inTurn(const std::vector<size_t>& tasks, int threads, const std::function<void(size_t)>& run,
-            const std::function<bool()>& more = {}) {
-    std::atomic<size_t> next = 0;
-    std::atomic<bool> failed = false;
+// Runs `run` for each of `tasks`, each worker taking the next task in order as it comes free, so
+// that the first tasks start first. `fewAtOnce` workers start; once `widen` (asked after each task)
+// says so, the tasks not started yet are put in `widenedOrder` and workers join up to `threads`, at
+// once rather than when the first workers are done, so that no engine waits for a long task. The
+// first exception thrown stops the tasks not yet started and is thrown again.
+void inTurn(
+    std::vector<size_t> tasks, int fewAtOnce, int threads, const std::function<void(size_t)>& run,
+    const std::function<bool()>& widen,
+    const std::function<void(std::vector<size_t>::iterator, std::vector<size_t>::iterator)>& widenedOrder) {
+    std::mutex lock;
+    size_t next = 0;
+    bool failed = false;
+    bool widened = false;
     std::exception_ptr failure;
-    std::mutex failureLock;
-    const int workers = std::max(1, std::min(threads, int(tasks.size())));
-    tbb::parallel_for(
-        tbb::blocked_range<int>(0, workers, 1),
-        [&](const tbb::blocked_range<int>&) {
-            while (!failed && (!more || more())) {
-                const size_t k = next++;
-                if (k >= tasks.size()) {
-                    break;
+    tbb::task_group workers;
+    const auto take = [&]() -> std::optional<size_t> {
+        const std::lock_guard guard(lock);
+        if (failed || next >= tasks.size()) {
+            return std::nullopt;
+        }
+        return tasks[next++];
+    };
+    std::function<void()> worker = [&] {
+        while (const std::optional<size_t> task = take()) {
+            try {
+                run(*task);
+            } catch (...) {
+                const std::lock_guard guard(lock);
+                if (!failure) {
+                    failure = std::current_exception();
                 }
-                try {
-                    run(tasks[k]);
-                } catch (...) {
-                    const std::lock_guard guard(failureLock);
-                    if (!failure) {
-                        failure = std::current_exception();
-                    }
-                    failed = true;
-                }
+                failed = true;
             }
-        },
-        tbb::simple_partitioner());
+            if (widened || !widen()) {
+                continue;
+            }
+            size_t waiting = 0;
+            {
+                const std::lock_guard guard(lock);
+                if (widened || failed) {
+                    continue;
+                }
+                widened = true;
+                const auto rest = tasks.begin() + std::ptrdiff_t(next);
+                widenedOrder(rest, tasks.end());
+                waiting = size_t(tasks.end() - rest);
+            }
+            for (size_t more = size_t(fewAtOnce); more < std::min(size_t(threads), waiting + 1); ++more) {
+                workers.run(worker);
+            }
+        }
+    };
+    for (int i = 0; i < std::max(1, std::min(fewAtOnce, int(tasks.size()))); ++i) {
+        workers.run(worker);
+    }
+    workers.wait();
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -574,22 +599,31 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     const size_t pictureCount = regions.pictures.size();
     std::vector<QRect> weighed = regions.lines;
     // Each picture is read strip by strip as it is and, on other engines, for light text on it.
+    enum Look { asItIs, forLightText, looks };
     struct StripTask {
         size_t picture;
         size_t strip;
-        bool light;
+        Look look;
     };
-    std::vector<std::vector<QRect>> strips(pictureCount);
+    std::vector<std::vector<QRect>> strips(pictureCount), strokeStrips(pictureCount);
     for (size_t picture = 0; picture < pictureCount; ++picture) {
-        strips[picture] =
-            pictureStrips(regions.pictures[picture].area, stripOverlap, stripPixels, enlargement);
+        const QRect& area = regions.pictures[picture].area;
+        strips[picture] = pictureStrips(area, stripOverlap, stripPixels, enlargement);
+        // The strokes of small text need no more of the picture around them than the lines they
+        // make: those of a picture of small text are read in strips half as large.
+        strokeStrips[picture] = enlargement > 1
+                                    ? pictureStrips(area, stripOverlap / 2, stripPixels / 2, enlargement)
+                                    : strips[picture];
     }
+    const auto stripsOf = [&](size_t picture, Look look) -> const std::vector<QRect>& {
+        return look == asItIs ? strips[picture] : strokeStrips[picture];
+    };
     std::vector<StripTask> stripTasks;
-    for (const bool light : {false, true}) {
+    for (const Look look : {asItIs, forLightText}) {
         for (size_t picture = 0; picture < pictureCount; ++picture) {
-            for (size_t strip = 0; strip < strips[picture].size(); ++strip) {
-                stripTasks.push_back({picture, strip, light});
-                weighed.push_back(strips[picture][strip]);
+            for (size_t strip = 0; strip < stripsOf(picture, look).size(); ++strip) {
+                stripTasks.push_back({picture, strip, look});
+                weighed.push_back(stripsOf(picture, look)[strip]);
             }
         }
     }
@@ -629,41 +663,53 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         } else {
             const StripTask& task = stripTasks[i - lineCount];
             const PictureArea& whole = regions.pictures[task.picture];
-            const QRect& strip = strips[task.picture][task.strip];
+            const QRect& strip = stripsOf(task.picture, task.look)[task.strip];
             PictureArea piece{strip, whole.grey.copy(strip.translated(-whole.area.topLeft()))};
-            if (task.light) {
-                // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
-                piece.grey = lightStrokes(piece.grey, std::max(1, 4 / enlargement));
+            // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
+            const int strokeRadius = std::max(1, 4 / enlargement);
+            if (task.look == forLightText) {
+                piece.grey = lightStrokes(piece.grey, strokeRadius);
             }
+            // The picture as it is is looked at without enlarging: the engine's layout analysis of
+            // its grain at twice the size takes far longer, and finds no more (its lines are read
+            // again enlarged, and small light text on it is found as strokes).
             if (!piece.grey.isNull()) {
-                readings[i] = readPictureLayout(**engine, piece, enlargement, &stopReading);
+                readings[i] =
+                    readPictureLayout(**engine, piece, task.look == asItIs ? 1 : enlargement, &stopReading);
             }
             engine.reset();
             spent = threadProcessorTime() - before;
             std::vector<LineReading>& found = readings[i];
-            tbb::parallel_for(size_t(0), found.size(), [&](size_t k) {
+            const auto readAgain = [&](size_t k) {
                 const std::chrono::nanoseconds start = threadProcessorTime();
                 lineStart = start;
                 checkpoint(stopped);
                 const TextEnginePool::Lease again = pool.lease();
                 readPictureLineAgain(*again, piece, found[k], enlargement, &stopReading);
                 budget.spend(threadProcessorTime() - start);
-            });
+            };
+            // Before the lines show text, a reading holds no more engines than it has workers.
+            if (budget.showsText()) {
+                tbb::parallel_for(size_t(0), found.size(), readAgain);
+            } else {
+                for (size_t k = 0; k < found.size(); ++k) {
+                    readAgain(k);
+                }
+            }
         }
         // A light-text look finds nothing on most pictures: it tells nothing of what they hold.
-        const bool tellsText = i < lineCount || !stripTasks[i - lineCount].light || !readings[i].empty();
+        const bool tellsText =
+            i < lineCount || stripTasks[i - lineCount].look == asItIs || !readings[i].empty();
         const bool readAsText = tellsText && holdsText(readings[i]);
         budget.account(i, spent, tellsText ? std::optional(readAsText) : std::nullopt);
         if (budget.showsText()) {
             makeAllEngines();
         }
     };
-    // Lines spread over the picture are read first, on few engines, until they show text: a
-    // picture of marks is given up before more engines are made for it.
     // The longest tasks first, the strips of pictures by their size, so that no engine is left
     // reading a strip alone at the end; the lines fill in around them.
-    const auto longestFirst = [&](std::vector<size_t>& tasks) {
-        std::stable_sort(tasks.begin(), tasks.end(), [&](size_t a, size_t b) {
+    const auto longestFirst = [&](std::vector<size_t>::iterator from, std::vector<size_t>::iterator to) {
+        std::stable_sort(from, to, [&](size_t a, size_t b) {
             const auto work = [&](size_t i) {
                 return i < lineCount ? qint64(0) : qint64(weighed[i].width()) * weighed[i].height();
             };
@@ -676,28 +722,19 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     std::vector<size_t> order = spreadOrder(readings.size());
     const bool enginesReady = size_t(pool.idleCount()) >= std::min(readings.size(), threads);
     if (enginesReady) {
-        longestFirst(order);
+        longestFirst(order.begin(), order.end());
     }
-    std::vector<char> done(readings.size(), 0);
-    tbb::task_arena firstLines(enginesReady ? int(threads) : std::max(enginesBeforeText, pool.idleCount()));
-    firstLines.execute([&] {
-        inTurn(
-            order, tbb::this_task_arena::max_concurrency(),
-            [&](size_t i) {
-                readOne(i);
-                done[i] = 1;
-            },
-            [&] { return !budget.showsText(); });
-    });
-    std::vector<size_t> rest;
-    for (size_t k : order) {
-        if (!done[k]) {
-            rest.push_back(k);
-        }
-    }
-    makeAllEngines();
-    longestFirst(rest);
-    inTurn(rest, int(threads), readOne);
+    inTurn(
+        std::move(order), enginesReady ? int(threads) : std::max(enginesBeforeText, pool.idleCount()),
+        int(threads), readOne,
+        [&] {
+            if (!budget.showsText()) {
+                return false;
+            }
+            makeAllEngines();
+            return true;
+        },
+        longestFirst);
     checkpoint(stopped);
     if (budget.isExceeded()) {
         throw TextRecognitionError(TextReadingBudget::exceededMessage());
@@ -707,22 +744,22 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     for (size_t i = 0; i < lineCount; ++i) {
         std::move(readings[i].begin(), readings[i].end(), std::back_inserter(read));
     }
-    // Each picture's strips as one reading of it, as it is and for light text.
-    std::vector<std::array<std::vector<LineReading>, 2>> pictureReadings(pictureCount);
-    std::vector<std::array<std::vector<StripLine>, 2>> stripLines(pictureCount);
+    // Each picture's strips as one reading of it for each look at it.
+    std::vector<std::array<std::vector<LineReading>, looks>> pictureReadings(pictureCount);
+    std::vector<std::array<std::vector<StripLine>, looks>> stripLines(pictureCount);
     for (size_t task = 0; task < stripTasks.size(); ++task) {
         const StripTask& strip = stripTasks[task];
         for (LineReading& line : readings[lineCount + task]) {
-            stripLines[strip.picture][strip.light].push_back(
+            stripLines[strip.picture][strip.look].push_back(
                 {strip.strip, boxOf(line).toAlignedRect(), int(letterCount(line))});
-            pictureReadings[strip.picture][strip.light].push_back(std::move(line));
+            pictureReadings[strip.picture][strip.look].push_back(std::move(line));
         }
     }
     for (size_t picture = 0; picture < pictureCount; ++picture) {
-        for (const bool light : {false, true}) {
-            std::vector<LineReading>& lines = pictureReadings[picture][light];
-            const std::vector<bool> kept =
-                keptStripLines(regions.pictures[picture].area, strips[picture], stripLines[picture][light]);
+        for (size_t look = 0; look < looks; ++look) {
+            std::vector<LineReading>& lines = pictureReadings[picture][look];
+            const std::vector<bool> kept = keptStripLines(
+                regions.pictures[picture].area, stripsOf(picture, Look(look)), stripLines[picture][look]);
             std::vector<LineReading> whole;
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (kept[i]) {
@@ -731,7 +768,8 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             }
             lines = std::move(whole);
         }
-        takeBetterReadings(pictureReadings[picture][0], std::move(pictureReadings[picture][1]));
+        takeBetterReadings(pictureReadings[picture][asItIs],
+                           std::move(pictureReadings[picture][forLightText]));
         std::move(pictureReadings[picture][0].begin(), pictureReadings[picture][0].end(),
                   std::back_inserter(read));
     }

@@ -149,8 +149,9 @@ TEST(TextRecognizer, ReadsLinesWholeWithoutPanelCorners) {
 }
 
 // Text where pictures are: a title beside a photo thumbnail keeps its own height, a caption drawn
-// straight on a grainy photo, a small label on a 2x wallpaper, a button's word between its outline and an
-// icon 8 px away, and a headline 100 px tall. Each picture's line is read whole and exactly.
+// straight on a grainy photo, a small caption across the middle of a tall photo, a small label on a 2x
+// wallpaper, a button's word between its outline and an icon 8 px away, and a headline 100 px tall. Each
+// picture's line is read whole and exactly.
 TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
     struct Case {
         const char* name;
@@ -185,6 +186,21 @@ TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
         painter.drawText(QPoint(41, 111), drawn.text);
         painter.setPen(Qt::white);
         painter.drawText(QPoint(40, 110), drawn.text);
+        cases.push_back(drawn);
+    }
+    {
+        // A photo this tall is read in parts that share rows; the caption lies across where they
+        // meet and is read once, whole.
+        Case drawn{"a small caption where parts of a tall photo meet",
+                   QStringLiteral("Morning light on the pier"), QImage(), 30};
+        drawn.picture =
+            grainyPhoto({640, 420}, QColor(0x4A, 0x5A, 0x78), 18, 3).convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&drawn.picture);
+        painter.setFont(interfaceFont(15));
+        painter.setPen(QColor(0, 0, 0, 120));
+        painter.drawText(QPoint(41, 217), drawn.text);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(40, 216), drawn.text);
         cases.push_back(drawn);
     }
     {
