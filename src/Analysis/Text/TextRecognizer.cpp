@@ -551,18 +551,19 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     checkpoint(stopped);
     // The finder works on several threads and the first engine is made beside it: all of it counts.
     const std::chrono::nanoseconds findingStart = processProcessorTime();
+    const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
+    // The first line's engine is made while the lines are found: making one takes about as long.
+    // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
+    const bool gated = qint64(picture.width()) * picture.height() > leastGatedPixels;
+    if (!gated) {
+        pool.makeReady(1);
+    }
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
-    if (qint64(grey.width()) * grey.height() > leastGatedPixels &&
-        sharpEdgeShare(grey) > mostSharpEdgeShare) {
+    if (gated && sharpEdgeShare(grey) > mostSharpEdgeShare) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
-    }
-    // The first line's engine is made while the lines are found: making one takes about as long.
-    // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
-    if (qint64(grey.width()) * grey.height() <= leastGatedPixels) {
-        pool.makeReady(1);
     }
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
@@ -603,7 +604,6 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     std::vector<std::vector<LineReading>> readings(weighed.size());
     // Once the lines show text, engines for every thread are made side by side while the first
     // engines go on reading, rather than each on its own thread before its first line.
-    const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
     pool.makeReady(int(std::min(readings.size(), size_t(enginesBeforeText))));
     std::atomic<bool> allEnginesAsked = false;
     const auto makeAllEngines = [&] {
@@ -658,8 +658,6 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             makeAllEngines();
         }
     };
-    // Lines spread over the picture are read first, on few engines, until they show text: a
-    // picture of marks is given up before more engines are made for it.
     // The longest tasks first, the strips of pictures by their size, so that no engine is left
     // reading a strip alone at the end; the lines fill in around them.
     const auto longestFirst = [&](std::vector<size_t>& tasks) {
@@ -670,34 +668,37 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             return work(a) > work(b);
         });
     };
-    // Lines spread over the picture are read first, on few engines, until they show text: a
-    // picture of marks is given up before more engines are made for it. With an engine ready for
-    // every thread already, nothing is held back.
+    // With an engine ready for every thread already, nothing is held back: all tasks go in one
+    // pass, the longest first, so that no engine waits for another's last task.
     std::vector<size_t> order = spreadOrder(readings.size());
-    const bool enginesReady = size_t(pool.idleCount()) >= std::min(readings.size(), threads);
-    if (enginesReady) {
+    const size_t enginesWanted = std::min(readings.size(), threads);
+    if (size_t(pool.idleCount()) >= enginesWanted) {
         longestFirst(order);
-    }
-    std::vector<char> done(readings.size(), 0);
-    tbb::task_arena firstLines(enginesReady ? int(threads) : std::max(enginesBeforeText, pool.idleCount()));
-    firstLines.execute([&] {
-        inTurn(
-            order, tbb::this_task_arena::max_concurrency(),
-            [&](size_t i) {
-                readOne(i);
-                done[i] = 1;
-            },
-            [&] { return !budget.showsText(); });
-    });
-    std::vector<size_t> rest;
-    for (size_t k : order) {
-        if (!done[k]) {
-            rest.push_back(k);
+        inTurn(order, int(threads), readOne);
+    } else {
+        // Lines spread over the picture are read first, on few engines, until they show text: a
+        // picture of marks is given up before more engines are made for it.
+        std::vector<char> done(readings.size(), 0);
+        tbb::task_arena firstLines(std::max(enginesBeforeText, pool.idleCount()));
+        firstLines.execute([&] {
+            inTurn(
+                order, tbb::this_task_arena::max_concurrency(),
+                [&](size_t i) {
+                    readOne(i);
+                    done[i] = 1;
+                },
+                [&] { return !budget.showsText(); });
+        });
+        std::vector<size_t> rest;
+        for (size_t k : order) {
+            if (!done[k]) {
+                rest.push_back(k);
+            }
         }
+        makeAllEngines();
+        longestFirst(rest);
+        inTurn(rest, int(threads), readOne);
     }
-    makeAllEngines();
-    longestFirst(rest);
-    inTurn(rest, int(threads), readOne);
     checkpoint(stopped);
     if (budget.isExceeded()) {
         throw TextRecognitionError(TextReadingBudget::exceededMessage());
