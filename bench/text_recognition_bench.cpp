@@ -609,6 +609,17 @@ int arrivalCost(int rounds) {
         std::sort(values.begin(), values.end());
         return values.empty() ? 0.0 : values[values.size() / 2];
     };
+    // The middle half of the paired ratios and their extremes: a single pair varies by a third
+    // either way on a quiet machine, so only many pairs tell a few per cent.
+    const auto spread = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        if (values.empty()) {
+            return QString();
+        }
+        const size_t last = values.size() - 1;
+        return QString::asprintf("middle half %.3f-%.3f, all %.3f-%.3f, %zu pairs", values[last / 4],
+                                 values[last - last / 4], values.front(), values.back(), values.size());
+    };
     std::printf(
         "arrival cost of a 1920x1080 picture, from outside (/proc), %d rounds A B in turn; A = as built, "
         "B = text recognition unavailable:\n",
@@ -647,12 +658,12 @@ int arrivalCost(int rounds) {
             delete spinner;
         }
         std::printf(
-            "%s: start to picture A %.0f ms, B %.0f ms (median of paired A/B %.3f); processor time until "
-            "15 s after the picture A %.2f s, B %.2f s (median of paired A-B %+.2f s); resident 15 s "
+            "%s: start to picture A %.0f ms, B %.0f ms (median of paired A/B %.3f; %s); processor time "
+            "until 15 s after the picture A %.2f s, B %.2f s (median of paired A-B %+.2f s); resident 15 s "
             "after A %.1f MiB, B %.1f MiB; load %s\n",
             busy ? "beside 4 busy processes" : "quiet", median(firstA), median(firstB), median(firstRatios),
-            median(cpuA) / 1000, median(cpuB) / 1000, median(cpuDifferences), median(rssA), median(rssB),
-            qPrintable(loadAverage()));
+            qPrintable(spread(firstRatios)), median(cpuA) / 1000, median(cpuB) / 1000, median(cpuDifferences),
+            median(rssA), median(rssB), qPrintable(loadAverage()));
     }
     xvfb.terminate();
     xvfb.waitForFinished();
@@ -696,7 +707,7 @@ int main(int argc, char** argv) {
         }
     }
     if (argc >= 2 && qstrcmp(argv[1], "--arrival") == 0) {
-        return arrivalCost(argc > 2 ? std::atoi(argv[2]) : 3);
+        return arrivalCost(argc > 2 ? std::atoi(argv[2]) : 15);
     }
     if (argc == 2 && qstrcmp(argv[1], "--stall") == 0) {
         installServices(RenderingDevice::cpu);

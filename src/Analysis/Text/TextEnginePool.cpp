@@ -1,6 +1,7 @@
 #include "Analysis/Text/TextEnginePool.h"
 
 #include "Analysis/Image/ImageEngineError.h"
+#include "Analysis/LibraryLoading.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "Platform/FreedMemoryReturn.h"
@@ -76,6 +77,10 @@ void TextEnginePool::letIdleEnginesGo() {
             unused.clear();
         }
         guard.lock();
+        // With no engine left anywhere, the engine library's code that made and ran them goes too.
+        if (m_idle.empty() && m_lentCount == 0 && m_making == 0 && !m_readying) {
+            releaseLibraryCode(reinterpret_cast<const void*>(TextEngineLibrary::loaded().create));
+        }
     }
 }
 
@@ -179,6 +184,9 @@ void TextEnginePool::makeReady(int count) {
     for (int i = existing; i < count; ++i) {
         ++m_making;
         m_makers.emplace_back([this] {
+            // Starts once every maker is started: the first to load the engine library holds the
+            // process's loader lock, which starting a thread waits for, and the reading waits here.
+            { const std::lock_guard started(m_lock); }
             TextEngine engine;
             try {
                 if (!m_stopping) {
@@ -227,7 +235,8 @@ TextEngine TextEnginePool::newEngine() const {
 void TextEnginePool::makeOneReadyAhead(
     const std::function<void(tesseract::TessBaseAPI&, const std::function<bool()>&)>& prepare) {
     const std::lock_guard guard(m_lock);
-    if (m_stopping || m_readying || !m_idle.empty()) {
+    // A reading under way has its engines, which stay idle after it.
+    if (m_stopping || m_readying || !m_idle.empty() || m_making > 0 || m_lentCount > 0) {
         return;
     }
     // The last readier has counted itself out, so this join only sees it end.

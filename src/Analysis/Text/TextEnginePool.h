@@ -61,7 +61,7 @@ public:
     // Makes one engine ready off the calling thread, on a thread of the lowest priority, so that it
     // takes processor time only that nothing else wants: `prepare` is handed the engine and the
     // pool's stop check on that thread before the engine joins the idle ones. Does nothing while an
-    // engine is idle or being made ready, or after the pool stopped.
+    // engine is idle, lent or being made, or after the pool stopped.
     void makeOneReadyAhead(
         const std::function<void(tesseract::TessBaseAPI&, const std::function<bool()>&)>& prepare);
 

@@ -576,18 +576,19 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     checkpoint(stopped);
     // The finder works on several threads and the first engine is made beside it: all of it counts.
     const std::chrono::nanoseconds findingStart = processProcessorTime();
+    const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
+    // The first line's engine is made while the lines are found: making one takes about as long.
+    // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
+    const bool gated = qint64(picture.width()) * picture.height() > leastGatedPixels;
+    if (!gated) {
+        pool.makeReady(1);
+    }
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
 
-    if (qint64(grey.width()) * grey.height() > leastGatedPixels &&
-        sharpEdgeShare(grey) > mostSharpEdgeShare) {
+    if (gated && sharpEdgeShare(grey) > mostSharpEdgeShare) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
-    }
-    // The first line's engine is made while the lines are found: making one takes about as long.
-    // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
-    if (qint64(grey.width()) * grey.height() <= leastGatedPixels) {
-        pool.makeReady(1);
     }
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
@@ -637,7 +638,6 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     std::vector<std::vector<LineReading>> readings(weighed.size());
     // Once the lines show text, engines for every thread are made side by side while the first
     // engines go on reading, rather than each on its own thread before its first line.
-    const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
     pool.makeReady(int(std::min(readings.size(), size_t(enginesBeforeText))));
     std::atomic<bool> allEnginesAsked = false;
     const auto makeAllEngines = [&] {
@@ -718,7 +718,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     };
     // Lines spread over the picture are read first, on few engines, until they show text: a
     // picture of marks is given up before more engines are made for it. With an engine ready for
-    // every thread already, nothing is held back.
+    // every thread already, nothing is held back: all tasks go in one pass, the longest first.
     std::vector<size_t> order = spreadOrder(readings.size());
     const bool enginesReady = size_t(pool.idleCount()) >= std::min(readings.size(), threads);
     if (enginesReady) {
