@@ -7,7 +7,24 @@
 # (gui_busy_probe: /proc schedstat every 5 ms), its CPU time and the machine's load, SIGTERM to
 # exit included; then how many pictures the recovery file and the saved file hold, read back whole.
 #     bench/canvas_keep_probe.sh BUILD_DIR [COPIES]
+# Under load, reproducibly and away from other work: CPUS=4-7 BUSY=14 runs the program, its X server
+# and the probes on those processors only, beside BUSY processes spinning there (14 on 4 processors
+# is 3.5 runnable threads each, as an 8-processor machine at load 28).
+#     CPUS=4-7 BUSY=14 XVFB_DISPLAY=260 bench/canvas_keep_probe.sh BUILD_DIR
 set -eu
+if [ -n "${CPUS:-}" ] && [ -z "${CANVAS_KEEP_PROBE_PINNED:-}" ]; then
+    spinners=()
+    for _ in $(seq "${BUSY:-0}"); do
+        taskset -c "$CPUS" bash -c 'while :; do :; done' &
+        spinners+=($!)
+    done
+    trap '[ ${#spinners[@]} -gt 0 ] && kill "${spinners[@]}" 2>/dev/null' EXIT
+    sleep 3
+    echo "on CPUs $CPUS beside ${BUSY:-0} busy processes, load $(cut -d' ' -f1-4 /proc/loadavg)"
+    status=0
+    CANVAS_KEEP_PROBE_PINNED=1 taskset -c "$CPUS" "$0" "$@" || status=$?
+    exit $status
+fi
 # The program and its later starts share a session bus of their own.
 [ -z "${CANVAS_KEEP_PROBE_BUS:-}" ] && exec env CANVAS_KEEP_PROBE_BUS=1 dbus-run-session -- "$0" "$@"
 build=$(realpath "$1")
