@@ -41,7 +41,6 @@
 #include "Platform/ApplicationId.h"
 #include "Platform/Preferences.h"
 #include "Platform/SessionEndSignals.h"
-#include "Platform/ShortSchedulerSlices.h"
 #include "Platform/UpdateChecker.h"
 #include "Settings/ShortcutStore.h"
 #include "Version.h"
@@ -244,11 +243,6 @@ int runEditor(QApplication& application) {
 } // namespace
 
 int runDesktopApplication(int& argc, char** argv) {
-    // Before any other thread starts, so that they all take it: the window's work comes in many
-    // short wakes (a frame waits on the drawing helpers for each large fill), each of which on a
-    // busy machine would otherwise wait out another process's slice.
-    constexpr std::chrono::microseconds windowSlice{500};
-    askForShortSchedulerSlices(windowSlice);
     readBackgroundLibraryAside();
     QApplication application(argc, argv);
     const int status = runEditor(application);
