@@ -132,6 +132,16 @@ QString takeText(char* utf8) {
 // text.
 constexpr float leastWordConfidence = 10;
 
+// The engine is unsure of long strings it knows no words for (access tokens, keys, hashes), yet on a
+// line of its own such a string is text, and left out it would be neither copied nor redacted; the
+// marks that read as noise give a letter or two.
+constexpr qsizetype leastLettersOfAnUnsureWord = 6;
+
+bool isLongWord(const QString& word) {
+    return std::count_if(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); }) >=
+           leastLettersOfAnUnsureWord;
+}
+
 // Asked by the engine as it reads a line, so that a cancelled reading does not finish a long one.
 bool engineShouldStop(void* isCancelled, int) {
     return (*static_cast<const CancelCheck*>(isCancelled))();
@@ -171,7 +181,9 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
     do {
         // An empty word has no confidence either.
         const float confidence = library.confidence(it.get(), tesseract::RIL_WORD);
-        if (confidence < leastConfidence) {
+        if (confidence < leastConfidence &&
+            (mode != tesseract::PSM_SINGLE_LINE ||
+             !isLongWord(takeText(library.text(it.get(), tesseract::RIL_WORD))))) {
             continue;
         }
         QRect wordLine;

@@ -408,6 +408,32 @@ TEST(TextRecognizer, ReadsALineOfEveryDesktopFaceAtEverySize) {
     EXPECT_EQ(std::count(wrong.begin(), wrong.end(), 1), 0) << "of " << cases.size();
 }
 
+// Access tokens and keys shown in the desktop's faces: the engine is unsure of strings it knows no
+// words for, and none of one may be left out of its line, or it is neither copied nor redacted. The
+// look-alikes (l, I and 1; O and 0) are the same strokes in several of these faces, so the count of
+// letters and digits read is what is asked, not each one.
+TEST(TextRecognizer, LeavesNoPartOfATokenOutOfItsLine) {
+    const QStringList families{QStringLiteral("DejaVu Sans"),      QStringLiteral("DejaVu Serif"),
+                               QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans"),
+                               QStringLiteral("Noto Sans"),        QStringLiteral("Cantarell")};
+    const QStringList tokens{QStringLiteral("token ghp_abcdEFGH1234ijklMNOP5678qrstUVWX9012"),
+                             QStringLiteral("key sk-live_4fKl0O1Il-x9Zq_7rTb"),
+                             QStringLiteral("id AKIA_lI1O0-kl_QWERTY7")};
+    const auto lettersAndDigits = [](const QString& text) {
+        return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    for (const QString& family : families) {
+        for (const int pixels : {14, 20, 28}) {
+            for (const QString& token : tokens) {
+                const QString read =
+                    recognizedPlainText(recognizeText(desktopLine(token, family, pixels, false, 1)));
+                EXPECT_GE(lettersAndDigits(read), lettersAndDigits(token))
+                    << qPrintable(family) << " " << pixels << " px: \"" << qPrintable(read) << "\"";
+            }
+        }
+    }
+}
+
 // Marks of phone and application screens read as no text: a row of outlined pills reads as each
 // pill's words, a list row's chevron after its value is left out, and a coloured icon before a
 // row's label is no part of the label's line.
