@@ -165,6 +165,16 @@ TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
         picture.fill(drawnPaper);
         return picture;
     };
+    // A white caption with a faint shadow one pixel down and right, as photos are labelled.
+    const auto captionOn = [](QImage& photo, const QFont& font, int shadowAlpha, QPoint at,
+                              const QString& text) {
+        QPainter painter(&photo);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 0, shadowAlpha));
+        painter.drawText(at + QPoint(1, 1), text);
+        painter.setPen(Qt::white);
+        painter.drawText(at, text);
+    };
     {
         Case drawn{"beside a thumbnail", QStringLiteral("Lisbon old town"), page({560, 160}), 30};
         QPainter painter(&drawn.picture);
@@ -178,14 +188,9 @@ TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
         Case drawn{"on a grainy photo", QStringLiteral("Sunset over the harbour"), QImage(), 40};
         drawn.picture =
             grainyPhoto({640, 200}, QColor(0x4A, 0x5A, 0x78), 18, 3).convertToFormat(QImage::Format_RGB32);
-        QPainter painter(&drawn.picture);
         QFont font = interfaceFont(28);
         font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(QColor(0, 0, 0, 120));
-        painter.drawText(QPoint(41, 111), drawn.text);
-        painter.setPen(Qt::white);
-        painter.drawText(QPoint(40, 110), drawn.text);
+        captionOn(drawn.picture, font, 120, QPoint(40, 110), drawn.text);
         cases.push_back(drawn);
     }
     {
@@ -195,12 +200,7 @@ TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
                    QStringLiteral("Morning light on the pier"), QImage(), 30};
         drawn.picture =
             grainyPhoto({640, 420}, QColor(0x4A, 0x5A, 0x78), 18, 3).convertToFormat(QImage::Format_RGB32);
-        QPainter painter(&drawn.picture);
-        painter.setFont(interfaceFont(15));
-        painter.setPen(QColor(0, 0, 0, 120));
-        painter.drawText(QPoint(41, 217), drawn.text);
-        painter.setPen(Qt::white);
-        painter.drawText(QPoint(40, 216), drawn.text);
+        captionOn(drawn.picture, interfaceFont(15), 120, QPoint(40, 216), drawn.text);
         cases.push_back(drawn);
     }
     {
@@ -208,12 +208,7 @@ TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
         drawn.picture =
             grainyPhoto({900, 300}, QColor(0xA8, 0x64, 0x3A), 12, 5).convertToFormat(QImage::Format_RGB32);
         drawn.picture.setDevicePixelRatio(2);
-        QPainter painter(&drawn.picture);
-        painter.setFont(interfaceFont(12));
-        painter.setPen(QColor(0, 0, 0, 110));
-        painter.drawText(QPoint(151, 81), drawn.text);
-        painter.setPen(Qt::white);
-        painter.drawText(QPoint(150, 80), drawn.text);
+        captionOn(drawn.picture, interfaceFont(12), 110, QPoint(150, 80), drawn.text);
         cases.push_back(drawn);
     }
     {
