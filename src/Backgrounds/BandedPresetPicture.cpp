@@ -3,10 +3,10 @@
 #include "Backgrounds/PictureFill.h"
 #include "Chromafold/GpuMeshRenderer.h"
 #include "Chromafold/MeshRenderer.h"
+#include "Platform/FreedMemoryReturn.h"
 
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 
 namespace {
 
@@ -85,6 +85,6 @@ bool drawPresetPictureInBands(QPainter& painter, const BackgroundPreset& preset,
     painter.restore();
     // The bands' memory goes back to the system before the rest of the canvas is drawn: freed
     // blocks of a band's size would otherwise stay with the process, beside what comes next.
-    malloc_trim(0);
+    returnFreedMemorySoon();
     return drawn;
 }

@@ -1,7 +1,9 @@
 #include "Platform/FreedMemoryReturn.h"
 
+#include <condition_variable>
 #include <malloc.h>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -17,7 +19,51 @@ std::mutex& holdersLock() {
 
 int holders = 0;
 
+// Trims every heap on a thread of its own. malloc_trim waits for each heap's lock in turn, and a
+// thread of the lowest priority (the text engine made ready ahead) may hold one for as long as a busy
+// machine gives it no time: the caller, often the GUI thread, must not wait with it. Requests made
+// while a trim runs come together in the next. The thread lives as long as the process, never
+// joined, so its state is never destroyed either.
+class HeapTrimmer {
+public:
+    void request() {
+        const std::lock_guard guard(m_lock);
+        m_requested = true;
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { run(); }).detach();
+        }
+        m_changed.notify_one();
+    }
+
+private:
+    void run() {
+        std::unique_lock guard(m_lock);
+        while (true) {
+            m_changed.wait(guard, [this] { return m_requested; });
+            m_requested = false;
+            guard.unlock();
+            malloc_trim(0);
+            guard.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_requested = false;
+    bool m_started = false;
+};
+
+HeapTrimmer& heapTrimmer() {
+    static auto* trimmer = new HeapTrimmer;
+    return *trimmer;
+}
+
 } // namespace
+
+void returnFreedMemorySoon() {
+    heapTrimmer().request();
+}
 
 FreedMemoryReturn::FreedMemoryReturn() {
     const std::lock_guard lock(holdersLock());
@@ -29,9 +75,9 @@ FreedMemoryReturn::FreedMemoryReturn() {
 FreedMemoryReturn::~FreedMemoryReturn() {
     const std::lock_guard lock(holdersLock());
     if (--holders == 0) {
-        // Every thread's heap, not only this one's.
-        malloc_trim(0);
         mallopt(M_TRIM_THRESHOLD, restingTrimThreshold);
+        // Every thread's heap, not only this one's.
+        returnFreedMemorySoon();
     }
 }
 

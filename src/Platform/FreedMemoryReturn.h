@@ -3,11 +3,11 @@
 // While one of these lives, blocks freed on any thread go back to the system as they come back:
 // each thread's heap gives back its top once the free memory there passes a low bound, which the
 // allocator otherwise keeps (it raises its bound to the largest block freed so far) and which
-// malloc_trim leaves alone on heaps other than the main thread's. When the last one goes, free
-// memory is handed back once more and the bound is set back to its resting value: the highest the
-// allocator would set for itself, or what mapBlocksApartFrom chose. Hold one across freeing a lot
-// of memory on other threads (an engine's many small blocks, a driver's textures); safe to make and
-// drop on any thread.
+// malloc_trim leaves alone on heaps other than the main thread's. When the last one goes, the bound
+// is set back to its resting value (the highest the allocator would set for itself, or what
+// mapBlocksApartFrom chose) and free memory is handed back once more, as returnFreedMemorySoon
+// does. Hold one across freeing a lot of memory on other threads (an engine's many small blocks, a
+// driver's textures); safe to make and drop on any thread.
 class FreedMemoryReturn {
 public:
     FreedMemoryReturn();
@@ -15,6 +15,10 @@ public:
     FreedMemoryReturn(const FreedMemoryReturn&) = delete;
     FreedMemoryReturn& operator=(const FreedMemoryReturn&) = delete;
 };
+
+// Hands the free memory of every thread's heap back to the system, on a thread of its own within
+// moments: the caller never waits for another thread's heap.
+void returnFreedMemorySoon();
 
 // Blocks of `bytes` or more get pages of their own from the system, given back the moment they are
 // freed, and a thread's heap keeps at most twice that free at its top (the pairing the allocator

@@ -275,6 +275,10 @@ void TextEnginePool::makeOneReadyAhead(
         if (engine && prepare && !m_stopping) {
             prepare(*engine, [this] { return m_stopping.load(); });
         }
+        // Its work done, the thread takes the pool's lock at ordinary priority: the GUI thread takes
+        // that lock too, and would wait as long as a busy machine gives the lowest priority no time.
+        // The reaper it may start runs at ordinary priority too.
+        runAtOrdinaryPriority(0);
         if (engine) {
             returnEngine(std::move(engine), false);
         }
