@@ -1,6 +1,7 @@
 #include "Analysis/Text/TextRecognizer.h"
 
 #include "Analysis/Image/Resampling.h"
+#include "Analysis/Text/GlyphGaps.h"
 #include "Analysis/Text/PictureStrips.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextEnginePool.h"
@@ -48,7 +49,8 @@ void keepEngineOnThisThread() {
 
 struct LineReading {
     QString text;
-    QList<QRectF> characterBoxes; // in pixels of the picture; empty for spaces
+    QList<QRectF> characterBoxes;     // in pixels of the picture; empty for spaces
+    QList<float> characterConfidence; // the engine's, of each character's symbol
     // The engine's confidence in the words kept, added up, and their number.
     double confidenceTotal = 0;
     int wordCount = 0;
@@ -202,6 +204,7 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
         if (!reading.text.isEmpty()) {
             reading.text.append(QLatin1Char(' '));
             reading.characterBoxes.append(QRectF());
+            reading.characterConfidence.append(confidence);
         }
         do {
             const QString symbol = takeText(library.text(it.get(), tesseract::RIL_SYMBOL));
@@ -210,9 +213,11 @@ std::vector<LineReading> readWords(tesseract::TessBaseAPI& engine, const QImage&
             if (library.boundingBox(position, tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
                 box = inPicture(left, top, right, bottom);
             }
+            const float symbolConfidence = library.confidence(it.get(), tesseract::RIL_SYMBOL);
             reading.text.append(symbol);
             for (qsizetype i = 0; i < symbol.size(); ++i) {
                 reading.characterBoxes.append(box);
+                reading.characterConfidence.append(symbolConfidence);
             }
         } while (!library.isAtFinalElement(position, tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
                  library.nextResult(it.get(), tesseract::RIL_SYMBOL));
@@ -242,6 +247,7 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (sum < qint64(128) * crop.width() * crop.height()) {
         crop.invertPixels();
     }
+    const QImage darkOnLight = crop;
     if (enlargement == 2) {
         crop = greyDoubled(crop);
     } else if (enlargement != 1) {
@@ -253,8 +259,15 @@ LineReading readLine(tesseract::TessBaseAPI& engine, const QImage& grey, const Q
     if (words.empty() || isStrayMark(words.front().text, region)) {
         return {};
     }
-    withoutChevrons(words.front());
-    return std::move(words.front());
+    LineReading& line = words.front();
+    ReadGlyphs glyphs{std::move(line.text), std::move(line.characterBoxes),
+                      std::move(line.characterConfidence)};
+    mendGlyphGaps(glyphs, darkOnLight, area.topLeft());
+    line.text = std::move(glyphs.text);
+    line.characterBoxes = std::move(glyphs.boxes);
+    line.characterConfidence.clear();
+    withoutChevrons(line);
+    return std::move(line);
 }
 
 // Words on a photo or a wallpaper are fewer and the grain around them makes up marks the engine is
