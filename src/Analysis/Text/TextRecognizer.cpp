@@ -515,6 +515,10 @@ constexpr qint64 leastGatedPixels = 6'000'000;
 // time the lines are.
 constexpr qint64 pixelsPerEngineMadeAtOnce = 500'000;
 
+bool isGated(QSize size) {
+    return qint64(size.width()) * size.height() > leastGatedPixels;
+}
+
 // Until the lines read show text, a reading uses at most this many engines: each new one costs a
 // good part of what a hostile picture may take in all.
 constexpr int enginesBeforeText = 2;
@@ -599,11 +603,8 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     // the picture can use and the processors other programs leave free are made at once, the
     // rest once the lines show text. A picture larger than a 2x desktop waits for the finder's
     // verdict: most such are no text.
-    const bool gated = qint64(picture.width()) * picture.height() > leastGatedPixels;
-    if (!gated) {
-        pool.makeReadyOnIdleProcessors(int(std::clamp<qint64>(
-            qint64(picture.width()) * picture.height() / pixelsPerEngineMadeAtOnce, 1, qint64(threads))));
-    }
+    const bool gated = isGated(picture.size());
+    startTextReadingOf(picture.size());
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
@@ -815,6 +816,15 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         lines.append(line);
     }
     return lines;
+}
+
+void startTextReadingOf(QSize size) {
+    if (size.isEmpty() || isGated(size) || TextEnginePool::shared().isStopped()) {
+        return;
+    }
+    const qint64 threads = tbb::this_task_arena::max_concurrency();
+    TextEnginePool::shared().makeReadyOnIdleProcessors(int(
+        std::clamp<qint64>(qint64(size.width()) * size.height() / pixelsPerEngineMadeAtOnce, 1, threads)));
 }
 
 void startTextRecognitionAhead() {
