@@ -15,11 +15,13 @@
 
 EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                                                  TextRecognitionCommands::Recognizer recognizer,
-                                                 std::function<void()> startAhead)
+                                                 std::function<void()> startAhead,
+                                                 TextRecognitionCommands::ReadingStart readingStart)
     : QObject(&window), m_window(window) {
     CanvasDocument& document = window.document();
     m_commands =
         new TextRecognitionCommands(document, prompts, std::move(recognizer), Clipboard::shared(), this);
+    m_commands->setReadingStart(std::move(readingStart));
     EditorActions& actions = window.editorActions();
     actions.setHandler(QStringLiteral("image.copyText"), [this] { m_commands->copyTextFromSelectedImage(); });
     actions.setHandler(QStringLiteral("image.autoRedact"), [this] { m_commands->autoRedactSelectedImage(); });
