@@ -130,9 +130,10 @@ bool TextEnginePool::stop(std::chrono::milliseconds limit) {
     if (m_readying && m_readierThread != 0) {
         runAtOrdinaryPriority(m_readierThread);
     }
-    // Engines being made for a reading use nothing of the program's but the engine library: they
-    // end on their own, and the pool joins them as the process ends.
-    return m_changed.wait_for(guard, limit, [this] { return !m_readying; });
+    // Engines being made for a reading use nothing of the program's but the engine library. One
+    // still being made after the limit would hold the process's end, which joins it, for as long as
+    // a busy machine takes to make it: the caller ends without that join instead.
+    return m_changed.wait_for(guard, limit, [this] { return !m_readying && m_making == 0 && !m_sizing; });
 }
 
 bool TextEnginePool::engineComing() const {

@@ -76,7 +76,7 @@ public:
 
     // The program is ending: no engine is started any more (those being made for a reading finish
     // on their own), a reading that asks for one is cancelled, and an engine being made ready ahead
-    // stops preparing. Waits up to `limit` for that one; true when none is being made ready any more.
+    // stops preparing. Waits up to `limit` for the engines being made; true when none is any more.
     bool stop(std::chrono::milliseconds limit);
     bool isStopped() const { return m_stopping; }
 
