@@ -18,6 +18,7 @@
 #include "Editor/Widgets/Canvas/PictureDropTarget.h"
 #include "Editor/Widgets/Workspace/WorkspaceBackdrop.h"
 #include "Platform/FreedMemoryReturn.h"
+#include "Platform/WorkerThreads.h"
 #include "Rendering/Caches/IdleMemoryRelease.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Painters/CanvasPainter.h"
@@ -296,6 +297,15 @@ QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area
     return layer;
 }
 
+// Frees what `release` lets go of and hands the freed memory back to the system on a worker
+// thread: walking every heap for its free pages took the GUI thread hundreds of milliseconds
+// beside busy processes.
+template <typename Release> void releaseReturningMemoryAside(Release release) {
+    auto returned = std::make_shared<FreedMemoryReturn>();
+    release();
+    workerThreads().start([returned = std::move(returned)]() mutable { returned.reset(); });
+}
+
 } // namespace
 
 CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, PictureIntake& intake,
@@ -349,8 +359,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(m_spareRest, &QTimer::timeout, this, [this] {
         // Made on a worker thread, in that thread's heap, which keeps what is freed there unless told.
         if (!m_elementsLayer && !m_spareLayer.isNull()) {
-            const FreedMemoryReturn returned;
-            m_spareLayer = QPixmap();
+            releaseReturningMemoryAside([this] { m_spareLayer = QPixmap(); });
         }
     });
     m_partsRest = new QTimer(this);
@@ -367,8 +376,7 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
             return;
         }
         // Freed on the GUI thread, but into the heap's middle, which only a trim hands back.
-        const FreedMemoryReturn returned;
-        m_exactParts.reset();
+        releaseReturningMemoryAside([this] { m_exactParts.reset(); });
     });
     m_wholeRest = new QTimer(this);
     m_wholeRest->setSingleShot(true);
@@ -382,8 +390,7 @@ void CanvasView::releaseRestingPicture() {
     if (!m_whole || m_catchingUp || m_awaitingWorker || drawsOnWorker(m_whole->elements)) {
         return;
     }
-    const FreedMemoryReturn returned;
-    m_whole.reset();
+    releaseReturningMemoryAside([this] { m_whole.reset(); });
 }
 
 void CanvasView::contextMenuEvent(QContextMenuEvent* event) {
@@ -401,9 +408,13 @@ QRectF CanvasView::canvasRect() const {
     return QRectF(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), size);
 }
 
-void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius) {
+void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, double exactRadius) {
     // A blurred rounded square cut into nine pieces: the corners stay, the edges stretch. Each
     // piece reaches `blur` into the shape, where the shadow is at full strength.
+    // On whole pixels: blurred this much a fraction of a pixel never shows, and the patch is not
+    // blurred again on the GUI thread for every step of a zoom (each slice of pictures placed
+    // zooms the canvas out a little).
+    const double radius = std::round(exactRadius);
     const int blur = int(std::ceil(shadowRadius * 1.5));
     const int corner = int(std::ceil(radius));
     const int margin = 2 * blur + corner;
@@ -1253,7 +1264,7 @@ void CanvasView::prepareSpareLayer(qreal ratio, const QRect& wanted) {
     // more than the frame that takes them draws.
     m_spareDue = true;
     QPointer<CanvasView> self(this);
-    QThreadPool::globalInstance()->start([self, ratio, wanted] {
+    workerThreads().start([self, ratio, wanted] {
         QImage made = roomyPicture(ratio, wanted);
         // Its pages faulted in here, not where the GUI thread first draws on them.
         made.fill(Qt::transparent);
