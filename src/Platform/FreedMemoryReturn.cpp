@@ -1,5 +1,8 @@
 #include "Platform/FreedMemoryReturn.h"
 
+#include "Platform/WorkerThreads.h"
+
+#include <QThreadPool>
 #include <malloc.h>
 #include <mutex>
 
@@ -42,4 +45,8 @@ void mapBlocksApartFrom(int bytes) {
     if (holders == 0) {
         mallopt(M_TRIM_THRESHOLD, restingTrimThreshold);
     }
+}
+
+void endOnWorkerThread(std::shared_ptr<FreedMemoryReturn> returned) {
+    workerThreads().start([returned = std::move(returned)]() mutable { returned.reset(); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // While one of these lives, blocks freed on any thread go back to the system as they come back:
 // each thread's heap gives back its top once the free memory there passes a low bound, which the
 // allocator otherwise keeps (it raises its bound to the largest block freed so far) and which
@@ -23,3 +25,8 @@ public:
 // landed in the threads' heaps or not by how the process happened to start, and what they left
 // there stayed resident (a worker's heap held up to 64 MiB free at its top). Call once at start.
 void mapBlocksApartFrom(int bytes);
+
+// Lets go of `returned` on a worker thread, so that when it is the last one the walk of every heap
+// for its free pages happens there: on the GUI thread beside busy processes that walk took hundreds
+// of milliseconds.
+void endOnWorkerThread(std::shared_ptr<FreedMemoryReturn> returned);

@@ -138,7 +138,7 @@ QSize MemoryPressureWatch::backgroundPixelSize() const {
 void MemoryPressureWatch::releaseAfterWork() {
     // Render buffers are freed into the heaps of the threads that made them, whose tops the
     // allocator would keep; every heap's free memory goes back at the end.
-    const FreedMemoryReturn returned;
+    auto returned = std::make_shared<FreedMemoryReturn>();
     const QSize background = backgroundPixelSize();
     std::vector<std::pair<BackgroundPreset, QSizeF>> keep;
     if (!background.isEmpty()) {
@@ -174,6 +174,7 @@ void MemoryPressureWatch::releaseAfterWork() {
     // makes its buffers anew in a few milliseconds: keeping them for it cost a frame or two of
     // floats, 8 MiB for a canvas shown 834x819.
     MeshFrame::emptyPool();
+    endOnWorkerThread(std::move(returned));
 }
 
 void MemoryPressureWatch::scheduleIdleCleanup() {

@@ -297,13 +297,11 @@ QPixmap renderLayer(const CanvasContent& content, qreal ratio, const QRect& area
     return layer;
 }
 
-// Frees what `release` lets go of and hands the freed memory back to the system on a worker
-// thread: walking every heap for its free pages took the GUI thread hundreds of milliseconds
-// beside busy processes.
+// Frees what `release` lets go of; the freed memory goes back to the system from a worker thread.
 template <typename Release> void releaseReturningMemoryAside(Release release) {
     auto returned = std::make_shared<FreedMemoryReturn>();
     release();
-    workerThreads().start([returned = std::move(returned)]() mutable { returned.reset(); });
+    endOnWorkerThread(std::move(returned));
 }
 
 } // namespace
