@@ -299,7 +299,6 @@ int copies(const QString& path, void (TextRecognitionCommands::*command)(), bool
     ScriptedDocumentPrompts prompts;
     FakeClipboard clipboard;
     TextRecognitionCommands commands(document, prompts, recognizeText, clipboard);
-    commands.setReadingStart(startTextReadingOf);
     IdleTextWarmup warmup(document, startTextRecognitionAhead);
     document.addImage(QImage(path));
     // The editor has drawn the canvas before anyone can copy it.

@@ -196,8 +196,7 @@ int runEditor(QApplication& application) {
     QObject::connect(&captureFlow, &CaptureFlow::capturePlacedAlone, &files,
                      &DocumentFiles::noteCanvasHoldsOnlyACapture);
     EditorWindowFiles windowFiles(*window, files);
-    const EditorWindowRecognition recognition(*window, prompts, recognizeText, startTextRecognitionAhead,
-                                              startTextReadingOf);
+    const EditorWindowRecognition recognition(*window, prompts, recognizeText, startTextRecognitionAhead);
     const EditorWindowImageJobs imageJobs(*window, prompts);
     ExportServices exports(document, *window);
     const QuickShareDelivery quickShare(captureFlow, QuickSharePanel::shared(), ToastHUD::shared());

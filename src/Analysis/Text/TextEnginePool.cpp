@@ -3,16 +3,12 @@
 #include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/LibraryLoading.h"
 #include "Analysis/Text/TextEngineLibrary.h"
-#include "Analysis/Text/TextReadingBudget.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "Platform/FreedMemoryReturn.h"
-#include "Platform/IdleProcessors.h"
 
 #include <array>
-#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -139,7 +135,7 @@ bool TextEnginePool::stop(std::chrono::milliseconds limit) {
 bool TextEnginePool::engineComing() const {
     // Engines on loan come back within a line, so they are worth waiting for only while others
     // are being made: with none being made, waiting could take as long as a whole task.
-    return m_making > 0 || m_sizing || (m_readying && m_readierRaised);
+    return m_making > 0 || (m_readying && m_readierRaised);
 }
 
 TextEnginePool::Lease TextEnginePool::lease() {
@@ -179,83 +175,37 @@ void TextEnginePool::makeReady(int count) {
         }
     }
     // Makers that have counted themselves out have ended or are ending: these joins only see it.
-    if (m_making == 0 && !m_sizing) {
+    if (m_making == 0) {
         for (std::thread& maker : m_makers) {
             maker.join();
         }
         m_makers.clear();
     }
-    for (int i = existingCount(); i < count; ++i) {
-        startMaker();
-    }
-}
-
-int TextEnginePool::existingCount() const {
-    return int(m_idle.size()) + m_lentCount + m_making + (m_readying ? 1 : 0);
-}
-
-void TextEnginePool::startMaker() {
-    ++m_making;
-    m_makers.emplace_back([this] {
-        // Starts once every maker is started: the first to load the engine library holds the
-        // process's loader lock, which starting a thread waits for, and the reading waits here.
-        clockid_t clock{};
-        pthread_getcpuclockid(pthread_self(), &clock);
-        {
-            const std::lock_guard started(m_lock);
-            m_makerClocks.push_back(clock);
-        }
-        TextEngine engine;
-        try {
-            if (!m_stopping) {
-                engine = newEngine();
+    const int existing = int(m_idle.size()) + m_lentCount + m_making + (m_readying ? 1 : 0);
+    for (int i = existing; i < count; ++i) {
+        ++m_making;
+        m_makers.emplace_back([this] {
+            // Starts once every maker is started: the first to load the engine library holds the
+            // process's loader lock, which starting a thread waits for, and the reading waits here.
+            { const std::lock_guard started(m_lock); }
+            TextEngine engine;
+            try {
+                if (!m_stopping) {
+                    engine = newEngine();
+                }
+            } catch (const TextRecognitionError&) {
+                // A reading that waits for it makes its own, which reports what is missing.
             }
-        } catch (const TextRecognitionError&) {
-            // A reading that waits for it makes its own, which reports what is missing.
-        }
-        // Handed in before it stops counting as coming, so a reading waiting for it never
-        // sees neither.
-        if (engine) {
-            returnEngine(std::move(engine), false);
-        }
-        const std::lock_guard guard(m_lock);
-        m_makingSpent += threadProcessorTime();
-        std::erase(m_makerClocks, clock);
-        --m_making;
-        m_changed.notify_all();
-    });
-}
-
-void TextEnginePool::makeReadyOnIdleProcessors(int most) {
-    makeReady(1);
-    const std::lock_guard guard(m_lock);
-    if (m_stopping || most <= existingCount() || m_sizing) {
-        return;
+            // Handed in before it stops counting as coming, so a reading waiting for it never
+            // sees neither.
+            if (engine) {
+                returnEngine(std::move(engine), false);
+            }
+            const std::lock_guard guard(m_lock);
+            --m_making;
+            m_changed.notify_all();
+        });
     }
-    m_sizing = true;
-    m_makers.emplace_back([this, most] {
-        // Long enough for the system's idle counts to tell an idle processor from a busy one.
-        const int free = processorsLeftToUsOver(std::chrono::milliseconds(30));
-        const std::lock_guard guard(m_lock);
-        // The first engine is being made already, and this process's own threads count as free.
-        for (int i = existingCount(); !m_stopping && i < std::min(most, free); ++i) {
-            startMaker();
-        }
-        m_sizing = false;
-        m_changed.notify_all();
-    });
-}
-
-std::chrono::nanoseconds TextEnginePool::processorTimeMaking() {
-    const std::lock_guard guard(m_lock);
-    std::chrono::nanoseconds spent = m_makingSpent;
-    // A maker counts itself out under the lock before it ends, so these clocks are all alive.
-    for (const clockid_t clock : m_makerClocks) {
-        timespec used{};
-        clock_gettime(clock, &used);
-        spent += std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
-    }
-    return spent;
 }
 
 int TextEnginePool::idleCount() {

@@ -8,7 +8,6 @@
 #include <mutex>
 #include <sys/types.h>
 #include <thread>
-#include <time.h>
 #include <vector>
 
 namespace tesseract {
@@ -56,14 +55,6 @@ public:
     // reading still finds its lines. Engines idle, lent or being made count; one being made ready
     // ahead is raised to ordinary priority and counts too.
     void makeReady(int count);
-    // A reading that could use up to `most` engines starts: one is started at once as `makeReady`
-    // would, and as many more as processors no other process is using now, measured over a few
-    // hundredths of a second off the calling thread, so that all are made side by side while the
-    // reading finds its lines. On a busy machine it is one, as `makeReady(1)`.
-    void makeReadyOnIdleProcessors(int most);
-    // The processor time threads of `makeReady` have spent making engines so far, those at work
-    // included, so that a reading can tell its own work from it.
-    std::chrono::nanoseconds processorTimeMaking();
     // How many engines are ready, idle.
     int idleCount();
 
@@ -85,10 +76,6 @@ public:
 
 private:
     TextEngine newEngine() const;
-    // Engines idle, lent or being made. Called with the lock held.
-    int existingCount() const;
-    // Starts making one engine on a thread of its own. Called with the lock held.
-    void startMaker();
     // An engine joins the idle ones: handed back by a lease (`lent`) or newly made.
     void returnEngine(TextEngine engine, bool lent);
     void letIdleEnginesGo();
@@ -113,9 +100,4 @@ private:
     int m_lentCount = 0;
     int m_making = 0;
     std::vector<std::thread> m_makers;
-    // Whether a thread of `makeReadyOnIdleProcessors` is still finding out how many to make.
-    bool m_sizing = false;
-    // The processor time of makers that have ended, and the clocks of those at work.
-    std::chrono::nanoseconds m_makingSpent{};
-    std::vector<clockid_t> m_makerClocks;
 };

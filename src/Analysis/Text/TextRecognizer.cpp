@@ -523,15 +523,6 @@ double sharpEdgeShare(const QImage& grey) {
 constexpr double mostSharpEdgeShare = 0.2;
 constexpr qint64 leastGatedPixels = 6'000'000;
 
-// A picture of this many pixels keeps one engine busy for about as long as making one takes: the
-// engines made at once while the lines are found, one per so many pixels, are all at work by the
-// time the lines are.
-constexpr qint64 pixelsPerEngineMadeAtOnce = 500'000;
-
-bool isGated(QSize size) {
-    return qint64(size.width()) * size.height() > leastGatedPixels;
-}
-
 // Until the lines read show text, a reading uses at most this many engines: each new one costs a
 // good part of what a hostile picture may take in all.
 constexpr int enginesBeforeText = 2;
@@ -608,16 +599,15 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         return pool.isStopped() || (isCancelled && isCancelled());
     };
     checkpoint(stopped);
-    // The finder works on several threads: all of its work counts, the engines made beside it not.
+    // The finder works on several threads and the first engine is made beside it: all of it counts.
     const std::chrono::nanoseconds findingStart = processProcessorTime();
-    const std::chrono::nanoseconds makingStart = pool.processorTimeMaking();
     const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
-    // The engines are made while the lines are found: making one takes about as long. As many as
-    // the picture can use and the processors other programs leave free are made at once, the
-    // rest once the lines show text. A picture larger than a 2x desktop waits for the finder's
-    // verdict: most such are no text.
-    const bool gated = isGated(picture.size());
-    startTextReadingOf(picture.size());
+    // The first line's engine is made while the lines are found: making one takes about as long.
+    // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
+    const bool gated = qint64(picture.width()) * picture.height() > leastGatedPixels;
+    if (!gated) {
+        pool.makeReady(1);
+    }
     const QImage grey = greyOf(picture);
     const QSizeF size = grey.size();
     const int enlargement = enlargementFor(picture);
@@ -664,9 +654,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         }
     }
     TextReadingBudget budget(weighed);
-    // Engines are the process's, kept for later readings: what the reading spends is its finding.
-    budget.spendBeforeLines(processProcessorTime() - findingStart -
-                            (pool.processorTimeMaking() - makingStart));
+    budget.spendBeforeLines(processProcessorTime() - findingStart);
     // Each reading thread's line start, for the engine's checks within a line.
     thread_local std::chrono::nanoseconds lineStart{};
     const CancelCheck stopReading = [&stopped, &budget] {
@@ -829,15 +817,6 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         lines.append(line);
     }
     return lines;
-}
-
-void startTextReadingOf(QSize size) {
-    if (size.isEmpty() || isGated(size) || TextEnginePool::shared().isStopped()) {
-        return;
-    }
-    const qint64 threads = tbb::this_task_arena::max_concurrency();
-    TextEnginePool::shared().makeReadyOnIdleProcessors(int(
-        std::clamp<qint64>(qint64(size.width()) * size.height() / pixelsPerEngineMadeAtOnce, 1, threads)));
 }
 
 void startTextRecognitionAhead() {

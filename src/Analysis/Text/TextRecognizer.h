@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QList>
-#include <QSize>
 #include <chrono>
 #include <stdexcept>
 
@@ -28,12 +27,6 @@ public:
 // `isCancelled` says so (it is asked between lines and by the engine within one, from the reading
 // threads) or text reading has stopped.
 QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& isCancelled = {});
-
-// A reading of a picture of `size` pixels is about to start: the engines it will use start being
-// made now, off the calling thread, so that they are made while the picture is prepared (a canvas
-// drawn). recognizeText does the same as it starts; called again, it adds only engines that
-// processors come free since allow.
-void startTextReadingOf(QSize size);
 
 // Starts the text engines off the calling thread, ahead of a reading that is likely to follow (a
 // menu holding the commands that read text was opened). Cheap to call again.

@@ -42,18 +42,6 @@ MarkdownSources markdownSources(const CanvasDocument& document) {
     return sources;
 }
 
-// The size of the largest of the pictures at `indices`, as stored (before any crop).
-QSize largestPicture(const QList<CanvasElement>& elements, const QList<qsizetype>& indices) {
-    QSize largest;
-    for (const qsizetype index : indices) {
-        const QSize size = elements.at(index).kind.image.size();
-        if (qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height()) {
-            largest = size;
-        }
-    }
-    return largest;
-}
-
 struct MarkdownReading {
     QImage rendered;
     QString text;
@@ -156,16 +144,13 @@ void TextRecognitionCommands::readSelected(std::function<void(const Reading&)> d
         return;
     }
     const quint64 id = beginRecognition();
-    QFuture<Reading> future = QtConcurrent::run(
-        &readingThreads(),
-        [recognize = m_recognizer, start = m_readingStart, isCancelled = cancelCheck(id),
-         elements = m_document.elements(), index = *index, covers = m_document.redactionsOver(selected->id)] {
+    QFuture<Reading> future =
+        QtConcurrent::run(&readingThreads(), [recognize = m_recognizer, isCancelled = cancelCheck(id),
+                                              elements = m_document.elements(), index = *index,
+                                              covers = m_document.redactionsOver(selected->id)] {
             Reading reading;
             try {
                 checkpoint(isCancelled);
-                if (start) {
-                    start(largestPicture(elements, {index}));
-                }
                 const ReadablePicture readable = readablePicture(elements, index);
                 reading.shown = readable.shown;
                 reading.covers = readable.inPicture(covers);
@@ -246,18 +231,11 @@ void TextRecognitionCommands::copyAsMarkdown() {
     const quint64 id = beginRecognition();
     const quint64 serial = ++m_markdownStarted;
     QFuture<MarkdownReading> future = QtConcurrent::run(
-        &readingThreads(), [recognize = m_recognizer, start = m_readingStart, isCancelled = cancelCheck(id),
-                            sources = markdownSources(m_document), settings = m_document.settings(),
-                            scale = CanvasDocument::exportScale()] {
+        &readingThreads(),
+        [recognize = m_recognizer, isCancelled = cancelCheck(id), sources = markdownSources(m_document),
+         settings = m_document.settings(), scale = CanvasDocument::exportScale()] {
             MarkdownReading reading;
             try {
-                if (start) {
-                    QList<qsizetype> pictures;
-                    for (const auto& picture : sources.pictures) {
-                        pictures.append(picture.first);
-                    }
-                    start(largestPicture(sources.elements, pictures));
-                }
                 // Drawn here from the copy taken at the start: a large canvas takes seconds.
                 reading.rendered = CanvasDocument::renderScene(sources.elements, settings, scale);
                 if (!reading.rendered.isNull()) {

@@ -35,16 +35,10 @@ public:
     // Reads one picture, on a worker thread; throws TextRecognitionError when it cannot run and
     // ImageEngineCancelled once its cancel check says so. Tests pass their own.
     using Recognizer = std::function<QList<RecognizedText>(const QImage&, const CancelCheck&)>;
-    // Told, on the worker thread, the size of the largest picture a reading will read before it
-    // prepares the pictures (draws the canvas), so that the engines are made meanwhile.
-    using ReadingStart = std::function<void(QSize)>;
 
     TextRecognitionCommands(CanvasDocument& document, DocumentPrompts& prompts, Recognizer recognizer,
                             Clipboard& clipboard, QObject* parent = nullptr);
     ~TextRecognitionCommands() override;
-
-    // The program passes startTextReadingOf; tests with a recognizer of their own pass nothing.
-    void setReadingStart(ReadingStart start) { m_readingStart = std::move(start); }
 
     // The selected picture's text in reading order as plain text on the clipboard, leaving out the
     // words under a redaction; "No text found" when there is none, and the reason when the text
@@ -97,7 +91,6 @@ private:
     CanvasDocument& m_document;
     DocumentPrompts& m_prompts;
     Recognizer m_recognizer;
-    ReadingStart m_readingStart;
     Clipboard& m_clipboard;
     QHash<quint64, CancelSwitch> m_running;
     quint64 m_lastReading = 0;

@@ -106,38 +106,6 @@ TEST(TextRecognitionCommands, OnlyASelectedPictureIsRead) {
     EXPECT_TRUE(f.prompts.asked.isEmpty());
 }
 
-// The engines are started while the pictures are prepared (a whole canvas drawn for Markdown), so
-// the reading is told the largest picture it will read before any is read.
-TEST(TextRecognitionCommands, EachReadingTellsItsLargestPictureBeforeReadingAny) {
-    CanvasDocument::setCanvasRenderer(documentCanvasRenderer());
-    const struct {
-        const char* what;
-        void (TextRecognitionCommands::*command)();
-        QSize told;
-    } cases[] = {
-        {"Copy Text", &TextRecognitionCommands::copyTextFromSelectedImage, QSize(400, 300)},
-        {"Auto-redact", &TextRecognitionCommands::autoRedactSelectedImage, QSize(400, 300)},
-        {"Copy as Markdown", &TextRecognitionCommands::copyAsMarkdown, QSize(900, 700)},
-    };
-    for (const auto& c : cases) {
-        std::atomic<int> reads = 0;
-        Fixture f([&reads](const QImage&, const CancelCheck&) {
-            ++reads;
-            return QList<RecognizedText>();
-        });
-        std::vector<std::pair<QSize, int>> told;
-        f.commands.setReadingStart([&](QSize size) { told.emplace_back(size, reads.load()); });
-        f.document.addImage(plainPicture(QSize(900, 700)));
-        f.document.addImage(plainPicture(QSize(400, 300)));
-        (f.commands.*c.command)();
-        f.waitForAll();
-        ASSERT_EQ(told.size(), 1u) << c.what;
-        EXPECT_EQ(told.front().first, c.told) << c.what;
-        EXPECT_EQ(told.front().second, 0) << c.what;
-        EXPECT_GT(reads.load(), 0) << c.what;
-    }
-}
-
 // The real engine reads the drawn address off a turned and a cropped picture; the export then shows
 // black exactly over the address, and one undo takes every block away.
 TEST(TextRecognitionCommands, AutoRedactBlacksOutTheAddressOnATurnedAndACroppedPicture) {

@@ -15,13 +15,11 @@
 
 EditorWindowRecognition::EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                                                  TextRecognitionCommands::Recognizer recognizer,
-                                                 std::function<void()> startAhead,
-                                                 TextRecognitionCommands::ReadingStart readingStart)
+                                                 std::function<void()> startAhead)
     : QObject(&window), m_window(window) {
     CanvasDocument& document = window.document();
     m_commands =
         new TextRecognitionCommands(document, prompts, std::move(recognizer), Clipboard::shared(), this);
-    m_commands->setReadingStart(std::move(readingStart));
     EditorActions& actions = window.editorActions();
     actions.setHandler(QStringLiteral("image.copyText"), [this] { m_commands->copyTextFromSelectedImage(); });
     actions.setHandler(QStringLiteral("image.autoRedact"), [this] { m_commands->autoRedactSelectedImage(); });

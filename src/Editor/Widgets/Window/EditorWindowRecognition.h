@@ -19,12 +19,10 @@ class EditorWindowRecognition : public QObject {
 public:
     // `startAhead`, when given, is called as a menu holding the commands that read text opens, and
     // once the window has shown a picture that arrived and had no input for a while, so that the
-    // reader can make an engine ready before one of them is chosen. `readingStart`, when given, is
-    // told as a reading starts how large its picture is (see TextRecognitionCommands).
+    // reader can make an engine ready before one of them is chosen.
     EditorWindowRecognition(EditorWindow& window, DocumentPrompts& prompts,
                             TextRecognitionCommands::Recognizer recognizer,
-                            std::function<void()> startAhead = {},
-                            TextRecognitionCommands::ReadingStart readingStart = {});
+                            std::function<void()> startAhead = {});
     ~EditorWindowRecognition() override;
 
     TextRecognitionCommands& commands() const { return *m_commands; }
