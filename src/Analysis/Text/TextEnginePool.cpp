@@ -129,7 +129,7 @@ bool TextEnginePool::stop(std::chrono::milliseconds limit) {
     // Engines being made for a reading use nothing of the program's but the engine library. One
     // still being made after the limit would hold the process's end, which joins it, for as long as
     // a busy machine takes to make it: the caller ends without that join instead.
-    return m_changed.wait_for(guard, limit, [this] { return !m_readying && m_making == 0 && !m_sizing; });
+    return m_changed.wait_for(guard, limit, [this] { return !m_readying && m_making == 0; });
 }
 
 bool TextEnginePool::engineComing() const {
