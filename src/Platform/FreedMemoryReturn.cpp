@@ -1,8 +1,8 @@
 #include "Platform/FreedMemoryReturn.h"
 
-#include <condition_variable>
 #include <malloc.h>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 
 namespace {
@@ -22,36 +22,39 @@ int holders = 0;
 // Trims every heap on a thread of its own. malloc_trim waits for each heap's lock in turn, and a
 // thread of the lowest priority (the text engine made ready ahead) may hold one for as long as a busy
 // machine gives it no time: the caller, often the GUI thread, must not wait with it. Requests made
-// while a trim runs come together in the next. The thread lives as long as the process, never
-// joined, so its state is never destroyed either.
+// while a trim runs come together in the next; the thread ends once none is left, so the program
+// keeps no thread for it while nothing is freed. Its state is never destroyed, so a thread still
+// trimming as the process ends finds it.
 class HeapTrimmer {
 public:
     void request() {
         const std::lock_guard guard(m_lock);
         m_requested = true;
-        if (!m_started) {
-            m_started = true;
+        if (!m_running) {
+            m_running = true;
             std::thread([this] { run(); }).detach();
         }
-        m_changed.notify_one();
     }
 
 private:
     void run() {
+        // Started by a thread of the idle scheduling class it would be of that class too, and take
+        // this lock as one.
+        const sched_param ordinary{};
+        sched_setscheduler(0, SCHED_OTHER, &ordinary);
         std::unique_lock guard(m_lock);
-        while (true) {
-            m_changed.wait(guard, [this] { return m_requested; });
+        while (m_requested) {
             m_requested = false;
             guard.unlock();
             malloc_trim(0);
             guard.lock();
         }
+        m_running = false;
     }
 
     std::mutex m_lock;
-    std::condition_variable m_changed;
     bool m_requested = false;
-    bool m_started = false;
+    bool m_running = false;
 };
 
 HeapTrimmer& heapTrimmer() {
