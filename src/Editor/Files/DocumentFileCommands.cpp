@@ -13,7 +13,6 @@
 #include "Platform/BoundedFileRead.h"
 #include "Platform/FileStamp.h"
 #include "Platform/InputLimits.h"
-#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -222,7 +221,7 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
     }
     QPointer<DocumentFiles> self(this);
     ++m_picturesBeingRead;
-    workerThreads().start([self, canvases, pictures] {
+    QThreadPool::globalInstance()->start([self, canvases, pictures] {
         std::optional<FileRead> canvas;
         if (!canvases.isEmpty()) {
             canvas = readCanvasAt(canvases.first());
@@ -272,7 +271,7 @@ void DocumentFiles::addImages(const QStringList& paths) {
     }
     QPointer<DocumentFiles> self(this);
     ++m_picturesBeingRead;
-    workerThreads().start([self, paths] {
+    QThreadPool::globalInstance()->start([self, paths] {
         const QList<FileRead> reads = readPicturesAt(paths);
         const bool measured = measurePictures(reads, true);
         QMetaObject::invokeMethod(

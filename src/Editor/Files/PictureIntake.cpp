@@ -8,7 +8,6 @@
 #include "Editor/Files/AnnouncedOnceASlice.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
-#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -105,7 +104,7 @@ void PictureIntake::takeFiles(const QStringList& paths) {
     }
     ++m_pending;
     QPointer<PictureIntake> self(this);
-    workerThreads().start([self, paths] {
+    QThreadPool::globalInstance()->start([self, paths] {
         QList<QImage> pictures;
         Refusals rejected;
         PictureDecodeBudget budget;

@@ -1,7 +1,6 @@
 #include "Document/DocumentFixture.h"
 #include "Editor/Commands/ClipboardPaste.h"
 #include "Platform/FakeClipboard.h"
-#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -93,7 +92,7 @@ TEST_F(ClipboardPasteTest, APasteWhoseWindowClosedWhileItWasReadLandsNothing) {
     const QList<CanvasElement> originals = copyRow(200);
     paste->paste();
     paste.reset();
-    workerThreads().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(document->elements(), originals);
 }

@@ -6,7 +6,6 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/View/CanvasChromeState.h"
 #include "Platform/Preferences.h"
-#include "Platform/WorkerThreads.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 
@@ -67,7 +66,7 @@ void CanvasBackgroundLayer::startRendererWhenWanted() {
 
 void CanvasBackgroundLayer::makeRendererAside() {
     QPointer<CanvasBackgroundLayer> self(this);
-    workerThreads().start([self] {
+    QThreadPool::globalInstance()->start([self] {
         GLMeshRenderer* renderer = GLMeshRenderer::shared();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
