@@ -1,6 +1,7 @@
 #include "Analysis/Text/GlyphGaps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -103,23 +104,30 @@ struct InkColumns {
 };
 
 std::optional<InkColumns> inkColumnsOf(const QImage& darkOnLight, QPoint origin, const LineMetrics& metrics) {
-    std::vector<double> greys;
-    int darkest = 255;
+    std::array<qint64, 256> counts{};
     for (int y = 0; y < darkOnLight.height(); ++y) {
         const uchar* row = darkOnLight.constScanLine(y);
         for (int x = 0; x < darkOnLight.width(); ++x) {
-            greys.push_back(row[x]);
-            darkest = std::min<int>(darkest, row[x]);
+            ++counts[row[x]];
         }
     }
-    if (greys.empty()) {
+    const qint64 pixels = qint64(darkOnLight.width()) * darkOnLight.height();
+    if (pixels == 0) {
         return std::nullopt;
     }
-    const double background = median(std::move(greys));
+    int darkest = 0;
+    while (counts[size_t(darkest)] == 0) {
+        ++darkest;
+    }
+    // The grey that more than half of the pixels are no lighter than: the line's background.
+    int background = darkest;
+    for (qint64 below = counts[size_t(background)]; below <= pixels / 2;) {
+        below += counts[size_t(++background)];
+    }
     if (background - darkest < 48) {
         return std::nullopt;
     }
-    const double threshold = (background + darkest) / 2;
+    const double threshold = (background + darkest) / 2.0;
     InkColumns ink;
     ink.left = origin.x();
     ink.body.assign(size_t(darkOnLight.width()), false);
