@@ -9,7 +9,8 @@
 // holding the picture, the first in a fresh process (chosen by its key: no menu started the engines)
 // against a later one, and the same for Copy Text from Image; each first copy is chosen a moment
 // after the picture arrived (`arrivalPauseMilliseconds`: the picture shows, a person presses the
-// key) and, for comparison, at once. Memory: resident size of the fresh process before its first
+// key), at once, and after the window sat idle with the picture long enough to make one engine
+// ready (`idlePauseMilliseconds`). Memory: resident size of the fresh process before its first
 // reading and after it has settled, and of an editor that never reads text, 30 s after a picture
 // arrived. Window: the longest time the GUI thread goes without handling its events while Copy as
 // Markdown and Copy Text read a 4000x3000 picture.
@@ -71,6 +72,9 @@ const char* const copyTextCopiesArgument = "--copy-text-copies";
 const char* const neverReadsArgument = "--never-reads";
 // About how long a person looks at a picture that arrived before pressing a key.
 constexpr unsigned long arrivalPauseMilliseconds = 1000;
+// A longer look, past the idle delay after which the window makes one engine ready, with the time
+// that engine takes to be made.
+constexpr unsigned long idlePauseMilliseconds = IdleTextWarmup::defaultIdleDelay.count() + 1000;
 // How long after the last picture arrived the memory of an editor that never reads is taken.
 constexpr int settledSeconds = 30;
 // About how long a person takes from opening a menu to choosing one of its items.
@@ -237,12 +241,13 @@ FirstReading readFirstInFreshProcess(const QString& picture, bool fromMenu) {
     return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
 }
 
-// The first copy of a fresh process and the middle of later ones, in ms; the first chosen after
-// the arrival pause, or at once.
-std::pair<double, double> copiesInFreshProcess(const char* command, const QString& picture, bool pause) {
+// The first copy of a fresh process and the middle of later ones, in ms; the first chosen
+// `pauseMilliseconds` after the picture arrived.
+std::pair<double, double> copiesInFreshProcess(const char* command, const QString& picture,
+                                               unsigned long pauseMilliseconds) {
     QProcess process;
     process.start(QCoreApplication::applicationFilePath(),
-                  {QString::fromLatin1(command), picture, pause ? QStringLiteral("pause") : QString()});
+                  {QString::fromLatin1(command), picture, QString::number(pauseMilliseconds)});
     process.waitForFinished(-1);
     const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
     if (figures.size() != 2) {
@@ -293,7 +298,7 @@ void handleEventsFor(std::chrono::milliseconds span) {
 
 // Copy as Markdown or Copy Text as the editor runs it, on a canvas holding the picture and drawn
 // once: the first of a fresh process, then the middle of three later ones.
-int copies(const QString& path, void (TextRecognitionCommands::*command)(), bool pause) {
+int copies(const QString& path, void (TextRecognitionCommands::*command)(), unsigned long pauseMilliseconds) {
     installServices(RenderingDevice::cpu);
     CanvasDocument document;
     ScriptedDocumentPrompts prompts;
@@ -304,9 +309,7 @@ int copies(const QString& path, void (TextRecognitionCommands::*command)(), bool
     // The editor has drawn the canvas before anyone can copy it.
     document.renderImage();
     warmup.noteShown();
-    if (pause) {
-        handleEventsFor(std::chrono::milliseconds(arrivalPauseMilliseconds));
-    }
+    handleEventsFor(std::chrono::milliseconds(pauseMilliseconds));
     const double first = timedCopy(commands, command);
     std::array<double, 3> later{};
     for (double& run : later) {
@@ -684,11 +687,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && qstrcmp(argv[1], markdownCopiesArgument) == 0) {
         return copies(QString::fromLocal8Bit(argv[2]), &TextRecognitionCommands::copyAsMarkdown,
-                      qstrcmp(argv[3], "pause") == 0);
+                      QByteArray(argv[3]).toULong());
     }
     if (argc == 4 && qstrcmp(argv[1], copyTextCopiesArgument) == 0) {
         return copies(QString::fromLocal8Bit(argv[2]), &TextRecognitionCommands::copyTextFromSelectedImage,
-                      qstrcmp(argv[3], "pause") == 0);
+                      QByteArray(argv[3]).toULong());
     }
     if (argc == 4 && qstrcmp(argv[1], neverReadsArgument) == 0) {
         return neverReads(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "ahead") == 0);
@@ -745,12 +748,14 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %7s %7s | %s\n",
-                "picture", "ours%", "cmd%", "first", "menu", "warm", "cpu", "cmd1", "cmd", "warm/1", "md",
-                "md0", "mdw", "ct", "ct0", "ctw", "MiB<", "MiB>", "load");
+    std::printf(
+        "%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s | %s\n",
+        "picture", "ours%", "cmd%", "first", "menu", "warm", "cpu", "cmd1", "cmd", "warm/1", "md", "md0",
+        "mdI", "mdw", "ct", "ct0", "ctI", "ctw", "MiB<", "MiB>", "load");
     Errors oursTotal, commandTotal;
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
+    std::vector<double> markdownIdleRatios, copyTextIdleRatios;
     int worseThanCommand = 0;
     const std::vector<InterfaceScreenshot> shots = unseen       ? unseenScreenshots()
                                                    : fresh      ? freshScreenshots()
@@ -774,12 +779,15 @@ int main(int argc, char** argv) {
         const FirstReading fromMenu =
             (runtimeOnly || accuracyOnly) ? FirstReading() : readFirstInFreshProcess(path, true);
         // Each side in turn: Markdown, Copy Text, Markdown at once, Copy Text at once.
-        std::pair<double, double> markdown, copyText, markdownAtOnce, copyTextAtOnce;
+        std::pair<double, double> markdown, copyText, markdownAtOnce, copyTextAtOnce, markdownIdle,
+            copyTextIdle;
         if (!accuracyOnly) {
-            markdown = copiesInFreshProcess(markdownCopiesArgument, path, true);
-            copyText = copiesInFreshProcess(copyTextCopiesArgument, path, true);
-            markdownAtOnce = copiesInFreshProcess(markdownCopiesArgument, path, false);
-            copyTextAtOnce = copiesInFreshProcess(copyTextCopiesArgument, path, false);
+            markdown = copiesInFreshProcess(markdownCopiesArgument, path, arrivalPauseMilliseconds);
+            copyText = copiesInFreshProcess(copyTextCopiesArgument, path, arrivalPauseMilliseconds);
+            markdownAtOnce = copiesInFreshProcess(markdownCopiesArgument, path, 0);
+            copyTextAtOnce = copiesInFreshProcess(copyTextCopiesArgument, path, 0);
+            markdownIdle = copiesInFreshProcess(markdownCopiesArgument, path, idlePauseMilliseconds);
+            copyTextIdle = copiesInFreshProcess(copyTextCopiesArgument, path, idlePauseMilliseconds);
         }
         QList<RecognizedText> ours;
         warmReading(shot.picture, &ours); // this process's engines are started by now
@@ -825,14 +833,17 @@ int main(int argc, char** argv) {
         addRatio(markdownAtOnceRatios, markdownAtOnce);
         addRatio(copyTextRatios, copyText);
         addRatio(copyTextAtOnceRatios, copyTextAtOnce);
-        std::printf(
-            "%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f %7.0f | %7.0f %7.0f "
-            "%7.0f | %7.0f %7.0f | %s\n",
-            shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds,
-            warm, warmCpu[1], oneThread, defaultThreads, oneThread > 0 ? warm / oneThread : 0.0,
-            markdown.first, markdownAtOnce.first, (markdown.second + markdownAtOnce.second) / 2,
-            copyText.first, copyTextAtOnce.first, (copyText.second + copyTextAtOnce.second) / 2, first.before,
-            first.after, qPrintable(loadAverage()));
+        addRatio(markdownIdleRatios, markdownIdle);
+        addRatio(copyTextIdleRatios, copyTextIdle);
+        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f %7.0f %7.0f "
+                    "| %7.0f %7.0f "
+                    "%7.0f %7.0f | %7.0f %7.0f | %s\n",
+                    shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds,
+                    fromMenu.milliseconds, warm, warmCpu[1], oneThread, defaultThreads,
+                    oneThread > 0 ? warm / oneThread : 0.0, markdown.first, markdownAtOnce.first,
+                    markdownIdle.first, (markdown.second + markdownAtOnce.second) / 2, copyText.first,
+                    copyTextAtOnce.first, copyTextIdle.first, (copyText.second + copyTextAtOnce.second) / 2,
+                    first.before, first.after, qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_MISREAD")) {
             showMisreadLines(ours, truth, shot.picture.size());
         }
@@ -867,14 +878,19 @@ int main(int argc, char** argv) {
                 median(markdownRatios), median(markdownAtOnceRatios), median(copyTextRatios),
                 median(copyTextAtOnceRatios), worst(markdownRatios), worst(copyTextRatios),
                 worst(markdownAtOnceRatios), worst(copyTextAtOnceRatios));
+    std::printf("median first / later after the window sat idle %lu ms with the picture (one engine made "
+                "ready): Copy as Markdown %.2f, Copy Text %.2f; worst: %.2f, %.2f\n",
+                idlePauseMilliseconds, median(markdownIdleRatios), median(copyTextIdleRatios),
+                worst(markdownIdleRatios), worst(copyTextIdleRatios));
     std::printf(
         "times in ms: first = a fresh process's first reading; menu = the same when a menu opened (or the "
         "window sat "
         "idle with the picture) %lu ms before, and the one engine it makes ready is ready; cpu = the "
         "processor time of a warm reading; cmd1 = "
-        "OMP_THREAD_LIMIT=1; md, md0 and mdw = the editor's Copy as "
+        "OMP_THREAD_LIMIT=1; md, md0, mdI and mdw = the editor's Copy as "
         "Markdown (canvas render and reading) on a canvas holding the picture, the first of a fresh process "
-        "%lu ms after the picture arrived, the same at once, and a later one; ct, ct0 and ctw the same for "
+        "%lu ms after the picture arrived, the same at once, the same after an idle window made one engine "
+        "ready (mdI), and a later one; ct, ct0, ctI and ctw the same for "
         "Copy Text; MiB< and MiB> = resident size before that first reading and after it settled; a "
         "negative time is a run stopped after four times the one-thread time\n",
         menuChoiceMilliseconds, arrivalPauseMilliseconds);
