@@ -3,6 +3,7 @@
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,7 +48,35 @@ Preferences& Preferences::shared() {
 }
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), m_settings(readableStorePath(filePath), QSettings::IniFormat) {}
+    : QObject(parent), m_settings(readableStorePath(filePath), QSettings::IniFormat) {
+    m_writer.setMaxThreadCount(1);
+    // QSettings writes its changes on the thread it belongs to, the GUI thread, when that thread
+    // next takes in events; the writer thread does that instead.
+    m_settings.installEventFilter(this);
+}
+
+Preferences::~Preferences() {
+    m_writer.waitForDone();
+}
+
+bool Preferences::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_settings && event->type() == QEvent::UpdateRequest) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Preferences::writeAside() {
+    if (m_writeDue.exchange(true)) {
+        return;
+    }
+    m_writer.start([this, path = m_settings.fileName()] {
+        m_writeDue = false;
+        // Another QSettings object of the same file shares the changes made through this one (Qt
+        // keeps one copy of a file's contents per process, guarded for use from any thread).
+        QSettings(path, QSettings::IniFormat).sync();
+    });
+}
 
 bool Preferences::contains(const QString& key) const {
     return m_settings.contains(key);
@@ -136,6 +165,7 @@ std::optional<QStringList> Preferences::stringListValue(const QString& key) cons
 
 void Preferences::setValue(const QString& key, const QVariant& value) {
     m_settings.setValue(key, value);
+    writeAside();
     Q_EMIT changed(key);
 }
 
@@ -144,12 +174,14 @@ void Preferences::remove(const QString& key) {
         return;
     }
     m_settings.remove(key);
+    writeAside();
     Q_EMIT changed(key);
 }
 
 void Preferences::clear() {
     const QStringList all = m_settings.allKeys();
     m_settings.clear();
+    writeAside();
     for (const QString& key : all) {
         Q_EMIT changed(key);
     }
