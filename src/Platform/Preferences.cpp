@@ -3,6 +3,7 @@
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -44,6 +45,13 @@ std::optional<double> finiteOrAbsent(double value) {
 
 Preferences& Preferences::shared() {
     static Preferences store(defaultFilePath());
+    // Finished with while the application object still lives, not in the destruction of the
+    // process's statics, where the writer thread and Qt's own statics are going.
+    static const bool finishedWithTheApplication = [] {
+        qAddPostRoutine([] { shared().finishWriting(); });
+        return true;
+    }();
+    Q_UNUSED(finishedWithTheApplication)
     return store;
 }
 
@@ -67,15 +75,28 @@ bool Preferences::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Preferences::writeAside() {
+    // Another QSettings object of the same file shares the changes made through this one (Qt keeps
+    // one copy of a file's contents per process, guarded for use from any thread).
+    const auto write = [path = m_settings.fileName()] { QSettings(path, QSettings::IniFormat).sync(); };
+    // Without an application (the command line) or once it has ended, no window waits for the
+    // disk, and no writer thread may be left running into the process's end.
+    if (m_writesAtOnce || QCoreApplication::instance() == nullptr) {
+        write();
+        return;
+    }
     if (m_writeDue.exchange(true)) {
         return;
     }
-    m_writer.start([this, path = m_settings.fileName()] {
+    m_writer.start([this, write] {
         m_writeDue = false;
-        // Another QSettings object of the same file shares the changes made through this one (Qt
-        // keeps one copy of a file's contents per process, guarded for use from any thread).
-        QSettings(path, QSettings::IniFormat).sync();
+        write();
     });
+}
+
+void Preferences::finishWriting() {
+    m_writesAtOnce = true;
+    m_writer.waitForDone();
+    m_settings.sync();
 }
 
 bool Preferences::contains(const QString& key) const {

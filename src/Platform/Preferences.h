@@ -51,6 +51,9 @@ public:
     void clear();
     // Writes pending changes to disk before it returns.
     void sync();
+    // Waits for the writer thread and writes what is pending; later changes are written before
+    // their call returns. The shared store does this as the application object goes.
+    void finishWriting();
 
     QString filePath() const { return m_settings.fileName(); }
 
@@ -66,4 +69,5 @@ private:
     QSettings m_settings;
     QThreadPool m_writer;
     std::atomic<bool> m_writeDue = false;
+    std::atomic<bool> m_writesAtOnce = false;
 };
