@@ -44,15 +44,15 @@ std::optional<double> finiteOrAbsent(double value) {
 } // namespace
 
 Preferences& Preferences::shared() {
-    static Preferences store(defaultFilePath());
-    // Finished with while the application object still lives, not in the destruction of the
-    // process's statics, where the writer thread and Qt's own statics are going.
-    static const bool finishedWithTheApplication = [] {
+    // Never destroyed, so nothing of it runs while the process's statics go (the writer thread and
+    // Qt's own statics among them). The application object's end waits for its writer and writes
+    // what is pending, also where the application is itself a static destroyed after this one.
+    static Preferences* const store = [] {
+        auto* made = new Preferences(defaultFilePath());
         qAddPostRoutine([] { shared().finishWriting(); });
-        return true;
+        return made;
     }();
-    Q_UNUSED(finishedWithTheApplication)
-    return store;
+    return *store;
 }
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
