@@ -60,6 +60,24 @@ TEST(Preferences, ChangesReachTheFileWithoutTheEventLoop) {
     EXPECT_FALSE(fileHoldsKey(false));
 }
 
+// As the application ends: what was changed is in the file, and so is every later change as soon
+// as its call returns, with no writer thread left to do it.
+TEST(Preferences, OnceFinishedWritingEveryChangeIsInTheFileWhenItsCallReturns) {
+    const QString path = freshStorePath();
+    Preferences store(path);
+    const auto fileText = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    store.setValue(QStringLiteral("vistrola.default.padding"), 64.5);
+    store.finishWriting();
+    EXPECT_TRUE(fileText().contains("padding=64.5"));
+    store.setValue(QStringLiteral("vistrola.default.gap"), 12);
+    EXPECT_TRUE(fileText().contains("gap=12"));
+    store.remove(QStringLiteral("vistrola.default.padding"));
+    EXPECT_FALSE(fileText().contains("padding"));
+}
+
 TEST(Preferences, ValuesOfAnotherKindOrNotFiniteCountAsAbsent) {
     Preferences store(freshStorePath());
     const QString key = QStringLiteral("vistrola.key");
