@@ -3,6 +3,8 @@
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,12 +44,60 @@ std::optional<double> finiteOrAbsent(double value) {
 } // namespace
 
 Preferences& Preferences::shared() {
-    static Preferences store(defaultFilePath());
-    return store;
+    // Never destroyed, so nothing of it runs while the process's statics go (the writer thread and
+    // Qt's own statics among them). The application object's end waits for its writer and writes
+    // what is pending, also where the application is itself a static destroyed after this one.
+    static Preferences* const store = [] {
+        auto* made = new Preferences(defaultFilePath());
+        qAddPostRoutine([] { shared().finishWriting(); });
+        return made;
+    }();
+    return *store;
 }
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), m_settings(readableStorePath(filePath), QSettings::IniFormat) {}
+    : QObject(parent), m_settings(readableStorePath(filePath), QSettings::IniFormat) {
+    m_writer.setMaxThreadCount(1);
+    // QSettings writes its changes on the thread it belongs to, the GUI thread, when that thread
+    // next takes in events; the writer thread does that instead.
+    m_settings.installEventFilter(this);
+}
+
+Preferences::~Preferences() {
+    m_writer.waitForDone();
+}
+
+bool Preferences::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_settings && event->type() == QEvent::UpdateRequest) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Preferences::writeAside() {
+    // Another QSettings object of the same file shares the changes made through this one (Qt keeps
+    // one copy of a file's contents per process, guarded for use from any thread).
+    const auto write = [path = m_settings.fileName()] { QSettings(path, QSettings::IniFormat).sync(); };
+    // Without an application (the command line) or once it has ended, no window waits for the
+    // disk, and no writer thread may be left running into the process's end.
+    if (m_writesAtOnce || QCoreApplication::instance() == nullptr) {
+        write();
+        return;
+    }
+    if (m_writeDue.exchange(true)) {
+        return;
+    }
+    m_writer.start([this, write] {
+        m_writeDue = false;
+        write();
+    });
+}
+
+void Preferences::finishWriting() {
+    m_writesAtOnce = true;
+    m_writer.waitForDone();
+    m_settings.sync();
+}
 
 bool Preferences::contains(const QString& key) const {
     return m_settings.contains(key);
@@ -136,6 +186,7 @@ std::optional<QStringList> Preferences::stringListValue(const QString& key) cons
 
 void Preferences::setValue(const QString& key, const QVariant& value) {
     m_settings.setValue(key, value);
+    writeAside();
     Q_EMIT changed(key);
 }
 
@@ -144,12 +195,14 @@ void Preferences::remove(const QString& key) {
         return;
     }
     m_settings.remove(key);
+    writeAside();
     Q_EMIT changed(key);
 }
 
 void Preferences::clear() {
     const QStringList all = m_settings.allKeys();
     m_settings.clear();
+    writeAside();
     for (const QString& key : all) {
         Q_EMIT changed(key);
     }

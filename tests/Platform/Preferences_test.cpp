@@ -1,8 +1,12 @@
 #include "Platform/Preferences.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -28,8 +32,50 @@ TEST(Preferences, TypedReadsSurviveARestartOfTheStore) {
     Preferences reopened(path);
     EXPECT_EQ(reopened.doubleValue(QStringLiteral("vistrola.default.padding")), 64.5);
     EXPECT_EQ(reopened.boolValue(QStringLiteral("vistrola.default.dropShadows")), false);
-    EXPECT_EQ(reopened.stringValue(QStringLiteral("vistrola.default.background")), QStringLiteral("transparent"));
-    EXPECT_EQ(reopened.dataValue(QStringLiteral("vistrola.default.backgroundAdjustments")), QByteArray("{\"hue\":1}"));
+    EXPECT_EQ(reopened.stringValue(QStringLiteral("vistrola.default.background")),
+              QStringLiteral("transparent"));
+    EXPECT_EQ(reopened.dataValue(QStringLiteral("vistrola.default.backgroundAdjustments")),
+              QByteArray("{\"hue\":1}"));
+}
+
+TEST(Preferences, ChangesReachTheFileWithoutTheEventLoop) {
+    const QString path = freshStorePath();
+    Preferences store(path);
+    // Whether the file on disk holds the key, waited for without handling events (the GUI thread
+    // writes nothing): the store's writer thread writes it.
+    const auto fileHoldsKey = [&path](bool wanted) {
+        QDeadlineTimer deadline(stateBoundMs);
+        for (;;) {
+            QFile file(path);
+            const bool holds = file.open(QIODevice::ReadOnly) && file.readAll().contains("padding");
+            if (holds == wanted || deadline.hasExpired()) {
+                return holds;
+            }
+            QThread::msleep(10);
+        }
+    };
+    store.setValue(QStringLiteral("vistrola.default.padding"), 64.5);
+    EXPECT_TRUE(fileHoldsKey(true));
+    store.remove(QStringLiteral("vistrola.default.padding"));
+    EXPECT_FALSE(fileHoldsKey(false));
+}
+
+// As the application ends: what was changed is in the file, and so is every later change as soon
+// as its call returns, with no writer thread left to do it.
+TEST(Preferences, OnceFinishedWritingEveryChangeIsInTheFileWhenItsCallReturns) {
+    const QString path = freshStorePath();
+    Preferences store(path);
+    const auto fileText = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    store.setValue(QStringLiteral("vistrola.default.padding"), 64.5);
+    store.finishWriting();
+    EXPECT_TRUE(fileText().contains("padding=64.5"));
+    store.setValue(QStringLiteral("vistrola.default.gap"), 12);
+    EXPECT_TRUE(fileText().contains("gap=12"));
+    store.remove(QStringLiteral("vistrola.default.padding"));
+    EXPECT_FALSE(fileText().contains("padding"));
 }
 
 TEST(Preferences, ValuesOfAnotherKindOrNotFiniteCountAsAbsent) {

@@ -53,12 +53,15 @@ bool qtPlatformHasOpenGL() {
 // A context made through Qt lives on the application's window-system connection, which closes as
 // the application ends. A render thread may start a GL thread at any moment, also while the
 // application goes away: starting one (context and set-up) and the application's end wait for
-// each other; the end stops the threads with such a context, and after it none is made.
+// each other; the end stops the threads with such a context. After a GUI application has ended no
+// context at all is made, not even through EGL: the process is ending, and its libraries (the
+// driver's among them) are torn down while a context is still being set up. A program that never
+// had a GUI application (the command line) makes its EGL contexts whenever it likes.
 struct QtContextGate {
     std::mutex mutex;
     const QCoreApplication* watched = nullptr; // whose end closes the gate
-    const QCoreApplication* ended = nullptr;
-    std::vector<GLContextThread*> running; // with a context made through Qt
+    bool closed = false;                       // a watched application has ended, none since
+    std::vector<GLContextThread*> running;     // with a context made through Qt
 };
 
 // EGL surfaceless contexts share one display per process; the last to go terminates it, which
@@ -81,14 +84,30 @@ QtContextGate& qtContextGate() {
 void closeQtContextGate() {
     QtContextGate& gate = qtContextGate();
     const std::lock_guard lock(gate.mutex);
-    gate.ended = gate.watched;
+    gate.closed = gate.watched != nullptr;
     gate.watched = nullptr;
     for (GLContextThread* thread : std::exchange(gate.running, {})) {
         thread->stop();
     }
 }
 
+// Every GUI application is watched from its start, also one that ends before any context is made:
+// a render task still running at its end must not fall back to EGL then.
+void watchGuiApplication() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (qobject_cast<QGuiApplication*>(application) == nullptr) {
+        return;
+    }
+    QtContextGate& gate = qtContextGate();
+    const std::lock_guard lock(gate.mutex);
+    gate.watched = application;
+    gate.closed = false;
+    qAddPostRoutine(closeQtContextGate);
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchGuiApplication)
 
 // The context of the GL thread: Qt's where the platform has one, else EGL surfaceless.
 class GLContextThread::Context {
@@ -97,17 +116,12 @@ public:
 
     // Called with the gate locked.
     bool create(Api api, Description& description, QtContextGate& gate) {
+        if (gate.closed) {
+            qCInfo(chromafoldGL) << "no OpenGL context once the application has ended";
+            return false;
+        }
         bool made = false;
         if (api == Api::automatic && qtPlatformHasOpenGL()) {
-            const QCoreApplication* application = QCoreApplication::instance();
-            if (application == nullptr || application == gate.ended) {
-                qCInfo(chromafoldGL) << "no OpenGL context while the application ends";
-                return false;
-            }
-            if (gate.watched != application) {
-                gate.watched = application;
-                qAddPostRoutine(closeQtContextGate);
-            }
             made = createWithQt();
         }
         if (made) {

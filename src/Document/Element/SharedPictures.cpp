@@ -1,7 +1,9 @@
 #include "Document/Element/SharedPictures.h"
 
 #include <QHash>
+#include <QList>
 #include <QMultiHash>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -61,15 +63,41 @@ QImage sharedPicture(const QImage& picture) {
     }
     const size_t key = pixelHash(picture);
     SharedPictureTable& shared = table();
-    const std::lock_guard<std::mutex> guard(shared.lock);
-    forgetUnheld(shared.byPixels);
-    for (auto it = shared.byPixels.constFind(key); it != shared.byPixels.cend() && it.key() == key; ++it) {
-        if (it->cacheKey() == picture.cacheKey() || samePixels(*it, picture)) {
-            return *it;
+    // Pixels are compared outside the lock: comparing two large screenshots takes milliseconds,
+    // and the GUI thread takes the lock for every picture it places.
+    QList<QImage> compared;
+    for (;;) {
+        QList<QImage> candidates;
+        {
+            const std::lock_guard<std::mutex> guard(shared.lock);
+            forgetUnheld(shared.byPixels);
+            for (auto it = shared.byPixels.constFind(key); it != shared.byPixels.cend() && it.key() == key;
+                 ++it) {
+                if (it->cacheKey() == picture.cacheKey()) {
+                    return *it;
+                }
+                const bool seen =
+                    std::any_of(compared.cbegin(), compared.cend(), [&it](const QImage& earlier) {
+                        return earlier.cacheKey() == it->cacheKey();
+                    });
+                if (!seen) {
+                    candidates.append(*it);
+                }
+            }
+            // Nothing new to compare since the last look: this picture is the first of its pixels.
+            if (candidates.isEmpty()) {
+                shared.byPixels.insert(key, picture);
+                return picture;
+            }
         }
+        // Held here, so a match stays in the table however long the comparison takes.
+        for (const QImage& candidate : candidates) {
+            if (samePixels(candidate, picture)) {
+                return candidate;
+            }
+        }
+        compared.append(candidates);
     }
-    shared.byPixels.insert(key, picture);
-    return picture;
 }
 
 int sharedPictureCount() {

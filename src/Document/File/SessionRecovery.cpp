@@ -2,6 +2,7 @@
 
 #include "Document/File/CanvasFileError.h"
 #include "Platform/AtomicFileWrite.h"
+#include "Platform/BackgroundFileRemoval.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
 #include "Platform/Preferences.h"
@@ -128,7 +129,7 @@ std::optional<RecoveredSession> takeUpSlot(const QString& folder, int slot, cons
 }
 
 void clearSlot(const QString& folder, int slot) {
-    QFile::remove(slotPath(folder, slot));
+    removeFileInBackground(slotPath(folder, slot));
     Preferences::shared().remove(slotSourceKey(slot));
 }
 

@@ -1,6 +1,7 @@
 #include "Editor/Commands/ClipboardPaste.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -21,7 +22,7 @@ void ClipboardPaste::paste() {
     }
     m_waiting.push_back({ticket, std::nullopt});
     QPointer<ClipboardPaste> self(this);
-    QThreadPool::globalInstance()->start([self, ticket, content = std::move(content)]() mutable {
+    workerThreads().start([self, ticket, content = std::move(content)]() mutable {
         PasteContent read = readPasteContent(std::move(content));
         // Back on the GUI thread, where the window may be gone by now.
         QMetaObject::invokeMethod(

@@ -4,6 +4,7 @@
 #include "Document/File/SessionRecovery.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/WorkWhileWindowAnswers.h"
+#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -226,7 +227,7 @@ void DocumentFiles::offerSessionRestoreAfterReading() {
         paths.append(orphan.path());
     }
     QPointer<DocumentFiles> self(this);
-    QThreadPool::globalInstance()->start([self, paths, orphans] {
+    workerThreads().start([self, paths, orphans] {
         std::vector<RecoveryFileRead> reads;
         for (const QString& path : paths) {
             reads.push_back(readRecoveryFile(path));

@@ -13,6 +13,7 @@
 #include "Platform/BoundedFileRead.h"
 #include "Platform/FileStamp.h"
 #include "Platform/InputLimits.h"
+#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -221,7 +222,7 @@ void DocumentFiles::openAfterReading(const QStringList& paths) {
     }
     QPointer<DocumentFiles> self(this);
     ++m_picturesBeingRead;
-    QThreadPool::globalInstance()->start([self, canvases, pictures] {
+    workerThreads().start([self, canvases, pictures] {
         std::optional<FileRead> canvas;
         if (!canvases.isEmpty()) {
             canvas = readCanvasAt(canvases.first());
@@ -271,7 +272,7 @@ void DocumentFiles::addImages(const QStringList& paths) {
     }
     QPointer<DocumentFiles> self(this);
     ++m_picturesBeingRead;
-    QThreadPool::globalInstance()->start([self, paths] {
+    workerThreads().start([self, paths] {
         const QList<FileRead> reads = readPicturesAt(paths);
         const bool measured = measurePictures(reads, true);
         QMetaObject::invokeMethod(

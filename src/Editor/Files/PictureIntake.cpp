@@ -8,6 +8,7 @@
 #include "Editor/Files/AnnouncedOnceASlice.h"
 #include "Platform/BoundedFileRead.h"
 #include "Platform/InputLimits.h"
+#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -104,7 +105,7 @@ void PictureIntake::takeFiles(const QStringList& paths) {
     }
     ++m_pending;
     QPointer<PictureIntake> self(this);
-    QThreadPool::globalInstance()->start([self, paths] {
+    workerThreads().start([self, paths] {
         QList<QImage> pictures;
         Refusals rejected;
         PictureDecodeBudget budget;

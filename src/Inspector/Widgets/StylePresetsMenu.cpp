@@ -48,8 +48,6 @@ StylePresetsMenu::StylePresetsMenu(CanvasDocument& document, StylePresetStore& s
         m_store.reload();
         m_menu->popup(mapToGlobal(QPoint(0, height())));
     });
-    m_naming = new PresetNamingPopover(this);
-    connect(m_naming, &PresetNamingPopover::saveRequested, this, &StylePresetsMenu::saveNamed);
     connect(&store, &StylePresetStore::presetsChanged, this, &StylePresetsMenu::rebuildMenu);
     rebuildMenu();
 }
@@ -100,13 +98,23 @@ bool StylePresetsMenu::eventFilter(QObject* watched, QEvent* event) {
     return QToolButton::eventFilter(watched, event);
 }
 
+PresetNamingPopover& StylePresetsMenu::namingPopover() {
+    // Made when first opened: every window has this button, few windows ever name a preset.
+    if (m_naming == nullptr) {
+        m_naming = new PresetNamingPopover(this);
+        connect(m_naming, &PresetNamingPopover::saveRequested, this, &StylePresetsMenu::saveNamed);
+    }
+    return *m_naming;
+}
+
 void StylePresetsMenu::beginNaming() {
-    m_naming->nameField().clear();
-    m_naming->openBelow(this);
+    PresetNamingPopover& naming = namingPopover();
+    naming.nameField().clear();
+    naming.openBelow(this);
 }
 
 bool StylePresetsMenu::isNaming() const {
-    return m_naming->isVisible();
+    return m_naming != nullptr && m_naming->isVisible();
 }
 
 void StylePresetsMenu::saveNamed(const QString& name) {

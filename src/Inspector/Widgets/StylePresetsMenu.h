@@ -22,7 +22,8 @@ public:
     explicit StylePresetsMenu(CanvasDocument& document, QWidget* parent = nullptr);
 
     QMenu& presetMenu() const { return *m_menu; }
-    PresetNamingPopover& namingPopover() const { return *m_naming; }
+    // The naming pop-up, made on first use.
+    PresetNamingPopover& namingPopover();
     // What "Save Current Style…" does: the pop-up opens with an empty field.
     void beginNaming();
     // True while the naming pop-up is open.

@@ -1,6 +1,7 @@
 #include "Document/DocumentFixture.h"
 #include "Editor/Commands/ClipboardPaste.h"
 #include "Platform/FakeClipboard.h"
+#include "Platform/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -92,7 +93,7 @@ TEST_F(ClipboardPasteTest, APasteWhoseWindowClosedWhileItWasReadLandsNothing) {
     const QList<CanvasElement> originals = copyRow(200);
     paste->paste();
     paste.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    workerThreads().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(document->elements(), originals);
 }

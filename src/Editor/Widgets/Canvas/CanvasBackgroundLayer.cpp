@@ -6,6 +6,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/View/CanvasChromeState.h"
 #include "Platform/Preferences.h"
+#include "Platform/WorkerThreads.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 
@@ -66,7 +67,7 @@ void CanvasBackgroundLayer::startRendererWhenWanted() {
 
 void CanvasBackgroundLayer::makeRendererAside() {
     QPointer<CanvasBackgroundLayer> self(this);
-    QThreadPool::globalInstance()->start([self] {
+    workerThreads().start([self] {
         GLMeshRenderer* renderer = GLMeshRenderer::shared();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

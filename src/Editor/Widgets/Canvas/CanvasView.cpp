@@ -18,6 +18,7 @@
 #include "Editor/Widgets/Canvas/PictureDropTarget.h"
 #include "Editor/Widgets/Workspace/WorkspaceBackdrop.h"
 #include "Platform/FreedMemoryReturn.h"
+#include "Platform/WorkerThreads.h"
 #include "Rendering/Caches/IdleMemoryRelease.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Painters/CanvasPainter.h"
@@ -401,9 +402,13 @@ QRectF CanvasView::canvasRect() const {
     return QRectF(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), size);
 }
 
-void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, double radius) {
+void CanvasView::paintCanvasShadow(QPainter& painter, const QRectF& canvas, double exactRadius) {
     // A blurred rounded square cut into nine pieces: the corners stay, the edges stretch. Each
     // piece reaches `blur` into the shape, where the shadow is at full strength.
+    // On whole pixels: blurred this much a fraction of a pixel never shows, and the patch is not
+    // blurred again on the GUI thread for every step of a zoom (each slice of pictures placed
+    // zooms the canvas out a little).
+    const double radius = std::round(exactRadius);
     const int blur = int(std::ceil(shadowRadius * 1.5));
     const int corner = int(std::ceil(radius));
     const int margin = 2 * blur + corner;
@@ -1253,7 +1258,7 @@ void CanvasView::prepareSpareLayer(qreal ratio, const QRect& wanted) {
     // more than the frame that takes them draws.
     m_spareDue = true;
     QPointer<CanvasView> self(this);
-    QThreadPool::globalInstance()->start([self, ratio, wanted] {
+    workerThreads().start([self, ratio, wanted] {
         QImage made = roomyPicture(ratio, wanted);
         // Its pages faulted in here, not where the GUI thread first draws on them.
         made.fill(Qt::transparent);

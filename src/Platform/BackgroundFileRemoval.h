@@ -1,0 +1,9 @@
+#pragma once
+
+class QString;
+
+// Removes a file without making the caller wait for the file system. Freeing a large file's blocks
+// can take hundreds of milliseconds (longer where the disk is told of every freed block), so the
+// file is renamed at once to a hidden name beside it, which leaves its own name free for a new
+// file, and deleted on a worker thread. True when the name is free afterwards.
+bool removeFileInBackground(const QString& path);
