@@ -1,7 +1,7 @@
 #include "Platform/WorkerThreads.h"
+#include "support/ChildTest.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QThreadPool>
 #include <chrono>
 #include <cstdio>
@@ -31,16 +31,7 @@ TEST(WorkerThreadsEnding, Child) {
 // A task left running would go on while the process's libraries are torn down (an OpenGL driver
 // set up in the middle of that crashed the editor's tests at their end).
 TEST(WorkerThreads, TheApplicationsEndWaitsForATaskStillRunning) {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(endingChildVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=WorkerThreadsEnding.Child")});
-    ASSERT_TRUE(child.waitForFinished(-1));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.constData();
-    EXPECT_EQ(child.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("task ended with the application")) << output.constData();
+    const ChildTestResult child = runChildTest("WorkerThreadsEnding.Child", endingChildVariable);
+    EXPECT_TRUE(child.endedWell) << child.output.constData();
+    EXPECT_TRUE(child.output.contains("task ended with the application")) << child.output.constData();
 }

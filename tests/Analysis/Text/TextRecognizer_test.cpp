@@ -3,6 +3,7 @@
 #include "Analysis/Text/SensitiveText.h"
 #include "Analysis/Text/TextReadingBudget.h"
 #include "Analysis/Text/TextRecognizer.h"
+#include "support/ChildTest.h"
 #include "support/TestApplication.h"
 
 #include <QCoreApplication>
@@ -604,17 +605,10 @@ TEST(TextRecognizer, EndingTheProgramWhileEnginesWarmOrReadNeverCrashes) {
     std::vector<std::unique_ptr<QProcess>> children;
     QStringList failures;
     for (int run = 0; run < runs; ++run) {
-        auto child = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(endingChildVariable),
-                           QStringLiteral("%1 %2")
-                               .arg(run % 2 ? QStringLiteral("read") : QStringLiteral("warm"))
-                               .arg(run * 2000 / (runs - 1)));
-        child->setProcessEnvironment(environment);
-        child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=TextRecognizerEnding.Child")});
-        children.push_back(std::move(child));
+        children.push_back(startChildTest("TextRecognizerEnding.Child", endingChildVariable,
+                                          QStringLiteral("%1 %2")
+                                              .arg(run % 2 ? QStringLiteral("read") : QStringLiteral("warm"))
+                                              .arg(run * 2000 / (runs - 1))));
         if (children.size() == atOnce || run + 1 == runs) {
             for (const auto& running : children) {
                 running->waitForFinished(-1);
@@ -657,15 +651,8 @@ TEST(TextRecognizerCold, Child) {
 // the first lines are read: it reads exactly what a later one does.
 TEST(TextRecognizer, AReadingWhileEnginesAreMadeReadsAsAWarmOne) {
     for (const char* mode : {"none", "ahead"}) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(coldChildVariable), QString::fromLatin1(mode));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=TextRecognizerCold.Child")});
-        ASSERT_TRUE(child.waitForFinished(-1)) << mode;
-        EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-            << mode << ": " << child.readAll().right(2000).constData();
+        const ChildTestResult child =
+            runChildTest("TextRecognizerCold.Child", coldChildVariable, QString::fromLatin1(mode));
+        EXPECT_TRUE(child.endedWell) << mode << ": " << child.output.right(2000).constData();
     }
 }

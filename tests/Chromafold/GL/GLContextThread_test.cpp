@@ -1,7 +1,6 @@
 #include "Chromafold/GL/GLContextThread.h"
+#include "support/ChildTest.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -30,17 +29,9 @@ TEST(GLContextThreadEnding, Child) {
 // A render task still running as the program ends must not set up a driver while the process's
 // libraries are torn down: no EGL context in place of the window system's then.
 TEST(GLContextThread, NoContextIsMadeOnceTheApplicationHasEnded) {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(endingChildVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=GLContextThreadEnding.Child")});
-    ASSERT_TRUE(child.waitForFinished(-1));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.constData();
-    EXPECT_EQ(child.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("with the application: a context was made")) << output.constData();
-    EXPECT_TRUE(output.contains("after the application: no context")) << output.constData();
+    const ChildTestResult child = runChildTest("GLContextThreadEnding.Child", endingChildVariable);
+    EXPECT_TRUE(child.endedWell) << child.output.constData();
+    EXPECT_TRUE(child.output.contains("with the application: a context was made"))
+        << child.output.constData();
+    EXPECT_TRUE(child.output.contains("after the application: no context")) << child.output.constData();
 }
