@@ -42,7 +42,7 @@ void DocumentFiles::scheduleAutosave() {
 }
 
 void DocumentFiles::autosave() {
-    if (m_writing) {
+    if (m_writing || m_askingToRestore) {
         scheduleAutosave();
         return;
     }
@@ -110,6 +110,8 @@ void DocumentFiles::keepUnofferedSessionAside() {
 bool DocumentFiles::writeSessionNow() {
     m_autosaveTimer.stop();
     m_sessionWriter.settle();
+    // Made to write while a session is offered (the program ends): the session is kept aside first.
+    m_sessionAwaitsOffer = m_sessionAwaitsOffer || m_askingToRestore;
     const CanvasFile file = m_document.canvasFile();
     try {
         if (file.elements.isEmpty() && !m_document.fileURL()) {
@@ -281,7 +283,14 @@ void DocumentFiles::offerReadSessions(const std::vector<RecoveryFileRead>& reads
                      [](const Offer& a, const Offer& b) { return a.session.written < b.session.written; });
     for (std::size_t index = 0; index < offers.size(); ++index) {
         const Offer& offer = offers[index];
-        if (!askToRestore(offer.session, offers.size() - index - 1)) {
+        // Pictures handed over while the person is asked wait in the canvas, and its autosave too.
+        m_askingToRestore = true;
+        const bool restoring = askToRestore(offer.session, offers.size() - index - 1);
+        m_askingToRestore = false;
+        if (m_isDirty) {
+            scheduleAutosave();
+        }
+        if (!restoring) {
             if (offer.orphan) {
                 orphans[*offer.orphan].remove();
             } else {
@@ -293,7 +302,12 @@ void DocumentFiles::offerReadSessions(const std::vector<RecoveryFileRead>& reads
         if (offer.orphan) {
             orphans[*offer.orphan].adoptAsOwn();
         }
+        const QList<CanvasElement> arrived = m_document.elements();
         restore(offer.session);
+        // What arrived while asking joins the restored canvas instead of going with the one it replaces.
+        if (!arrived.isEmpty()) {
+            m_document.pasteElements(arrived);
+        }
         tellSessionsLeftForLater(offers.size() - index - 1);
         return;
     }

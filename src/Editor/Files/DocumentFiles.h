@@ -169,6 +169,8 @@ private:
     bool m_didOfferSessionRestore = false;
     bool m_launchedToOpenFiles = false;
     bool m_sessionAwaitsOffer = false;
+    // A session is being offered: until the person answers, the recovery file holds it alone.
+    bool m_askingToRestore = false;
     bool m_toldAutosaveFailure = false;
     bool m_holdsOnlyACapture = false;
     std::optional<FileStamp> m_savedStamp;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 // Prompts answered from queues filled in advance, recording every question asked. An empty queue
 // answers "Cancel", no files, no location and no.
@@ -22,6 +23,8 @@ public:
     // An empty path cancels the panel.
     std::deque<QString> saveLocationAnswers;
     std::deque<bool> confirmAnswers;
+    // Runs while a confirmation is asked, as what arrives while a dialog shows.
+    std::function<void()> whileConfirming;
     QList<Asked> asked;
 
     SaveChangesChoice askToSaveChanges(const QString& message, const QString& informative) override {
@@ -40,6 +43,9 @@ public:
     bool confirm(const QString& id, const QString& message, const QString& informative, const QString&,
                  const QString&) override {
         asked.append({id, message, informative});
+        if (whileConfirming) {
+            whileConfirming();
+        }
         return take(confirmAnswers, false);
     }
     void showAlert(const QString& message, const QString& informative) override {

@@ -530,6 +530,33 @@ TEST_F(DocumentFilesTest, StartFreshRemovesTheLastSessionAndAnEmptyOneIsNotOffer
     EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
 }
 
+// A picture handed over while the person is asked whether to restore: the session offered stays
+// in the recovery file until the answer, and the picture is kept either way.
+TEST_F(DocumentFilesTest, APictureHandedOverWhileRestoreIsAskedLosesNothing) {
+    for (const bool restoring : {true, false}) {
+        SCOPED_TRACE(restoring ? "Restore" : "Start Fresh");
+        const CanvasFile session = CanvasFile::fromJsonData(canvasBytes(3));
+        writeRecoveredSession(session, std::nullopt);
+        relaunch();
+        prompts.asked.clear();
+        prompts.confirmAnswers.push_back(restoring);
+        std::optional<CanvasFile> onDiskWhileAsked;
+        prompts.whileConfirming = [&] {
+            current().addImage(smallPicture(Qt::green));
+            // Time for the picture's autosave to come due.
+            QTest::qWait(300);
+            onDiskWhileAsked = loadRecoveredSession()->file;
+        };
+        files->offerSessionRestore();
+        prompts.whileConfirming = nullptr;
+        ASSERT_TRUE(onDiskWhileAsked);
+        EXPECT_EQ(onDiskWhileAsked->elements, session.elements);
+        EXPECT_EQ(current().elements().size(), restoring ? 4 : 1);
+        ASSERT_EVENTUALLY(!files->isAutosavePending());
+        EXPECT_EQ(loadRecoveredSession()->file.elements.size(), restoring ? 4 : 1);
+    }
+}
+
 TEST_F(DocumentFilesTest, ASessionThatWasNeverOfferedIsKeptAside) {
     const QString opened = canvasFile("opened.vistrola", 1);
     writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
