@@ -7,6 +7,7 @@
 #include "Platform/FreedMemoryReturn.h"
 
 #include <array>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -187,7 +188,10 @@ void TextEnginePool::makeReady(int count) {
         m_makers.emplace_back([this] {
             // Starts once every maker is started: the first to load the engine library holds the
             // process's loader lock, which starting a thread waits for, and the reading waits here.
-            { const std::lock_guard started(m_lock); }
+            {
+                const std::lock_guard started(m_lock);
+                countMakingThread();
+            }
             TextEngine engine;
             try {
                 if (!m_stopping) {
@@ -202,10 +206,46 @@ void TextEnginePool::makeReady(int count) {
                 returnEngine(std::move(engine), false);
             }
             const std::lock_guard guard(m_lock);
+            uncountMakingThread();
             --m_making;
             m_changed.notify_all();
         });
     }
+}
+
+namespace {
+
+std::chrono::nanoseconds timeOf(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
+
+void TextEnginePool::countMakingThread() {
+    clockid_t clock{};
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+        m_makingClocks.push_back(clock);
+    }
+}
+
+void TextEnginePool::uncountMakingThread() {
+    clockid_t clock{};
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+        std::erase(m_makingClocks, clock);
+        m_madeTime += timeOf(CLOCK_THREAD_CPUTIME_ID);
+    }
+}
+
+std::chrono::nanoseconds TextEnginePool::makingProcessorTime() {
+    // A thread's clock is read only while it is counted, so never after the thread has ended.
+    const std::lock_guard guard(m_lock);
+    std::chrono::nanoseconds total = m_madeTime;
+    for (const clockid_t clock : m_makingClocks) {
+        total += timeOf(clock);
+    }
+    return total;
 }
 
 int TextEnginePool::idleCount() {
@@ -251,6 +291,7 @@ void TextEnginePool::makeOneReadyAhead(
         {
             const std::lock_guard guard(m_lock);
             m_readierThread = gettid();
+            countMakingThread();
         }
         // The engine's library is loaded at ordinary priority: loading holds the process's loader
         // lock, which the GUI thread waits for when it next starts a thread. Held by a thread that a
@@ -284,6 +325,7 @@ void TextEnginePool::makeOneReadyAhead(
             returnEngine(std::move(engine), false);
         }
         const std::lock_guard guard(m_lock);
+        uncountMakingThread();
         m_readying = false;
         m_readierThread = 0;
         m_changed.notify_all();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ public:
     void makeReady(int count);
     // How many engines are ready, idle.
     int idleCount();
+    // The processor time every thread making engines has used so far, so that a reading can tell
+    // its own work from the making of engines beside it.
+    std::chrono::nanoseconds makingProcessorTime();
 
     // Makes one engine ready off the calling thread, on a thread of the lowest priority, so that it
     // takes processor time only that nothing else wants: `prepare` is handed the engine and the
@@ -81,6 +85,9 @@ private:
     void letIdleEnginesGo();
     // Whether an engine will come free without the caller making one.
     bool engineComing() const;
+    // The calling thread starts or ends making an engine (with the pool's lock held).
+    void countMakingThread();
+    void uncountMakingThread();
 
     std::mutex m_lock;
     std::condition_variable m_changed;
@@ -100,4 +107,7 @@ private:
     int m_lentCount = 0;
     int m_making = 0;
     std::vector<std::thread> m_makers;
+    // The processor-time clocks of the threads making engines, and the time of those that ended.
+    std::vector<clockid_t> m_makingClocks;
+    std::chrono::nanoseconds m_madeTime{};
 };

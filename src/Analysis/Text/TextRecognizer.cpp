@@ -523,9 +523,15 @@ double sharpEdgeShare(const QImage& grey) {
 constexpr double mostSharpEdgeShare = 0.2;
 constexpr qint64 leastGatedPixels = 6'000'000;
 
-// Until the lines read show text, a reading uses at most this many engines: each new one costs a
-// good part of what a hostile picture may take in all.
+// Until the lines read show text, a reading of a picture larger than the gate uses at most this
+// many engines: each new one costs a good part of what a hostile picture may take in all.
 constexpr int enginesBeforeText = 2;
+
+// A picture within the gate that can hold text has its engines made from the start, side by side
+// with the finder, one for about this many pixels (a 1080p screenshot: one for every thread): making
+// an engine takes longer than a warm reading of a small screenshot gives it to read, so engines made
+// only once the lines show text came too late to share the reading.
+constexpr qint64 pixelsPerEngine = 250'000;
 
 // Runs `run` for each of `tasks`, each worker taking the next task in order as it comes free, so
 // that the first tasks start first. `fewAtOnce` workers start; once `widen` (asked after each task)
@@ -599,12 +605,15 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         return pool.isStopped() || (isCancelled && isCancelled());
     };
     checkpoint(stopped);
-    // The finder works on several threads and the first engine is made beside it: all of it counts.
-    const std::chrono::nanoseconds findingStart = processProcessorTime();
+    // The finder works on several threads, all of which count; the engines made beside it do not,
+    // as they are not when a reading finds them ready.
+    const auto findingTime = [&pool] { return processProcessorTime() - pool.makingProcessorTime(); };
+    const std::chrono::nanoseconds findingStart = findingTime();
     const size_t threads = size_t(tbb::this_task_arena::max_concurrency());
-    // The first line's engine is made while the lines are found: making one takes about as long.
+    // The engines are made while the lines are found: making one takes longer than the finder.
     // A picture larger than a 2x desktop waits for the finder's verdict: most such are no text.
-    const bool gated = qint64(picture.width()) * picture.height() > leastGatedPixels;
+    const qint64 pixels = qint64(picture.width()) * picture.height();
+    const bool gated = pixels > leastGatedPixels;
     if (!gated) {
         pool.makeReady(1);
     }
@@ -614,6 +623,12 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
 
     if (gated && sharpEdgeShare(grey) > mostSharpEdgeShare) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
+    }
+    // The rest only for a picture that can hold text: one of fine marks (dots, grain) may call for no
+    // more than the first, and its engines would cost more than all of its reading.
+    const int enginesAtStart = int(std::clamp(pixels / pixelsPerEngine, qint64(1), qint64(threads)));
+    if (!gated && pool.idleCount() < enginesAtStart && sharpEdgeShare(grey) <= mostSharpEdgeShare) {
+        pool.makeReady(enginesAtStart);
     }
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
@@ -654,7 +669,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
         }
     }
     TextReadingBudget budget(weighed);
-    budget.spendBeforeLines(processProcessorTime() - findingStart);
+    budget.spendBeforeLines(findingTime() - findingStart);
     // Each reading thread's line start, for the engine's checks within a line.
     thread_local std::chrono::nanoseconds lineStart{};
     const CancelCheck stopReading = [&stopped, &budget] {
