@@ -633,7 +633,13 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     const TextRegions regions =
         findTextRegions(grey, findingBudget, std::clamp(int(std::lround(picture.devicePixelRatio())), 1, 4));
     checkpoint(stopped);
-    if (regions.gaveUp || pictureEngineWork(regions, enlargement) > mostPicturePixels) {
+    // Picture areas too large to read enlarged, beside lines of text, are read as they are: a
+    // picture that large at a ratio of 1 is mostly a 2x screenshot that lost its ratio (opened from
+    // a file), whose text is large anyway. Without lines they are marks, and given up.
+    const int pictureEnlargement =
+        !regions.lines.empty() && pictureEngineWork(regions, enlargement) > mostPicturePixels ? 1
+                                                                                              : enlargement;
+    if (regions.gaveUp || pictureEngineWork(regions, pictureEnlargement) > mostPicturePixels) {
         throw TextRecognitionError("This picture holds too many fine marks to read as text.");
     }
     const size_t lineCount = regions.lines.size();
@@ -649,12 +655,12 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
     std::vector<std::vector<QRect>> strips(pictureCount), strokeStrips(pictureCount);
     for (size_t picture = 0; picture < pictureCount; ++picture) {
         const QRect& area = regions.pictures[picture].area;
-        strips[picture] = pictureStrips(area, stripOverlap, stripPixels, enlargement);
+        strips[picture] = pictureStrips(area, stripOverlap, stripPixels, pictureEnlargement);
         // The strokes of small text need no more of the picture around them than the lines they
         // make: those of a picture of small text are read in strips half as large.
-        strokeStrips[picture] = enlargement > 1
-                                    ? pictureStrips(area, stripOverlap / 2, stripPixels / 2, enlargement)
-                                    : strips[picture];
+        strokeStrips[picture] = pictureEnlargement > 1 ? pictureStrips(area, stripOverlap / 2,
+                                                                       stripPixels / 2, pictureEnlargement)
+                                                       : strips[picture];
     }
     const auto stripsOf = [&](size_t picture, Look look) -> const std::vector<QRect>& {
         return look == asItIs ? strips[picture] : strokeStrips[picture];
@@ -706,7 +712,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             const QRect& strip = stripsOf(task.picture, task.look)[task.strip];
             PictureArea piece{strip, whole.grey.copy(strip.translated(-whole.area.topLeft()))};
             // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
-            const int strokeRadius = std::max(1, 4 / enlargement);
+            const int strokeRadius = std::max(1, 4 / pictureEnlargement);
             if (task.look == forLightText) {
                 piece.grey = lightStrokes(piece.grey, strokeRadius);
             }
@@ -714,8 +720,8 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             // its grain at twice the size takes far longer, and finds no more (its lines are read
             // again enlarged, and small light text on it is found as strokes).
             if (!piece.grey.isNull()) {
-                readings[i] =
-                    readPictureLayout(**engine, piece, task.look == asItIs ? 1 : enlargement, &stopReading);
+                readings[i] = readPictureLayout(**engine, piece, task.look == asItIs ? 1 : pictureEnlargement,
+                                                &stopReading);
             }
             engine.reset();
             spent = threadProcessorTime() - before;
@@ -725,7 +731,7 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
                 lineStart = start;
                 checkpoint(stopped);
                 const TextEnginePool::Lease again = pool.lease();
-                readPictureLineAgain(*again, piece, found[k], enlargement, &stopReading);
+                readPictureLineAgain(*again, piece, found[k], pictureEnlargement, &stopReading);
                 budget.spend(threadProcessorTime() - start);
             };
             // Before the lines show text, a reading holds no more engines than it has workers.

@@ -249,6 +249,26 @@ TEST(TextRecognizer, ReadsTextBesideAndOnPictures) {
     }
 }
 
+// A 2x desktop opened from a file has lost its pixel ratio: its photo wallpaper is too large to read
+// enlarged, as small text at a ratio of 1 is, but its text is large: it is read, not given up.
+TEST(TextRecognizer, ReadsA2xDesktopThatLostItsRatio) {
+    QImage desktop =
+        grainyPhoto({2880, 1800}, QColor(0x3A, 0x5A, 0x7A), 14, 9).convertToFormat(QImage::Format_RGB32);
+    const QString windowLine = QStringLiteral("Build finished in 3 seconds");
+    {
+        QPainter painter(&desktop);
+        painter.fillRect(QRect(1200, 500, 1300, 700), drawnPaper);
+        painter.setFont(interfaceFont(28));
+        painter.setPen(QColor(0x1A, 0x1A, 0x1A));
+        painter.drawText(QPoint(1280, 640), windowLine);
+    }
+    ASSERT_EQ(desktop.devicePixelRatio(), 1.0);
+    const QList<RecognizedText> lines = recognizeText(desktop);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const RecognizedText& read) {
+        return read.string == windowLine;
+    })) << qPrintable(recognizedPlainText(lines));
+}
+
 // A picture of nothing but fine grain would keep the engine busy for long: it is given up with a
 // message rather than read.
 TEST(TextRecognizer, GivesUpOnFineGrainWithAMessage) {
