@@ -2,10 +2,20 @@
 
 #include "Platform/WorkerThreads.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QUuid>
+
+namespace {
+
+// The hidden name a file of `name` takes while it is removed, without its unique end.
+QString hiddenPrefix(const QString& name) {
+    return QStringLiteral(".") + name + QStringLiteral(".removed-");
+}
+
+} // namespace
 
 bool removeFileInBackground(const QString& path) {
     const QFileInfo info(path);
@@ -13,11 +23,26 @@ bool removeFileInBackground(const QString& path) {
         return true;
     }
     // A name nobody else uses, so the rename never replaces (and frees) another file here.
-    const QString hidden = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                           QStringLiteral(".removed-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString hidden = info.absolutePath() + QLatin1Char('/') + hiddenPrefix(info.fileName()) +
+                           QUuid::createUuid().toString(QUuid::Id128);
     if (!QFile::rename(path, hidden)) {
         return QFile::remove(path);
     }
     workerThreads().start([hidden] { QFile::remove(hidden); });
     return true;
+}
+
+void removeLeftoversInBackground(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QString prefix = hiddenPrefix(info.fileName());
+    workerThreads().start([folder, prefix] {
+        QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            // The unique end is 32 hex digits: nothing else of the user's takes this name.
+            if (name.startsWith(prefix) && name.size() == prefix.size() + 32) {
+                dir.remove(name);
+            }
+        }
+    });
 }

@@ -34,3 +34,28 @@ TEST(BackgroundFileRemoval, TheNameIsFreeAtOnceAndANewFileThereOutlivesTheRemova
     EXPECT_EQ(kept.readAll(), QByteArray("new"));
     EXPECT_TRUE(removeFileInBackground(folder.filePath(QStringLiteral("never there"))));
 }
+
+// A process killed between the rename and the removal left its hidden file: the next owner of the
+// name removes it, and nothing else (another name's leftover, the file itself, a file the user named
+// alike).
+TEST(BackgroundFileRemoval, LeftoversOfANameAreRemovedAndNothingElse) {
+    QTemporaryDir folder(testScratchFolder() + QStringLiteral("/removal-XXXXXX"));
+    const QString path = folder.filePath(QStringLiteral("Recovered Session.vistrola"));
+    const QString leftover =
+        QStringLiteral(".Recovered Session.vistrola.removed-0123456789abcdef0123456789abcdef");
+    const QStringList kept{
+        QStringLiteral(".Recovered Session 2.vistrola.removed-0123456789abcdef0123456789abcdef"),
+        QStringLiteral(".Recovered Session.vistrola.removed-notes.txt"),
+        QStringLiteral("Recovered Session.vistrola"),
+    };
+    for (const QString& name : kept + QStringList{leftover}) {
+        writeText(folder.filePath(name), "data");
+    }
+    removeLeftoversInBackground(path);
+    workerThreads().waitForDone();
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}

@@ -86,6 +86,8 @@ int claimedSlot() {
         auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
         if (lock->tryLock()) {
             own = OwnSlot{folder, slot, std::move(lock)};
+            // Whoever held the slot before has ended: what it left half removed can go.
+            removeLeftoversInBackground(slotPath(folder, slot));
             return slot;
         }
     }
