@@ -15,6 +15,11 @@ QString hiddenPrefix(const QString& name) {
     return QStringLiteral(".") + name + QStringLiteral(".removed-");
 }
 
+// The unique end of a hidden name, so that no other name is ever taken for one.
+QString uniqueEnd() {
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
 } // namespace
 
 bool removeFileInBackground(const QString& path) {
@@ -23,8 +28,8 @@ bool removeFileInBackground(const QString& path) {
         return true;
     }
     // A name nobody else uses, so the rename never replaces (and frees) another file here.
-    const QString hidden = info.absolutePath() + QLatin1Char('/') + hiddenPrefix(info.fileName()) +
-                           QUuid::createUuid().toString(QUuid::Id128);
+    const QString hidden =
+        info.absolutePath() + QLatin1Char('/') + hiddenPrefix(info.fileName()) + uniqueEnd();
     if (!QFile::rename(path, hidden)) {
         return QFile::remove(path);
     }
@@ -36,11 +41,11 @@ void removeLeftoversInBackground(const QString& path) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     const QString prefix = hiddenPrefix(info.fileName());
-    workerThreads().start([folder, prefix] {
+    const qsizetype length = prefix.size() + uniqueEnd().size();
+    workerThreads().start([folder, prefix, length] {
         QDir dir(folder);
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            // The unique end is 32 hex digits: nothing else of the user's takes this name.
-            if (name.startsWith(prefix) && name.size() == prefix.size() + 32) {
+            if (name.startsWith(prefix) && name.size() == length) {
                 dir.remove(name);
             }
         }
