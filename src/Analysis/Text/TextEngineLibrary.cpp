@@ -23,6 +23,8 @@ std::optional<TextEngineLibrary> openEngineLibrary() {
         resolveEntry(library, "TessBaseAPIDelete", engine.destroy) &&
         resolveEntry(library, "TessBaseAPISetVariable", engine.setVariable) &&
         resolveEntry(library, "TessBaseAPIInit4", engine.init) &&
+        resolveEntry(library, "TessBaseAPIInit5", engine.initFromMemory) &&
+        resolveEntry(library, "TessBaseAPIGetDatapath", engine.datapath) &&
         resolveEntry(library, "TessBaseAPIClear", engine.clear) &&
         resolveEntry(library, "TessBaseAPISetPageSegMode", engine.setPageSegMode) &&
         resolveEntry(library, "TessBaseAPISetImage", engine.setImage) &&

@@ -10,6 +10,8 @@ struct TextEngineLibrary {
     decltype(&TessBaseAPIDelete) destroy;
     decltype(&TessBaseAPISetVariable) setVariable;
     decltype(&TessBaseAPIInit4) init;
+    decltype(&TessBaseAPIInit5) initFromMemory;
+    decltype(&TessBaseAPIGetDatapath) datapath;
     decltype(&TessBaseAPIClear) clear;
     decltype(&TessBaseAPISetPageSegMode) setPageSegMode;
     decltype(&TessBaseAPISetImage) setImage;

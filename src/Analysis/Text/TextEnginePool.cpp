@@ -2,6 +2,7 @@
 
 #include "Analysis/Image/ImageEngineError.h"
 #include "Analysis/LibraryLoading.h"
+#include "Analysis/Text/LanguageData.h"
 #include "Analysis/Text/TextEngineLibrary.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "Platform/FreedMemoryReturn.h"
@@ -45,6 +46,13 @@ TextEnginePool::Lease::~Lease() {
     }
 }
 
+void TextEnginePool::keepLanguageData(std::shared_ptr<const std::string> languageData) {
+    const std::lock_guard guard(m_lock);
+    if (!m_languageData) {
+        m_languageData = std::move(languageData);
+    }
+}
+
 void TextEnginePool::returnEngine(TextEngine engine, bool lent) {
     const std::lock_guard guard(m_lock);
     m_lentCount -= lent ? 1 : 0;
@@ -70,12 +78,18 @@ void TextEnginePool::letIdleEnginesGo() {
         }
         std::vector<TextEngine> unused = std::move(m_idle);
         m_idle.clear();
+        // The language data kept for making engines goes with the last of them.
+        std::shared_ptr<const std::string> languageData;
+        if (m_lentCount == 0 && m_making == 0 && !m_readying) {
+            languageData = std::move(m_languageData);
+        }
         guard.unlock();
         {
             // The engines' networks are many small blocks, and a reading leaves the top of each
             // reading thread's heap large: hand them back to the system.
             const FreedMemoryReturn returned;
             unused.clear();
+            languageData.reset();
         }
         guard.lock();
         // With no engine left anywhere, the engine library's code that made and ran them goes too.
@@ -140,6 +154,7 @@ bool TextEnginePool::engineComing() const {
 }
 
 TextEnginePool::Lease TextEnginePool::lease() {
+    std::shared_ptr<const std::string> languageData;
     {
         std::unique_lock guard(m_lock);
         m_lent = true;
@@ -153,9 +168,12 @@ TextEnginePool::Lease TextEnginePool::lease() {
             m_idle.pop_back();
             return Lease(*this, std::move(engine));
         }
+        languageData = m_languageData;
     }
     try {
-        return Lease(*this, newEngine());
+        TextEngine engine = newEngine(languageData);
+        keepLanguageData(std::move(languageData));
+        return Lease(*this, std::move(engine));
     } catch (...) {
         const std::lock_guard guard(m_lock);
         --m_lentCount;
@@ -188,14 +206,16 @@ void TextEnginePool::makeReady(int count) {
         m_makers.emplace_back([this] {
             // Starts once every maker is started: the first to load the engine library holds the
             // process's loader lock, which starting a thread waits for, and the reading waits here.
+            std::shared_ptr<const std::string> languageData;
             {
                 const std::lock_guard started(m_lock);
                 countMakingThread();
+                languageData = m_languageData;
             }
             TextEngine engine;
             try {
                 if (!m_stopping) {
-                    engine = newEngine();
+                    engine = newEngine(languageData);
                 }
             } catch (const TextRecognitionError&) {
                 // A reading that waits for it makes its own, which reports what is missing.
@@ -203,6 +223,7 @@ void TextEnginePool::makeReady(int count) {
             // Handed in before it stops counting as coming, so a reading waiting for it never
             // sees neither.
             if (engine) {
+                keepLanguageData(std::move(languageData));
                 returnEngine(std::move(engine), false);
             }
             const std::lock_guard guard(m_lock);
@@ -253,7 +274,30 @@ int TextEnginePool::idleCount() {
     return int(m_idle.size());
 }
 
-TextEngine TextEnginePool::newEngine() const {
+namespace {
+
+// The language the engines read, and the name of its data in the engine's data folder.
+constexpr const char* engineLanguage = "eng";
+
+} // namespace
+
+TextEngine TextEnginePool::newEngine(std::shared_ptr<const std::string>& languageData) {
+    if (languageData) {
+        if (TextEngine engine = engineFrom(languageData.get())) {
+            return engine;
+        }
+    }
+    TextEngine engine = engineFrom(nullptr);
+    if (!engine) {
+        throw TextRecognitionError("Text recognition needs its English language data (the Debian "
+                                   "package tesseract-ocr-eng), which is not installed.");
+    }
+    std::optional<std::string> kept = languageDataWithoutWordListsBeside(*engine, engineLanguage);
+    languageData = kept ? std::make_shared<const std::string>(std::move(*kept)) : nullptr;
+    return engine;
+}
+
+TextEngine TextEnginePool::engineFrom(const std::string* languageData) {
     const TextEngineLibrary& library = TextEngineLibrary::loaded();
     TextEngine engine(library.create());
     // The engine's own messages would reach the terminal; the program reports what matters.
@@ -263,11 +307,17 @@ TextEngine TextEnginePool::newEngine() const {
     // `lstm_use_matrix` alone, and leaving it out also makes an engine quicker to start.
     std::array<const char*, 3> names{"load_system_dawg", "load_freq_dawg", "lstm_use_matrix"};
     std::array<const char*, 3> values{"0", "0", "0"};
-    if (library.init(engine.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                     const_cast<char**>(names.data()), const_cast<char**>(values.data()), names.size(),
-                     0) != 0) {
-        throw TextRecognitionError("Text recognition needs its English language data (the Debian "
-                                   "package tesseract-ocr-eng), which is not installed.");
+    const auto variables = const_cast<char**>(names.data());
+    const auto variableValues = const_cast<char**>(values.data());
+    const int failed =
+        languageData != nullptr
+            ? library.initFromMemory(engine.get(), languageData->data(), int(languageData->size()),
+                                     engineLanguage, tesseract::OEM_LSTM_ONLY, nullptr, 0, variables,
+                                     variableValues, names.size(), 0)
+            : library.init(engine.get(), nullptr, engineLanguage, tesseract::OEM_LSTM_ONLY, nullptr, 0,
+                           variables, variableValues, names.size(), 0);
+    if (failed != 0) {
+        return nullptr;
     }
     library.setVariable(engine.get(), "debug_file", "/dev/null");
     return engine;
@@ -288,10 +338,12 @@ void TextEnginePool::makeOneReadyAhead(
     m_readierRaised = false;
     m_lent = false;
     m_readier = std::thread([this, prepare] {
+        std::shared_ptr<const std::string> languageData;
         {
             const std::lock_guard guard(m_lock);
             m_readierThread = gettid();
             countMakingThread();
+            languageData = m_languageData;
         }
         // The engine's library is loaded at ordinary priority: loading holds the process's loader
         // lock, which the GUI thread waits for when it next starts a thread. Held by a thread that a
@@ -309,7 +361,7 @@ void TextEnginePool::makeOneReadyAhead(
         TextEngine engine;
         try {
             if (!m_stopping) {
-                engine = newEngine();
+                engine = newEngine(languageData);
             }
         } catch (const TextRecognitionError&) {
             // The reading itself reports what is missing.
@@ -322,6 +374,7 @@ void TextEnginePool::makeOneReadyAhead(
         // The reaper it may start runs at ordinary priority too.
         runAtOrdinaryPriority(0);
         if (engine) {
+            keepLanguageData(std::move(languageData));
             returnEngine(std::move(engine), false);
         }
         const std::lock_guard guard(m_lock);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
@@ -75,13 +76,24 @@ public:
     bool stop(std::chrono::milliseconds limit);
     bool isStopped() const { return m_stopping; }
 
+    // An engine as the pool makes them, from `languageData`, or from the file in the engine's data
+    // folder when that is null; null when the engine would not start.
+    static TextEngine engineFrom(const std::string* languageData);
+
     static constexpr std::chrono::seconds idleLimit{15};
     static constexpr std::chrono::seconds unreadIdleLimit{8};
 
 private:
-    TextEngine newEngine() const;
+    // A new engine, made from `languageData` when it is given, else from the file in the engine's
+    // data folder, whose data it then gives back in `languageData` for the pool to keep (with its
+    // lock, which this takes none of: the engine made ready ahead is made at the lowest priority).
+    // Throws TextRecognitionError when none can be made.
+    static TextEngine newEngine(std::shared_ptr<const std::string>& languageData);
+
     // An engine joins the idle ones: handed back by a lease (`lent`) or newly made.
     void returnEngine(TextEngine engine, bool lent);
+    // The language data an engine was made from is kept for the next, unless some already is.
+    void keepLanguageData(std::shared_ptr<const std::string> languageData);
     void letIdleEnginesGo();
     // Whether an engine will come free without the caller making one.
     bool engineComing() const;
@@ -110,4 +122,7 @@ private:
     // The processor-time clocks of the threads making engines, and the time of those that ended.
     std::vector<clockid_t> m_makingClocks;
     std::chrono::nanoseconds m_madeTime{};
+    // The engine's language data without the parts the engines never read (`LanguageData.h`), kept
+    // while any engine is, so that each engine made after the first starts from it.
+    std::shared_ptr<const std::string> m_languageData;
 };
