@@ -4,6 +4,7 @@
 #include "Analysis/LibraryLoading.h"
 #include "Analysis/Text/LanguageData.h"
 #include "Analysis/Text/TextEngineLibrary.h"
+#include "Analysis/Text/TextReadingBudget.h"
 #include "Analysis/Text/TextRecognizer.h"
 #include "Platform/FreedMemoryReturn.h"
 
@@ -234,16 +235,6 @@ void TextEnginePool::makeReady(int count) {
     }
 }
 
-namespace {
-
-std::chrono::nanoseconds timeOf(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-} // namespace
-
 void TextEnginePool::countMakingThread() {
     clockid_t clock{};
     if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
@@ -255,7 +246,7 @@ void TextEnginePool::uncountMakingThread() {
     clockid_t clock{};
     if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
         std::erase(m_makingClocks, clock);
-        m_madeTime += timeOf(CLOCK_THREAD_CPUTIME_ID);
+        m_madeTime += threadProcessorTime();
     }
 }
 
@@ -264,7 +255,7 @@ std::chrono::nanoseconds TextEnginePool::makingProcessorTime() {
     const std::lock_guard guard(m_lock);
     std::chrono::nanoseconds total = m_madeTime;
     for (const clockid_t clock : m_makingClocks) {
-        total += timeOf(clock);
+        total += processorTimeOf(clock);
     }
     return total;
 }

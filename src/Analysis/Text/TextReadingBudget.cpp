@@ -85,14 +85,16 @@ const char* TextReadingBudget::exceededMessage() {
            "the text you need and try again.";
 }
 
-std::chrono::nanoseconds threadProcessorTime() {
+std::chrono::nanoseconds processorTimeOf(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+std::chrono::nanoseconds threadProcessorTime() {
+    return processorTimeOf(CLOCK_THREAD_CPUTIME_ID);
+}
+
 std::chrono::nanoseconds processProcessorTime() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return processorTimeOf(CLOCK_PROCESS_CPUTIME_ID);
 }

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,8 @@ private:
     std::atomic<bool> m_exceeded = false;
 };
 
+// The processor time the clock `clock` (a thread's, the process's) has counted so far.
+std::chrono::nanoseconds processorTimeOf(clockid_t clock);
 // The processor time the calling thread has used so far.
 std::chrono::nanoseconds threadProcessorTime();
 // The processor time every thread of the process has used so far.
