@@ -191,6 +191,7 @@ int runEditor(QApplication& application) {
     installSettingsWindow(*window);
     captureDesktop.setOpenEditorWindow([&window] { window->show(); });
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
+    prompts.setQuit([&window] { window->editorActions().run(QStringLiteral("file.quit")); });
     DocumentFiles files(document, prompts);
     captureFlow.setFreshCanvas([&files] { return files.startFreshCanvasForCapture(); });
     QObject::connect(&captureFlow, &CaptureFlow::capturePlacedAlone, &files,

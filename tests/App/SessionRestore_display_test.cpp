@@ -1,4 +1,5 @@
 #include "Document/File/CanvasFile.h"
+#include "support/FileBytes.h"
 #include "support/ProgramUnderTest.h"
 #include "support/SessionBus.h"
 #include "support/TestApplication.h"
@@ -16,8 +17,11 @@
 #include <QUuid>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,12 @@ QString colouredPicture(const QTemporaryDir& folder, QColor color) {
     picture.fill(color);
     const QString path = folder.filePath(color.name().mid(1) + QStringLiteral(".png"));
     return picture.save(path) ? path : QString();
+}
+
+// The keys that choose Start Fresh on the restore question: the focus goes from Restore, the
+// default button, to Start Fresh, which the space bar presses.
+QString startFreshKeys() {
+    return QStringLiteral("Tab space");
 }
 
 // A window of that name other than `previous`, once `previous` has gone.
@@ -95,20 +105,20 @@ TEST(SessionRestore, TwoCopiesRunningAtOnceEachKeepTheirWorkThroughAQuitOrAKill)
     EXPECT_EQ(readSession(1)->elements, firstWork.elements);
     EXPECT_EQ(readSession(2)->elements, secondWork.elements);
 
-    // The next start asks about each in turn, the work written longest ago first: the killed
-    // copy's is let go, the one that quit later restored.
+    // The next start asks about each in turn, the work written last first: the work of the copy
+    // that quit is set aside with Start Fresh, the killed copy's restored.
     ProgramUnderTest next;
     ASSERT_TRUE(next.start());
     const QString editor = next.waitForWindow(QStringLiteral("vistrola.editor"));
     const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
-    ASSERT_FALSE(offer.isEmpty()) << "the killed copy's work was not offered";
-    next.pressKeys(offer, QStringLiteral("Escape"));
+    ASSERT_FALSE(offer.isEmpty()) << "the work of the copy that quit was not offered";
+    next.pressKeys(offer, startFreshKeys());
     const QString secondOffer = waitForNextWindow(next, QStringLiteral("vistrola.restoreSession"), offer);
-    ASSERT_FALSE(secondOffer.isEmpty()) << "the work of the copy that quit was not offered";
+    ASSERT_FALSE(secondOffer.isEmpty()) << "the killed copy's work was not offered";
     next.pressKeys(secondOffer, QStringLiteral("Return"));
     ASSERT_TRUE(becomesTrueWithin([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
-    ASSERT_TRUE(becomesTrueWithin([] { return !QFile::exists(sessionPath(2)); }));
-    EXPECT_EQ(readSession(1)->elements, firstWork.elements);
+    ASSERT_TRUE(becomesTrueWithin([] { return !QFile::exists(sessionPath(1)); }));
+    EXPECT_EQ(readSession(2)->elements, secondWork.elements);
     next.killHard();
 }
 
@@ -302,12 +312,15 @@ TEST(SessionRestore, WorkReplacedByACaptureOntoANewCanvasIsOfferedAfterAQuit) {
         std::count_if(left.begin(), left.end(), [&](const auto& file) { return file.second == replaced; }),
         1);
 
-    // The next start offers the replaced work first, written before the capture's canvas; restored,
-    // it goes on in its file.
+    // The next start offers the capture's canvas first, open at the quit; set aside, the replaced
+    // work, written before it, comes next and, restored, goes on in its file.
     ProgramUnderTest next;
     startWithoutSessionBus(next, {});
     const QString nextEditor = next.waitForWindow(QStringLiteral("vistrola.editor"));
-    const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    const QString first = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    ASSERT_FALSE(first.isEmpty()) << "the capture's canvas was not offered";
+    next.pressKeys(first, startFreshKeys());
+    const QString offer = waitForNextWindow(next, QStringLiteral("vistrola.restoreSession"), first);
     ASSERT_FALSE(offer.isEmpty()) << "the replaced work was not offered";
     ASSERT_TRUE(next.answerDialog(offer, QStringLiteral("Return")));
     ASSERT_TRUE(
@@ -327,7 +340,7 @@ TEST(SessionRestore, WithNoRoomLeftForReplacedWorkACaptureGoesOntoItAndAQuitKeep
     const QString blue = colouredPicture(folder, Qt::blue);
     QDir(QFileInfo(sessionPath()).path()).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(sessionPath()).path()));
-    // Earlier runs left replaced work in every other slot, written after this run's will be, so
+    // Earlier runs left replaced work in every other slot, written before this run's will be, so
     // this run's comes first at the next start.
     CanvasFile earlier;
     earlier.elements = {CanvasElement(QUuid::createUuid(),
@@ -339,7 +352,7 @@ TEST(SessionRestore, WithNoRoomLeftForReplacedWorkACaptureGoesOntoItAndAQuitKeep
         file.write(earlier.jsonData());
         ASSERT_TRUE(file.flush());
         ASSERT_TRUE(
-            file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
 
     ProgramUnderTest program;
@@ -405,4 +418,235 @@ TEST(SessionRestore, AnEditJustBeforeTheSessionEndsIsKept) {
         EXPECT_EQ(program.waitForExit(), 0);
         EXPECT_EQ(recoveredCounts(), QList<qsizetype>{2}) << "the arrow was lost";
     }
+}
+
+namespace {
+
+// A canvas of `pictures` pictures as a recovery file holds it, each picture of its own colour.
+QByteArray sessionWithPictures(int pictures) {
+    CanvasFile file;
+    file.settings.size = QSizeF(1400, 900);
+    for (int i = 0; i < pictures; ++i) {
+        QImage picture(320, 200, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv((i * 70) % 360, 200, 220));
+        file.elements.append(CanvasElement(QUuid::createUuid(), CanvasElementKind::ofImage(picture),
+                                           QPointF(40 + i * 340, 60), QSizeF(320, 200)));
+    }
+    return file.jsonData();
+}
+
+// Leaves a recovery file in `slot` as an ended run does, written `secondsAgo`.
+void leaveSession(int slot, const QByteArray& bytes, int secondsAgo) {
+    QDir().mkpath(QFileInfo(sessionPath()).path());
+    QFile file(sessionPath(slot));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
+// How many recovery files hold exactly these bytes.
+qsizetype filesHolding(const QByteArray& bytes) {
+    const QDir folder(QFileInfo(sessionPath()).path());
+    const QStringList names = folder.entryList({QStringLiteral("Recovered Session*.vistrola")}, QDir::Files);
+    return std::count_if(names.begin(), names.end(),
+                         [&](const QString& name) { return fileBytes(folder.filePath(name)) == bytes; });
+}
+
+void sendSignal(ProgramUnderTest& program, int signal) {
+    ::kill(static_cast<pid_t>(program.process().processId()), signal);
+}
+
+} // namespace
+
+// Whatever ends the restore question but Start Fresh leaves the session as it was, for the next
+// start to offer again: keys, signals, windows closed, the X server's connection gone.
+TEST(SessionRestore, OnlyStartFreshSetsTheOfferedSessionAside) {
+    const QByteArray left = sessionWithPictures(2);
+    struct Way {
+        const char* name;
+        std::function<void(ProgramUnderTest&, const QString& editor, const QString& offer)> act;
+        // The program ends; otherwise it goes on, and an arrow is drawn before it quits.
+        bool ends;
+    };
+    const std::vector<Way> ways = {
+        {"Escape", [](ProgramUnderTest& p, const QString&, const QString& o) { p.pressKeys(o, "Escape"); },
+         false},
+        {"the question's window closed",
+         [](ProgramUnderTest& p, const QString&, const QString& o) { p.closeWindow(o); }, false},
+        {"the editor window closed, then Escape",
+         [](ProgramUnderTest& p, const QString& e, const QString& o) {
+             p.closeWindow(e);
+             p.pressKeys(o, "Escape");
+         },
+         false},
+        {"Ctrl+Q", [](ProgramUnderTest& p, const QString&, const QString& o) { p.pressKeys(o, "ctrl+q"); },
+         true},
+        {"SIGTERM", [](ProgramUnderTest& p, const QString&, const QString&) { sendSignal(p, SIGTERM); }, true},
+        {"SIGHUP", [](ProgramUnderTest& p, const QString&, const QString&) { sendSignal(p, SIGHUP); }, true},
+        {"SIGINT", [](ProgramUnderTest& p, const QString&, const QString&) { sendSignal(p, SIGINT); }, true},
+        {"the window system gone",
+         [](ProgramUnderTest&, const QString&, const QString& o) {
+             runXTool(QStringLiteral("xdotool"), {"windowkill", o});
+         },
+         true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+        leaveSession(1, left, 60);
+        ProgramUnderTest program;
+        startWithoutSessionBus(program, {});
+        const QString editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+        const QString offer = program.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+        ASSERT_FALSE(offer.isEmpty()) << "nothing offered";
+        way.act(program, editor, offer);
+        if (way.ends) {
+            ASSERT_TRUE(program.process().waitForFinished(120000)) << "the program did not end";
+        } else {
+            ASSERT_TRUE(becomesTrueWithin([&] { return !program.visibleWindows().contains(offer); }));
+            EXPECT_EQ(program.process().state(), QProcess::Running);
+            // Work of this run goes beside the session, never over it.
+            drawArrow(program, editor, 0);
+            ASSERT_TRUE(becomesTrueWithin([] { return readSession(1) && readSession(1)->elements.size() == 1; }))
+                << "no autosave of the arrow";
+            EXPECT_EQ(program.quitWithKeys(editor), 0);
+        }
+        EXPECT_EQ(filesHolding(left), 1) << "the session is not kept as it was";
+    }
+
+    // Left for later, it is offered again.
+    ProgramUnderTest next;
+    startWithoutSessionBus(next, {});
+    EXPECT_FALSE(next.waitForWindow(QStringLiteral("vistrola.restoreSession")).isEmpty());
+    next.killHard();
+}
+
+TEST(SessionRestore, WithTwoSessionsWaitingStartFreshSetsOnlyTheFirstAside) {
+    QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+    const QByteArray older = sessionWithPictures(1);
+    const QByteArray newer = sessionWithPictures(3);
+    leaveSession(1, older, 120);
+    leaveSession(2, newer, 60);
+    ProgramUnderTest program;
+    startWithoutSessionBus(program, {});
+    const QString offer = program.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    ASSERT_FALSE(offer.isEmpty());
+    program.pressKeys(offer, startFreshKeys());
+    ASSERT_FALSE(waitForNextWindow(program, QStringLiteral("vistrola.restoreSession"), offer).isEmpty())
+        << "the second session was not offered";
+    sendSignal(program, SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_EQ(filesHolding(newer), 0) << "Start Fresh kept the first";
+    EXPECT_EQ(filesHolding(older), 1) << "the second was not kept as it was";
+
+    ProgramUnderTest next;
+    startWithoutSessionBus(next, {});
+    const QString editor = next.waitForWindow(QStringLiteral("vistrola.editor"));
+    const QString again = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(next.answerDialog(again, QStringLiteral("Return")));
+    EXPECT_TRUE(becomesTrueWithin([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
+    next.killHard();
+}
+
+// Two copies started together with two sessions waiting: without a session bus both run, and each
+// offers one of them; with one, a copy that hands its start over ends, and the other offers both
+// in turn.
+TEST(SessionRestore, TwoCopiesStartedTogetherShareTheWaitingSessionsOut) {
+    for (const bool bus : {false, true}) {
+        SCOPED_TRACE(bus ? "with a session bus" : "without a session bus");
+        QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+        leaveSession(1, sessionWithPictures(1), 120);
+        leaveSession(2, sessionWithPictures(2), 60);
+        std::optional<PrivateSessionBus> sessionBus;
+        if (bus) {
+            sessionBus.emplace();
+            ASSERT_FALSE(sessionBus->address().isEmpty());
+        }
+        ProgramUnderTest copies[2];
+        for (ProgramUnderTest& copy : copies) {
+            if (bus) {
+                ASSERT_TRUE(copy.start());
+            } else {
+                startWithoutSessionBus(copy, {});
+            }
+        }
+        // Each copy either shows the question or has handed its start over and ended.
+        QString offers[2];
+        ASSERT_TRUE(becomesTrueWithin([&] {
+            for (int i = 0; i < 2; ++i) {
+                if (offers[i].isEmpty() && copies[i].process().state() == QProcess::Running) {
+                    offers[i] = copies[i].waitForWindow(QStringLiteral("vistrola.restoreSession"), 500);
+                }
+            }
+            return std::all_of(std::begin(offers), std::end(offers), [&](const QString& offer) {
+                       return !offer.isEmpty();
+                   }) ||
+                   std::any_of(std::begin(copies), std::end(copies), [](ProgramUnderTest& copy) {
+                       return copy.process().state() == QProcess::NotRunning;
+                   });
+        }));
+        const int running = int(std::count_if(std::begin(copies), std::end(copies), [](ProgramUnderTest& copy) {
+            return copy.process().state() == QProcess::Running;
+        }));
+        if (!bus) {
+            EXPECT_EQ(running, 2);
+        }
+        if (running == 2) {
+            ASSERT_TRUE(becomesTrueWithin([&] { return !offers[0].isEmpty() && !offers[1].isEmpty(); }))
+                << "a copy offered nothing";
+            for (int i = 0; i < 2; ++i) {
+                const QString editor = copies[i].waitForWindow(QStringLiteral("vistrola.editor"));
+                ASSERT_TRUE(copies[i].answerDialog(offers[i], QStringLiteral("Return")));
+                EXPECT_TRUE(becomesTrueWithin(
+                    [&] { return copies[i].windowTitle(editor) == QStringLiteral("Vistrola*"); }));
+            }
+        } else {
+            ProgramUnderTest& left = copies[0].process().state() == QProcess::Running ? copies[0] : copies[1];
+            ProgramUnderTest& ended = &left == &copies[0] ? copies[1] : copies[0];
+            EXPECT_EQ(ended.waitForExit(), 0);
+            const QString first = left.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+            ASSERT_FALSE(first.isEmpty());
+            left.pressKeys(first, startFreshKeys());
+            EXPECT_FALSE(waitForNextWindow(left, QStringLiteral("vistrola.restoreSession"), first).isEmpty())
+                << "the other session was not offered";
+        }
+        for (ProgramUnderTest& copy : copies) {
+            copy.killHard();
+        }
+    }
+}
+
+// Restore puts the session on the canvas from its pictures decoded in the background; a session
+// that ends meanwhile keeps the recovery file whole.
+TEST(SessionRestore, ASessionEndingWhileTheRestoredPicturesAreDecodedKeepsTheWork) {
+    QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+    CanvasFile file;
+    file.settings.size = QSizeF(4000, 1200);
+    quint32 seed = 3;
+    for (int i = 0; i < 6; ++i) {
+        QImage picture(600, 400, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                picture.setPixel(x, y, (seed >> 8) | 0xff000000u);
+            }
+        }
+        file.elements.append(CanvasElement(QUuid::createUuid(), CanvasElementKind::ofImage(picture),
+                                           QPointF(40 + i * 620, 60), QSizeF(600, 400)));
+    }
+    const QByteArray left = file.jsonData();
+    leaveSession(1, left, 60);
+    ProgramUnderTest program;
+    startWithoutSessionBus(program, {});
+    const QString offer = program.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+    ASSERT_FALSE(offer.isEmpty());
+    program.pressKeys(offer, QStringLiteral("Return"));
+    sendSignal(program, SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    const std::optional<CanvasFile> kept = readSession(1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->elements, CanvasFile::fromJsonData(left).elements);
 }

@@ -109,25 +109,74 @@ bool entryExists(const QString& path) {
     return entry.exists() || entry.isSymLink();
 }
 
-std::optional<RecoveredSession> takeUpSlot(const QString& folder, int slot, const RecoveryFileRead& read,
-                                           QString* keptAside) {
+QString keepSlotAside(const QString& folder, int slot, const QString& why) {
+    const QString aside = asideName(folder, why);
+    if (!QFile::rename(slotPath(folder, slot), aside)) {
+        return {};
+    }
+    Preferences::shared().remove(slotSourceKey(slot));
+    return aside;
+}
+
+std::optional<OfferedSession> takeUpSlot(const QString& folder, int slot, const RecoveryFileRead& read,
+                                         QString* keptAside) {
     if (!read.exists) {
         return std::nullopt;
     }
     if (!read.file) {
         // Keep the user's data: the next autosave would otherwise replace it.
-        const QString aside = asideName(folder, QStringLiteral("unreadable"));
-        if (QFile::rename(slotPath(folder, slot), aside) && keptAside != nullptr) {
+        const QString aside = keepSlotAside(folder, slot, QStringLiteral("unreadable"));
+        Preferences::shared().remove(slotSourceKey(slot));
+        if (keptAside != nullptr) {
             *keptAside = aside;
         }
-        Preferences::shared().remove(slotSourceKey(slot));
         return std::nullopt;
     }
-    RecoveredSession session{*read.file, std::nullopt, read.written};
+    OfferedSession session{*read.file, std::nullopt, read.written};
     if (const auto stored = Preferences::shared().stringValue(slotSourceKey(slot))) {
         session.source = QUrl::fromLocalFile(*stored);
     }
     return session;
+}
+
+// The session with its pictures decoded; a file whose pictures do not decode is kept aside as
+// unreadable, as one that does not read at all.
+std::optional<RecoveredSession> decodedSlot(const QString& folder, int slot,
+                                            const std::optional<OfferedSession>& session, QString* keptAside) {
+    if (!session) {
+        return std::nullopt;
+    }
+    try {
+        return RecoveredSession{session->file.decoded(), session->source, session->written};
+    } catch (const CanvasFileError&) {
+        const QString aside = keepSlotAside(folder, slot, QStringLiteral("unreadable"));
+        if (keptAside != nullptr) {
+            *keptAside = aside;
+        }
+        return std::nullopt;
+    }
+}
+
+// The slots whose recovery file is there, the one written last first.
+QList<int> slotsWithFilesNewestFirst(const QString& folder) {
+    static const QRegularExpression slotName(
+        QStringLiteral("^Recovered Session(?: ([0-9]{1,3}))?\\.vistrola$"));
+    QList<std::pair<QDateTime, int>> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        const QRegularExpressionMatch match = slotName.match(name);
+        const int slot = match.hasMatch() ? (match.captured(1).isEmpty() ? 1 : match.captured(1).toInt()) : 0;
+        if (slot >= 1 && slot <= maxSessionSlots) {
+            files.append({QFileInfo(slotPath(folder, slot)).lastModified(), slot});
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QList<int> slots;
+    for (const auto& file : files) {
+        slots.append(file.second);
+    }
+    return slots;
 }
 
 void clearSlot(const QString& folder, int slot) {
@@ -146,7 +195,7 @@ RecoveryFileRead readRecoveryFile(const QString& path) {
     read.written = QFileInfo(path).lastModified();
     if (const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes)) {
         try {
-            read.file = CanvasFile::fromJsonData(*bytes);
+            read.file = CanvasFileOutline::read(*bytes);
         } catch (const CanvasFileError&) {
             read.file.reset();
         }
@@ -205,12 +254,8 @@ void recordRecoveredSessionSource(const std::optional<QUrl>& source) {
 }
 
 std::optional<RecoveredSession> loadRecoveredSession(QString* keptAside) {
-    return takeUpRecoveredSession(readRecoveryFile(recoveredSessionPath()), keptAside);
-}
-
-std::optional<RecoveredSession> takeUpRecoveredSession(const RecoveryFileRead& read, QString* keptAside) {
     const int slot = claimedSlot();
-    return slot == 0 ? std::nullopt : takeUpSlot(ownSlot().folder, slot, read, keptAside);
+    return slot == 0 ? std::nullopt : OrphanedSession(slot, nullptr).load(keptAside);
 }
 
 void clearRecoveredSession() {
@@ -229,12 +274,7 @@ QString keepRecoveredSessionAside() {
     if (!entryExists(path)) {
         return {};
     }
-    const QString aside = asideName(folder, QStringLiteral("kept"));
-    if (!QFile::rename(path, aside)) {
-        return {};
-    }
-    Preferences::shared().remove(slotSourceKey(slot));
-    return aside;
+    return keepSlotAside(folder, slot, QStringLiteral("kept"));
 }
 
 OrphanedSession::OrphanedSession(int slot, std::unique_ptr<ProcessFileLock> lock)
@@ -249,12 +289,15 @@ QString OrphanedSession::path() const {
 }
 
 std::optional<RecoveredSession> OrphanedSession::load(QString* keptAside) const {
-    return takeUp(readRecoveryFile(path()), keptAside);
+    return decodedSlot(recoveredSessionFolder(), m_slot, takeUp(readRecoveryFile(path()), keptAside), keptAside);
 }
 
-std::optional<RecoveredSession> OrphanedSession::takeUp(const RecoveryFileRead& read,
-                                                        QString* keptAside) const {
+std::optional<OfferedSession> OrphanedSession::takeUp(const RecoveryFileRead& read, QString* keptAside) const {
     return takeUpSlot(recoveredSessionFolder(), m_slot, read, keptAside);
+}
+
+QString OrphanedSession::keepAsideAsUnreadable() {
+    return keepSlotAside(recoveredSessionFolder(), m_slot, QStringLiteral("unreadable"));
 }
 
 void OrphanedSession::remove() {
@@ -301,29 +344,36 @@ std::optional<OrphanedSession> holdRecoveredSessionForLater() {
     return std::nullopt;
 }
 
-std::vector<OrphanedSession> claimOrphanedSessions() {
-    std::vector<OrphanedSession> orphans;
+std::optional<OrphanedSession> claimNextWaitingSession(const QSet<int>& passed) {
     const int own = claimedSlot();
     if (own == 0) {
-        return orphans;
+        return std::nullopt;
     }
     const QString& folder = ownSlot().folder;
-    static const QRegularExpression slotName(
-        QStringLiteral("^Recovered Session(?: ([0-9]{1,3}))?\\.vistrola$"));
-    QList<int> slots;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-        const QRegularExpressionMatch match = slotName.match(name);
-        const int slot = match.hasMatch() ? (match.captured(1).isEmpty() ? 1 : match.captured(1).toInt()) : 0;
-        if (slot >= 1 && slot <= maxSessionSlots && slot != own) {
-            slots.append(slot);
+    for (const int slot : slotsWithFilesNewestFirst(folder)) {
+        if (passed.contains(slot)) {
+            continue;
         }
-    }
-    std::sort(slots.begin(), slots.end());
-    for (const int slot : slots) {
+        if (slot == own) {
+            return OrphanedSession(own, nullptr);
+        }
         auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
         if (lock->tryLock()) {
-            orphans.emplace_back(slot, std::move(lock));
+            return OrphanedSession(slot, std::move(lock));
         }
     }
-    return orphans;
+    return std::nullopt;
+}
+
+int countWaitingSessions(const QSet<int>& passed) {
+    const int own = claimedSlot();
+    if (own == 0) {
+        return 0;
+    }
+    const QString& folder = ownSlot().folder;
+    const QList<int> slots = slotsWithFilesNewestFirst(folder);
+    return int(std::count_if(slots.begin(), slots.end(), [&](int slot) {
+        return !passed.contains(slot) &&
+               (slot == own || !ProcessFileLock::isHeldByAnyProcess(slotLockPath(folder, slot)));
+    }));
 }
