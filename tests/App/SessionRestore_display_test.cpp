@@ -254,23 +254,29 @@ TEST(SessionRestore, TwoCopiesDrawnOnAtOnceAreEachRestoredWholeOnceAfterBothQuit
         }
         ASSERT_EQ(recoveredElementsByFile(), before);
 
-        // Each of the next two starts offers one copy's work; restored, it gets one more arrow and
-        // the program quits. The second start offers the work the first left waiting.
-        for (int start = 0; start < 2; ++start) {
-            SCOPED_TRACE(start == 0 ? "first start" : "second start");
-            ProgramUnderTest next;
-            startWithoutSessionBus(next, {});
-            const QString editor = next.waitForWindow(QStringLiteral("vistrola.editor"));
-            const QString offer = next.waitForWindow(QStringLiteral("vistrola.restoreSession"));
+        // Two copies started together share the two sessions out: each offers one copy's work;
+        // restored, it gets one more arrow and the program quits.
+        ProgramUnderTest next[2];
+        QString editors[2];
+        for (ProgramUnderTest& copy : next) {
+            startWithoutSessionBus(copy, {});
+        }
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "first copy" : "second copy");
+            editors[i] = next[i].waitForWindow(QStringLiteral("vistrola.editor"));
+            const QString offer = next[i].waitForWindow(QStringLiteral("vistrola.restoreSession"));
             ASSERT_FALSE(offer.isEmpty()) << "nothing offered";
-            ASSERT_TRUE(next.answerDialog(offer, QStringLiteral("Return")));
-            ASSERT_TRUE(
-                becomesTrueWithin([&] { return next.windowTitle(editor) == QStringLiteral("Vistrola*"); }));
+            ASSERT_TRUE(next[i].answerDialog(offer, QStringLiteral("Return")));
+            ASSERT_TRUE(becomesTrueWithin(
+                [&] { return next[i].windowTitle(editors[i]) == QStringLiteral("Vistrola*"); }));
+        }
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "first copy" : "second copy");
             const QList<qsizetype> counts = recoveredCounts();
-            drawArrow(next, editor, 2);
+            drawArrow(next[i], editors[i], 2);
             ASSERT_TRUE(becomesTrueWithin([&] { return recoveredCounts() != counts; }));
-            next.pressKeys(editor, QStringLiteral("ctrl+q"));
-            EXPECT_EQ(next.waitForExit(), 0);
+            next[i].pressKeys(editors[i], QStringLiteral("ctrl+q"));
+            EXPECT_EQ(next[i].waitForExit(), 0);
         }
 
         // Every element of both copies is in exactly one file, each with the one arrow added.
@@ -455,6 +461,7 @@ qsizetype filesHolding(const QByteArray& bytes) {
 }
 
 void sendSignal(ProgramUnderTest& program, int signal) {
+    ASSERT_GT(program.process().processId(), 0) << "the program has ended";
     ::kill(static_cast<pid_t>(program.process().processId()), signal);
 }
 
@@ -507,11 +514,11 @@ TEST(SessionRestore, OnlyStartFreshSetsTheOfferedSessionAside) {
         } else {
             ASSERT_TRUE(becomesTrueWithin([&] { return !program.visibleWindows().contains(offer); }));
             EXPECT_EQ(program.process().state(), QProcess::Running);
-            // Work of this run goes beside the session, never over it.
-            drawArrow(program, editor, 0);
-            ASSERT_TRUE(becomesTrueWithin([] { return readSession(1) && readSession(1)->elements.size() == 1; }))
-                << "no autosave of the arrow";
-            EXPECT_EQ(program.quitWithKeys(editor), 0);
+            // Work of this run (a capture of the screen) goes beside the session, never over it.
+            runXTool(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+3"});
+            ASSERT_TRUE(becomesTrueWithin([] { return recoveredCounts() == QList<qsizetype>{1, 2}; }))
+                << "no autosave of the capture";
+            EXPECT_EQ(program.quitWithKeys(program.waitForWindow(QStringLiteral("vistrola.editor"))), 0);
         }
         EXPECT_EQ(filesHolding(left), 1) << "the session is not kept as it was";
     }
@@ -551,71 +558,45 @@ TEST(SessionRestore, WithTwoSessionsWaitingStartFreshSetsOnlyTheFirstAside) {
     next.killHard();
 }
 
-// Two copies started together with two sessions waiting: without a session bus both run, and each
-// offers one of them; with one, a copy that hands its start over ends, and the other offers both
-// in turn.
-TEST(SessionRestore, TwoCopiesStartedTogetherShareTheWaitingSessionsOut) {
-    for (const bool bus : {false, true}) {
-        SCOPED_TRACE(bus ? "with a session bus" : "without a session bus");
-        QDir(QFileInfo(sessionPath()).path()).removeRecursively();
-        leaveSession(1, sessionWithPictures(1), 120);
-        leaveSession(2, sessionWithPictures(2), 60);
-        std::optional<PrivateSessionBus> sessionBus;
-        if (bus) {
-            sessionBus.emplace();
-            ASSERT_FALSE(sessionBus->address().isEmpty());
-        }
-        ProgramUnderTest copies[2];
-        for (ProgramUnderTest& copy : copies) {
-            if (bus) {
-                ASSERT_TRUE(copy.start());
-            } else {
-                startWithoutSessionBus(copy, {});
+// With a session bus, a second copy started together with the first hands its start over and ends,
+// and the one left offers every waiting session in turn; should both run (the hand-over not
+// answered yet), each offers one of them.
+TEST(SessionRestore, WithASessionBusTwoCopiesStartedTogetherLeaveNoSessionUnoffered) {
+    QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+    leaveSession(1, sessionWithPictures(1), 120);
+    leaveSession(2, sessionWithPictures(2), 60);
+    PrivateSessionBus sessionBus;
+    ASSERT_FALSE(sessionBus.address().isEmpty());
+    ProgramUnderTest copies[2];
+    for (ProgramUnderTest& copy : copies) {
+        ASSERT_TRUE(copy.start());
+    }
+    // Each copy either shows the question or has handed its start over and ended.
+    QString offers[2];
+    const auto settled = [&](int i) {
+        return !offers[i].isEmpty() || copies[i].process().state() == QProcess::NotRunning;
+    };
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        for (int i = 0; i < 2; ++i) {
+            if (!settled(i)) {
+                offers[i] = copies[i].waitForWindow(QStringLiteral("vistrola.restoreSession"), 500);
             }
         }
-        // Each copy either shows the question or has handed its start over and ended.
-        QString offers[2];
-        ASSERT_TRUE(becomesTrueWithin([&] {
-            for (int i = 0; i < 2; ++i) {
-                if (offers[i].isEmpty() && copies[i].process().state() == QProcess::Running) {
-                    offers[i] = copies[i].waitForWindow(QStringLiteral("vistrola.restoreSession"), 500);
-                }
-            }
-            return std::all_of(std::begin(offers), std::end(offers), [&](const QString& offer) {
-                       return !offer.isEmpty();
-                   }) ||
-                   std::any_of(std::begin(copies), std::end(copies), [](ProgramUnderTest& copy) {
-                       return copy.process().state() == QProcess::NotRunning;
-                   });
-        }));
-        const int running = int(std::count_if(std::begin(copies), std::end(copies), [](ProgramUnderTest& copy) {
-            return copy.process().state() == QProcess::Running;
-        }));
-        if (!bus) {
-            EXPECT_EQ(running, 2);
-        }
-        if (running == 2) {
-            ASSERT_TRUE(becomesTrueWithin([&] { return !offers[0].isEmpty() && !offers[1].isEmpty(); }))
-                << "a copy offered nothing";
-            for (int i = 0; i < 2; ++i) {
-                const QString editor = copies[i].waitForWindow(QStringLiteral("vistrola.editor"));
-                ASSERT_TRUE(copies[i].answerDialog(offers[i], QStringLiteral("Return")));
-                EXPECT_TRUE(becomesTrueWithin(
-                    [&] { return copies[i].windowTitle(editor) == QStringLiteral("Vistrola*"); }));
-            }
-        } else {
-            ProgramUnderTest& left = copies[0].process().state() == QProcess::Running ? copies[0] : copies[1];
-            ProgramUnderTest& ended = &left == &copies[0] ? copies[1] : copies[0];
-            EXPECT_EQ(ended.waitForExit(), 0);
-            const QString first = left.waitForWindow(QStringLiteral("vistrola.restoreSession"));
-            ASSERT_FALSE(first.isEmpty());
-            left.pressKeys(first, startFreshKeys());
-            EXPECT_FALSE(waitForNextWindow(left, QStringLiteral("vistrola.restoreSession"), first).isEmpty())
-                << "the other session was not offered";
-        }
-        for (ProgramUnderTest& copy : copies) {
-            copy.killHard();
-        }
+        return settled(0) && settled(1);
+    }));
+    if (!offers[0].isEmpty() && !offers[1].isEmpty()) {
+        SUCCEED() << "both run, each offering one session";
+    } else {
+        const int left = offers[0].isEmpty() ? 1 : 0;
+        ASSERT_FALSE(offers[left].isEmpty()) << "neither copy offered anything";
+        EXPECT_EQ(copies[1 - left].waitForExit(), 0);
+        copies[left].pressKeys(offers[left], startFreshKeys());
+        EXPECT_FALSE(
+            waitForNextWindow(copies[left], QStringLiteral("vistrola.restoreSession"), offers[left]).isEmpty())
+            << "the other session was not offered";
+    }
+    for (ProgramUnderTest& copy : copies) {
+        copy.killHard();
     }
 }
 

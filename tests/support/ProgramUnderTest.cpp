@@ -148,7 +148,10 @@ QString ProgramUnderTest::windowTitle(const QString& window) const {
 }
 
 void ProgramUnderTest::killHard() {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+    // A program that has ended has no id: kill(0) would end the test's own process group.
+    if (m_process.processId() > 0) {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+    }
     m_process.waitForFinished(10000);
 }
 

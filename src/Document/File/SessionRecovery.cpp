@@ -48,6 +48,11 @@ bool makePrivateFolder(const QString& folder) {
     return true;
 }
 
+bool entryExists(const QString& path) {
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
 // The slot this process writes, held for its whole life.
 struct OwnSlot {
     QString folder;
@@ -60,7 +65,9 @@ OwnSlot& ownSlot() {
     return slot;
 }
 
-// Claims the first slot no running process holds; keeps the one it has while its lock stands.
+// Claims the first slot that no running process holds and that holds no file (one left by an ended
+// process waits for its offer, which claims it on its own); keeps the one it has while its lock
+// stands.
 int claimedSlot() {
     const QString folder = recoveredSessionFolder();
     if (folder.isEmpty()) {
@@ -73,16 +80,21 @@ int claimedSlot() {
     if (!makePrivateFolder(folder)) {
         return 0;
     }
-    // The lock file went from under us (the folder was emptied): the same slot is taken back first.
+    // The lock file went from under us (the folder was emptied): the same slot is taken back first,
+    // with the work it may still hold.
     QList<int> candidates;
-    if (own.folder == folder && own.number > 0) {
-        candidates.append(own.number);
+    const int retaken = own.folder == folder ? own.number : 0;
+    if (retaken > 0) {
+        candidates.append(retaken);
     }
     for (int slot = 1; slot <= maxSessionSlots; ++slot) {
         candidates.append(slot);
     }
     own = OwnSlot{folder, 0, nullptr};
     for (const int slot : candidates) {
+        if (slot != retaken && entryExists(slotPath(folder, slot))) {
+            continue;
+        }
         auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
         if (lock->tryLock()) {
             own = OwnSlot{folder, slot, std::move(lock)};
@@ -102,11 +114,6 @@ QString asideName(const QString& folder, const QString& why) {
         path = folder + QStringLiteral("/Recovered Session (%1 %2, %3).vistrola").arg(why, stamp).arg(n);
     }
     return path;
-}
-
-bool entryExists(const QString& path) {
-    const QFileInfo entry(path);
-    return entry.exists() || entry.isSymLink();
 }
 
 QString keepSlotAside(const QString& folder, int slot, const QString& why) {

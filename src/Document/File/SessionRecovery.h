@@ -21,7 +21,8 @@ class ProcessFileLock;
 // Each running process owns one recovery file, held with a lock beside it ("<file>.lock") for as
 // long as the process runs: the first writes "Recovered Session.vistrola", one running at the same
 // time "Recovered Session 2.vistrola" (source preference "vistrola.autosave.source.2"), and so on,
-// past the slots that replaced work held for later may fill.
+// past the slots that replaced work held for later may fill and those whose file waits to be
+// offered.
 // A process never reads, moves, overwrites or deletes a recovery file whose lock another process
 // holds. A file whose lock nobody holds was left by a process that has ended, by a quit or a crash:
 // a starting process takes over its lock while it offers it, one file at a time, so that copies
