@@ -448,8 +448,8 @@ void leaveSession(int slot, const QByteArray& bytes, int secondsAgo) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     ASSERT_TRUE(file.flush());
-    ASSERT_TRUE(
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                 QFileDevice::FileModificationTime));
 }
 
 // How many recovery files hold exactly these bytes.
@@ -490,7 +490,8 @@ TEST(SessionRestore, OnlyStartFreshSetsTheOfferedSessionAside) {
          false},
         {"Ctrl+Q", [](ProgramUnderTest& p, const QString&, const QString& o) { p.pressKeys(o, "ctrl+q"); },
          true},
-        {"SIGTERM", [](ProgramUnderTest& p, const QString&, const QString&) { sendSignal(p, SIGTERM); }, true},
+        {"SIGTERM", [](ProgramUnderTest& p, const QString&, const QString&) { sendSignal(p, SIGTERM); },
+         true},
         {"SIGHUP", [](ProgramUnderTest& p, const QString&, const QString&) { sendSignal(p, SIGHUP); }, true},
         {"SIGINT", [](ProgramUnderTest& p, const QString&, const QString&) { sendSignal(p, SIGINT); }, true},
         {"the window system gone",
@@ -516,8 +517,9 @@ TEST(SessionRestore, OnlyStartFreshSetsTheOfferedSessionAside) {
             EXPECT_EQ(program.process().state(), QProcess::Running);
             // Work of this run (a capture of the screen) goes beside the session, never over it.
             runXTool(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+3"});
-            ASSERT_TRUE(becomesTrueWithin([] { return recoveredCounts() == QList<qsizetype>{1, 2}; }))
-                << "no autosave of the capture";
+            ASSERT_TRUE(becomesTrueWithin([] {
+                return recoveredCounts() == QList<qsizetype>{1, 2};
+            })) << "no autosave of the capture";
             EXPECT_EQ(program.quitWithKeys(program.waitForWindow(QStringLiteral("vistrola.editor"))), 0);
         }
         EXPECT_EQ(filesHolding(left), 1) << "the session is not kept as it was";
@@ -591,8 +593,8 @@ TEST(SessionRestore, WithASessionBusTwoCopiesStartedTogetherLeaveNoSessionUnoffe
         ASSERT_FALSE(offers[left].isEmpty()) << "neither copy offered anything";
         EXPECT_EQ(copies[1 - left].waitForExit(), 0);
         copies[left].pressKeys(offers[left], startFreshKeys());
-        EXPECT_FALSE(
-            waitForNextWindow(copies[left], QStringLiteral("vistrola.restoreSession"), offers[left]).isEmpty())
+        EXPECT_FALSE(waitForNextWindow(copies[left], QStringLiteral("vistrola.restoreSession"), offers[left])
+                         .isEmpty())
             << "the other session was not offered";
     }
     for (ProgramUnderTest& copy : copies) {

@@ -69,7 +69,8 @@ void ProgramUnderTest::closeWindow(const QString& window) {
     message.type = internedAtom(connection, "WM_PROTOCOLS");
     message.data.data32[0] = internedAtom(connection, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
     xcb_disconnect(connection);
 }
@@ -114,7 +115,8 @@ QStringList ProgramUnderTest::visibleWindows() {
 
 void ProgramUnderTest::pressKeys(const QString& window, const QString& keys) {
     runXTool(QStringLiteral("xdotool"), {"windowfocus", window});
-    runXTool(QStringLiteral("xdotool"), QStringList{"key"} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    runXTool(QStringLiteral("xdotool"),
+             QStringList{"key"} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 bool ProgramUnderTest::answerDialog(const QString& dialog, const QString& keys) {

@@ -22,7 +22,8 @@ QSize pictureSizeOf(QByteArrayView text) {
     if (!head) {
         return {};
     }
-    if (const QSize size = PictureDecoder(*head).size(); size.isValid() || head->size() < pictureHeaderBytes) {
+    if (const QSize size = PictureDecoder(*head).size();
+        size.isValid() || head->size() < pictureHeaderBytes) {
         return size;
     }
     // A header that does not fit (a long colour profile): the whole picture is asked.

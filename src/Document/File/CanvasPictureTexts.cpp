@@ -38,9 +38,9 @@ const char* closingQuote(const char* text, const char* end) {
 
 // The value being read is an element's content's "png": {"elements": [{"kind": {"png": …}}]}.
 bool atPictureText(const std::vector<JsonLevel>& levels, std::size_t deeper) {
-    return deeper == 0 && levels.size() == pictureDepth && levels[0].isObject && levels[0].key == "elements" &&
-           !levels[1].isObject && levels[2].isObject && levels[2].key == "kind" && levels[3].isObject &&
-           !levels[3].expectsKey && levels[3].key == "png";
+    return deeper == 0 && levels.size() == pictureDepth && levels[0].isObject &&
+           levels[0].key == "elements" && !levels[1].isObject && levels[2].isObject &&
+           levels[2].key == "kind" && levels[3].isObject && !levels[3].expectsKey && levels[3].key == "png";
 }
 
 bool isBase64Character(char c) {

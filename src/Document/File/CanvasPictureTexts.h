@@ -13,8 +13,8 @@
 // What is cut is the string value of each element's content's "png" key (the file's "elements",
 // each element, its "kind", its "png"), keys written without escapes; identical texts are one
 // picture. The n-th picture's text is replaced by standIn(n), asked once for each picture, the
-// content of a JSON string without escapes. Bytes that are not JSON are cut as far as they read as JSON, and the parser then refuses
-// the record as it would the file.
+// content of a JSON string without escapes. Bytes that are not JSON are cut as far as they read as JSON, and
+// the parser then refuses the record as it would the file.
 struct CanvasPictureTexts {
     QByteArray record;
     // Each distinct text as it stands between its quotes in the file, escapes and all: views into

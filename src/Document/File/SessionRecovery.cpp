@@ -149,7 +149,8 @@ std::optional<OfferedSession> takeUpSlot(const QString& folder, int slot, const 
 // The session with its pictures decoded; a file whose pictures do not decode is kept aside as
 // unreadable, as one that does not read at all.
 std::optional<RecoveredSession> decodedSlot(const QString& folder, int slot,
-                                            const std::optional<OfferedSession>& session, QString* keptAside) {
+                                            const std::optional<OfferedSession>& session,
+                                            QString* keptAside) {
     if (!session) {
         return std::nullopt;
     }
@@ -296,10 +297,12 @@ QString OrphanedSession::path() const {
 }
 
 std::optional<RecoveredSession> OrphanedSession::load(QString* keptAside) const {
-    return decodedSlot(recoveredSessionFolder(), m_slot, takeUp(readRecoveryFile(path()), keptAside), keptAside);
+    return decodedSlot(recoveredSessionFolder(), m_slot, takeUp(readRecoveryFile(path()), keptAside),
+                       keptAside);
 }
 
-std::optional<OfferedSession> OrphanedSession::takeUp(const RecoveryFileRead& read, QString* keptAside) const {
+std::optional<OfferedSession> OrphanedSession::takeUp(const RecoveryFileRead& read,
+                                                      QString* keptAside) const {
     return takeUpSlot(recoveredSessionFolder(), m_slot, read, keptAside);
 }
 

@@ -16,7 +16,6 @@
 #include <memory>
 #include <utility>
 
-
 void DocumentFiles::scheduleAutosave() {
     m_autosaveTimer.start();
 }

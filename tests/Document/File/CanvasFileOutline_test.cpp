@@ -42,7 +42,8 @@ CanvasFile canvasWithPictures() {
                                    QPointF(300, 20), QSizeF(100, 40)),
                      pictureElement(noise(QSize(64, 48), 2), QPointF(400, 10)),
                      pictureElement(shot, QPointF(10, 400))};
-    file.settings.customImage = CustomBackgroundImage::fromData(std::nullopt, encodePng(noise(QSize(32, 32), 3)));
+    file.settings.customImage =
+        CustomBackgroundImage::fromData(std::nullopt, encodePng(noise(QSize(32, 32), 3)));
     file.settings.background = CanvasBackground::image;
     return file;
 }
@@ -68,7 +69,8 @@ std::optional<CanvasFile> readInTwoSteps(const QByteArray& bytes, bool* outlineR
 
 // The first element's picture text in the file, as it stands there.
 QByteArray firstPictureText(const QByteArray& bytes) {
-    const QJsonValue kind = QJsonDocument::fromJson(bytes)[QLatin1String("elements")][0][QLatin1String("kind")];
+    const QJsonValue kind =
+        QJsonDocument::fromJson(bytes)[QLatin1String("elements")][0][QLatin1String("kind")];
     return kind[QLatin1String("png")].toString().toLatin1().replace("/", "\\/");
 }
 
@@ -107,9 +109,11 @@ TEST(CanvasFileOutline, ReadingInTwoStepsGivesWhatTheWholeFileReaderGives) {
          withFirstPicture(png.left(png.indexOf("IDAT") + 40).toBase64().replace("/", "\\/")), true},
         {"a stray character deep in the text",
          withFirstPicture(QByteArray(text).replace(text.size() - 40, 1, "*")), true},
-        {"an escape that is no Base64", withFirstPicture(QByteArray(text).insert(text.size() - 100, "\\n")), true},
+        {"an escape that is no Base64", withFirstPicture(QByteArray(text).insert(text.size() - 100, "\\n")),
+         true},
         {"a stray character in its header", withFirstPicture(QByteArray(text).replace(20, 1, "*")), false},
-        {"a picture too large to open", withFirstPicture(pngClaimingSize(QSize(100000, 100000)).toBase64()), false},
+        {"a picture too large to open", withFirstPicture(pngClaimingSize(QSize(100000, 100000)).toBase64()),
+         false},
         {"no picture at all", withFirstPicture(QByteArray("hello").toBase64()), false},
         {"a picture text that never ends", written.left(written.indexOf(text) + 100), false},
         {"not JSON", QByteArray("{ not json"), false},

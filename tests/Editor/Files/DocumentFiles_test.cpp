@@ -634,7 +634,8 @@ TEST_F(DocumentFilesTest, TheQuestionComesBeforeAnyPictureIsDecoded) {
             files->offerSessionRestore();
         }
         ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
-        EXPECT_TRUE(prompts.asked[0].informative.startsWith(QStringLiteral("Vistrola closed with 3 objects")));
+        EXPECT_TRUE(
+            prompts.asked[0].informative.startsWith(QStringLiteral("Vistrola closed with 3 objects")));
         EXPECT_TRUE(prompts.asked[1].message.startsWith(
             QStringLiteral("Your last session couldn\u2019t be read; it was kept in")));
         EXPECT_TRUE(current().elements().isEmpty());

@@ -40,10 +40,10 @@ void EditorWindowFiles::followRestoring(int decoded, int total) {
         m_restoringBadge->hide();
         return;
     }
-    m_restoringBadge->setText(total == 1 ? QStringLiteral("Restoring your last session\u2026")
-                                         : QStringLiteral("Restoring your last session\u2026 %1 of %2 pictures")
-                                               .arg(decoded)
-                                               .arg(total));
+    m_restoringBadge->setText(
+        total == 1
+            ? QStringLiteral("Restoring your last session\u2026")
+            : QStringLiteral("Restoring your last session\u2026 %1 of %2 pictures").arg(decoded).arg(total));
     m_restoringBadge->show();
 }
 
