@@ -242,12 +242,12 @@ void DocumentFiles::finishRestoring(const std::shared_ptr<RestoreJob>& job) {
     }
     SessionOffer offer = std::move(*m_offer);
     m_offer.reset();
-    Q_EMIT restoreProgress(0, 0);
     std::optional<CanvasFile> file;
     try {
         file = job->file.withPictures(job->pictures);
     } catch (const CanvasFileError&) {
         // Damaged beyond its header: kept aside as a file that cannot be read, and the next offered.
+        Q_EMIT restoreProgress(0, 0);
         if (offer.file) {
             tellKeptAside(offer.file->keepAsideAsUnreadable());
         }
@@ -259,6 +259,7 @@ void DocumentFiles::finishRestoring(const std::shared_ptr<RestoreJob>& job) {
     }
     if (m_document.fileURL()) {
         // A canvas opened meanwhile stays; the session waits for the next start.
+        Q_EMIT restoreProgress(0, 0);
         if (offer.file && offer.file->isOwn()) {
             m_ownSessionPutOff = true;
         }
@@ -283,6 +284,7 @@ void DocumentFiles::finishRestoring(const std::shared_ptr<RestoreJob>& job) {
     if (!arrived.isEmpty()) {
         m_document.pasteElements(arrived);
     }
+    Q_EMIT restoreProgress(0, 0);
     tellSessionsLeftForLater(countWaitingSessions(m_sessionsPassed));
 }
 

@@ -36,6 +36,7 @@ EditorWindowFiles::EditorWindowFiles(EditorWindow& window, DocumentFiles& files)
 }
 
 void EditorWindowFiles::followRestoring(int decoded, int total) {
+    m_window.setRestoringSession(total != 0);
     if (total == 0) {
         m_restoringBadge->hide();
         return;
