@@ -35,14 +35,14 @@ make_screenshot() {
     done
     convert -size 1920x1080 -seed "$seed" plasma:fractal \
         -fill '#20242cee' -draw 'rectangle 0,0 1919,31' \
-        -fill '#f5f6f8' -draw "rectangle $((300 + dx)),$((140 + dy)) $((1500 + dx)),$((860 + dy))" \
-        -fill '#e3e6ea' -draw "rectangle $((300 + dx)),$((140 + dy)) $((1500 + dx)),$((184 + dy))" \
-        -fill '#2a2f3b' -draw "rectangle $((300 + dx)),$((185 + dy)) $((600 + dx)),$((860 + dy))" \
+        -fill '#f5f6f8' -draw "rectangle $((300 + dx)),$((140 + dy)) $((1450 + dx)),$((830 + dy))" \
+        -fill '#e3e6ea' -draw "rectangle $((300 + dx)),$((140 + dy)) $((1450 + dx)),$((184 + dy))" \
+        -fill '#2a2f3b' -draw "rectangle $((300 + dx)),$((185 + dy)) $((600 + dx)),$((830 + dy))" \
         -fill '#4c8bf5' -draw "roundrectangle $((320 + dx)),$((200 + dy)) $((580 + dx)),$((236 + dy)) 8,8" \
         -fill '#1d1f24cc' -draw 'roundrectangle 660,1010 1260,1070 16,16' \
         -font DejaVu-Sans -pointsize 15 -fill '#23262d' "${lines[@]}" \
         -fill '#c9ced8' -annotate "+$((330 + dx))+$((280 + dy))" 'Inbox  Sent  Drafts  Archive' \
-        \( -size 420x220 -seed "$((seed + 1000))" plasma:fractal \) -geometry "+$((1040 + dx))+$((650 + dy))" \
+        \( -size 480x240 -seed "$((seed + 1000))" plasma:fractal \) -geometry "+$((1040 + dx))+$((650 + dy))" \
         -composite -depth 8 "$out"
 }
 export -f make_screenshot
@@ -76,6 +76,7 @@ window_of() { # PID ROLE
     for w in $(xdotool search --onlyvisible --pid "$1" --name . 2>/dev/null); do
         [ "$(role_of "$w")" = "$2" ] && echo "$w" && return
     done
+    true
 }
 cpu_ms() { awk '{print ($14 + $15) * 10}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <optional>
 
 namespace {
 
@@ -103,17 +104,23 @@ CanvasFileOutline::Picture CanvasFileOutline::decodePicture(qsizetype index) con
 }
 
 CanvasFile CanvasFileOutline::withPictures(const std::vector<Picture>& pictures) const {
+    // Each picture's content once, however many elements hold it.
+    std::vector<std::optional<CanvasElementKind>> kinds(pictures.size());
     CanvasFile file = m_file;
     for (qsizetype i = 0; i < file.elements.size(); ++i) {
         const qsizetype index = m_pictureOfElement[std::size_t(i)];
         if (index < 0) {
             continue;
         }
-        const Picture& picture = pictures.at(std::size_t(index));
-        if (picture.image.isNull()) {
-            throw CanvasFileError::unreadableImage();
+        std::optional<CanvasElementKind>& kind = kinds.at(std::size_t(index));
+        if (!kind) {
+            const Picture& picture = pictures.at(std::size_t(index));
+            if (picture.image.isNull()) {
+                throw CanvasFileError::unreadableImage();
+            }
+            kind = storedImageKind(picture.image, picture.bytes);
         }
-        file.elements[i].kind = storedImageKind(picture.image, picture.bytes);
+        file.elements[i].kind = *kind;
     }
     return file;
 }

@@ -33,13 +33,28 @@ std::optional<QString> sourceStillValid(const OfferedSession& session) {
 
 } // namespace
 
-// The pictures of a session being restored, decoded side by side: each task writes its own place.
+// The pictures of a session being restored, decoded side by side: each task writes its own place,
+// and the one that decodes the last picture puts the canvas together, off the GUI thread.
 struct DocumentFiles::RestoreJob {
     CanvasFileOutline file;
+    int total = 0;
     std::vector<CanvasFileOutline::Picture> pictures;
     std::atomic<int> decoded{0};
     // The program is ending: pictures not begun are left.
     std::atomic<bool> stop{false};
+    // Once `assembled`: the canvas, or none when a picture did not decode.
+    std::optional<CanvasFile> restored;
+    std::atomic<bool> assembled{false};
+
+    void assemble() {
+        try {
+            restored = file.withPictures(pictures);
+        } catch (const CanvasFileError&) {
+            restored.reset();
+        }
+        pictures.clear();
+        assembled.store(true, std::memory_order_release);
+    }
 };
 
 bool DocumentFiles::beginSessionOffer() {
@@ -186,6 +201,7 @@ void DocumentFiles::beginRestoring() {
     auto job = std::make_shared<RestoreJob>();
     job->file = m_offer->session->file;
     const int total = int(job->file.pictureCount());
+    job->total = total;
     job->pictures.resize(std::size_t(total));
     m_restoreJob = job;
     Q_EMIT restoreProgress(0, total);
@@ -193,17 +209,22 @@ void DocumentFiles::beginRestoring() {
         for (int index = 0; index < total; ++index) {
             job->pictures[std::size_t(index)] = job->file.decodePicture(index);
         }
+        job->decoded = total;
+        job->assemble();
         finishRestoring(job);
         return;
     }
     QPointer<DocumentFiles> self(this);
     for (int index = 0; index < total; ++index) {
-        workerThreads().start([self, job, index] {
+        workerThreads().start([self, job, index, total] {
             if (job->stop) {
                 return;
             }
             job->pictures[std::size_t(index)] = job->file.decodePicture(index);
-            ++job->decoded;
+            // The counter's order makes every other task's picture visible to the last one.
+            if (job->decoded.fetch_add(1, std::memory_order_acq_rel) + 1 == total) {
+                job->assemble();
+            }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, job] {
@@ -220,10 +241,8 @@ void DocumentFiles::pictureRestored(const std::shared_ptr<RestoreJob>& job) {
     if (m_restoreJob != job) {
         return;
     }
-    const int total = int(job->pictures.size());
-    const int decoded = job->decoded;
-    Q_EMIT restoreProgress(decoded, total);
-    if (decoded == total) {
+    Q_EMIT restoreProgress(job->decoded, job->total);
+    if (job->assembled.load(std::memory_order_acquire)) {
         finishRestoring(job);
     }
 }
@@ -242,10 +261,8 @@ void DocumentFiles::finishRestoring(const std::shared_ptr<RestoreJob>& job) {
     }
     SessionOffer offer = std::move(*m_offer);
     m_offer.reset();
-    std::optional<CanvasFile> file;
-    try {
-        file = job->file.withPictures(job->pictures);
-    } catch (const CanvasFileError&) {
+    const std::optional<CanvasFile>& file = job->restored;
+    if (!file) {
         // Damaged beyond its header: kept aside as a file that cannot be read, and the next offered.
         Q_EMIT restoreProgress(0, 0);
         if (offer.file) {
