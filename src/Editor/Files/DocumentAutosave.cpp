@@ -111,6 +111,10 @@ std::optional<OrphanedSession> DocumentFiles::holdOwnSessionForLater() {
 bool DocumentFiles::writeSessionNow() {
     m_autosaveTimer.stop();
     m_sessionWriter.settle();
+    // A session just restored, unchanged since: its file holds it already, however large it is.
+    if (m_recoveryFileHoldsEdits == m_edits && QFileInfo::exists(recoveredSessionPath())) {
+        return true;
+    }
     const CanvasFile file = m_document.canvasFile();
     try {
         if (file.elements.isEmpty() && !m_document.fileURL()) {

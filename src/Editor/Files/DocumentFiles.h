@@ -215,6 +215,9 @@ private:
     // A session is being offered or restored: until it is on the canvas, the recovery file holds it
     // alone (autosaves wait).
     bool m_offerUnderWay = false;
+    // The own recovery file holds the canvas as it was after this many edits: a session restored
+    // from it, which a quit need not write again.
+    std::optional<quint64> m_recoveryFileHoldsEdits;
     bool m_toldAutosaveFailure = false;
     bool m_holdsOnlyACapture = false;
     std::optional<FileStamp> m_savedStamp;

@@ -297,6 +297,9 @@ void DocumentFiles::finishRestoring(const std::shared_ptr<RestoreJob>& job) {
     }
     const QList<CanvasElement> arrived = m_document.elements();
     restore(*file, *offer.session);
+    if (arrived.isEmpty() && m_document.fileURL() == offer.session->source) {
+        m_recoveryFileHoldsEdits = m_edits;
+    }
     // What arrived meanwhile joins the restored canvas instead of going with the one it replaces.
     if (!arrived.isEmpty()) {
         m_document.pasteElements(arrived);

@@ -595,6 +595,28 @@ TEST_F(DocumentFilesTest, TheWorkOpenAtQuitIsOfferedFirst) {
               QStringLiteral("Another unsaved session will be offered the next time Vistrola starts."));
 }
 
+// A session restored and left as it was is in its file already: quitting writes nothing again (a
+// session of hundreds of megabytes would take seconds), until the canvas changes.
+TEST_F(DocumentFilesTest, AQuitRightAfterARestoreLeavesTheFileAsItIs) {
+    const auto inodeOf = [](const QString& file) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
+    relaunch();
+    prompts.restoreAnswers = {RestoreChoice::restore};
+    files->offerSessionRestore();
+    ASSERT_TRUE(files->isDirty());
+    const ino_t restoredFrom = inodeOf(recoveredSessionPath());
+    ASSERT_NE(restoredFrom, ino_t(0));
+    EXPECT_TRUE(files->shouldQuit());
+    EXPECT_EQ(inodeOf(recoveredSessionPath()), restoredFrom);
+    current().addImage(smallPicture(Qt::green));
+    EXPECT_TRUE(files->shouldQuit());
+    EXPECT_NE(inodeOf(recoveredSessionPath()), restoredFrom);
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 3);
+}
+
 // The question names the session from what the file says of it, before any picture in it is
 // decoded: a session whose last picture is cut short after its header is asked about, and only
 // its restore finds the picture unreadable. The file is then kept aside, and nothing is lost.
