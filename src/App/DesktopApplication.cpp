@@ -202,6 +202,10 @@ int runEditor(QApplication& application) {
     ExportServices exports(document, *window);
     const QuickShareDelivery quickShare(captureFlow, QuickSharePanel::shared(), ToastHUD::shared());
     files.setLaunchedToOpenFiles(!paths.isEmpty());
+    // A session left by an ended run is read while the window is made, so the question comes with it.
+    if (paths.isEmpty()) {
+        files.readNextSessionAhead();
+    }
     serveLaterStarts(programBus, document, files, captureFlow, *window);
     if (namesCanvas) {
         files.openAfterReading(paths);

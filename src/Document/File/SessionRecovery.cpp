@@ -375,15 +375,30 @@ std::optional<OrphanedSession> claimNextWaitingSession(const QSet<int>& passed) 
     return std::nullopt;
 }
 
-int countWaitingSessions(const QSet<int>& passed) {
+namespace {
+
+// The slots claimNextWaitingSession could give now, in its order, found without claiming any.
+QList<int> waitingSlots(const QSet<int>& passed) {
     const int own = claimedSlot();
     if (own == 0) {
-        return 0;
+        return {};
     }
     const QString& folder = ownSlot().folder;
-    const QList<int> slots = slotsWithFilesNewestFirst(folder);
-    return int(std::count_if(slots.begin(), slots.end(), [&](int slot) {
-        return !passed.contains(slot) &&
-               (slot == own || !ProcessFileLock::isHeldByAnyProcess(slotLockPath(folder, slot)));
-    }));
+    QList<int> slots = slotsWithFilesNewestFirst(folder);
+    slots.removeIf([&](int slot) {
+        return passed.contains(slot) ||
+               (slot != own && ProcessFileLock::isHeldByAnyProcess(slotLockPath(folder, slot)));
+    });
+    return slots;
+}
+
+} // namespace
+
+int countWaitingSessions(const QSet<int>& passed) {
+    return int(waitingSlots(passed).size());
+}
+
+QString nextWaitingSessionPath() {
+    const QList<int> slots = waitingSlots({});
+    return slots.isEmpty() ? QString() : slotPath(ownSlot().folder, slots.first());
 }

@@ -137,3 +137,6 @@ std::optional<OrphanedSession> claimNextWaitingSession(const QSet<int>& passed);
 // How many files claimNextWaitingSession could give now, slots in `passed` aside; found without
 // claiming any.
 int countWaitingSessions(const QSet<int>& passed);
+// The file claimNextWaitingSession would give first now, found without claiming it; empty when
+// none waits.
+QString nextWaitingSessionPath();

@@ -102,6 +102,10 @@ public:
     // and the window answers throughout. The recovery file stays as it is until the restored
     // canvas is on the canvas.
     void offerSessionRestoreAfterReading();
+    // Reads the recovery file the offer will ask about first on a worker thread, while the window
+    // is being made, claiming nothing: when the offer comes and finds the file as it was read, it
+    // asks at once.
+    void readNextSessionAhead();
     // The pictures of a restored session are being decoded.
     bool isRestoringSession() const { return m_restoreJob != nullptr; }
     // Files handed to the program at start: the restore offer then stays away.
@@ -156,8 +160,12 @@ private:
     void tellAutosaveFailed(const QString& message);
     bool beginSessionOffer();
     bool isMomentToOfferSessions();
-    // Claims the next file to offer and reads it (on a worker thread when offers read aside).
+    // Claims the next file to offer and reads it (on a worker thread when offers read aside), or
+    // takes what was read of it ahead.
     void offerNextSession();
+    struct ReadAhead;
+    void askAboutReadAhead(const ReadAhead& ahead);
+    void readClaimedSession(const QString& path);
     // Asks about the claimed file, as `read` found it.
     void askAboutSession(const RecoveryFileRead& read);
     // `othersWaiting`: how many more sessions wait after this one.
@@ -211,6 +219,14 @@ private:
     std::optional<SessionOffer> m_offer;
     // The slots offered or looked at in this run.
     QSet<int> m_sessionsPassed;
+    // A recovery file read ahead of its offer; `read` none while it is being read, `awaited` when
+    // the offer waits for it.
+    struct ReadAhead {
+        QString path;
+        std::optional<RecoveryFileRead> read;
+        bool awaited = false;
+    };
+    std::shared_ptr<ReadAhead> m_readAhead;
     std::shared_ptr<RestoreJob> m_restoreJob;
     // A session is being offered or restored: until it is on the canvas, the recovery file holds it
     // alone (autosaves wait).

@@ -90,10 +90,38 @@ void DocumentFiles::offerSessionRestoreAfterReading() {
     }
 }
 
+void DocumentFiles::readNextSessionAhead() {
+    const QString path = nextWaitingSessionPath();
+    if (path.isEmpty() || m_didOfferSessionRestore) {
+        return;
+    }
+    auto ahead = std::make_shared<ReadAhead>();
+    ahead->path = path;
+    m_readAhead = ahead;
+    QPointer<DocumentFiles> self(this);
+    workerThreads().start([self, ahead] {
+        RecoveryFileRead read = readRecoveryFile(ahead->path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ahead, read = std::move(read)] {
+                if (!self || self->m_readAhead != ahead) {
+                    return;
+                }
+                ahead->read = read;
+                if (ahead->awaited) {
+                    self->m_readAhead.reset();
+                    self->askAboutReadAhead(*ahead);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void DocumentFiles::offerNextSession() {
     std::optional<OrphanedSession> file = claimNextWaitingSession(m_sessionsPassed);
     if (!file) {
         m_offer.reset();
+        m_readAhead.reset();
         return;
     }
     m_sessionsPassed.insert(file->slot());
@@ -103,6 +131,31 @@ void DocumentFiles::offerNextSession() {
         askAboutSession(readRecoveryFile(path));
         return;
     }
+    const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
+    if (ahead && ahead->path == path) {
+        if (ahead->read) {
+            askAboutReadAhead(*ahead);
+        } else {
+            ahead->awaited = true;
+            m_readAhead = ahead;
+        }
+        return;
+    }
+    readClaimedSession(path);
+}
+
+void DocumentFiles::askAboutReadAhead(const ReadAhead& ahead) {
+    // It serves while the file is as it was read: another copy may have taken it up and written
+    // it meanwhile.
+    if (ahead.read->written == QFileInfo(ahead.path).lastModified()) {
+        QMetaObject::invokeMethod(
+            this, [this, read = *ahead.read] { askAboutSession(read); }, Qt::QueuedConnection);
+    } else {
+        readClaimedSession(ahead.path);
+    }
+}
+
+void DocumentFiles::readClaimedSession(const QString& path) {
     // Claimed already, so that no copy starting meanwhile offers it too; read on a worker thread, so
     // that a large file never holds up the window.
     QPointer<DocumentFiles> self(this);

@@ -1049,6 +1049,29 @@ TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWor
     EXPECT_EQ(QDir(recoveredSessionFolder()).entryList({"Recovered Session (kept *"}, QDir::Files).size(), 1);
 }
 
+// A session read while the window is made is asked about at once, but only while its file is as
+// it was read: one written meanwhile is read again.
+TEST_F(DocumentFilesTest, ASessionReadAheadIsAskedAboutWhileItsFileIsAsItWasRead) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "written meanwhile" : "as it was read");
+        writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
+        relaunch();
+        prompts.asked.clear();
+        prompts.restoreAnswers = {RestoreChoice::startFresh};
+        files->readNextSessionAhead();
+        if (changed) {
+            writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(3)), std::nullopt);
+            setModified(recoveredSessionPath(), 60);
+        }
+        files->offerSessionRestoreAfterReading();
+        ASSERT_EVENTUALLY(!prompts.asked.isEmpty());
+        EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
+        EXPECT_TRUE(prompts.asked.first().informative.startsWith(
+            changed ? QStringLiteral("Vistrola closed with 3 objects")
+                    : QStringLiteral("Vistrola closed with 2 objects")));
+    }
+}
+
 TEST_F(DocumentFilesTest, FilesNamedAtStartAreReadOffTheCallingThreadThenOpenedAsOpenDoes) {
     const QString plan = canvasFile("plan.vistrola", 2);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
