@@ -71,6 +71,80 @@ TEST_F(DocumentTest, DragsBuildFramesWithTheToolStyle) {
     EXPECT_FALSE(get(arrow).anchoredTo);
 }
 
+// A redaction whose drag began beside a picture follows the shown picture it covers most, as one
+// drawn from on a picture follows that one; other drawn shapes stay free.
+TEST_F(DocumentTest, ABlurDrawnWithoutAHostFollowsThePictureItCoversMost) {
+    const auto picture = [&](QPointF centre, const std::function<void(CanvasElement&)>& setUp = {}) {
+        return add(CanvasElementKind::ofImage(QImage()), centre, {400, 300}, setUp);
+    };
+    const QUuid left = picture({300, 300});  // 100…500 × 150…450
+    const QUuid right = picture({800, 300}); // 600…1000 × 150…450
+    picture({300, 800}, [](CanvasElement& e) { e.isHidden = true; });
+    const QUuid locked = picture({800, 800}, [](CanvasElement& e) { e.isLocked = true; });
+    struct Case {
+        const char* name;
+        EditorTool tool;
+        RedactionMode mode;
+        QPointF from, to;
+        std::optional<QUuid> given, host;
+    };
+    const Case cases[] = {
+        {"from beside a picture onto it",
+         EditorTool::blur,
+         RedactionMode::pixelate,
+         {50, 250},
+         {300, 280},
+         {},
+         left},
+        {"more on the right than the left",
+         EditorTool::blur,
+         RedactionMode::blur,
+         {450, 200},
+         {700, 260},
+         {},
+         right},
+        {"as much on each: the upper",
+         EditorTool::blur,
+         RedactionMode::blur,
+         {450, 200},
+         {650, 260},
+         {},
+         right},
+        {"a solid block", EditorTool::blur, RedactionMode::block, {560, 400}, {700, 420}, {}, right},
+        {"between the pictures", EditorTool::blur, RedactionMode::pixelate, {520, 500}, {580, 600}, {}, {}},
+        {"on a hidden picture only",
+         EditorTool::blur,
+         RedactionMode::pixelate,
+         {150, 700},
+         {300, 760},
+         {},
+         {}},
+        {"on a locked picture",
+         EditorTool::blur,
+         RedactionMode::pixelate,
+         {750, 700},
+         {900, 760},
+         {},
+         locked},
+        {"the press's host first", EditorTool::blur, RedactionMode::blur, {450, 200}, {700, 260}, left, left},
+        {"a rectangle stays free",
+         EditorTool::rectangle,
+         RedactionMode::blur,
+         {650, 200},
+         {700, 260},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->setRedactionMode(c.mode);
+        const auto steps = document->undoStack().size();
+        const QUuid drawn = *document->addDrawnElement(c.tool, c.from, c.to, c.given);
+        EXPECT_EQ(get(drawn).anchoredTo, c.host);
+        EXPECT_EQ(document->undoStack().size(), steps + 1) << "the anchor is part of the add's step";
+    }
+}
+
 TEST_F(DocumentTest, StrokesBuildHighlightsAndDrawings) {
     document->setLineWidth(6);
     EXPECT_FALSE(document->addHighlight({{10, 10}}));
