@@ -259,7 +259,6 @@ public:
     void updateElement(const QUuid& id, const std::function<void(CanvasElement&)>& change);
     // These per-element writes go through updateElement: each records none (the caller groups it).
     void setElementCropFractions(const QUuid& id, double x, double y, double width, double height);
-    void setElementFrame(const QUuid& id, FramePreset preset, const std::optional<QString>& address);
     void setElementCornerRadius(const QUuid& id, double radius);
     void setElementShadowEnabled(const QUuid& id, bool on);
     void setElementCentredPosition(const QUuid& id, QSizeF canvasSize, double y);
