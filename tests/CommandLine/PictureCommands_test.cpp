@@ -3,6 +3,7 @@
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
 #include "support/GoldenImage.h"
+#include "support/WaitingAssertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -524,9 +524,8 @@ TEST_F(PictureCommands, OpenTheWrittenFileWithTheDesktopsOpener) {
     EXPECT_EQ(
         run({"compose", "a.png", "-b", "none", "--open", "-o", "out.png", "--quiet"}, environment).status, 0);
     QFile opened(path(QStringLiteral("opened.txt")));
-    for (int attempt = 0; attempt < 50 && !opened.exists(); ++attempt) {
-        QThread::msleep(100); // the opener runs on its own, after the command
-    }
+    // The opener runs on its own, after the command.
+    becomesTrueWithin([&] { return opened.exists() && opened.size() > 0; });
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(opened.readAll()), path(QStringLiteral("out.png")) + QLatin1Char('\n'));
 

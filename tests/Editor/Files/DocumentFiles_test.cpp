@@ -361,7 +361,7 @@ TEST_F(DocumentFilesTest, RevertIsOfferedOnlyWhileTitledAndDirtyAndReadsTheFileA
     edit(2);
     EXPECT_TRUE(files->canRevert());
     // The autosave keeps the user's file as saved, so Revert stays useful after it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, stateBoundMs));
     EXPECT_EQ(readCanvas(path("plan.vistrola"))->elements.size(), 1);
     EXPECT_TRUE(files->canRevert());
     prompts.confirmAnswers = {false, true};
@@ -381,7 +381,7 @@ TEST_F(DocumentFilesTest, TenQuickEditsGiveOneAutosaveOfTheLastState) {
         edit(1);
     }
     EXPECT_TRUE(files->isAutosavePending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, stateBoundMs));
     EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 10);
     EXPECT_FALSE(loadRecoveredSession()->source);
     EXPECT_TRUE(files->isDirty()) << "an untitled canvas stays unsaved";
@@ -391,7 +391,7 @@ TEST_F(DocumentFilesTest, TenQuickEditsGiveOneAutosaveOfTheLastState) {
     // Emptying the canvas removes the recovery file at the next autosave.
     files->writeSessionNow();
     document.setElements({});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !files->isAutosavePending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !files->isAutosavePending(); }, stateBoundMs));
     EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
 }
 
@@ -893,7 +893,7 @@ TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWor
     prompts.confirmAnswers = {true};
     files->offerSessionRestoreAfterReading();
     EXPECT_TRUE(prompts.asked.isEmpty()) << "read on the calling thread";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
     EXPECT_EQ(current().elements().size(), 2);
 
@@ -903,7 +903,7 @@ TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWor
     prompts.asked.clear();
     files->offerSessionRestoreAfterReading();
     current().addImage(smallPicture(Qt::green));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(prompts.kinds(), QStringList{"notice"});
     EXPECT_EQ(current().elements().size(), 1);
     EXPECT_EQ(QDir(recoveredSessionFolder()).entryList({"Recovered Session (kept *"}, QDir::Files).size(), 1);
@@ -914,7 +914,7 @@ TEST_F(DocumentFilesTest, FilesNamedAtStartAreReadOffTheCallingThreadThenOpenedA
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
     files->openAfterReading({plan, pictureFile("shot.png"), path("pipe.png")});
     EXPECT_TRUE(document.elements().isEmpty()) << "read on the calling thread";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(files->filePath(), plan);
     EXPECT_EQ(document.elements().size(), 3);
     ASSERT_EQ(prompts.kinds(), QStringList{"alert"});

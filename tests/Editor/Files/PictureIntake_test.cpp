@@ -3,6 +3,7 @@
 #include "Editor/Files/PictureIntake.h"
 #include "Platform/InputLimits.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QFile>
 #include <QImage>
@@ -34,7 +35,7 @@ protected:
         QSignalSpy settled(&intake, &PictureIntake::settled);
         QSignalSpy refused(&intake, &PictureIntake::refused);
         intake.takeFiles(paths);
-        EXPECT_TRUE(settled.wait(10000));
+        EXPECT_TRUE(settled.wait(stateBoundMs));
         return refused.isEmpty() ? QString() : refused.first().first().toString();
     }
 
