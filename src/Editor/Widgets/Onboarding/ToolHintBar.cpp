@@ -43,9 +43,10 @@ ToolHintBar::ToolHintBar(ShortcutStore& shortcuts, QWidget* parent)
     hide();
 }
 
-void ToolHintBar::setTool(EditorTool tool) {
-    if (tool != m_tool) {
+void ToolHintBar::setTool(EditorTool tool, bool clickDeselects) {
+    if (tool != m_tool || clickDeselects != m_clickDeselects) {
         m_tool = tool;
+        m_clickDeselects = clickDeselects;
         refresh();
     }
 }
@@ -61,7 +62,7 @@ QStringList ToolHintBar::shownKeys() const {
 void ToolHintBar::refresh() {
     m_symbol->setPixmap(drawnToolbarPixmap(QStringLiteral("tool.") + rawValue(m_tool), 13,
                                            palette().color(QPalette::Highlight)));
-    m_hint->setText(toolHintLine(m_tool));
+    m_hint->setText(toolHintLine(m_tool, m_clickDeselects));
     const std::optional<ShortcutAction> action = shortcutActionFromRawValue(editorToolShortcutAction(m_tool));
     const std::optional<KeyShortcut> key = action ? m_shortcuts.currentKey(*action) : std::nullopt;
     m_key->setVisible(key.has_value());
