@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
@@ -71,7 +72,12 @@ void BackgroundRow::paintEvent(QPaintEvent*) {
     painter.fillPath(plate, inspectorTint(colours, isDown() ? 0.1 : 0.05));
     const QRectF swatch(9, (height() - 20) / 2.0, 20, 20);
     if (m_paintSwatch) {
-        m_paintSwatch(painter, swatch, m_document.settings(), firstPicture(m_document), colours);
+        m_paintSwatch(painter, swatch, m_document.settings(), firstPicture(m_document), colours,
+                      [row = QPointer<BackgroundRow>(this)] {
+                          if (row) {
+                              row->update();
+                          }
+                      });
     }
     const int textLeft = int(swatch.right()) + 8;
     const QRectF chevron(width() - 9 - 9, (height() - 9) / 2.0, 9, 9);

@@ -1,8 +1,5 @@
 #include "Editor/Widgets/Workspace/FloatingControls.h"
 
-#include "Backgrounds/BackgroundRenderCache.h"
-#include "Backgrounds/GalleryBackground.h"
-#include "Backgrounds/PresetBackground.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Background/BackgroundTitle.h"
@@ -136,28 +133,15 @@ QPixmap FloatingControls::swatch(const CanvasSettings& settings) {
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    if (settings.background == CanvasBackground::preset) {
-        // A preset not rendered at the swatch's size yet shows its colour until the picture,
-        // rendered off the GUI thread, arrives: the window never waits for a render.
-        const BackgroundPreset preset = canvasPreset(settings);
-        const QSizeF target(presetTargetPixelSize(square.size(), square.size(), ratio));
-        BackgroundRenderCache& cache = BackgroundRenderCache::shared();
-        if (cache.cachedImage(preset, BackgroundRenderCache::fullSizeCap, target).isNull()) {
-            CanvasSettings meanwhile = settings;
-            meanwhile.background = CanvasBackground::solid;
-            meanwhile.solidColor = preset.swatchColor();
-            paintBackgroundSwatch(painter, square, meanwhile, {}, palette());
-            cache.requestImage(preset, BackgroundRenderCache::fullSizeCap, target,
-                               [controls = QPointer<FloatingControls>(this)](const QImage& image) {
-                                   if (controls && !image.isNull()) {
-                                       controls->m_shown.reset();
-                                       controls->refresh();
-                                   }
-                               });
-            return pixmap;
-        }
-    }
-    paintBackgroundSwatch(painter, square, settings, backgroundSourceImage(m_document.elements()), palette());
+    // A preset not rendered yet shows its colour until the picture, rendered off the GUI thread,
+    // arrives: the window never waits for a render.
+    paintBackgroundSwatch(painter, square, settings, backgroundSourceImage(m_document.elements()), palette(),
+                          [controls = QPointer<FloatingControls>(this)] {
+                              if (controls) {
+                                  controls->m_shown.reset();
+                                  controls->refresh();
+                              }
+                          });
     return pixmap;
 }
 
