@@ -7,6 +7,7 @@
 #include "Inspector/Widgets/SliderRow.h"
 #include "Inspector/Widgets/SymbolGlyphs.h"
 #include "Platform/Preferences.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +60,7 @@ QSize BackgroundRow::sizeHint() const {
 }
 
 void BackgroundRow::follow() {
-    setAccessibleDescription(backgroundName());
+    setAccessibleDescriptionQuietly(*this, backgroundName());
     update();
 }
 
@@ -194,8 +195,8 @@ void CanvasInspector::showInputs() {
 }
 
 void CanvasInspector::showInset() {
-    m_insetValue->setText(m_inset.valueText());
-    m_insetSlider->setAccessibleDescription(m_inset.accessibleValue());
+    setValueLabel(*m_insetValue, m_inset.valueText(), m_inset.accessibleValue());
+    setAccessibleDescriptionQuietly(*m_insetSlider, m_inset.accessibleValue());
     const int position = int(std::lround(m_inset.value() * 100));
     if (m_insetSlider->value() != position && !m_insetSlider->isSliderDown()) {
         const QSignalBlocker quiet(m_insetSlider);

@@ -9,6 +9,7 @@
 #include "Editor/Widgets/Popovers/BackgroundSwatch.h"
 #include "Editor/Widgets/Window/EditorGlyphs.h"
 #include "Editor/Widgets/Workspace/FloatingPanel.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/ChromeFade.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Settings/ShortcutStore.h"
@@ -115,7 +116,7 @@ void FloatingControls::refresh() {
     m_fit->setToolTip(QStringLiteral("Zoom to fit") + inputs.fitKeyHint);
     const QString title = backgroundTitle(inputs.settings);
     m_background->setToolTip(QStringLiteral("Background: ") + title + inputs.backgroundKeyHint);
-    m_background->setAccessibleDescription(title);
+    setAccessibleDescriptionQuietly(*m_background, title);
     m_background->setChecked(inputs.showBackground);
     if (!m_shown || !(m_shown->settings == inputs.settings) ||
         m_shown->sourceImageKey != inputs.sourceImageKey) {
