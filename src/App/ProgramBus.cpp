@@ -14,6 +14,9 @@ namespace {
 
 // A running program answers at once (the work itself is queued), unless its main thread hangs.
 constexpr int handOverTimeoutMs = 5000;
+// Files are answered for once they were looked at, which takes decoding pictures until one reads
+// (each within the input limits): a slow answer must not make this start run a second editor.
+constexpr int openTimeoutMs = 25000;
 
 // What the desktop passes on so that the running program may take the focus: the launching
 // start's activation token (Wayland) or startup id (X11).
@@ -48,7 +51,8 @@ ProgramBus::HandOver ProgramBus::handOver(const LaunchRequest& request, QDBusCon
         call << addresses;
     }
     call << launchPlatformData();
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, handOverTimeoutMs);
+    const QDBusMessage reply =
+        bus.call(call, QDBus::BlockWithGui, request.paths.isEmpty() ? handOverTimeoutMs : openTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return {true, {}};
     }
@@ -127,20 +131,28 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                 paths.append(url.toLocalFile());
             }
         }
-        const QStringList readable = HandedFiles::readable(paths);
         // All of the addresses are read and sorted here: a thousand of them would otherwise hold up
         // the GUI thread.
-        const QSet<QString> readableSet(readable.begin(), readable.end());
+        QStringList readable = HandedFiles::readable(paths);
+        // A start that hands over only pictures that cannot be opened (damaged, too large) is told
+        // so, as one handing over no pictures at all is, and the editor only names them.
+        const bool opensAny = HandedFiles::opensAny(readable);
         QStringList refused;
-        for (const QString& path : paths) {
-            if (!readableSet.contains(path)) {
-                refused.append(path);
+        if (opensAny) {
+            const QSet<QString> readableSet(readable.begin(), readable.end());
+            for (const QString& path : paths) {
+                if (!readableSet.contains(path)) {
+                    refused.append(path);
+                }
             }
+        } else {
+            readable.clear();
+            refused = paths;
         }
         // Back on the GUI thread, where the service may be gone by now.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, readable, refused, platformData, answer] {
+            [self, readable, refused, opensAny, platformData, answer] {
                 if (!self) {
                     return;
                 }
@@ -158,9 +170,8 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                         }
                     });
                 }
-                answer(readable.isEmpty()
-                           ? std::optional(QString::fromUtf8(ProgramBus::nothingReadableMessage))
-                           : std::nullopt);
+                answer(opensAny ? std::nullopt
+                                : std::optional(QString::fromUtf8(ProgramBus::nothingReadableMessage)));
             },
             Qt::QueuedConnection);
     });
