@@ -133,26 +133,19 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
         }
         // All of the addresses are read and sorted here: a thousand of them would otherwise hold up
         // the GUI thread.
-        QStringList readable = HandedFiles::readable(paths);
-        // A start that hands over only pictures that cannot be opened (damaged, too large) is told
-        // so, as one handing over no pictures at all is, and the editor only names them.
-        const bool opensAny = HandedFiles::opensAny(readable);
+        const QStringList readable = HandedFiles::readable(paths);
+        const QSet<QString> readableSet(readable.begin(), readable.end());
         QStringList refused;
-        if (opensAny) {
-            const QSet<QString> readableSet(readable.begin(), readable.end());
-            for (const QString& path : paths) {
-                if (!readableSet.contains(path)) {
-                    refused.append(path);
-                }
+        for (const QString& path : paths) {
+            if (!readableSet.contains(path)) {
+                refused.append(path);
             }
-        } else {
-            readable.clear();
-            refused = paths;
         }
-        // Back on the GUI thread, where the service may be gone by now.
+        // Back on the GUI thread, where the service may be gone by now. The editor starts reading
+        // the files at once, while this thread finds out what to answer.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, readable, refused, opensAny, platformData, answer] {
+            [self, readable, refused, platformData] {
                 if (!self) {
                     return;
                 }
@@ -170,10 +163,15 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                         }
                     });
                 }
-                answer(opensAny ? std::nullopt
-                                : std::optional(QString::fromUtf8(ProgramBus::nothingReadableMessage)));
             },
             Qt::QueuedConnection);
+        // A start that hands over only pictures that cannot be opened (damaged, too large) is told
+        // so, as one handing over no pictures at all is; the editor names each with its reason. The
+        // answer goes from here, since the GUI thread may be busy for seconds with the pictures of an
+        // earlier start.
+        answer(HandedFiles::opensAny(readable)
+                   ? std::nullopt
+                   : std::optional(QString::fromUtf8(ProgramBus::nothingReadableMessage)));
     });
 }
 

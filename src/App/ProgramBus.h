@@ -76,9 +76,9 @@ public:
 
     // What the adaptors run.
     void activate(const QVariantMap& platformData);
-    // `answer` gets the refusal to reply with, or nothing when something of the files opens, on the GUI
-    // thread once the files were looked at on a thread of their own (a thousand pictures take
-    // seconds; pictures are decoded until one reads). Answers come in the order the requests came.
+    // The files are looked at on a thread of their own (a thousand pictures take seconds), and
+    // `answer` gets, on that thread, the refusal to reply with, or nothing when something of the files
+    // opens (pictures are decoded until one reads). Answers come in the order the requests came.
     void open(const QStringList& addresses, const QVariantMap& platformData,
               std::function<void(const std::optional<QString>& refusal)> answer);
     void capture(const QString& kind);

@@ -122,10 +122,11 @@ TEST_F(ProgramBusTest, FilesWithNothingToOpenAreRefusedToTheLaterStartAndNamedIn
         EXPECT_EQ(handOver.refusal, QStringLiteral("Vistrola could not read an image from the selection."))
             << arguments.join(u' ').toStdString();
     }
-    // Nothing is opened; the editor is only asked to say why, in the order they were handed over.
+    // What reads as a picture by its header goes to the editor, whose intake names why it does not
+    // open; for the rest the editor is only asked to say why.
     ASSERT_EVENTUALLY_EQ(recorder.log,
-                         (QStringList{"refuse notes.txt", "refuse missing.png,notes.txt", "refuse cut.png",
-                                      "refuse vast.png,lying.png,notes.txt"}));
+                         (QStringList{"refuse notes.txt", "refuse missing.png,notes.txt", "open cut.png",
+                                      "open vast.png,lying.png", "refuse notes.txt"}));
 }
 
 TEST_F(ProgramBusTest, RequestsBeforeTheEditorIsReadyWaitForIt) {
