@@ -2,6 +2,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/SessionRecovery.h"
+#include "Document/PngFixtures.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Platform/Preferences.h"
@@ -225,6 +226,22 @@ TEST_F(DocumentFilesTest, OpeningPicturesAloneAddsThemWithoutAskingAndReportsEac
               QStringLiteral("The file isn\u2019t an image Vistrola can read."));
     EXPECT_EQ(prompts.asked[1].informative,
               QStringLiteral("The file doesn\u2019t exist: it may have been moved, renamed or deleted."));
+
+    // Pictures whose header reads but which cannot be opened are told apart from what is no picture.
+    prompts.asked.clear();
+    writeBytes(path("cut.png"), pngCutShort());
+    writeBytes(path("vast.png"), pngClaimingSize(QSize(60000, 60000)));
+    files->open({path("cut.png"), path("vast.png")});
+    ASSERT_EVENTUALLY(!files->isAddingPictures());
+    EXPECT_EQ(document.elements().size(), 2);
+    ASSERT_EQ(prompts.kinds(), QStringList({"alert", "alert"}));
+    EXPECT_EQ(prompts.asked[0].message, QStringLiteral("Couldn\u2019t open cut.png"));
+    EXPECT_EQ(prompts.asked[0].informative,
+              QStringLiteral("The picture is damaged: nothing usable could be read from it."));
+    EXPECT_EQ(prompts.asked[1].message, QStringLiteral("Couldn\u2019t open vast.png"));
+    EXPECT_EQ(prompts.asked[1].informative,
+              QStringLiteral("The picture is larger than Vistrola opens (at most 32768 pixels a side and 120 "
+                             "million in all)."));
 }
 
 TEST_F(DocumentFilesTest, ManyPicturesOpenedTogetherArePlacedASliceAtATime) {
