@@ -3,6 +3,7 @@
 #include "Editor/Widgets/Onboarding/KeyCaps.h"
 #include "Editor/Widgets/Window/ToolbarIcons.h"
 #include "Editor/Widgets/Workspace/FloatingPanel.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/TextTint.h"
 #include "Settings/OnboardingState.h"
 #include "Settings/ShortcutStore.h"
@@ -67,7 +68,7 @@ void ToolHintBar::refresh() {
     const std::optional<KeyShortcut> key = action ? m_shortcuts.currentKey(*action) : std::nullopt;
     m_key->setVisible(key.has_value());
     m_key->setKeys(key ? QStringList{m_shortcuts.keyText(*action)} : QStringList());
-    setAccessibleName(m_hint->text());
+    setAccessibleNameQuietly(*this, m_hint->text());
 }
 
 void ToolHintBar::paintEvent(QPaintEvent*) {
