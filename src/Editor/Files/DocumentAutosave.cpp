@@ -111,8 +111,10 @@ std::optional<OrphanedSession> DocumentFiles::holdOwnSessionForLater() {
 bool DocumentFiles::writeSessionNow() {
     m_autosaveTimer.stop();
     m_sessionWriter.settle();
-    // A session just restored, unchanged since: its file holds it already, however large it is.
-    if (m_recoveryFileHoldsEdits == m_edits && QFileInfo::exists(recoveredSessionPath())) {
+    // A session just restored, unchanged since: its file holds it already, however large it is
+    // (one that stands at the name as a link to a file elsewhere is still replaced by a file of ours).
+    const QFileInfo own(recoveredSessionPath());
+    if (m_recoveryFileHoldsEdits == m_edits && own.isFile() && !own.isSymLink()) {
         return true;
     }
     const CanvasFile file = m_document.canvasFile();
