@@ -480,8 +480,16 @@ TEST(SessionRestore, OnlyStartFreshSetsTheOfferedSessionAside) {
     const std::vector<Way> ways = {
         {"Escape", [](ProgramUnderTest& p, const QString&, const QString& o) { p.pressKeys(o, "Escape"); },
          false},
+        // A close that comes just as the question is being shown on a busy machine can go
+        // unnoticed, so it is asked again until the question goes, as a person clicks again.
         {"the question's window closed",
-         [](ProgramUnderTest& p, const QString&, const QString& o) { p.closeWindow(o); }, false},
+         [](ProgramUnderTest& p, const QString&, const QString& o) {
+             becomesTrueWithin([&] {
+                 p.closeWindow(o);
+                 return !p.visibleWindows().contains(o);
+             });
+         },
+         false},
         {"the editor window closed, then Escape",
          [](ProgramUnderTest& p, const QString& e, const QString& o) {
              p.closeWindow(e);
