@@ -141,8 +141,14 @@ void Preferences::writeAside() {
     m_writer.start([this, write] {
         m_writeDue = false;
         const std::optional<PreferencesWriteObstacle> obstacle = write();
+        // Handed over as a flag and a plain value: GCC 12 at -O3 takes an optional holding a
+        // QString inside a queued call for uninitialised.
+        const bool blocked = obstacle.has_value();
+        const PreferencesWriteObstacle found = obstacle.value_or(PreferencesWriteObstacle{});
         QMetaObject::invokeMethod(
-            this, [this, obstacle] { noteWriteObstacle(obstacle); }, Qt::QueuedConnection);
+            this,
+            [this, blocked, found] { noteWriteObstacle(blocked ? std::optional(found) : std::nullopt); },
+            Qt::QueuedConnection);
     });
 }
 

@@ -25,7 +25,7 @@ struct PreferencesWriteObstacle {
         // The write failed for another reason.
         notWritten,
     };
-    Kind kind;
+    Kind kind = Kind::notWritten;
     QString path;
 
     friend bool operator==(const PreferencesWriteObstacle&, const PreferencesWriteObstacle&) = default;
