@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 #include <algorithm>
 #include <csignal>
@@ -415,11 +414,14 @@ TEST(SessionRestore, AnEditJustBeforeTheSessionEndsIsKept) {
         ASSERT_FALSE(editor.isEmpty());
         ASSERT_TRUE(becomesTrueWithin([] { return recoveredCounts() == QList<qsizetype>{1}; }))
             << "no autosave";
-        // An arrow, and the session ends well within the autosave's wait. The program takes in the
-        // input sent before the signal, but Qt's reader thread may hand over the button's release
-        // a moment later, so the test still leaves the program that moment.
+        // An arrow, and the session ends well within the autosave's wait. Qt's reader thread may
+        // hand over the button's release a moment after the signal, so a key sent after the drag
+        // opens the settings window: once it shows, the program has taken in the whole drag.
         drawArrow(program, editor, 0);
-        QThread::msleep(300);
+        ASSERT_TRUE(becomesTrueWithin([&] {
+            program.pressKeys(editor, QStringLiteral("ctrl+comma"));
+            return !program.waitForWindow(QStringLiteral("vistrola.settings"), 3000).isEmpty();
+        })) << "the settings window did not show";
         ::kill(static_cast<pid_t>(program.process().processId()), signal);
         EXPECT_EQ(program.waitForExit(), 0);
         EXPECT_EQ(recoveredCounts(), QList<qsizetype>{2}) << "the arrow was lost";
@@ -568,45 +570,65 @@ TEST(SessionRestore, WithTwoSessionsWaitingStartFreshSetsOnlyTheFirstAside) {
     next.killHard();
 }
 
-// With a session bus, a second copy started together with the first hands its start over and ends,
-// and the one left offers every waiting session in turn; should both run (the hand-over not
-// answered yet), each offers one of them.
-TEST(SessionRestore, WithASessionBusTwoCopiesStartedTogetherLeaveNoSessionUnoffered) {
-    QDir(QFileInfo(sessionPath()).path()).removeRecursively();
-    leaveSession(1, sessionWithPictures(1), 120);
-    leaveSession(2, sessionWithPictures(2), 60);
-    PrivateSessionBus sessionBus;
-    ASSERT_FALSE(sessionBus.address().isEmpty());
-    ProgramUnderTest copies[2];
-    for (ProgramUnderTest& copy : copies) {
-        ASSERT_TRUE(copy.start());
-    }
-    // Each copy either shows the question or has handed its start over and ended.
-    QString offers[2];
-    const auto settled = [&](int i) {
-        return !offers[i].isEmpty() || copies[i].process().state() == QProcess::NotRunning;
-    };
-    ASSERT_TRUE(becomesTrueWithin([&] {
-        for (int i = 0; i < 2; ++i) {
-            if (!settled(i)) {
-                offers[i] = copies[i].waitForWindow(QStringLiteral("vistrola.restoreSession"), 500);
+// Two copies started together share the waiting sessions out. Without a session bus both run, and
+// each offers one the other is not offering: Start Fresh in both sets both aside. With one, the
+// second copy hands its start over and ends, and the one left offers every waiting session in
+// turn; should both run (the hand-over not answered yet), each offers one of them.
+TEST(SessionRestore, TwoCopiesStartedTogetherLeaveNoSessionUnoffered) {
+    for (const bool withBus : {false, true}) {
+        SCOPED_TRACE(withBus ? "with a session bus" : "without a session bus");
+        QDir(QFileInfo(sessionPath()).path()).removeRecursively();
+        const QByteArray older = sessionWithPictures(1);
+        const QByteArray newer = sessionWithPictures(2);
+        leaveSession(1, older, 120);
+        leaveSession(2, newer, 60);
+        std::optional<PrivateSessionBus> sessionBus;
+        if (withBus) {
+            sessionBus.emplace();
+            ASSERT_FALSE(sessionBus->address().isEmpty());
+        }
+        ProgramUnderTest copies[2];
+        for (ProgramUnderTest& copy : copies) {
+            if (withBus) {
+                ASSERT_TRUE(copy.start());
+            } else {
+                startWithoutSessionBus(copy, {});
             }
         }
-        return settled(0) && settled(1);
-    }));
-    if (!offers[0].isEmpty() && !offers[1].isEmpty()) {
-        SUCCEED() << "both run, each offering one session";
-    } else {
-        const int left = offers[0].isEmpty() ? 1 : 0;
-        ASSERT_FALSE(offers[left].isEmpty()) << "neither copy offered anything";
-        EXPECT_EQ(copies[1 - left].waitForExit(), 0);
-        copies[left].pressKeys(offers[left], startFreshKeys());
-        EXPECT_FALSE(waitForNextWindow(copies[left], QStringLiteral("vistrola.restoreSession"), offers[left])
-                         .isEmpty())
-            << "the other session was not offered";
-    }
-    for (ProgramUnderTest& copy : copies) {
-        copy.killHard();
+        // Each copy either shows the question or has handed its start over and ended.
+        QString offers[2];
+        const auto settled = [&](int i) {
+            return !offers[i].isEmpty() || copies[i].process().state() == QProcess::NotRunning;
+        };
+        ASSERT_TRUE(becomesTrueWithin([&] {
+            for (int i = 0; i < 2; ++i) {
+                if (!settled(i)) {
+                    offers[i] = copies[i].waitForWindow(QStringLiteral("vistrola.restoreSession"), 500);
+                }
+            }
+            return settled(0) && settled(1);
+        }));
+        if (!offers[0].isEmpty() && !offers[1].isEmpty()) {
+            for (int i = 0; i < 2; ++i) {
+                copies[i].pressKeys(offers[i], startFreshKeys());
+            }
+            EXPECT_TRUE(becomesTrueWithin([&] {
+                return filesHolding(older) == 0 && filesHolding(newer) == 0;
+            })) << "both copies offered the same session";
+        } else {
+            ASSERT_TRUE(withBus) << "a copy without a session bus offered nothing";
+            const int left = offers[0].isEmpty() ? 1 : 0;
+            ASSERT_FALSE(offers[left].isEmpty()) << "neither copy offered anything";
+            EXPECT_EQ(copies[1 - left].waitForExit(), 0);
+            copies[left].pressKeys(offers[left], startFreshKeys());
+            EXPECT_FALSE(
+                waitForNextWindow(copies[left], QStringLiteral("vistrola.restoreSession"), offers[left])
+                    .isEmpty())
+                << "the other session was not offered";
+        }
+        for (ProgramUnderTest& copy : copies) {
+            copy.killHard();
+        }
     }
 }
 

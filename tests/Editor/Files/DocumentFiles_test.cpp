@@ -635,23 +635,26 @@ TEST_F(DocumentFilesTest, AQuitRightAfterARestoreLeavesTheFileAsItIs) {
 }
 
 // The question names the session from what the file says of it, before any picture in it is
-// decoded: a session whose last picture is cut short after its header is asked about, and only
-// its restore finds the picture unreadable. The file is then kept aside, and nothing is lost.
+// decoded: a large session whose last picture is cut short after its header is asked about, and
+// only its restore finds the picture unreadable. The file is then kept aside, and nothing is lost.
 TEST_F(DocumentFilesTest, TheQuestionComesBeforeAnyPictureIsDecoded) {
-    QImage noise(600, 400, QImage::Format_RGB32);
+    // Pictures of noise, each its own, as screenshots hardly compress: several megabytes of file.
+    constexpr int pictures = 24;
     quint32 seed = 5;
-    for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            noise.setPixel(x, y, seed | 0xff000000u);
-        }
-    }
     CanvasDocument canvas;
-    canvas.addImage(smallPicture(Qt::red));
-    canvas.addImage(smallPicture(Qt::blue));
-    canvas.addImage(noise);
+    for (int i = 0; i < pictures; ++i) {
+        QImage noise(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                noise.setPixel(x, y, seed | 0xff000000u);
+            }
+        }
+        canvas.addImage(noise);
+    }
     QByteArray bytes = canvas.canvasFile().jsonData();
-    const QJsonValue record = QJsonDocument::fromJson(bytes)[QLatin1String("elements")][2];
+    ASSERT_GT(bytes.size(), 8 << 20);
+    const QJsonValue record = QJsonDocument::fromJson(bytes)[QLatin1String("elements")][pictures - 1];
     const QByteArray whole = record[QLatin1String("kind")][QLatin1String("png")].toString().toLatin1();
     const QByteArray png = QByteArray::fromBase64(whole);
     const QByteArray cutShort = png.left(png.indexOf("IDAT") + 200).toBase64();
@@ -674,7 +677,7 @@ TEST_F(DocumentFilesTest, TheQuestionComesBeforeAnyPictureIsDecoded) {
         }
         ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
         EXPECT_TRUE(
-            prompts.asked[0].informative.startsWith(QStringLiteral("Vistrola closed with 3 objects")));
+            prompts.asked[0].informative.startsWith(QStringLiteral("Vistrola closed with 24 objects")));
         EXPECT_TRUE(prompts.asked[1].message.startsWith(
             QStringLiteral("Your last session couldn\u2019t be read; it was kept in")));
         EXPECT_TRUE(current().elements().isEmpty());
