@@ -12,6 +12,7 @@
 #     bench/session_restore_probe.sh BUILD_DIR [RUNS]
 #     BUSY=16 bench/session_restore_probe.sh BUILD_DIR    # beside 16 busy processes
 #     DISTINCT=1 PICTURES=68 bench/session_restore_probe.sh BUILD_DIR
+#     WAYS=restore bench/session_restore_probe.sh BUILD_DIR    # no SIGTERM runs
 set -eu
 build=$(realpath "$1")
 runs=${2:-3}
@@ -149,6 +150,7 @@ one_run() { # RUN WAY (restore: wait for the canvas; sigterm: SIGTERM 0.5 s afte
 }
 
 for run in $(seq "$runs"); do
-    one_run "$run" restore
-    one_run "$run" sigterm
+    for way in ${WAYS:-restore sigterm}; do
+        one_run "$run" "$way"
+    done
 done
