@@ -191,6 +191,7 @@ int runEditor(QApplication& application) {
     installSettingsWindow(*window);
     captureDesktop.setOpenEditorWindow([&window] { window->show(); });
     DialogDocumentPrompts prompts(window.get(), [&window](const QString& text) { window->showNotice(text); });
+    prompts.setQuit([&window] { window->editorActions().run(QStringLiteral("file.quit")); });
     DocumentFiles files(document, prompts);
     captureFlow.setFreshCanvas([&files] { return files.startFreshCanvasForCapture(); });
     QObject::connect(&captureFlow, &CaptureFlow::capturePlacedAlone, &files,
@@ -201,6 +202,10 @@ int runEditor(QApplication& application) {
     ExportServices exports(document, *window);
     const QuickShareDelivery quickShare(captureFlow, QuickSharePanel::shared(), ToastHUD::shared());
     files.setLaunchedToOpenFiles(!paths.isEmpty());
+    // A session left by an ended run is read while the window is made, so the question comes with it.
+    if (paths.isEmpty()) {
+        files.readNextSessionAhead();
+    }
     serveLaterStarts(programBus, document, files, captureFlow, *window);
     if (namesCanvas) {
         files.openAfterReading(paths);

@@ -1,9 +1,11 @@
 #include "Platform/ProcessFileLock.h"
 
 #include <QFile>
+#include <QList>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -51,4 +53,27 @@ void ProcessFileLock::release() {
         ::close(m_descriptor);
         m_descriptor = -1;
     }
+}
+
+bool ProcessFileLock::isHeldByAnyProcess(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+        return false;
+    }
+    // The kernel lists every lock it holds: "1: FLOCK  ADVISORY  WRITE 1234 00:2d:5678 0 EOF", the
+    // file named by its device (major and minor in hex) and inode; a waiter's line has a "->".
+    const QByteArray file = QByteArray::number(major(status.st_dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(minor(status.st_dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(quint64(status.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[5] == file) {
+            return true;
+        }
+    }
+    return false;
 }

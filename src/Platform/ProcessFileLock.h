@@ -21,6 +21,11 @@ public:
     void release();
     const QString& path() const { return m_path; }
 
+    // Whether a process (this one included) holds the lock on the file at `path`, seen from outside
+    // without trying to take it, so that looking never keeps another process from taking it at that
+    // moment. False when it cannot be told.
+    static bool isHeldByAnyProcess(const QString& path);
+
 private:
     QString m_path;
     int m_descriptor = -1;

@@ -1,5 +1,6 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/CanvasFile.h"
+#include "support/FileBytes.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
@@ -31,11 +32,6 @@ constexpr int answerWithinMs = 60000;
 
 QString ownRecoveryFile() {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrola/Recovered Session.vistrola");
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray canvasWithPictures(int count) {
@@ -134,8 +130,8 @@ TEST(FileSafety, ARecoveryFileLinkedToACanvasElsewhereIsReplacedNotWrittenThroug
     EXPECT_EQ(program.quitWithKeys(editor), 0);
 
     EXPECT_FALSE(QFileInfo(ownRecoveryFile()).isSymLink());
-    EXPECT_EQ(CanvasFile::fromJsonData(bytesOf(ownRecoveryFile())).elements.size(), 2);
-    EXPECT_EQ(bytesOf(elsewhere), plan);
+    EXPECT_EQ(CanvasFile::fromJsonData(fileBytes(ownRecoveryFile())).elements.size(), 2);
+    EXPECT_EQ(fileBytes(elsewhere), plan);
     EXPECT_EQ(inodeOf(elsewhere), planInode) << "the linked canvas was replaced";
 }
 
@@ -273,7 +269,7 @@ TEST(FileSafety, ASaveThatCannotBeDoneLeavesTheFileAndTheModifiedMark) {
         if (!alert.isEmpty()) {
             program.pressKeys(alert, QStringLiteral("Return"));
         }
-        EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
+        EXPECT_EQ(fileBytes(file), c.onDisk.value_or(saved));
         EXPECT_TRUE(becomesTrueWithin([&] {
             return titleOf(editor) == QStringLiteral("plan* \u2014 Vistrola");
         })) << titleOf(editor).toStdString();
@@ -441,7 +437,7 @@ TEST(FileSafety, ASaveAsOrRevertThatCannotBeDoneLeavesTheFilesAndTheModifiedMark
         EXPECT_TRUE(becomesTrueWithin([&] { return wordsInWindow(alert).contains(c.reason); }))
             << wordsInWindow(alert).toStdString();
         program.pressKeys(alert, QStringLiteral("Return"));
-        EXPECT_EQ(bytesOf(file), c.onDisk.value_or(saved));
+        EXPECT_EQ(fileBytes(file), c.onDisk.value_or(saved));
         EXPECT_EQ(QDir(user.path(QStringLiteral("documents"))).entryList(QDir::Files), filesBefore)
             << "a file was left behind";
         EXPECT_TRUE(becomesTrueWithin([&] {

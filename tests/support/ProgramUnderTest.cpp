@@ -6,8 +6,11 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <xcb/xcb.h>
 
 QString runXTool(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -38,6 +41,38 @@ QString runXToolAnswering(const QString& program, const QStringList& arguments) 
     }
     QCoreApplication::processEvents();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+namespace {
+
+xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+void ProgramUnderTest::closeWindow(const QString& window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        ADD_FAILURE() << "no X server to ask the window to close";
+        xcb_disconnect(connection);
+        return;
+    }
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window.toUInt(nullptr, 0);
+    message.type = internedAtom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = internedAtom(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
 }
 
 ProgramUnderTest::~ProgramUnderTest() {
@@ -80,7 +115,8 @@ QStringList ProgramUnderTest::visibleWindows() {
 
 void ProgramUnderTest::pressKeys(const QString& window, const QString& keys) {
     runXTool(QStringLiteral("xdotool"), {"windowfocus", window});
-    runXTool(QStringLiteral("xdotool"), {"key", keys});
+    runXTool(QStringLiteral("xdotool"),
+             QStringList{"key"} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 bool ProgramUnderTest::answerDialog(const QString& dialog, const QString& keys) {
@@ -114,7 +150,10 @@ QString ProgramUnderTest::windowTitle(const QString& window) const {
 }
 
 void ProgramUnderTest::killHard() {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+    // A program that has ended has no id: kill(0) would end the test's own process group.
+    if (m_process.processId() > 0) {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+    }
     m_process.waitForFinished(stateBoundMs);
 }
 

@@ -31,7 +31,7 @@ public:
     QString waitForWindow(const QString& objectName, int timeoutMs = 120000);
     // The X ids of the program's visible windows, menus included.
     QStringList visibleWindows();
-    // Gives the window the keyboard focus and types the keys ("Return", "ctrl+q").
+    // Gives the window the keyboard focus and types the keys ("Return", "ctrl+q", "Tab space").
     void pressKeys(const QString& window, const QString& keys);
     // Types the keys into a dialog and waits until it no longer shows, so that the next keys go to
     // the window beneath rather than arrive as the dialog closes; false when it stays.
@@ -39,6 +39,8 @@ public:
     // Presses the left button at `from` and moves in steps to `to` before letting go, as a person
     // drags with a tool; points are within the window.
     void drag(const QString& window, QPoint from, QPoint to);
+    // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+    void closeWindow(const QString& window);
     // The window's size and title.
     QSize windowSize(const QString& window) const;
     QString windowTitle(const QString& window) const;

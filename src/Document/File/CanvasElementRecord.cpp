@@ -91,9 +91,7 @@ CanvasElementKind decodeKind(const JsonObjectReader& reader, PictureDecodeBudget
         if (picture.isNull()) {
             throwUnreadablePicture(budget);
         }
-        // A picture the canvas (or a paste) holds more than once keeps its pixels once.
-        return isPng(bytes) ? CanvasElementKind::ofImage(sharedPicture(picture), bytes)
-                            : CanvasElementKind::ofImage(sharedPicture(picture));
+        return storedImageKind(picture, bytes);
     }
     case Type::text:
         return CanvasElementKind::ofText(reader.shortText("text"));
@@ -185,6 +183,12 @@ bool sameOpaqueColor(const QColor& a, const QColor& b) {
 }
 
 } // namespace
+
+CanvasElementKind storedImageKind(const QImage& picture, const QByteArray& bytes) {
+    // A picture the canvas (or a paste) holds more than once keeps its pixels once.
+    return isPng(bytes) ? CanvasElementKind::ofImage(sharedPicture(picture), bytes)
+                        : CanvasElementKind::ofImage(sharedPicture(picture));
+}
 
 void throwUnreadablePicture(const PictureDecodeBudget& budget) {
     if (budget.exceeded()) {

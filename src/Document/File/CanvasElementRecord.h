@@ -37,6 +37,9 @@ CanvasElement decodeCanvasElement(const QJsonObject& record, const QString& wher
 QList<CanvasElement> decodeCanvasElements(const JsonObjectReader& owner, const QJsonArray& records,
                                           PictureDecodeBudget& budget);
 
+// The content of an image element whose picture was decoded from `bytes`: its pixels shared with
+// every picture like it, and PNG bytes kept to be written again.
+CanvasElementKind storedImageKind(const QImage& picture, const QByteArray& bytes);
 // A picture that did not decode: unreadable, or over what `budget` had left.
 [[noreturn]] void throwUnreadablePicture(const PictureDecodeBudget& budget);
 

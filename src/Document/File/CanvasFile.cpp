@@ -178,8 +178,6 @@ CanvasSettings decodeCanvasSettings(const QJsonObject& record, PictureDecodeBudg
     return s;
 }
 
-namespace {
-
 CanvasFile decodeCanvasFile(const QJsonObject& root, PictureDecodeBudget& budget) {
     const JsonObjectReader r(root, QStringLiteral("the file"));
 
@@ -199,6 +197,8 @@ CanvasFile decodeCanvasFile(const QJsonObject& root, PictureDecodeBudget& budget
     }
     return file;
 }
+
+namespace {
 
 // Each picture once, as the reader counts the same bytes once.
 void takeElementPictures(const QList<CanvasElement>& elements, PictureDecodeBudget& budget) {

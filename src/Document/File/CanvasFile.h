@@ -46,6 +46,9 @@ QJsonObject encodeCanvasSettings(const CanvasSettings& settings);
 class PictureDecodeBudget;
 // Its background picture takes its pixels from `budget`.
 CanvasSettings decodeCanvasSettings(const QJsonObject& record, PictureDecodeBudget& budget);
+// The file from its parsed record, every picture taking its pixels from `budget`; throws
+// CanvasFileError as CanvasFile::fromJsonData does.
+CanvasFile decodeCanvasFile(const QJsonObject& root, PictureDecodeBudget& budget);
 
 // The content type of canvas files and the picture types Open and Import accept, in order: of PNG,
 // JPEG, TIFF, GIF, HEIC, WebP and BMP, those that this computer's image readers can decode.

@@ -54,12 +54,16 @@ std::optional<QPointF> pairFrom(const QJsonValue& value) {
 
 } // namespace
 
-QJsonObject parseCanvasJson(const QByteArray& bytes) {
-    if (bytes.size() > InputLimits::maxCanvasFileBytes) {
+void checkCanvasFileSize(qint64 size) {
+    if (size > InputLimits::maxCanvasFileBytes) {
         throw CanvasFileError::damaged(
             QStringLiteral("it holds %1, more than the %2 a canvas file may hold")
-                .arg(mebibytesText(bytes.size()), mebibytesText(InputLimits::maxCanvasFileBytes)));
+                .arg(mebibytesText(size), mebibytesText(InputLimits::maxCanvasFileBytes)));
     }
+}
+
+QJsonObject parseCanvasJson(const QByteArray& bytes) {
+    checkCanvasFileSize(bytes.size());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {

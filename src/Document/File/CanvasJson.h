@@ -20,6 +20,8 @@
 
 // Parses file bytes into the top-level object.
 QJsonObject parseCanvasJson(const QByteArray& bytes);
+// Throws, as parseCanvasJson does, for a file larger than a canvas file may be.
+void checkCanvasFileSize(qint64 size);
 
 // Compact bytes with sorted keys and "/" escaped as "\/". Throws when a number is not finite, naming
 // where it sits, and when the bytes would be more than a canvas file may hold (`maxBytes`).

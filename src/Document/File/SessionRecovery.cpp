@@ -48,6 +48,11 @@ bool makePrivateFolder(const QString& folder) {
     return true;
 }
 
+bool entryExists(const QString& path) {
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
 // The slot this process writes, held for its whole life.
 struct OwnSlot {
     QString folder;
@@ -60,7 +65,9 @@ OwnSlot& ownSlot() {
     return slot;
 }
 
-// Claims the first slot no running process holds; keeps the one it has while its lock stands.
+// Claims the first slot that no running process holds and that holds no file (one left by an ended
+// process waits for its offer, which claims it on its own); keeps the one it has while its lock
+// stands.
 int claimedSlot() {
     const QString folder = recoveredSessionFolder();
     if (folder.isEmpty()) {
@@ -73,16 +80,21 @@ int claimedSlot() {
     if (!makePrivateFolder(folder)) {
         return 0;
     }
-    // The lock file went from under us (the folder was emptied): the same slot is taken back first.
+    // The lock file went from under us (the folder was emptied): the same slot is taken back first,
+    // with the work it may still hold.
     QList<int> candidates;
-    if (own.folder == folder && own.number > 0) {
-        candidates.append(own.number);
+    const int retaken = own.folder == folder ? own.number : 0;
+    if (retaken > 0) {
+        candidates.append(retaken);
     }
     for (int slot = 1; slot <= maxSessionSlots; ++slot) {
         candidates.append(slot);
     }
     own = OwnSlot{folder, 0, nullptr};
     for (const int slot : candidates) {
+        if (slot != retaken && entryExists(slotPath(folder, slot))) {
+            continue;
+        }
         auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
         if (lock->tryLock()) {
             own = OwnSlot{folder, slot, std::move(lock)};
@@ -104,30 +116,75 @@ QString asideName(const QString& folder, const QString& why) {
     return path;
 }
 
-bool entryExists(const QString& path) {
-    const QFileInfo entry(path);
-    return entry.exists() || entry.isSymLink();
+QString keepSlotAside(const QString& folder, int slot, const QString& why) {
+    const QString aside = asideName(folder, why);
+    if (!QFile::rename(slotPath(folder, slot), aside)) {
+        return {};
+    }
+    Preferences::shared().remove(slotSourceKey(slot));
+    return aside;
 }
 
-std::optional<RecoveredSession> takeUpSlot(const QString& folder, int slot, const RecoveryFileRead& read,
-                                           QString* keptAside) {
+std::optional<OfferedSession> takeUpSlot(const QString& folder, int slot, const RecoveryFileRead& read,
+                                         QString* keptAside) {
     if (!read.exists) {
         return std::nullopt;
     }
     if (!read.file) {
         // Keep the user's data: the next autosave would otherwise replace it.
-        const QString aside = asideName(folder, QStringLiteral("unreadable"));
-        if (QFile::rename(slotPath(folder, slot), aside) && keptAside != nullptr) {
+        const QString aside = keepSlotAside(folder, slot, QStringLiteral("unreadable"));
+        Preferences::shared().remove(slotSourceKey(slot));
+        if (keptAside != nullptr) {
             *keptAside = aside;
         }
-        Preferences::shared().remove(slotSourceKey(slot));
         return std::nullopt;
     }
-    RecoveredSession session{*read.file, std::nullopt, read.written};
+    OfferedSession session{*read.file, std::nullopt, read.written};
     if (const auto stored = Preferences::shared().stringValue(slotSourceKey(slot))) {
         session.source = QUrl::fromLocalFile(*stored);
     }
     return session;
+}
+
+// The session with its pictures decoded; a file whose pictures do not decode is kept aside as
+// unreadable, as one that does not read at all.
+std::optional<RecoveredSession> decodedSlot(const QString& folder, int slot,
+                                            const std::optional<OfferedSession>& session,
+                                            QString* keptAside) {
+    if (!session) {
+        return std::nullopt;
+    }
+    try {
+        return RecoveredSession{session->file.decoded(), session->source, session->written};
+    } catch (const CanvasFileError&) {
+        const QString aside = keepSlotAside(folder, slot, QStringLiteral("unreadable"));
+        if (keptAside != nullptr) {
+            *keptAside = aside;
+        }
+        return std::nullopt;
+    }
+}
+
+// The slots whose recovery file is there, the one written last first.
+QList<int> slotsWithFilesNewestFirst(const QString& folder) {
+    static const QRegularExpression slotName(
+        QStringLiteral("^Recovered Session(?: ([0-9]{1,3}))?\\.vistrola$"));
+    QList<std::pair<QDateTime, int>> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        const QRegularExpressionMatch match = slotName.match(name);
+        const int slot = match.hasMatch() ? (match.captured(1).isEmpty() ? 1 : match.captured(1).toInt()) : 0;
+        if (slot >= 1 && slot <= maxSessionSlots) {
+            files.append({QFileInfo(slotPath(folder, slot)).lastModified(), slot});
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QList<int> slots;
+    for (const auto& file : files) {
+        slots.append(file.second);
+    }
+    return slots;
 }
 
 void clearSlot(const QString& folder, int slot) {
@@ -146,7 +203,7 @@ RecoveryFileRead readRecoveryFile(const QString& path) {
     read.written = QFileInfo(path).lastModified();
     if (const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxCanvasFileBytes)) {
         try {
-            read.file = CanvasFile::fromJsonData(*bytes);
+            read.file = CanvasFileOutline::read(*bytes);
         } catch (const CanvasFileError&) {
             read.file.reset();
         }
@@ -205,12 +262,8 @@ void recordRecoveredSessionSource(const std::optional<QUrl>& source) {
 }
 
 std::optional<RecoveredSession> loadRecoveredSession(QString* keptAside) {
-    return takeUpRecoveredSession(readRecoveryFile(recoveredSessionPath()), keptAside);
-}
-
-std::optional<RecoveredSession> takeUpRecoveredSession(const RecoveryFileRead& read, QString* keptAside) {
     const int slot = claimedSlot();
-    return slot == 0 ? std::nullopt : takeUpSlot(ownSlot().folder, slot, read, keptAside);
+    return slot == 0 ? std::nullopt : OrphanedSession(slot, nullptr).load(keptAside);
 }
 
 void clearRecoveredSession() {
@@ -229,12 +282,7 @@ QString keepRecoveredSessionAside() {
     if (!entryExists(path)) {
         return {};
     }
-    const QString aside = asideName(folder, QStringLiteral("kept"));
-    if (!QFile::rename(path, aside)) {
-        return {};
-    }
-    Preferences::shared().remove(slotSourceKey(slot));
-    return aside;
+    return keepSlotAside(folder, slot, QStringLiteral("kept"));
 }
 
 OrphanedSession::OrphanedSession(int slot, std::unique_ptr<ProcessFileLock> lock)
@@ -249,12 +297,17 @@ QString OrphanedSession::path() const {
 }
 
 std::optional<RecoveredSession> OrphanedSession::load(QString* keptAside) const {
-    return takeUp(readRecoveryFile(path()), keptAside);
+    return decodedSlot(recoveredSessionFolder(), m_slot, takeUp(readRecoveryFile(path()), keptAside),
+                       keptAside);
 }
 
-std::optional<RecoveredSession> OrphanedSession::takeUp(const RecoveryFileRead& read,
-                                                        QString* keptAside) const {
+std::optional<OfferedSession> OrphanedSession::takeUp(const RecoveryFileRead& read,
+                                                      QString* keptAside) const {
     return takeUpSlot(recoveredSessionFolder(), m_slot, read, keptAside);
+}
+
+QString OrphanedSession::keepAsideAsUnreadable() {
+    return keepSlotAside(recoveredSessionFolder(), m_slot, QStringLiteral("unreadable"));
 }
 
 void OrphanedSession::remove() {
@@ -301,29 +354,51 @@ std::optional<OrphanedSession> holdRecoveredSessionForLater() {
     return std::nullopt;
 }
 
-std::vector<OrphanedSession> claimOrphanedSessions() {
-    std::vector<OrphanedSession> orphans;
+std::optional<OrphanedSession> claimNextWaitingSession(const QSet<int>& passed) {
     const int own = claimedSlot();
     if (own == 0) {
-        return orphans;
+        return std::nullopt;
     }
     const QString& folder = ownSlot().folder;
-    static const QRegularExpression slotName(
-        QStringLiteral("^Recovered Session(?: ([0-9]{1,3}))?\\.vistrola$"));
-    QList<int> slots;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-        const QRegularExpressionMatch match = slotName.match(name);
-        const int slot = match.hasMatch() ? (match.captured(1).isEmpty() ? 1 : match.captured(1).toInt()) : 0;
-        if (slot >= 1 && slot <= maxSessionSlots && slot != own) {
-            slots.append(slot);
+    for (const int slot : slotsWithFilesNewestFirst(folder)) {
+        if (passed.contains(slot)) {
+            continue;
         }
-    }
-    std::sort(slots.begin(), slots.end());
-    for (const int slot : slots) {
+        if (slot == own) {
+            return OrphanedSession(own, nullptr);
+        }
         auto lock = std::make_unique<ProcessFileLock>(slotLockPath(folder, slot));
         if (lock->tryLock()) {
-            orphans.emplace_back(slot, std::move(lock));
+            return OrphanedSession(slot, std::move(lock));
         }
     }
-    return orphans;
+    return std::nullopt;
+}
+
+namespace {
+
+// The slots claimNextWaitingSession could give now, in its order, found without claiming any.
+QList<int> waitingSlots(const QSet<int>& passed) {
+    const int own = claimedSlot();
+    if (own == 0) {
+        return {};
+    }
+    const QString& folder = ownSlot().folder;
+    QList<int> slots = slotsWithFilesNewestFirst(folder);
+    slots.removeIf([&](int slot) {
+        return passed.contains(slot) ||
+               (slot != own && ProcessFileLock::isHeldByAnyProcess(slotLockPath(folder, slot)));
+    });
+    return slots;
+}
+
+} // namespace
+
+int countWaitingSessions(const QSet<int>& passed) {
+    return int(waitingSlots(passed).size());
+}
+
+QString nextWaitingSessionPath() {
+    const QList<int> slots = waitingSlots({});
+    return slots.isEmpty() ? QString() : slotPath(ownSlot().folder, slots.first());
 }

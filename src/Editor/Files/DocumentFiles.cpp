@@ -57,6 +57,7 @@ DocumentFiles::DocumentFiles(CanvasDocument& document, DocumentPrompts& prompts,
 }
 
 DocumentFiles::~DocumentFiles() {
+    stopRestoring();
     // An autosave handed over but not yet written is written before the program goes.
     m_sessionWriter.flush();
 }

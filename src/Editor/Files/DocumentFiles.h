@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,11 +89,25 @@ public:
     bool startFreshCanvasForCapture();
     // The capture just placed is all the canvas holds; the next edit ends that.
     void noteCanvasHoldsOnlyACapture();
-    // Offers the recovery file left by an earlier run, and those of other copies that have ended;
-    // call once the editor window is on screen. The files are read on the calling thread.
+    // Offers the recovery files that ended runs left, one at a time, the one written last first;
+    // call once the editor window is on screen. Each file is claimed while it is offered, so that a
+    // copy starting at the same time offers another. Restore decodes the session's pictures and
+    // puts it on the canvas; the files after it wait for the next start. Start Fresh deletes the
+    // file and offers the next. A question that goes without an answer (Escape, its window closed,
+    // the program quit or told to end) leaves every file as it was, for the next start to offer.
+    // Files are read, and pictures decoded, on the calling thread.
     void offerSessionRestore();
-    // The same, with the files read on a worker thread first: the window answers meanwhile.
+    // The same with the files read on a worker thread, and the pictures decoded side by side on
+    // worker threads once Restore is chosen: the question comes as soon as what it names is read,
+    // and the window answers throughout. The recovery file stays as it is until the restored
+    // canvas is on the canvas.
     void offerSessionRestoreAfterReading();
+    // Reads the recovery file the offer will ask about first on a worker thread, while the window
+    // is being made, claiming nothing: when the offer comes and finds the file as it was read, it
+    // asks at once.
+    void readNextSessionAhead();
+    // The pictures of a restored session are being decoded.
+    bool isRestoringSession() const { return m_restoreJob != nullptr; }
     // Files handed to the program at start: the restore offer then stays away.
     void setLaunchedToOpenFiles(bool launched) { m_launchedToOpenFiles = launched; }
     // Whether the program may quit now, after saving or asking as needed.
@@ -104,6 +119,9 @@ Q_SIGNALS:
     void filePathChanged(const QString& path);
     void recentPathsChanged();
     void canRevertChanged();
+    // The pictures of a session being restored: `decoded` of `total` so far. `total` is 0 once the
+    // session is on the canvas or given up.
+    void restoreProgress(int decoded, int total);
 
 private:
     SaveChangesChoice askToSaveChanges(const QString& action);
@@ -128,22 +146,39 @@ private:
     void setDirty(bool dirty);
     void setFilePath(const std::optional<QString>& path);
     void resetToNewCanvas(bool keepUndo);
-    // Before the recovery file is first written or removed: an earlier run's file that was never
-    // offered is kept aside instead of being lost.
+    // Before the recovery file is written or removed: an earlier run's session it still holds goes
+    // out of the way instead of being lost. One offered or being restored moves into a slot of its
+    // own, one left for a later start too (where that start offers it); one never offered is kept
+    // aside under a dated name.
     void keepUnofferedSessionAside();
+    // Moves the own file's session, if there is one, into a slot of its own held by this process;
+    // when no slot is free it is kept aside under a dated name, with a notice.
+    std::optional<OrphanedSession> holdOwnSessionForLater();
     void writeSession(const CanvasFile& file);
     // The timer's autosave: the canvas handed to the session writer.
     void autosave();
     void tellAutosaveFailed(const QString& message);
     bool beginSessionOffer();
     bool isMomentToOfferSessions();
-    // `reads` holds the own recovery file's read, then one for each of `orphans`.
-    void offerReadSessions(const std::vector<RecoveryFileRead>& reads, std::vector<OrphanedSession>& orphans);
-    // `othersWaiting`: how many more sessions are offered after this one.
-    bool askToRestore(const RecoveredSession& session, std::size_t othersWaiting);
-    void restore(const RecoveredSession& session);
+    // Claims the next file to offer and reads it (on a worker thread when offers read aside), or
+    // takes what was read of it ahead.
+    void offerNextSession();
+    struct ReadAhead;
+    void askAboutReadAhead(const ReadAhead& ahead);
+    void readClaimedSession(const QString& path);
+    // Asks about the claimed file, as `read` found it.
+    void askAboutSession(const RecoveryFileRead& read);
+    // `othersWaiting`: how many more sessions wait after this one.
+    RestoreChoice askToRestore(const OfferedSession& session, int othersWaiting);
+    struct RestoreJob;
+    void beginRestoring();
+    void pictureRestored(const std::shared_ptr<RestoreJob>& job);
+    void finishRestoring(const std::shared_ptr<RestoreJob>& job);
+    // Pictures not begun are left: the program is ending.
+    void stopRestoring();
+    void restore(const CanvasFile& file, const OfferedSession& session);
     void tellKeptAside(const QString& keptAside);
-    void tellSessionsLeftForLater(std::size_t count);
+    void tellSessionsLeftForLater(int count);
     void clearSession();
     // A replaced canvas's work that Undo put back on the canvas is kept by the canvas's own
     // recovery file or its saved file from now on: its separate file goes.
@@ -168,9 +203,37 @@ private:
     bool m_isApplyingFile = false;
     bool m_didOfferSessionRestore = false;
     bool m_launchedToOpenFiles = false;
+    // The own recovery file holds an earlier run's session: never offered yet, or left for a later
+    // start (not reached, or its question went without an answer).
     bool m_sessionAwaitsOffer = false;
-    // A session is being offered: until the person answers, the recovery file holds it alone.
-    bool m_askingToRestore = false;
+    bool m_ownSessionPutOff = false;
+    // The first question was asked (or nothing was left to ask about).
+    bool m_offersBegun = false;
+    bool m_offersReadAside = false;
+    // The file offered or being restored, and what it holds once taken up; no file when the own
+    // file's session had to be kept aside meanwhile.
+    struct SessionOffer {
+        std::optional<OrphanedSession> file;
+        std::optional<OfferedSession> session;
+    };
+    std::optional<SessionOffer> m_offer;
+    // The slots offered or looked at in this run.
+    QSet<int> m_sessionsPassed;
+    // A recovery file read ahead of its offer; `read` none while it is being read, `awaited` when
+    // the offer waits for it.
+    struct ReadAhead {
+        QString path;
+        std::optional<RecoveryFileRead> read;
+        bool awaited = false;
+    };
+    std::shared_ptr<ReadAhead> m_readAhead;
+    std::shared_ptr<RestoreJob> m_restoreJob;
+    // A session is being offered or restored: until it is on the canvas, the recovery file holds it
+    // alone (autosaves wait).
+    bool m_offerUnderWay = false;
+    // The own recovery file holds the canvas as it was after this many edits: a session restored
+    // from it, which a quit need not write again.
+    std::optional<quint64> m_recoveryFileHoldsEdits;
     bool m_toldAutosaveFailure = false;
     bool m_holdsOnlyACapture = false;
     std::optional<FileStamp> m_savedStamp;

@@ -7,6 +7,10 @@
 // The answer to "Do you want to save the changes…?".
 enum class SaveChangesChoice { save, discard, cancel };
 
+// The answer to "Restore your last session?": one of its two buttons, or none when it went without
+// one (Escape, its window closed, the program quit or told to end while it showed).
+enum class RestoreChoice { restore, startFresh, none };
+
 // The questions the file controller asks the user: file panels, the save-changes question, yes-or-no
 // confirmations and alerts. The desktop answers them with dialogs; tests answer from a script.
 class DocumentPrompts {
@@ -28,6 +32,8 @@ public:
     // object name on the desktop).
     virtual bool confirm(const QString& id, const QString& message, const QString& informative,
                          const QString& accept, const QString& reject) = 0;
+    // "Restore your last session?" with the buttons "Restore" and "Start Fresh".
+    virtual RestoreChoice askToRestore(const QString& message, const QString& informative) = 0;
     // A warning with a single OK button: something went wrong.
     virtual void showAlert(const QString& message, const QString& informative) = 0;
     // An informational message with a single OK button: nothing went wrong, there was just nothing

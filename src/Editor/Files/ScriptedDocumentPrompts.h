@@ -7,12 +7,12 @@
 #include <functional>
 
 // Prompts answered from queues filled in advance, recording every question asked. An empty queue
-// answers "Cancel", no files, no location and no.
+// answers "Cancel", no files, no location, no, and no answer to the restore question.
 class ScriptedDocumentPrompts : public DocumentPrompts {
 public:
     struct Asked {
-        // "save changes", "open", "save as", the id of a confirmation, "alert", "information",
-        // "notice"
+        // "save changes", "open", "save as", the id of a confirmation, "vistrola.restoreSession",
+        // "alert", "information", "notice"
         QString kind;
         QString message;
         QString informative;
@@ -23,7 +23,9 @@ public:
     // An empty path cancels the panel.
     std::deque<QString> saveLocationAnswers;
     std::deque<bool> confirmAnswers;
-    // Runs while a confirmation is asked, as what arrives while a dialog shows.
+    std::deque<RestoreChoice> restoreAnswers;
+    // Runs while a confirmation or the restore question is asked, as what arrives while a dialog
+    // shows.
     std::function<void()> whileConfirming;
     QList<Asked> asked;
 
@@ -47,6 +49,13 @@ public:
             whileConfirming();
         }
         return take(confirmAnswers, false);
+    }
+    RestoreChoice askToRestore(const QString& message, const QString& informative) override {
+        asked.append({QStringLiteral("vistrola.restoreSession"), message, informative});
+        if (whileConfirming) {
+            whileConfirming();
+        }
+        return take(restoreAnswers, RestoreChoice::none);
     }
     void showAlert(const QString& message, const QString& informative) override {
         asked.append({QStringLiteral("alert"), message, informative});

@@ -5,6 +5,7 @@
 #include "Rendering/Geometry/ContinuousCorners.h"
 #include "Rendering/Painters/CalloutTailPainter.h"
 #include "Rendering/Painters/Checkerboard.h"
+#include "Rendering/Painters/ElementPainter.h"
 #include "Rendering/Painters/MagnifierPainter.h"
 #include "Rendering/Painters/PaintLayer.h"
 #include "Rendering/Painters/RedactionPainter.h"
@@ -137,6 +138,7 @@ void paintCanvas(QPainter& painter, const CanvasContent& content) {
                           content.presetBackgroundView);
 
     const double pixelScale = painterPixelScale(painter);
+    shrinkPicturesAhead(painter, elements);
     for (int index = 0; index < elements.size(); ++index) {
         const CanvasElement& element = elements.at(index);
         if (element.isHidden) {

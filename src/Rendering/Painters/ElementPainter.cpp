@@ -23,11 +23,13 @@
 #include "Rendering/Painters/TextNotePainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tbb/parallel_for.h>
 
 namespace {
 
@@ -88,25 +90,33 @@ QRectF grown(const QRectF& rect, double margin) {
 }
 
 // Pictures shrunk by more than half are scaled down smoothly first, so that fine detail averages
-// instead of aliasing; the result is drawn at (close to) its own pixel size.
+// instead of aliasing; the result is drawn at (close to) its own pixel size. The key names that
+// smaller copy; none when the picture is drawn as it is.
+std::optional<ShrunkPictureKey> shrunkPictureKey(const QImage& picture, const QRectF& source, QSizeF pixels) {
+    if (pixels.width() < 1 || pixels.height() < 1 || pixels.width() * 2 >= source.width() ||
+        pixels.height() * 2 >= source.height()) {
+        return std::nullopt;
+    }
+    return ShrunkPictureKey{picture.cacheKey(), source.toAlignedRect(),
+                            pixels.toSize().expandedTo(QSize(1, 1))};
+}
+
+QImage shrunkPicture(const QImage& picture, const ShrunkPictureKey& key) {
+    if (const auto kept = keptShrunkPictures().find(key)) {
+        return kept->image;
+    }
+    // The whole picture is scaled as it is: a copy of it would only cost time and memory.
+    // A palette picture would be scaled back into its palette, dithered: never one here.
+    const QImage part = fullColourPicture(key.part == picture.rect() ? picture : picture.copy(key.part));
+    QImage shrunk = part.scaled(key.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qWarning("shrink");
+    keptShrunkPictures().keep(key, {shrunk, {}});
+    return shrunk;
+}
+
 void drawPicture(QPainter& painter, const QRectF& target, const QImage& picture, const QRectF& source) {
-    const double scale = painterPixelScale(painter);
-    const QSizeF pixels = target.size() * scale;
-    if (pixels.width() >= 1 && pixels.height() >= 1 && pixels.width() * 2 < source.width() &&
-        pixels.height() * 2 < source.height()) {
-        const QRect area = source.toAlignedRect();
-        const ShrunkPictureKey key{picture.cacheKey(), area, pixels.toSize().expandedTo(QSize(1, 1))};
-        QImage shrunk;
-        if (const auto kept = keptShrunkPictures().find(key)) {
-            shrunk = kept->image;
-        } else {
-            // The whole picture is scaled as it is: a copy of it would only cost time and memory.
-            // A palette picture would be scaled back into its palette, dithered: never one here.
-            const QImage part = fullColourPicture(area == picture.rect() ? picture : picture.copy(area));
-            shrunk = part.scaled(key.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            keptShrunkPictures().keep(key, {shrunk, {}});
-        }
-        if (!shrunk.isNull()) {
+    if (const auto key = shrunkPictureKey(picture, source, target.size() * painterPixelScale(painter))) {
+        if (const QImage shrunk = shrunkPicture(picture, *key); !shrunk.isNull()) {
             painter.drawImage(target, shrunk, QRectF(shrunk.rect()));
             return;
         }
@@ -473,4 +483,45 @@ void paintElement(QPainter& painter, const CanvasElement& element, bool showShad
     placeElement(painter, element);
     paintElementContent(painter, element, showShadow, backdrop);
     painter.restore();
+}
+
+void shrinkPicturesAhead(const QPainter& painter, const QList<CanvasElement>& elements) {
+    const double pixelScale = painterPixelScale(painter);
+    const QTransform device = pixelTransform(painter);
+    const QRectF visible = visibleDeviceRect(painter);
+    QHash<ShrunkPictureKey, QImage> wanted;
+    for (const CanvasElement& element : elements) {
+        // As paintImage draws a plain picture; a framed one is drawn at its screen's size, as it comes.
+        if (element.type() != Type::image || element.isHidden || !element.hasFiniteFrame() ||
+            element.framePreset != FramePreset::none) {
+            continue;
+        }
+        const QRectF source = croppedPixelRect(element);
+        if (source.isEmpty()) {
+            continue;
+        }
+        const QRectF box(QPointF(0, 0), element.size);
+        // Only what shows: one out of sight is left out of its layer and never drawn.
+        QTransform place;
+        place.translate(element.position.x(), element.position.y());
+        place.rotate(element.rotation * degreesPerRadian);
+        place.translate(-element.size.width() / 2, -element.size.height() / 2);
+        if (!(place * device).mapRect(box).intersects(visible)) {
+            continue;
+        }
+        const auto key = shrunkPictureKey(element.kind.image, source,
+                                          aspectFillRect(source.size(), box).size() * pixelScale);
+        // Only the small copies are made at once: a palette picture widened or a crop copied on
+        // every core together would raise a one-shot render's peak.
+        if (key && key->part == element.kind.image.rect() && element.kind.image.depth() >= 32 &&
+            !wanted.contains(*key) && !keptShrunkPictures().find(*key)) {
+            wanted.insert(*key, element.kind.image);
+        }
+    }
+    if (wanted.size() < 2) {
+        return;
+    }
+    const QList<ShrunkPictureKey> keys = wanted.keys();
+    tbb::parallel_for(qsizetype(0), keys.size(),
+                      [&](qsizetype index) { shrunkPicture(wanted.value(keys.at(index)), keys.at(index)); });
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 
 // The parts of element painting that callers drawing single elements in their own way share.
@@ -18,3 +19,8 @@ void placeElement(QPainter& painter, const CanvasElement& element);
 // opacity but without placement.
 void paintElementContent(QPainter& painter, const CanvasElement& element, bool showShadow,
                          const QImage& backdrop);
+
+// Makes at once, on every core, the smaller copies of the plain pictures that painting `elements`
+// with `painter` would make one after another where they show: a canvas of many screenshots
+// painted for the first time (a restored session, a file opened) keeps the window waiting less.
+void shrinkPicturesAhead(const QPainter& painter, const QList<CanvasElement>& elements);

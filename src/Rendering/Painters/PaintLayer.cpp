@@ -29,24 +29,6 @@ QRect devicePixelRect(const QPainter& painter) {
     return QRect(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio)));
 }
 
-// From the painter's coordinates to the device's pixels. A widget's painter draws into its
-// window's backing store with the widget's offset added, which the painter's own device transform
-// holds; this one leaves it out, so that what it places lands where the painter, its transform
-// reset, draws it.
-QTransform pixelTransform(const QPainter& painter) {
-    const double ratio = painter.device()->devicePixelRatio();
-    return painter.worldTransform() * QTransform::fromScale(ratio, ratio);
-}
-
-// What of the device the painter can still reach, in device pixels.
-QRectF visibleDeviceRect(const QPainter& painter) {
-    QRectF visible = devicePixelRect(painter);
-    if (painter.hasClipping()) {
-        visible &= pixelTransform(painter).mapRect(painter.clipBoundingRect());
-    }
-    return visible;
-}
-
 // std::lround of a shadow level, which is never below zero, without a library call for every
 // pixel, so that the rows vectorise.
 int roundedLevel(float level) {
@@ -68,6 +50,19 @@ QImage transparentLayer(QSize size, const QPainter& painter) {
 }
 
 } // namespace
+
+QTransform pixelTransform(const QPainter& painter) {
+    const double ratio = painter.device()->devicePixelRatio();
+    return painter.worldTransform() * QTransform::fromScale(ratio, ratio);
+}
+
+QRectF visibleDeviceRect(const QPainter& painter) {
+    QRectF visible = devicePixelRect(painter);
+    if (painter.hasClipping()) {
+        visible &= pixelTransform(painter).mapRect(painter.clipBoundingRect());
+    }
+    return visible;
+}
 
 QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     if (layer.isNull()) {

@@ -28,6 +28,15 @@ struct DropShadow {
 // (in the layer's pixels), as an alpha-only picture.
 QImage shadowOf(const QImage& layer, double opacity, double sigma);
 
+// From the painter's coordinates to the device's pixels. A widget's painter draws into its
+// window's backing store with the widget's offset added, which the painter's own device transform
+// holds; this one leaves it out, so that what it places lands where the painter, its transform
+// reset, draws it.
+QTransform pixelTransform(const QPainter& painter);
+
+// What of the device the painter can still reach, in device pixels.
+QRectF visibleDeviceRect(const QPainter& painter);
+
 // Device pixels per unit of a transform (the square root of its area scale).
 double transformPixelScale(const QTransform& transform);
 

@@ -4,6 +4,7 @@
 #include "Platform/ProcessFileLock.h"
 #include "support/TestApplication.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,40 +145,56 @@ TEST_F(SessionRecoveryTest, ALinkOrPipeAtTheRecoveryFilesPlaceIsReplacedNeverWri
     QFile::remove(aside);
 }
 
-TEST_F(SessionRecoveryTest, FilesOfEndedCopiesAreClaimedOnceAndThoseOfRunningCopiesNever) {
+// Each process starting claims one waiting file at a time, the one written last first: two copies
+// starting together each offer a file of their own, and a file of a running copy is never offered.
+TEST_F(SessionRecoveryTest, WaitingFilesAreClaimedOneAtATimeNewestFirstAndThoseOfRunningCopiesNever) {
     const QString own = recoveredSessionPath();
     ASSERT_TRUE(own.endsWith(QStringLiteral("/Recovered Session.vistrola")));
     const QString folder = recoveredSessionFolder();
     const auto slot = [&folder](int n) {
         return folder + QStringLiteral("/Recovered Session %1.vistrola").arg(n);
     };
-    for (const int n : {2, 3, 5}) {
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [n, minutesAgo] : {std::pair{2, 30}, std::pair{3, 20}, std::pair{5, 10}}) {
         QFile file(slot(n));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(sampleFile().jsonData());
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
     }
-    writeRecoveredSession(sampleFile(), std::nullopt);
     Preferences::shared().setValue(sourceKey + QStringLiteral(".5"), QStringLiteral("/d.vistrola"));
     ProcessFileLock runningCopy(slot(3) + QStringLiteral(".lock"));
     ASSERT_TRUE(runningCopy.tryLock());
 
     {
-        std::vector<OrphanedSession> orphans = claimOrphanedSessions();
-        ASSERT_EQ(orphans.size(), 2u);
-        EXPECT_EQ(orphans[0].path(), slot(2));
-        EXPECT_EQ(orphans[1].path(), slot(5));
-        EXPECT_EQ(orphans[1].load()->source, QUrl::fromLocalFile(QStringLiteral("/d.vistrola")));
-        EXPECT_TRUE(claimOrphanedSessions().empty()) << "a copy starting meanwhile offers them too";
-        orphans[1].remove();
+        std::optional<OrphanedSession> first = claimNextWaitingSession({});
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->path(), slot(5));
+        EXPECT_EQ(first->load()->source, QUrl::fromLocalFile(QStringLiteral("/d.vistrola")));
+        // Looking how many wait takes no claim, so a copy starting meanwhile claims the next.
+        EXPECT_EQ(countWaitingSessions({first->slot()}), 1);
+        const std::optional<OrphanedSession> other = claimNextWaitingSession({});
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->path(), slot(2));
+        EXPECT_FALSE(claimNextWaitingSession({})) << "the running copy's file was offered";
+        first->remove();
         EXPECT_FALSE(Preferences::shared().contains(sourceKey + QStringLiteral(".5")));
     }
     // Let go of, the one not removed waits for a later start; the running copy's file is untouched.
-    const std::vector<OrphanedSession> later = claimOrphanedSessions();
-    ASSERT_EQ(later.size(), 1u);
-    EXPECT_EQ(later[0].path(), slot(2));
+    EXPECT_EQ(countWaitingSessions({}), 1);
+    const std::optional<OrphanedSession> later = claimNextWaitingSession({});
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->path(), slot(2));
+    EXPECT_FALSE(claimNextWaitingSession({later->slot()}));
     EXPECT_TRUE(QFileInfo::exists(slot(3)));
     EXPECT_FALSE(QFileInfo::exists(slot(5)));
-    EXPECT_TRUE(QFileInfo::exists(own));
+
+    // This process's own file left by an ended run comes in its turn, claimed already.
+    writeRecoveredSession(sampleFile(), std::nullopt);
+    const std::optional<OrphanedSession> ownFile = claimNextWaitingSession({later->slot()});
+    ASSERT_TRUE(ownFile);
+    EXPECT_TRUE(ownFile->isOwn());
+    EXPECT_EQ(ownFile->path(), own);
 }
 
 TEST_F(SessionRecoveryTest, ACopyStartedWhileEveryHeldSlotIsTakenStillKeepsARecoveryFile) {
@@ -206,9 +223,9 @@ TEST_F(SessionRecoveryTest, ACopyStartedWhileEveryHeldSlotIsTakenStillKeepsAReco
     ended.write(sampleFile().jsonData());
     ended.close();
     {
-        const std::vector<OrphanedSession> orphans = claimOrphanedSessions();
-        ASSERT_EQ(orphans.size(), 1u);
-        EXPECT_EQ(orphans[0].path(), slot(200));
+        const std::optional<OrphanedSession> orphan = claimNextWaitingSession({65});
+        ASSERT_TRUE(orphan);
+        EXPECT_EQ(orphan->path(), slot(200));
     }
 
     // Back to the first slot for the tests after this one: the folder goes again, and slot 65 is

@@ -1,5 +1,6 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/CanvasFile.h"
+#include "Document/File/CanvasFileError.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/SessionRecovery.h"
 #include "Document/PngFixtures.h"
@@ -7,6 +8,7 @@
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Platform/Preferences.h"
 #include "Platform/ProcessFileLock.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestApplication.h"
 #include "support/WaitingAssertions.h"
@@ -15,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -516,7 +521,7 @@ TEST_F(DocumentFilesTest, TheLastSessionIsOfferedWithItsCountAndPlace) {
         }
         relaunch();
         prompts.asked.clear();
-        prompts.confirmAnswers.push_back(true);
+        prompts.restoreAnswers.push_back(RestoreChoice::restore);
         files->offerSessionRestore();
         ASSERT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
         EXPECT_EQ(prompts.asked.first().message, QStringLiteral("Restore your last session?"));
@@ -540,11 +545,148 @@ TEST_F(DocumentFilesTest, StartFreshRemovesTheLastSessionAndAnEmptyOneIsNotOffer
     EXPECT_TRUE(QFileInfo::exists(recoveredSessionPath()));
     writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
     relaunch();
-    prompts.confirmAnswers.push_back(false);
+    prompts.restoreAnswers.push_back(RestoreChoice::startFresh);
     files->offerSessionRestore();
     EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
     EXPECT_TRUE(current().elements().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
+}
+
+// Only Start Fresh gives an offered session up. A question gone without an answer (Escape, the
+// program told to end) leaves the file as it was; the run may go on and keep work of its own, and
+// the next start offers the session again.
+TEST_F(DocumentFilesTest, OnlyStartFreshGivesAnOfferedSessionUp) {
+    const QByteArray older = canvasBytes(2);
+    writeBytes(slotPath(1), older);
+    setModified(slotPath(1), -60);
+    writeBytes(slotPath(2), canvasBytes(3));
+    relaunch();
+    prompts.restoreAnswers = {RestoreChoice::startFresh, RestoreChoice::none};
+    files->offerSessionRestore();
+    ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "vistrola.restoreSession"}));
+    EXPECT_TRUE(prompts.asked[0].informative.startsWith(QStringLiteral("Vistrola closed with 3 objects")));
+    EXPECT_TRUE(prompts.asked[1].informative.startsWith(QStringLiteral("Vistrola closed with 2 objects")));
+    EXPECT_FALSE(QFileInfo::exists(slotPath(2)));
+    EXPECT_EQ(fileBytes(slotPath(1)), older);
+    EXPECT_TRUE(current().elements().isEmpty());
+
+    // Work of this run's own goes beside the session, which keeps its bytes.
+    current().addImage(smallPicture(Qt::green));
+    ASSERT_TRUE(files->writeSessionNow());
+    EXPECT_EQ(readCanvas(recoveredSessionPath())->elements.size(), 1);
+    QStringList holdingIt;
+    for (const QString& name : slotFiles()) {
+        if (fileBytes(QDir(recoveredSessionFolder()).filePath(name)) == older) {
+            holdingIt.append(name);
+        }
+    }
+    EXPECT_EQ(holdingIt.size(), 1) << slotFiles().join(", ").toStdString();
+
+    // The next start offers this run's work, written last, then the session again.
+    ASSERT_TRUE(files->shouldQuit());
+    relaunch();
+    prompts.asked.clear();
+    prompts.restoreAnswers = {RestoreChoice::startFresh, RestoreChoice::restore};
+    files->offerSessionRestore();
+    ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "vistrola.restoreSession"}));
+    EXPECT_EQ(current().canvasFile().elements, CanvasFile::fromJsonData(older).elements);
+}
+
+// The work on the canvas at quit comes first; work a capture set aside before it comes next.
+TEST_F(DocumentFilesTest, TheWorkOpenAtQuitIsOfferedFirst) {
+    edit(2);
+    ASSERT_TRUE(files->startFreshCanvasForCapture());
+    ASSERT_EQ(slotFiles().size(), 1);
+    setModified(QDir(recoveredSessionFolder()).filePath(slotFiles().first()), -60);
+    edit(1);
+    ASSERT_TRUE(files->shouldQuit());
+    relaunch();
+    prompts.restoreAnswers = {RestoreChoice::restore};
+    files->offerSessionRestore();
+    ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
+    EXPECT_EQ(prompts.asked[0].informative,
+              QStringLiteral("Vistrola closed with 1 object on an unsaved canvas that were never saved.\n\n"
+                             "Another unsaved session is kept too; Vistrola offers it after this one."));
+    EXPECT_EQ(current().elements().size(), 1);
+    EXPECT_EQ(prompts.asked[1].message,
+              QStringLiteral("Another unsaved session will be offered the next time Vistrola starts."));
+}
+
+// A session restored and left as it was is in its file already: quitting writes nothing again (a
+// session of hundreds of megabytes would take seconds), until the canvas changes.
+TEST_F(DocumentFilesTest, AQuitRightAfterARestoreLeavesTheFileAsItIs) {
+    const auto inodeOf = [](const QString& file) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
+    relaunch();
+    prompts.restoreAnswers = {RestoreChoice::restore};
+    files->offerSessionRestore();
+    ASSERT_TRUE(files->isDirty());
+    const ino_t restoredFrom = inodeOf(recoveredSessionPath());
+    ASSERT_NE(restoredFrom, ino_t(0));
+    EXPECT_TRUE(files->shouldQuit());
+    EXPECT_EQ(inodeOf(recoveredSessionPath()), restoredFrom);
+    current().addImage(smallPicture(Qt::green));
+    EXPECT_TRUE(files->shouldQuit());
+    EXPECT_NE(inodeOf(recoveredSessionPath()), restoredFrom);
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 3);
+}
+
+// The question names the session from what the file says of it, before any picture in it is
+// decoded: a large session whose last picture is cut short after its header is asked about, and
+// only its restore finds the picture unreadable. The file is then kept aside, and nothing is lost.
+TEST_F(DocumentFilesTest, TheQuestionComesBeforeAnyPictureIsDecoded) {
+    // Pictures of noise, each its own, as screenshots hardly compress: several megabytes of file.
+    constexpr int pictures = 24;
+    quint32 seed = 5;
+    CanvasDocument canvas;
+    for (int i = 0; i < pictures; ++i) {
+        QImage noise(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                noise.setPixel(x, y, seed | 0xff000000u);
+            }
+        }
+        canvas.addImage(noise);
+    }
+    QByteArray bytes = canvas.canvasFile().jsonData();
+    ASSERT_GT(bytes.size(), 8 << 20);
+    const QJsonValue record = QJsonDocument::fromJson(bytes)[QLatin1String("elements")][pictures - 1];
+    const QByteArray whole = record[QLatin1String("kind")][QLatin1String("png")].toString().toLatin1();
+    const QByteArray png = QByteArray::fromBase64(whole);
+    const QByteArray cutShort = png.left(png.indexOf("IDAT") + 200).toBase64();
+    ASSERT_TRUE(bytes.contains(QByteArray(whole).replace("/", "\\/")));
+    bytes.replace(QByteArray(whole).replace("/", "\\/"), QByteArray(cutShort).replace("/", "\\/"));
+    EXPECT_THROW(CanvasFile::fromJsonData(bytes), CanvasFileError) << "the whole file reads";
+    writeBytes(slotPath(1), bytes);
+
+    for (const bool aside : {false, true}) {
+        SCOPED_TRACE(aside ? "read and decoded on workers" : "on the calling thread");
+        writeBytes(slotPath(1), bytes);
+        relaunch();
+        prompts.asked.clear();
+        prompts.restoreAnswers = {RestoreChoice::restore};
+        if (aside) {
+            files->offerSessionRestoreAfterReading();
+            ASSERT_EVENTUALLY(prompts.asked.size() == 2);
+        } else {
+            files->offerSessionRestore();
+        }
+        ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
+        EXPECT_TRUE(
+            prompts.asked[0].informative.startsWith(QStringLiteral("Vistrola closed with 24 objects")));
+        EXPECT_TRUE(prompts.asked[1].message.startsWith(
+            QStringLiteral("Your last session couldn\u2019t be read; it was kept in")));
+        EXPECT_TRUE(current().elements().isEmpty());
+        const QStringList kept =
+            QDir(recoveredSessionFolder()).entryList({"Recovered Session (unreadable *"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(fileBytes(QDir(recoveredSessionFolder()).filePath(kept.first())), bytes);
+        QFile::remove(QDir(recoveredSessionFolder()).filePath(kept.first()));
+    }
 }
 
 // A picture handed over while the person is asked whether to restore: the session offered stays
@@ -556,7 +698,7 @@ TEST_F(DocumentFilesTest, APictureHandedOverWhileRestoreIsAskedLosesNothing) {
         writeRecoveredSession(session, std::nullopt);
         relaunch();
         prompts.asked.clear();
-        prompts.confirmAnswers.push_back(restoring);
+        prompts.restoreAnswers.push_back(restoring ? RestoreChoice::restore : RestoreChoice::startFresh);
         std::optional<CanvasFile> onDiskWhileAsked;
         prompts.whileConfirming = [&] {
             current().addImage(smallPicture(Qt::green));
@@ -632,7 +774,7 @@ TEST_F(DocumentFilesTest, ACaptureOnAFreshCanvasKeepsTheReplacedWorkForTheNextSt
     EXPECT_TRUE(files->shouldQuit());
     EXPECT_TRUE(prompts.asked.isEmpty());
     relaunch();
-    prompts.confirmAnswers = {false, false};
+    prompts.restoreAnswers = {RestoreChoice::startFresh, RestoreChoice::startFresh};
     files->offerSessionRestore();
     ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "vistrola.restoreSession"}));
     QStringList offered{prompts.asked[0].informative.section(u'.', 0, 0),
@@ -652,7 +794,7 @@ TEST_F(DocumentFilesTest, ReplacedWorkThatUndoBringsBackIsOfferedOnce) {
     ASSERT_EQ(document.elements().size(), 2);
     EXPECT_TRUE(files->shouldQuit());
     relaunch();
-    prompts.confirmAnswers = {true};
+    prompts.restoreAnswers = {RestoreChoice::restore};
     files->offerSessionRestore();
     EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
     EXPECT_EQ(current().elements().size(), 2);
@@ -708,10 +850,10 @@ TEST_F(DocumentFilesTest, ACaptureReplacingWorkThatIsKeptElsewhereTakesNoFileOfI
 }
 
 TEST_F(DocumentFilesTest, WithNoFileLeftForReplacedWorkTheCaptureGoesOntoItAndTheNextStartOffersIt) {
-    // Earlier runs left replaced work in every other slot.
+    // Other runs left replaced work in every other slot, written after this run's work will be.
     for (int slot = 2; slot <= 64; ++slot) {
         writeBytes(slotPath(slot), canvasBytes(1));
-        setModified(slotPath(slot), -3600);
+        setModified(slotPath(slot), 3600);
     }
     edit();
     EXPECT_FALSE(files->startFreshCanvasForCapture());
@@ -724,11 +866,12 @@ TEST_F(DocumentFilesTest, WithNoFileLeftForReplacedWorkTheCaptureGoesOntoItAndTh
     document.placeCapture(smallPicture(Qt::green));
     EXPECT_TRUE(files->shouldQuit());
 
-    // The next start offers every file, the oldest first: the 63 declined, the last one restored.
+    // The next start offers every file, the one written last first: the 63 declined, this run's
+    // work restored.
     relaunch();
     prompts.asked.clear();
-    prompts.confirmAnswers = std::deque<bool>(63, false);
-    prompts.confirmAnswers.push_back(true);
+    prompts.restoreAnswers = std::deque<RestoreChoice>(63, RestoreChoice::startFresh);
+    prompts.restoreAnswers.push_back(RestoreChoice::restore);
     files->offerSessionRestore();
     EXPECT_EQ(prompts.kinds().count(QStringLiteral("vistrola.restoreSession")), 64);
     EXPECT_EQ(current().elements().size(), 3);
@@ -746,7 +889,7 @@ TEST_F(DocumentFilesTest, AHeldFileIsLetGoWhenItsWorkIsDeclinedOrRestoredAndSave
         ASSERT_TRUE(files->startFreshCanvasForCapture());
         ASSERT_EQ(slotFiles().size(), 1);
         relaunch();
-        prompts.confirmAnswers = {restores};
+        prompts.restoreAnswers = {restores ? RestoreChoice::restore : RestoreChoice::startFresh};
         files->offerSessionRestore();
         if (restores) {
             ASSERT_EQ(current().elements().size(), 1);
@@ -775,41 +918,41 @@ TEST_F(DocumentFilesTest, EachEndedCopysWorkIsOfferedInTurnAndARunningCopysIsLef
     ProcessFileLock runningCopy(slot(4) + QStringLiteral(".lock"));
     ASSERT_TRUE(runningCopy.tryLock());
 
-    // The earlier copy's work is restored and goes on in its own file; the other waits for the next
-    // start, with a word.
+    // The work written last is offered first; restored, it goes on in its own file, and the other
+    // waits for the next start, with a word.
     relaunch();
-    prompts.confirmAnswers = {true};
+    prompts.restoreAnswers = {RestoreChoice::restore};
     files->offerSessionRestore();
     ASSERT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
     EXPECT_EQ(prompts.asked.first().informative,
-              QStringLiteral("Vistrola closed with 2 objects on an unsaved canvas that were never saved.\n\n"
+              QStringLiteral("Vistrola closed with 3 objects on an unsaved canvas that were never saved.\n\n"
                              "Another unsaved session is kept too; Vistrola offers it after this one."));
-    EXPECT_EQ(current().elements().size(), 2);
-    EXPECT_EQ(recoveredSessionPath(), slot(2));
-    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 2);
-    EXPECT_TRUE(QFileInfo::exists(slot(3)));
-
-    // This copy quits with its work on disk. The next start asks first about the work that waited,
-    // and the restored work of the last start waits in turn.
-    ASSERT_TRUE(files->writeSessionNow());
-    relaunch();
-    prompts.asked.clear();
-    prompts.confirmAnswers = {true};
-    files->offerSessionRestore();
-    EXPECT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "notice"}));
     EXPECT_EQ(current().elements().size(), 3);
-    EXPECT_EQ(readCanvas(slot(2))->elements.size(), 2);
+    EXPECT_EQ(recoveredSessionPath(), slot(3));
+    EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(slot(2)));
 
-    // Declined, a file is gone; the one after it is asked about.
+    // This copy quits with its work on disk. The next start asks first about that work, written
+    // last; set aside, the work that waited comes next.
     ASSERT_TRUE(files->writeSessionNow());
     relaunch();
     prompts.asked.clear();
-    prompts.confirmAnswers = {false, false};
+    prompts.restoreAnswers = {RestoreChoice::startFresh, RestoreChoice::restore};
     files->offerSessionRestore();
     EXPECT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession", "vistrola.restoreSession"}));
+    EXPECT_EQ(current().elements().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(slot(3)));
+    EXPECT_EQ(readCanvas(slot(2))->elements.size(), 2);
+
+    // Declined, a file is gone.
+    ASSERT_TRUE(files->writeSessionNow());
+    relaunch();
+    prompts.asked.clear();
+    prompts.restoreAnswers = {RestoreChoice::startFresh};
+    files->offerSessionRestore();
+    EXPECT_EQ(prompts.kinds(), QStringList({"vistrola.restoreSession"}));
     EXPECT_TRUE(current().elements().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(slot(2)));
-    EXPECT_FALSE(QFileInfo::exists(slot(3)));
 
     // The running copy's file was never offered, moved or rewritten.
     QFile kept(slot(4));
@@ -907,12 +1050,12 @@ TEST_F(DocumentFilesTest, SaveAndRevertThatFailKeepTheFileAndTheUnsavedCanvasAnd
 TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWorkBegunMeanwhile) {
     writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
     relaunch();
-    prompts.confirmAnswers = {true};
+    prompts.restoreAnswers = {RestoreChoice::restore};
     files->offerSessionRestoreAfterReading();
     EXPECT_TRUE(prompts.asked.isEmpty()) << "read on the calling thread";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
-    EXPECT_EQ(current().elements().size(), 2);
+    ASSERT_EVENTUALLY(current().elements().size() == 2);
 
     // A picture added while the file is read: the earlier work is kept aside instead of asked about.
     ASSERT_TRUE(files->writeSessionNow());
@@ -924,6 +1067,29 @@ TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWor
     EXPECT_EQ(prompts.kinds(), QStringList{"notice"});
     EXPECT_EQ(current().elements().size(), 1);
     EXPECT_EQ(QDir(recoveredSessionFolder()).entryList({"Recovered Session (kept *"}, QDir::Files).size(), 1);
+}
+
+// A session read while the window is made is asked about at once, but only while its file is as
+// it was read: one written meanwhile is read again.
+TEST_F(DocumentFilesTest, ASessionReadAheadIsAskedAboutWhileItsFileIsAsItWasRead) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "written meanwhile" : "as it was read");
+        writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(2)), std::nullopt);
+        relaunch();
+        prompts.asked.clear();
+        prompts.restoreAnswers = {RestoreChoice::startFresh};
+        files->readNextSessionAhead();
+        if (changed) {
+            writeRecoveredSession(CanvasFile::fromJsonData(canvasBytes(3)), std::nullopt);
+            setModified(recoveredSessionPath(), 60);
+        }
+        files->offerSessionRestoreAfterReading();
+        ASSERT_EVENTUALLY(!prompts.asked.isEmpty());
+        EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
+        EXPECT_TRUE(prompts.asked.first().informative.startsWith(
+            changed ? QStringLiteral("Vistrola closed with 3 objects")
+                    : QStringLiteral("Vistrola closed with 2 objects")));
+    }
 }
 
 TEST_F(DocumentFilesTest, FilesNamedAtStartAreReadOffTheCallingThreadThenOpenedAsOpenDoes) {

@@ -1,6 +1,7 @@
 #include "Rendering/Caches/ArrowBoundsCache.h"
 #include "Rendering/Caches/ArrowRenderCache.h"
 #include "Rendering/Caches/ShadowCache.h"
+#include "Rendering/Caches/ShrunkPictureCache.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/ElementPainter.h"
 
@@ -145,6 +146,36 @@ TEST(ImagePainting, FillsTheBoxClipsCornersAndDrawsTheBorderInside) {
     image.borderWidth = 0;
     image.cropRect = QRectF(0.5, 0, 0.5, 1);
     EXPECT_TRUE(looksLikeIgnoringAlpha(pixelAt(drawn(image), 60, 100), Qt::green));
+}
+
+TEST(ImagePainting, PicturesShrunkAheadAreTheOnesDrawnAndOnlyWhereTheyShow) {
+    const auto placed = [](QColor colour, QPointF position) {
+        CanvasElement image = element(Type::image, QSizeF(100, 50), position);
+        image.kind = CanvasElementKind::ofImage(picture({800, 400}, colour, Qt::white));
+        return image;
+    };
+    const QList<CanvasElement> elements{placed(Qt::blue, {60, 60}), placed(Qt::red, {140, 140}),
+                                        placed(Qt::green, {900, 900})};
+    const auto keyOf = [](const CanvasElement& element) {
+        return ShrunkPictureKey{element.kind.image.cacheKey(), QRect(0, 0, 800, 400), QSize(200, 100)};
+    };
+    const auto paintAll = [&](bool ahead) {
+        keptShrunkPictures().purge();
+        QImage image = ground(QSize(200, 200), 2);
+        QPainter painter(&image);
+        if (ahead) {
+            shrinkPicturesAhead(painter, elements);
+            EXPECT_TRUE(keptShrunkPictures().find(keyOf(elements.at(0))));
+            EXPECT_TRUE(keptShrunkPictures().find(keyOf(elements.at(1))));
+            // Out of sight: never drawn, so never shrunk.
+            EXPECT_FALSE(keptShrunkPictures().find(keyOf(elements.at(2))));
+        }
+        for (const CanvasElement& element : elements) {
+            paintElement(painter, element, true, QImage());
+        }
+        return image;
+    };
+    EXPECT_EQ(paintAll(true), paintAll(false));
 }
 
 // A square-cornered blue picture of 100 x 60 points in the middle, casting the given shadow.

@@ -3,10 +3,14 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/ImportableImageNames.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -17,6 +21,30 @@ QString pictureSuffixes() {
 QString canvasFilter() {
     return QStringLiteral("Vistrola canvas (*.%1)").arg(QLatin1String(CanvasFile::fileExtension));
 }
+
+// A question that only its buttons answer: Escape, the window's close button and the quit key close
+// it without an answer (a message box takes them for the button that rejects).
+class QuestionOnlyButtonsAnswer : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    bool quitAsked() const { return m_quitAsked; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool quit = QKeySequence(event->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_Q);
+        if (quit || event->matches(QKeySequence::Cancel)) {
+            m_quitAsked = quit;
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+
+private:
+    bool m_quitAsked = false;
+};
 
 } // namespace
 
@@ -89,6 +117,25 @@ bool DialogDocumentPrompts::confirm(const QString& id, const QString& message, c
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+RestoreChoice DialogDocumentPrompts::askToRestore(const QString& message, const QString& informative) {
+    QuestionOnlyButtonsAnswer box(QMessageBox::Question, QStringLiteral("Vistrola"), message,
+                                  QMessageBox::NoButton, m_window);
+    nameWindow(box, QStringLiteral("vistrola.restoreSession"));
+    box.setInformativeText(informative);
+    QPushButton* restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+    QPushButton* startFresh = box.addButton(QStringLiteral("Start Fresh"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    if (box.quitAsked() && m_quit) {
+        QObject* context = m_window ? static_cast<QObject*>(m_window.data()) : QCoreApplication::instance();
+        QTimer::singleShot(0, context, m_quit);
+    }
+    if (box.clickedButton() == restore) {
+        return RestoreChoice::restore;
+    }
+    return box.clickedButton() == startFresh ? RestoreChoice::startFresh : RestoreChoice::none;
 }
 
 namespace {

@@ -177,8 +177,13 @@ void EditorWindow::buildMenuBar() {
          m_binder->action(QStringLiteral("view.canvasSize"))});
 }
 
+void EditorWindow::setRestoringSession(bool restoring) {
+    m_restoringSession = restoring;
+    followEmptiness();
+}
+
 void EditorWindow::followEmptiness() {
-    const bool empty = m_document.elements().isEmpty();
+    const bool empty = m_document.elements().isEmpty() && !m_restoringSession;
     // The notice goes with the page on screen, into the canvas area's column or onto the start screen.
     if (empty && m_notice->parent() != m_startScreen) {
         m_workspace->setNotice(nullptr);

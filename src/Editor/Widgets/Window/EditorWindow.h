@@ -68,6 +68,9 @@ public:
     // A short message in the column of panels at the bottom of the canvas area (or of the start
     // screen) that goes away by itself, 5 s after the last one.
     void showNotice(const QString& message);
+    // While a session is restored the canvas area shows, its badge saying so, rather than the
+    // start screen an empty canvas otherwise shows.
+    void setRestoringSession(bool restoring);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,4 +97,5 @@ private:
     InspectorColumn* m_inspectorColumn = nullptr;
     NoticePanel* m_notice = nullptr;
     QAction* m_pasteAction = nullptr;
+    bool m_restoringSession = false;
 };

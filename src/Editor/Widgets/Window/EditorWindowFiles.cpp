@@ -5,6 +5,8 @@
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Widgets/Window/EditorActionBinder.h"
 #include "Editor/Widgets/Window/EditorWindow.h"
+#include "Editor/Widgets/Workspace/ProgressBadge.h"
+#include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Settings/ShortcutStore.h"
 
 #include <QCloseEvent>
@@ -28,6 +30,22 @@ EditorWindowFiles::EditorWindowFiles(EditorWindow& window, DocumentFiles& files)
     followFile();
     m_window.setWindowModified(m_files.isDirty());
     m_window.installEventFilter(this);
+    m_restoringBadge = new ProgressBadge(QString(), &window.workspace());
+    window.workspace().addProgressBadge(m_restoringBadge);
+    connect(&m_files, &DocumentFiles::restoreProgress, this, &EditorWindowFiles::followRestoring);
+}
+
+void EditorWindowFiles::followRestoring(int decoded, int total) {
+    m_window.setRestoringSession(total != 0);
+    if (total == 0) {
+        m_restoringBadge->hide();
+        return;
+    }
+    m_restoringBadge->setText(
+        total == 1
+            ? QStringLiteral("Restoring your last session\u2026")
+            : QStringLiteral("Restoring your last session\u2026 %1 of %2 pictures").arg(decoded).arg(total));
+    m_restoringBadge->show();
 }
 
 void EditorWindowFiles::followFile() {

@@ -4,11 +4,13 @@
 
 class DocumentFiles;
 class EditorWindow;
+class ProgressBadge;
 class QAction;
 
 // The file side of the editor window: the File menu's file controller, the file commands behind the start
-// screen and the keys, the window's title with its unsaved-changes mark and file path, and closing the
-// window, which is quitting: the close goes ahead only once the work is safe or the user gave it up.
+// screen and the keys, the window's title with its unsaved-changes mark and file path, the badge that
+// shows a session being restored, and closing the window, which is quitting: the close goes ahead
+// only once the work is safe or the user gave it up.
 class EditorWindowFiles : public QObject {
     Q_OBJECT
 
@@ -32,9 +34,11 @@ protected:
 
 private:
     void followFile();
+    void followRestoring(int decoded, int total);
 
     EditorWindow& m_window;
     DocumentFiles& m_files;
+    ProgressBadge* m_restoringBadge = nullptr;
     bool m_settledQuit = false;
     bool m_closingQuits = true;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -57,9 +58,51 @@ TEST(DialogDocumentPrompts, TheSaveChangesButtonsGiveTheirAnswers) {
         }});
         EXPECT_EQ(prompts.askToSaveChanges(QStringLiteral("Save?"), QStringLiteral("Or not.")), choice);
     }
-    answerDialogs({[](QWidget* dialog) { clickButton(dialog, QStringLiteral("Restore")); }});
-    EXPECT_TRUE(prompts.confirm(QStringLiteral("vistrola.restoreSession"), QStringLiteral("Restore?"), {},
-                                QStringLiteral("Restore"), QStringLiteral("Start Fresh")));
+    answerDialogs({[](QWidget* dialog) { clickButton(dialog, QStringLiteral("Revert")); }});
+    EXPECT_TRUE(prompts.confirm(QStringLiteral("vistrola.revert"), QStringLiteral("Revert?"), {},
+                                QStringLiteral("Revert"), QStringLiteral("Cancel")));
+}
+
+// Only the restore question's buttons answer it: Escape, its window's close button and the quit key
+// leave it without an answer, and the quit key then quits.
+TEST(DialogDocumentPrompts, OnlyTheRestoreButtonsAnswerTheRestoreQuestion) {
+    DialogDocumentPrompts prompts;
+    int quits = 0;
+    prompts.setQuit([&quits] { ++quits; });
+    const auto key = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [key, modifiers](QWidget* dialog) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(dialog, &press);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> answer;
+        RestoreChoice choice;
+        int quits;
+    } cases[] = {
+        {"Restore", [](QWidget* dialog) { clickButton(dialog, QStringLiteral("Restore")); },
+         RestoreChoice::restore, 0},
+        {"Start Fresh", [](QWidget* dialog) { clickButton(dialog, QStringLiteral("Start Fresh")); },
+         RestoreChoice::startFresh, 0},
+        {"Return", key(Qt::Key_Return), RestoreChoice::restore, 0},
+        {"Escape", key(Qt::Key_Escape), RestoreChoice::none, 0},
+        {"the window's close button", [](QWidget* dialog) { dialog->close(); }, RestoreChoice::none, 0},
+        {"Ctrl+Q", key(Qt::Key_Q, Qt::ControlModifier), RestoreChoice::none, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        answerDialogs({[&c](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("vistrola.restoreSession"));
+            c.answer(dialog);
+        }});
+        EXPECT_EQ(
+            prompts.askToRestore(QStringLiteral("Restore your last session?"), QStringLiteral("Or not.")),
+            c.choice);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(quits, c.quits);
+    }
 }
 
 TEST(DialogDocumentPrompts, SaveAsAddsTheExtensionBeforeAskingToReplaceAFile) {
