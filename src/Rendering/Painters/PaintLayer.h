@@ -49,3 +49,14 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
                 const std::function<void(QPainter&)>& content,
                 std::optional<std::size_t> contentKey = std::nullopt,
                 std::optional<std::size_t> outlineKey = std::nullopt);
+
+// While one lives on a thread, the groups painted there make a picture that is rendered once (an
+// export): a large group then keeps nothing for a next render, and never holds its shadow beside its
+// content's layer, the two largest things it makes. The pixels are those of any other render.
+class OneShotRender {
+public:
+    OneShotRender();
+    ~OneShotRender();
+    OneShotRender(const OneShotRender&) = delete;
+    OneShotRender& operator=(const OneShotRender&) = delete;
+};
