@@ -72,7 +72,9 @@ QImage transparentLayer(QSize size, const QPainter& painter) {
 // costs a fraction of blurring the full picture. Once made, the mask no longer needs the layer.
 class ShadowMask {
 public:
-    ShadowMask(const QImage& layer, double sigma)
+    // The mask of `layer`, whose pixels outside `drawn` (when given) are all transparent: they are
+    // not read, so pages of the layer nothing was drawn on are never brought into memory.
+    ShadowMask(const QImage& layer, double sigma, std::optional<QRect> drawn = std::nullopt)
         : m_sigma(sigma), m_blurs(std::isfinite(sigma) && sigma >= 0.5),
           m_step(m_blurs ? std::clamp(int(sigma / 3), 1, 8) : 1), m_width(layer.width()),
           m_height(layer.height()), m_coarseWidth((m_width + m_step - 1) / m_step),
@@ -82,15 +84,22 @@ public:
             layer.format() == QImage::Format_ARGB32_Premultiplied || layer.format() == QImage::Format_ARGB32
                 ? layer
                 : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRect read = drawn.value_or(source.rect()).intersected(source.rect());
+        if (read.isEmpty()) {
+            return;
+        }
         const auto averageRows = [&](const tbb::blocked_range<int>& rows) {
             for (int cy = rows.begin(); cy < rows.end(); ++cy) {
+                const int firstY = std::max(read.top(), cy * m_step);
                 const int lastY = std::min(m_height, (cy + 1) * m_step);
-                for (int cx = 0; cx < m_coarseWidth; ++cx) {
+                const int endY = std::min(read.bottom() + 1, lastY);
+                for (int cx = read.left() / m_step; cx <= read.right() / m_step; ++cx) {
                     const int lastX = std::min(m_width, (cx + 1) * m_step);
+                    const int endX = std::min(read.right() + 1, lastX);
                     int sum = 0;
-                    for (int y = cy * m_step; y < lastY; ++y) {
+                    for (int y = firstY; y < endY; ++y) {
                         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-                        for (int x = cx * m_step; x < lastX; ++x) {
+                        for (int x = std::max(read.left(), cx * m_step); x < endX; ++x) {
                             sum += qAlpha(line[x]);
                         }
                     }
@@ -99,7 +108,9 @@ public:
                 }
             }
         };
-        forRowTasks(tbb::blocked_range<int>(0, m_coarseHeight, rowsPerTask(m_width * m_step)), averageRows);
+        forRowTasks(tbb::blocked_range<int>(read.top() / m_step, read.bottom() / m_step + 1,
+                                            rowsPerTask(read.width() * m_step)),
+                    averageRows);
     }
 
     // The shadow: black but for its alpha, at `opacity`, as large as the layer was.
@@ -200,7 +211,7 @@ double transformPixelScale(const QTransform& transform) {
 
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
                 const std::function<void(QPainter&)>& content, std::optional<std::size_t> contentKey,
-                std::optional<std::size_t> outlineKey) {
+                std::optional<std::size_t> outlineKey, bool contentStaysInBounds) {
     opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
     if (opacity <= 0) {
         return;
@@ -293,6 +304,17 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     const std::optional<KeptImages<ShadowKey>::Kept> keptContent =
         keepsContent ? keptGroupContent().find(key) : std::nullopt;
 
+    // Where the content draws in the layer when it stays within its bounds (the outline's place within
+    // a pixel and smooth edges included): the rest of the layer is clear, and is neither read nor
+    // drawn, so that its pages are never brought into memory.
+    std::optional<QRect> drawn;
+    if (contentStaysInBounds && density >= 1) {
+        drawn = device.mapRect(bounds)
+                    .adjusted(-2, -2, 2, 2)
+                    .toAlignedRect()
+                    .translated(-layerRect.topLeft())
+                    .intersected(QRect(QPoint(0, 0), layerSize));
+    }
     const QTransform world = painter.worldTransform();
     const QPainter::RenderHints hints = painter.renderHints();
     const QFont font = painter.font();
@@ -343,7 +365,7 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
                                                       (-layerRect.y() - phase.y()) / ratio));
                 content(outlinePainter);
                 outlinePainter.end();
-                mask.emplace(outline, sigma);
+                mask.emplace(outline, sigma, drawn);
             }
         } else {
             layer = paintedLayer();
@@ -351,7 +373,7 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
                 paintContentAlone();
                 return;
             }
-            mask.emplace(layer, sigma * density);
+            mask.emplace(layer, sigma * density, drawn);
             if (shadowFirst) {
                 layer = QImage();
             }
@@ -391,6 +413,11 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
             QRectF(QPointF(layerRect.topLeft() + keptContent->offset) / ratio, QSizeF(part.size()) / ratio),
             part);
     } else if (!shadowOnly) {
+        if (drawn && !keepsContent) {
+            painter.setClipRect(QRectF(QPointF(layerRect.topLeft() + drawn->topLeft()) / ratio,
+                                       QSizeF(drawn->size()) / ratio),
+                                Qt::IntersectClip);
+        }
         painter.drawImage(place, layer);
         if (keepsContent) {
             const QRect covered = device.mapRect(bounds)

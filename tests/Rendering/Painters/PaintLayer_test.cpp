@@ -32,7 +32,8 @@ struct GroupPlace {
 
 // A rounded card with a see-through hole, painted as one group with a soft shadow at `place`;
 // `key` names its look, so that its shadow is kept.
-QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
+QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key, bool staysInBounds = false,
+                      std::optional<std::size_t> outlineKey = std::nullopt) {
     QImage image(320, 260, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(250, 250, 250));
     QPainter painter(&image);
@@ -49,7 +50,7 @@ QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
             shape.addEllipse(QPointF(40, 40), 15, 15);
             p.fillPath(shape, QColor(30, 90, 200));
         },
-        key);
+        key, outlineKey, staysInBounds);
     return image;
 }
 
@@ -203,6 +204,28 @@ TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
         keptShadows().purge();
         keptGroupContent().purge();
         EXPECT_EQ(taken[i], cardWithShadow(hanging[i], card)) << "hanging at " << hanging[i].at.x();
+    }
+    keptShadows().purge();
+    keptGroupContent().purge();
+}
+
+// Content that stays within its bounds is read and drawn only there, and looks as when its whole
+// layer is: placed between pixels, turned, scaled, see-through, or partly outside the picture.
+TEST(PaintGroup, ContentThatStaysInBoundsLooksTheSameReadOnlyThere) {
+    const GroupPlace places[] = {
+        {QPointF(60.37, 50.81)},           {QPointF(100, 40), 17}, {QPointF(80.6, 60.2), 0, 1.7},
+        {QPointF(70.1, 55.9), 0, 1, 0.55}, {QPointF(-30, -20)},    {QPointF(250.3, 200.7), -8, 0.8},
+    };
+    for (const GroupPlace& place : places) {
+        SCOPED_TRACE(QStringLiteral("at %1,%2").arg(place.at.x()).arg(place.at.y()).toStdString());
+        EXPECT_EQ(cardWithShadow(place, std::nullopt, true), cardWithShadow(place, std::nullopt, false));
+        // Its shadow cast by its outline, on whole pixels.
+        keptShadows().purge();
+        keptGroupContent().purge();
+        const QImage byOutline = cardWithShadow(place, 0x5eed, true, 0xca5e);
+        keptShadows().purge();
+        keptGroupContent().purge();
+        EXPECT_EQ(byOutline, cardWithShadow(place, 0x5eed, false, 0xca5e));
     }
     keptShadows().purge();
     keptGroupContent().purge();
