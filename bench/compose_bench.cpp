@@ -33,7 +33,8 @@ std::map<std::string, double>& measured() {
 }
 
 // Something like a real screenshot: a window with a sidebar, text and a few coloured panels, so
-// that the encoders see edges and flat areas rather than noise or one colour.
+// that the encoders see edges and flat areas rather than noise or one colour. Opaque, as screenshots
+// mostly are: its file is an RGB PNG.
 QImage screenshot() {
     QImage image(1920, 1080, QImage::Format_RGB32);
     image.fill(QColor(246, 246, 248));

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # What `vistrola compose` costs where it has many pictures to read, and its peak memory where its
 # picture is large: 16 distinct 1920x1080 screenshots composed on the default background at the
-# default scale (goal: at most 0.47 s of wall time on 8 quiet cores), and one of them at scale 4
-# beside libvips doing the same pipeline in one process (bench/vips_compose.c; goal: a peak at most
-# 1.5x libvips's). Each command runs RUNS times in turn with the others; medians of wall time,
-# processor time and peak memory are printed, with the machine's load before and after.
+# default scale (goal: at most 0.47 s of wall time on 8 quiet cores), and one of them on a 1280x800
+# canvas at scale 4 beside libvips doing the same pipeline in one process (bench/vips_compose.c;
+# goal: a peak at most 1.5x libvips's on the default background). That one is composed as an RGB PNG
+# and a palette PNG, the opaque forms screenshots mostly come in, and as the same pixels with an alpha
+# channel, each on the default background and with -b none (goal: the same peak for every form).
+# Each command runs RUNS times in turn with the others; medians of wall time, processor time and
+# peak memory are printed, with the machine's load before and after.
 #
 # BASELINE names another vistrola binary (an older build kept aside) measured in turn with this
 # one, A B A B: on a busy machine the medians of the pairs' ratios say more than absolute times.
+# SCALES lists the export scales of the one-picture part (default: 4).
 #
 #   bench/compose_many_pictures.sh [RUNS]        (after ./scripts/build; RUNS defaults to 7)
-#   BASELINE=/tmp/vistrola-before bench/compose_many_pictures.sh 9
+#   BASELINE=/tmp/vistrola-before SCALES="1 2 4" bench/compose_many_pictures.sh 9
 #
 # BUILD names another build folder to measure (default: build/). Needs imagemagick, time,
 # fonts-dejavu-core and, for the libvips line, libvips-dev (scripts/packages.txt).
@@ -96,12 +100,9 @@ command_file() {
 
 programs=(this)
 command_file this-many "$vistrola" compose "${pictures[@]}" -o "$work/many.png" --quiet
-command_file this-scale4 "$vistrola" compose "${pictures[0]}" -o "$work/scale4.png" --size 1280x800 --scale 4 --quiet
 if [ -n "$baseline" ]; then
     programs+=(baseline)
     command_file baseline-many "$baseline" compose "${pictures[@]}" -o "$work/many-baseline.png" --quiet
-    command_file baseline-scale4 "$baseline" compose "${pictures[0]}" -o "$work/scale4-baseline.png" \
-        --size 1280x800 --scale 4 --quiet
 fi
 
 before=$(load)
@@ -113,35 +114,76 @@ print_runs vistrola "$work/this-many.runs"
 against_baseline many
 printf '    (goal: wall <= 0.47 s on 8 quiet cores)\n'
 
-# The libvips pipeline drawing the picture where compose puts it, at the size compose saved for it.
-scale4=()
-for program in "${programs[@]}"; do scale4+=("$program-scale4"); done
+# One picture on a 1280x800 canvas at each of SCALES, in the forms screenshots come in: RGB and
+# palette PNGs (opaque, as most are) and the same pixels with an alpha channel. A palette picture
+# holds other colours (ImageMagick picks its 256), the RGB and alpha ones the same. Each on the
+# default background and with -b none, beside libvips drawing it where compose puts it over a
+# gradient or a transparent canvas (at the size compose saved for it).
+convert "${pictures[0]}" "PNG8:$work/form-palette.png"
+convert "${pictures[0]}" -alpha set "PNG32:$work/form-alpha.png"
+cp "${pictures[0]}" "$work/form-rgb.png"
+forms=(rgb palette alpha)
 if pkg-config --exists vips; then
     cc -O2 -o "$work/vips-compose" "$top/bench/vips_compose.c" $(pkg-config --cflags --libs vips)
-    "$vistrola" compose "${pictures[0]}" -o "$work/scale4.png" --size 1280x800 --scale 4 --quiet \
-        --save "$work/canvas.vistrola"
-    read -r width height < <(identify -format '%w %h\n' "$work/scale4.png")
+fi
+for scale in ${SCALES:-4}; do
     # The picture's frame in pixels: width, height, corner radius, shadow deviation and drop.
+    "$vistrola" compose "$work/form-rgb.png" -o "$work/frame.png" --size 1280x800 --scale "$scale" --quiet \
+        --save "$work/canvas.vistrola"
+    read -r width height < <(identify -format '%w %h\n' "$work/frame.png")
     frame=$(python3 -c '
 import json, sys
 picture = json.load(open(sys.argv[1]))["elements"][0]
+scale = float(sys.argv[2])
 width, height = picture["size"]
 shadow = picture["shadow"]
-print(round(width * 4), round(height * 4), round(picture["cornerRadius"] * 4), shadow / 2 * 4, round(0.45 * shadow * 4))' \
-        "$work/canvas.vistrola")
-    # shellcheck disable=SC2086 # the frame's five numbers are five arguments
-    command_file libvips "$work/vips-compose" "${pictures[0]}" "$work/libvips.png" "$width" "$height" $frame
-    scale4+=(libvips)
-fi
-before=$(load)
-measure "${scale4[@]}"
-echo "compose of one picture at scale 4 (default background), $runs runs each in turn, medians, load $before before, $(load) after:"
-print_runs vistrola "$work/this-scale4.runs"
-against_baseline scale4
-if [ -f "$work/libvips.runs" ]; then
-    print_runs libvips "$work/libvips.runs"
-    printf '  peak memory vistrola/libvips (median of pairs): %.3f (goal <= 1.5)\n' \
-        "$(pair_ratio "$work/this-scale4.runs" "$work/libvips.runs" 2)"
-else
+print(round(width * scale), round(height * scale), round(picture["cornerRadius"] * scale), shadow / 2 * scale,
+      round(0.45 * shadow * scale))' "$work/canvas.vistrola" "$scale")
+    for background in default none; do
+        clear=()
+        [ "$background" = none ] && clear=(-b none)
+        names=()
+        for form in "${forms[@]}"; do
+            for program in "${programs[@]}"; do
+                binary=$vistrola
+                [ "$program" = baseline ] && binary=$baseline
+                command_file "$program-$form" "$binary" compose "$work/form-$form.png" -o "$work/$program.png" \
+                    --size 1280x800 --scale "$scale" --quiet "${clear[@]}"
+                names+=("$program-$form")
+            done
+            if [ -x "$work/vips-compose" ]; then
+                vips_clear=()
+                [ "$background" = none ] && vips_clear=(none)
+                # shellcheck disable=SC2086 # the frame's five numbers are five arguments
+                command_file "libvips-$form" "$work/vips-compose" "$work/form-$form.png" "$work/libvips.png" \
+                    "$width" "$height" $frame "${vips_clear[@]}"
+                names+=("libvips-$form")
+            fi
+        done
+        before=$(load)
+        measure "${names[@]}"
+        echo "compose of one picture at scale $scale, background $background, $runs runs each in turn, medians, load $before before, $(load) after:"
+        for form in "${forms[@]}"; do
+            print_runs "vistrola, $form" "$work/this-$form.runs"
+            if [ -n "$baseline" ]; then
+                print_runs "baseline, $form" "$work/baseline-$form.runs"
+                printf '  ratio vistrola/baseline (median of pairs): wall %.2f, cpu %.2f, peak %.3f\n' \
+                    "$(pair_ratio "$work/this-$form.runs" "$work/baseline-$form.runs" 1)" \
+                    "$(pair_ratio "$work/this-$form.runs" "$work/baseline-$form.runs" 3)" \
+                    "$(pair_ratio "$work/this-$form.runs" "$work/baseline-$form.runs" 2)"
+            fi
+            if [ -f "$work/libvips-$form.runs" ]; then
+                print_runs "libvips, $form" "$work/libvips-$form.runs"
+                printf '  peak memory vistrola/libvips (median of pairs): %.3f%s\n' \
+                    "$(pair_ratio "$work/this-$form.runs" "$work/libvips-$form.runs" 2)" \
+                    "$([ "$scale" = 4 ] && [ "$background" = default ] && echo ' (goal <= 1.5)')"
+            fi
+        done
+        for form in "${forms[@]}"; do cut -d' ' -f2 "$work/this-$form.runs" | median; done |
+            awk '{ v[NR] = $1 } END { low = v[1]; high = v[1]; for (i in v) { if (v[i] < low) low = v[i]; if (v[i] > high) high = v[i] }
+                   printf "  vistrola peaks of the three forms within %.1f MiB (goal: the same)\n", (high - low) / 1024 }'
+    done
+done
+if [ ! -x "$work/vips-compose" ]; then
     printf '  libvips: not measured (needs the package libvips-dev)\n'
 fi

@@ -32,9 +32,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# A screenshot-like picture: title bar, dark sidebar, lines of text, coloured panels. The text is
-# set in DejaVu Sans by file (fonts-dejavu-core): ImageMagick's default font comes from Ghostscript's
-# fonts, which the setup does not install.
+# A screenshot-like picture: title bar, dark sidebar, lines of text, coloured panels, written as an
+# RGB PNG without alpha, as screenshots mostly are (compose_many_pictures.sh composes its palette and
+# alpha forms too). The text is set in DejaVu Sans by file (fonts-dejavu-core): ImageMagick's default
+# font comes from Ghostscript's fonts, which the setup does not install.
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 text_lines=()
 for line in $(seq 0 39); do
@@ -44,7 +45,7 @@ done
     -fill '#262a36' -draw 'rectangle 0,56 319,1079' \
     -fill '#4285f4' -draw 'rectangle 1240,110 1839,289' -fill '#ea4335' -draw 'rectangle 1240,330 1839,509' \
     -fill '#fbbc05' -draw 'rectangle 1240,550 1839,729' -fill '#34a853' -draw 'rectangle 1240,770 1839,949' \
-    -fill '#3c4048' -font "$font" -pointsize 18 "${text_lines[@]}" -depth 8 "$work/shot.png"
+    -fill '#3c4048' -font "$font" -pointsize 18 "${text_lines[@]}" -depth 8 "PNG24:$work/shot.png"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -3,6 +3,7 @@
 #include "Chromafold/HugePages.h"
 #include "Chromafold/MeshFrame.h"
 #include "CommandLine/CommandLine.h"
+#include "Platform/FreedMemoryReturn.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -68,9 +69,11 @@ std::optional<int> runCommandLineIfRequested(const char* programPath, const QStr
     }
     holdClosedStandardDescriptors();
     // A command renders once: frames kept for reuse would only add to its peak memory, and its
-    // few large pictures are written faster in huge pages.
+    // few large pictures are written faster in huge pages. What it frees goes back to the system
+    // before its next step rather than beside it.
     MeshFrame::setPoolLimit(0);
     preferHugePages(true);
+    returnFreedMemoryAtOnce(true);
     // Fonts and painting work offscreen, so commands run without a display. A command that needs
     // the display still falls back to offscreen when there is none, and reports that itself.
     const bool hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");

@@ -44,3 +44,30 @@ void adviseHugePages(QImage& image) {
         adviseHugePages(image.bits(), std::size_t(image.sizeInBytes()));
     }
 }
+
+QImage pictureInMemoryOfItsOwn(QSize size, QImage::Format format) {
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (size.isEmpty() || depth <= 0) {
+        return {};
+    }
+    // Rows start on 32-bit boundaries, as in a picture Qt makes.
+    const qsizetype stride = (qsizetype(size.width()) * depth + 31) / 32 * 4;
+    const std::size_t length = std::size_t(stride) * std::size_t(size.height());
+    void* bits = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (bits == MAP_FAILED) {
+        return {};
+    }
+    adviseHugePages(bits, length);
+    struct Mapping {
+        void* bits;
+        std::size_t length;
+    };
+    return QImage(
+        static_cast<uchar*>(bits), size.width(), size.height(), stride, format,
+        [](void* mapping) {
+            const auto* own = static_cast<Mapping*>(mapping);
+            ::munmap(own->bits, own->length);
+            delete own;
+        },
+        new Mapping{bits, length});
+}

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <cstddef>
-
-class QImage;
 
 // Whether large buffers are asked for in huge pages; off until a program turns it on. A command
 // turns it on: it writes a few large pictures once, as fast as it can. The editor leaves it off,
@@ -20,3 +20,9 @@ void adviseHugePages(void* begin, std::size_t length);
 
 // The same for a picture just made, before its pixels are written.
 void adviseHugePages(QImage& image);
+
+// A new picture in memory of its own, straight from the system and given back to it the moment the
+// picture goes, advised as above; its pixels are not cleared. A picture freed soon after it is made
+// (a palette picture's indices, widened to full colour once read) would otherwise stay with the heap
+// of the thread that made it. Null when the memory is not there.
+QImage pictureInMemoryOfItsOwn(QSize size, QImage::Format format);

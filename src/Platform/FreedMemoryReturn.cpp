@@ -1,5 +1,6 @@
 #include "Platform/FreedMemoryReturn.h"
 
+#include <atomic>
 #include <malloc.h>
 #include <mutex>
 #include <sched.h>
@@ -62,10 +63,21 @@ HeapTrimmer& heapTrimmer() {
     return *trimmer;
 }
 
+// Whether returnFreedMemorySoon trims on the caller's thread (returnFreedMemoryAtOnce).
+std::atomic<bool> freedMemoryAtOnce = false;
+
 } // namespace
 
 void returnFreedMemorySoon() {
+    if (freedMemoryAtOnce.load(std::memory_order_relaxed)) {
+        malloc_trim(0);
+        return;
+    }
     heapTrimmer().request();
+}
+
+void returnFreedMemoryAtOnce(bool atOnce) {
+    freedMemoryAtOnce = atOnce;
 }
 
 FreedMemoryReturn::FreedMemoryReturn() {

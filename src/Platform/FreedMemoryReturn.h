@@ -17,8 +17,14 @@ public:
 };
 
 // Hands the free memory of every thread's heap back to the system, on a thread of its own within
-// moments: the caller never waits for another thread's heap.
+// moments: the caller never waits for another thread's heap. Unless handed back at once (below).
 void returnFreedMemorySoon();
+
+// Makes returnFreedMemorySoon hand the memory back on the caller's thread before it returns. For a
+// command: it has no thread of the lowest priority that could hold a heap's lock for long, and
+// what it does next (encoding a picture after rendering it) would otherwise grow the process
+// beside the memory still waiting to go back.
+void returnFreedMemoryAtOnce(bool atOnce);
 
 // Blocks of `bytes` or more get pages of their own from the system, given back the moment they are
 // freed, and a thread's heap keeps at most twice that free at its top (the pairing the allocator

@@ -3,6 +3,7 @@
 #include "Chromafold/HugePages.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Rendering/Painters/CanvasPainter.h"
+#include "Rendering/Painters/PaintLayer.h"
 #include "Rendering/Painters/TransparentFill.h"
 
 #include <QPainter>
@@ -42,6 +43,7 @@ QImage renderCanvasImage(const QList<CanvasElement>& elements, const CanvasSetti
     image.setDotsPerMeterY(textDotsPerMeter);
     image.setDevicePixelRatio(scale);
     {
+        const OneShotRender once;
         QPainter painter(&image);
         paintCanvas(painter, CanvasContent::forDocument(elements, settings));
     }

@@ -81,3 +81,29 @@ TEST(HugePages, AdvisesLargeBuffersOnlyWhenPreferred) {
     EXPECT_FALSE(hasHugePageAdvice(small.middle()));
     EXPECT_EQ(static_cast<char*>(large.memory)[5], 42);
 }
+
+// A picture in memory of its own holds its pixels like any other, in rows of whole 32-bit words,
+// copies keep theirs, and its memory leaves the process with it.
+TEST(HugePages, APictureInMemoryOfItsOwnGivesItBackWhenItGoes) {
+    // The middle of its memory: what is mapped after it goes (the reading of the mappings) may take
+    // the edge of the hole it leaves, never the middle.
+    const void* middle = nullptr;
+    QImage kept;
+    {
+        QImage picture = pictureInMemoryOfItsOwn(QSize(3001, 2000), QImage::Format_Indexed8);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(3001, 2000));
+        EXPECT_EQ(picture.bytesPerLine(), 3004);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(250, 20, 30)});
+        picture.fill(1);
+        picture.setPixel(3000, 1999, 0);
+        middle = picture.constScanLine(1000);
+        EXPECT_FALSE(mappingFlags(middle).isEmpty());
+        kept = picture.convertToFormat(QImage::Format_RGB32);
+    }
+    EXPECT_TRUE(mappingFlags(middle).isEmpty()) << "the picture's memory is still mapped";
+    EXPECT_EQ(kept.pixel(0, 0), qRgb(250, 20, 30));
+    EXPECT_EQ(kept.pixel(3000, 1999), qRgb(0, 0, 0));
+    EXPECT_TRUE(pictureInMemoryOfItsOwn(QSize(0, 10), QImage::Format_RGB32).isNull());
+    EXPECT_TRUE(pictureInMemoryOfItsOwn(QSize(10, 10), QImage::Format_Invalid).isNull());
+}

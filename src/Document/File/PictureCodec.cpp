@@ -118,10 +118,10 @@ QImage PictureDecoder::read(bool* damaged) {
         return {};
     }
     QImageReader& reader = m_reading->reader;
-    // Read into a picture made here, whose memory is asked for in huge pages: the reader fills a
-    // picture of the size and format it makes rather than making its own.
-    QImage image(m_size, reader.imageFormat());
-    adviseHugePages(image);
+    // Read into a picture made here, in memory of its own asked for in huge pages: the reader fills a
+    // picture of the size and format it makes rather than making its own, and a picture widened to
+    // full colour below gives its memory straight back.
+    QImage image = pictureInMemoryOfItsOwn(m_size, reader.imageFormat());
     if (!reader.read(&image)) {
         image = QImage();
     }

@@ -170,9 +170,10 @@ void paintImage(QPainter& painter, const CanvasElement& element, bool showShadow
             qHashMulti(0, filled.width(), filled.height(), element.cornerRadius, element.borderWidth,
                        element.borderWidth > 0 ? element.borderColor.alpha() : 0, box.width(), box.height());
     }
+    // The picture is clipped to its rounded box and its border drawn inside it.
     paintGroup(
         painter, box, element.opacity, shadow, [&](QPainter& p) { paintPlainImage(p, element, box); }, looks,
-        outline);
+        outline, true);
 }
 
 void paintEmoji(QPainter& painter, const CanvasElement& element, bool showShadow, const QRectF& box) {

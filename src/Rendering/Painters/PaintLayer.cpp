@@ -49,6 +49,127 @@ QImage transparentLayer(QSize size, const QPainter& painter) {
     return layer;
 }
 
+// The alpha of a layer averaged on a grid `step` pixels coarser, to be blurred there and spread back
+// smoothly into its shadow: only the alpha casts the shadow, and blurred it changes slowly, so this
+// costs a fraction of blurring the full picture. Once made, the mask no longer needs the layer.
+class ShadowMask {
+public:
+    // The mask of `layer`, whose pixels outside `drawn` (when given) are all transparent: they are
+    // not read, so pages of the layer nothing was drawn on are never brought into memory.
+    ShadowMask(const QImage& layer, double sigma, std::optional<QRect> drawn = std::nullopt)
+        : m_sigma(sigma), m_blurs(std::isfinite(sigma) && sigma >= 0.5),
+          m_step(m_blurs ? std::clamp(int(sigma / 3), 1, 8) : 1), m_width(layer.width()),
+          m_height(layer.height()), m_coarseWidth((m_width + m_step - 1) / m_step),
+          m_coarseHeight((m_height + m_step - 1) / m_step), m_devicePixelRatio(layer.devicePixelRatio()),
+          m_mask(std::size_t(m_coarseWidth) * std::size_t(m_coarseHeight)) {
+        const QImage source =
+            layer.format() == QImage::Format_ARGB32_Premultiplied || layer.format() == QImage::Format_ARGB32
+                ? layer
+                : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRect read = drawn.value_or(source.rect()).intersected(source.rect());
+        if (read.isEmpty()) {
+            return;
+        }
+        const auto averageRows = [&](const tbb::blocked_range<int>& rows) {
+            for (int cy = rows.begin(); cy < rows.end(); ++cy) {
+                const int firstY = std::max(read.top(), cy * m_step);
+                const int lastY = std::min(m_height, (cy + 1) * m_step);
+                const int endY = std::min(read.bottom() + 1, lastY);
+                for (int cx = read.left() / m_step; cx <= read.right() / m_step; ++cx) {
+                    const int lastX = std::min(m_width, (cx + 1) * m_step);
+                    const int endX = std::min(read.right() + 1, lastX);
+                    int sum = 0;
+                    for (int y = firstY; y < endY; ++y) {
+                        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+                        for (int x = std::max(read.left(), cx * m_step); x < endX; ++x) {
+                            sum += qAlpha(line[x]);
+                        }
+                    }
+                    m_mask[std::size_t(cy) * std::size_t(m_coarseWidth) + std::size_t(cx)] =
+                        float(sum) / float((lastY - cy * m_step) * (lastX - cx * m_step));
+                }
+            }
+        };
+        forRowTasks(tbb::blocked_range<int>(read.top() / m_step, read.bottom() / m_step + 1,
+                                            rowsPerTask(read.width() * m_step)),
+                    averageRows);
+    }
+
+    // The shadow: black but for its alpha, at `opacity`, as large as the layer was.
+    QImage cast(double opacity) {
+        if (m_blurs) {
+            // On a coarser grid the block average and the smooth spreading back blur too, by about a
+            // quarter step squared.
+            const double spreadByAverage = m_step > 1 ? double(m_step) * m_step / 4 : 0;
+            BoxBlur::blurPlane(m_mask, m_coarseWidth, m_coarseHeight,
+                               std::sqrt(std::max(0.0, m_sigma * m_sigma - spreadByAverage)) / m_step);
+        }
+        // A byte a pixel holds all of it, a quarter of the memory of a colour picture (an export's
+        // shadow is as large as its picture), and draws the same pixels.
+        QImage shadow(m_width, m_height, QImage::Format_Alpha8);
+        if (shadow.isNull()) {
+            return {};
+        }
+        adviseHugePages(shadow);
+        const float strength = float(std::clamp(opacity, 0.0, 1.0));
+        const auto at = [&](int x, int y) {
+            return m_mask[std::size_t(y) * std::size_t(m_coarseWidth) + std::size_t(x)];
+        };
+        uchar* bits = shadow.bits();
+        const qsizetype stride = shadow.bytesPerLine();
+        const int step = m_step;
+        const auto spreadRow = [&](int y) {
+            uchar* line = bits + y * stride;
+            if (step == 1) {
+                // The grid is the picture's own: spreading back takes each level as it is.
+                const float* levels = &m_mask[std::size_t(y) * std::size_t(m_coarseWidth)];
+                for (int x = 0; x < m_width; ++x) {
+                    line[x] = uchar(std::clamp(roundedLevel(levels[x] * strength), 0, 255));
+                }
+                return;
+            }
+            const float v =
+                std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(m_coarseHeight - 1));
+            const int y0 = int(v);
+            const int y1 = std::min(y0 + 1, m_coarseHeight - 1);
+            const float fy = v - float(y0);
+            for (int x = 0; x < m_width; ++x) {
+                const float u =
+                    std::clamp((float(x) + 0.5f) / float(step) - 0.5f, 0.0f, float(m_coarseWidth - 1));
+                const int x0 = int(u);
+                const int x1 = std::min(x0 + 1, m_coarseWidth - 1);
+                const float fx = u - float(x0);
+                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+                const float alpha = (top + (bottom - top) * fy) * strength;
+                line[x] = uchar(std::clamp(roundedLevel(alpha), 0, 255));
+            }
+        };
+        forRowTasks(tbb::blocked_range<int>(0, m_height, rowsPerTask(m_width)),
+                    [&](const tbb::blocked_range<int>& rows) {
+                        for (int y = rows.begin(); y < rows.end(); ++y) {
+                            spreadRow(y);
+                        }
+                    });
+        shadow.setDevicePixelRatio(m_devicePixelRatio);
+        return shadow;
+    }
+
+private:
+    double m_sigma;
+    bool m_blurs;
+    int m_step;
+    int m_width;
+    int m_height;
+    int m_coarseWidth;
+    int m_coarseHeight;
+    double m_devicePixelRatio;
+    std::vector<float> m_mask;
+};
+
+// Whether groups on this thread are painted for a picture made once (OneShotRender).
+thread_local int oneShotRenders = 0;
+
 } // namespace
 
 QTransform pixelTransform(const QPainter& painter) {
@@ -68,90 +189,15 @@ QImage shadowOf(const QImage& layer, double opacity, double sigma) {
     if (layer.isNull()) {
         return {};
     }
-    const QImage source =
-        layer.format() == QImage::Format_ARGB32_Premultiplied || layer.format() == QImage::Format_ARGB32
-            ? layer
-            : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Only the alpha casts the shadow, and blurred it changes slowly: it is blurred on a grid
-    // `step` pixels coarser and spread back smoothly, at a fraction of the cost of the full picture.
-    const bool blurs = std::isfinite(sigma) && sigma >= 0.5;
-    const int step = blurs ? std::clamp(int(sigma / 3), 1, 8) : 1;
-    const int width = source.width();
-    const int height = source.height();
-    const int coarseWidth = (width + step - 1) / step;
-    const int coarseHeight = (height + step - 1) / step;
-    std::vector<float> mask(std::size_t(coarseWidth) * std::size_t(coarseHeight));
-    const auto averageRows = [&](const tbb::blocked_range<int>& rows) {
-        for (int cy = rows.begin(); cy < rows.end(); ++cy) {
-            const int lastY = std::min(height, (cy + 1) * step);
-            for (int cx = 0; cx < coarseWidth; ++cx) {
-                const int lastX = std::min(width, (cx + 1) * step);
-                int sum = 0;
-                for (int y = cy * step; y < lastY; ++y) {
-                    const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-                    for (int x = cx * step; x < lastX; ++x) {
-                        sum += qAlpha(line[x]);
-                    }
-                }
-                mask[std::size_t(cy) * std::size_t(coarseWidth) + std::size_t(cx)] =
-                    float(sum) / float((lastY - cy * step) * (lastX - cx * step));
-            }
-        }
-    };
-    forRowTasks(tbb::blocked_range<int>(0, coarseHeight, rowsPerTask(width * step)), averageRows);
-    if (blurs) {
-        // On a coarser grid the block average and the smooth spreading back blur too, by about a
-        // quarter step squared.
-        const double spreadByAverage = step > 1 ? double(step) * step / 4 : 0;
-        BoxBlur::blurPlane(mask, coarseWidth, coarseHeight,
-                           std::sqrt(std::max(0.0, sigma * sigma - spreadByAverage)) / step);
-    }
-    // Black but for its alpha: a byte a pixel holds all of it, a quarter of the memory of a colour
-    // picture (an export's shadow is as large as its picture), and draws the same pixels.
-    QImage shadow(width, height, QImage::Format_Alpha8);
-    if (shadow.isNull()) {
-        return {};
-    }
-    adviseHugePages(shadow);
-    const float strength = float(std::clamp(opacity, 0.0, 1.0));
-    const auto at = [&](int x, int y) {
-        return mask[std::size_t(y) * std::size_t(coarseWidth) + std::size_t(x)];
-    };
-    uchar* bits = shadow.bits();
-    const qsizetype stride = shadow.bytesPerLine();
-    const auto spreadRow = [&](int y) {
-        uchar* line = bits + y * stride;
-        if (step == 1) {
-            // The grid is the picture's own: spreading back takes each level as it is.
-            const float* levels = &mask[std::size_t(y) * std::size_t(coarseWidth)];
-            for (int x = 0; x < width; ++x) {
-                line[x] = uchar(std::clamp(roundedLevel(levels[x] * strength), 0, 255));
-            }
-            return;
-        }
-        const float v = std::clamp((float(y) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseHeight - 1));
-        const int y0 = int(v);
-        const int y1 = std::min(y0 + 1, coarseHeight - 1);
-        const float fy = v - float(y0);
-        for (int x = 0; x < width; ++x) {
-            const float u = std::clamp((float(x) + 0.5f) / float(step) - 0.5f, 0.0f, float(coarseWidth - 1));
-            const int x0 = int(u);
-            const int x1 = std::min(x0 + 1, coarseWidth - 1);
-            const float fx = u - float(x0);
-            const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
-            const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-            const float alpha = (top + (bottom - top) * fy) * strength;
-            line[x] = uchar(std::clamp(roundedLevel(alpha), 0, 255));
-        }
-    };
-    forRowTasks(tbb::blocked_range<int>(0, height, rowsPerTask(width)),
-                [&](const tbb::blocked_range<int>& rows) {
-                    for (int y = rows.begin(); y < rows.end(); ++y) {
-                        spreadRow(y);
-                    }
-                });
-    shadow.setDevicePixelRatio(layer.devicePixelRatio());
-    return shadow;
+    return ShadowMask(layer, sigma).cast(opacity);
+}
+
+OneShotRender::OneShotRender() {
+    ++oneShotRenders;
+}
+
+OneShotRender::~OneShotRender() {
+    --oneShotRenders;
 }
 
 double transformPixelScale(const QTransform& transform) {
@@ -160,7 +206,7 @@ double transformPixelScale(const QTransform& transform) {
 
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
                 const std::function<void(QPainter&)>& content, std::optional<std::size_t> contentKey,
-                std::optional<std::size_t> outlineKey) {
+                std::optional<std::size_t> outlineKey, bool contentStaysInBounds) {
     opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
     if (opacity <= 0) {
         return;
@@ -253,39 +299,58 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
     const std::optional<KeptImages<ShadowKey>::Kept> keptContent =
         keepsContent ? keptGroupContent().find(key) : std::nullopt;
 
+    // Where the content draws in the layer when it stays within its bounds (the outline's place within
+    // a pixel and smooth edges included): the rest of the layer is clear, and is neither read nor
+    // drawn, so that its pages are never brought into memory.
+    std::optional<QRect> drawn;
+    if (contentStaysInBounds && density >= 1) {
+        drawn = device.mapRect(bounds)
+                    .adjusted(-2, -2, 2, 2)
+                    .toAlignedRect()
+                    .translated(-layerRect.topLeft())
+                    .intersected(QRect(QPoint(0, 0), layerSize));
+    }
     const QTransform world = painter.worldTransform();
     const QPainter::RenderHints hints = painter.renderHints();
-    QImage layer;
-    if ((hasShadow && !keptShadow) || (!shadowOnly && !keptContent)) {
-        layer = transparentLayer(layerSize, painter);
-        if (layer.isNull()) {
-            // Out of memory for the group: the content alone is better than nothing.
-            painter.save();
-            painter.setOpacity(painter.opacity() * opacity);
-            content(painter);
-            painter.restore();
-            return;
+    const QFont font = painter.font();
+    // The content in a layer of its own; null when the memory is not there.
+    const auto paintedLayer = [&] {
+        QImage layer = transparentLayer(layerSize, painter);
+        if (!layer.isNull()) {
+            QPainter layerPainter(&layer);
+            layerPainter.setRenderHints(hints);
+            layerPainter.setFont(font);
+            layerPainter.setWorldTransform(
+                world * QTransform::fromTranslate(-layerRect.x() / ratio, -layerRect.y() / ratio) *
+                QTransform::fromScale(density, density));
+            content(layerPainter);
         }
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHints(painter.renderHints());
-        layerPainter.setFont(painter.font());
-        layerPainter.setWorldTransform(
-            painter.worldTransform() *
-            QTransform::fromTranslate(-layerRect.x() / ratio, -layerRect.y() / ratio) *
-            QTransform::fromScale(density, density));
-        content(layerPainter);
-    }
-
-    painter.save();
-    painter.resetTransform();
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        return layer;
+    };
+    // Out of memory for the group: the content alone is better than nothing.
+    const auto paintContentAlone = [&] {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        content(painter);
+        painter.restore();
+    };
     const QRectF place(QPointF(layerRect.topLeft()) / ratio, QSizeF(layerRect.size()) / ratio);
-    if (hasShadow) {
-        QImage cast;
-        if (keptShadow) {
-            cast = keptShadow->image;
-        } else if (byOutline) {
+    const auto drawCast = [&](const QImage& cast) {
+        if (!cast.isNull()) {
+            painter.drawImage(place.translated((shadowShift + phase) / ratio), cast);
+        }
+    };
+    // What a shadow is cast from is gone before the shadow is made. In a picture rendered once a
+    // large group keeps nothing for a next render (there is none, and it would be held at the render's
+    // peak): its shadow is drawn as soon as it is made, and gone before the content's layer is made
+    // again. So no two pictures as large as the content are ever held at once.
+    const bool shadowFirst = oneShotRenders > 0 && !keepsContent &&
+                             qint64(layerSize.width()) * layerSize.height() > largestKeptContentPixels;
+    QImage layer;
+    QImage cast = keptShadow ? keptShadow->image : QImage();
+    if (hasShadow && !keptShadow) {
+        std::optional<ShadowMask> mask;
+        if (byOutline) {
             QImage outline = transparentLayer(layerSize, painter);
             if (!outline.isNull()) {
                 QPainter outlinePainter(&outline);
@@ -294,18 +359,48 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
                     world * QTransform::fromTranslate((-layerRect.x() - phase.x()) / ratio,
                                                       (-layerRect.y() - phase.y()) / ratio));
                 content(outlinePainter);
+                outlinePainter.end();
+                mask.emplace(outline, sigma, drawn);
             }
-            cast = shadowOf(outline, shadow.opacity, sigma);
         } else {
-            cast = shadowOf(layer, shadow.opacity, sigma * density);
+            layer = paintedLayer();
+            if (layer.isNull()) {
+                paintContentAlone();
+                return;
+            }
+            mask.emplace(layer, sigma * density, drawn);
+            if (shadowFirst) {
+                layer = QImage();
+            }
         }
-        if (keepsShadow && !keptShadow) {
+        if (mask) {
+            cast = mask->cast(shadow.opacity);
+        }
+        if (shadowFirst) {
+            painter.save();
+            painter.resetTransform();
+            painter.setOpacity(painter.opacity() * opacity);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            drawCast(cast);
+            painter.restore();
+            cast = QImage();
+        } else if (keepsShadow) {
             keptShadows().keep(castKey, {cast, {}});
         }
-        if (!cast.isNull()) {
-            painter.drawImage(place.translated((shadowShift + phase) / ratio), cast);
+    }
+    if (layer.isNull() && !shadowOnly && !keptContent) {
+        layer = paintedLayer();
+        if (layer.isNull()) {
+            paintContentAlone();
+            return;
         }
     }
+
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawCast(cast);
     if (keptContent) {
         // Only the part the content covers was kept: the rest of the layer is clear.
         const QImage& part = keptContent->image;
@@ -313,6 +408,11 @@ void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const D
             QRectF(QPointF(layerRect.topLeft() + keptContent->offset) / ratio, QSizeF(part.size()) / ratio),
             part);
     } else if (!shadowOnly) {
+        if (drawn && !keepsContent) {
+            painter.setClipRect(QRectF(QPointF(layerRect.topLeft() + drawn->topLeft()) / ratio,
+                                       QSizeF(drawn->size()) / ratio),
+                                Qt::IntersectClip);
+        }
         painter.drawImage(place, layer);
         if (keepsContent) {
             const QRect covered = device.mapRect(bounds)

@@ -53,8 +53,22 @@ double transformPixelScale(const QTransform& transform);
 // that many elements moved by a nudge are drawn again from their kept pictures. `outlineKey`, given
 // with it, names the content's outline alone (what its shadow is cast from) when that does not
 // depend on the rest of its look (an opaque picture): the shadow is then kept for every content of
-// that outline, as for many different screenshots of one size.
+// that outline, as for many different screenshots of one size. `contentStaysInBounds` promises
+// that the content draws nothing outside `bounds` (a picture clipped to its box), not even the
+// smooth edge of a glyph: only that part of its layer is then read and drawn, and the margins
+// around it that the shadow needs are never brought into memory.
 void paintGroup(QPainter& painter, const QRectF& bounds, double opacity, const DropShadow& shadow,
                 const std::function<void(QPainter&)>& content,
                 std::optional<std::size_t> contentKey = std::nullopt,
-                std::optional<std::size_t> outlineKey = std::nullopt);
+                std::optional<std::size_t> outlineKey = std::nullopt, bool contentStaysInBounds = false);
+
+// While one lives on a thread, the groups painted there make a picture that is rendered once (an
+// export): a large group then keeps nothing for a next render, and never holds its shadow beside its
+// content's layer, the two largest things it makes. The pixels are those of any other render.
+class OneShotRender {
+public:
+    OneShotRender();
+    ~OneShotRender();
+    OneShotRender(const OneShotRender&) = delete;
+    OneShotRender& operator=(const OneShotRender&) = delete;
+};

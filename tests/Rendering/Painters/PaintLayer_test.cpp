@@ -1,10 +1,13 @@
 #include "Backgrounds/BoxBlur.h"
 #include "Rendering/Caches/ShadowCache.h"
+#include "Rendering/Caches/ShrunkPictureCache.h"
+#include "Rendering/Painters/CanvasPainter.h"
 #include "Rendering/Painters/PaintLayer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -29,7 +32,8 @@ struct GroupPlace {
 
 // A rounded card with a see-through hole, painted as one group with a soft shadow at `place`;
 // `key` names its look, so that its shadow is kept.
-QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
+QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key, bool staysInBounds = false,
+                      std::optional<std::size_t> outlineKey = std::nullopt) {
     QImage image(320, 260, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(250, 250, 250));
     QPainter painter(&image);
@@ -46,11 +50,103 @@ QImage cardWithShadow(const GroupPlace& place, std::optional<std::size_t> key) {
             shape.addEllipse(QPointF(40, 40), 15, 15);
             p.fillPath(shape, QColor(30, 90, 200));
         },
-        key);
+        key, outlineKey, staysInBounds);
+    return image;
+}
+
+// A screenshot-like picture in `format`: a title bar, a sidebar, lines of strokes of many shades, and
+// (where the format has alpha) see-through rounded corners and a half-clear pane.
+QImage shotPicture(QImage::Format format) {
+    QImage picture(640, 400, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath window;
+        window.addRoundedRect(QRectF(0, 0, 640, 400), 24, 24);
+        p.fillPath(window, QColor(246, 246, 248));
+        p.fillRect(QRectF(0, 0, 640, 28), QColor(226, 228, 232));
+        p.fillRect(QRectF(0, 28, 120, 372), QColor(38, 42, 54));
+        for (int line = 0; line < 28; ++line) {
+            p.fillRect(QRectF(140, 40 + line * 12.5, 200 + (line * 37) % 260, 3.5),
+                       QColor::fromHsv((line * 23) % 360, 140 + line % 100, 60 + (line * 7) % 180));
+        }
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(QRectF(500, 300, 90, 60), QColor(40, 160, 90, 110));
+    }
+    return picture.convertToFormat(format);
+}
+
+struct LargePictureCase {
+    const char* name;
+    QImage::Format format;
+    double scale;
+    double turn = 0;
+    double opacity = 1;
+    double border = 0;
+    // Whether any other render keeps its shadow: a turned picture's reaches past the canvas.
+    bool kept = true;
+};
+
+// A 700 x 460 canvas holding one large picture with the case's look and shadow, painted as an export
+// paints it, from empty caches: within a one-shot render when `once`.
+QImage paintedLargePicture(const LargePictureCase& test, bool once) {
+    keptShadows().purge();
+    keptGroupContent().purge();
+    keptShrunkPictures().purge();
+    CanvasSettings settings;
+    settings.size = QSizeF(700, 460);
+    settings.cornerRadius = 0;
+    settings.background = CanvasBackground::solid;
+    CanvasElement shot(QUuid::createUuid(), CanvasElementKind::ofImage(shotPicture(test.format)),
+                       QPointF(351.3, 229.6), QSizeF(577.5, 361));
+    shot.rotation = test.turn;
+    shot.opacity = test.opacity;
+    shot.borderWidth = test.border;
+    shot.borderColor = QColor(255, 255, 255, 200);
+    QImage image((settings.size * test.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(test.scale);
+    std::optional<OneShotRender> oneShot;
+    if (once) {
+        oneShot.emplace();
+    }
+    QPainter painter(&image);
+    paintCanvas(painter, CanvasContent::forDocument({shot}, settings));
     return image;
 }
 
 } // namespace
+
+// A render made once (an export) draws a large picture's shadow before it makes the picture's layer,
+// and keeps neither for a next render: every pixel is the one any other render gives, for pictures
+// without alpha (their shadow cast by their outline) and with it, straight or premultiplied, at
+// scales whose pixels do and do not fall on whole points, turned, see-through and bordered.
+TEST(PaintGroup, AOneShotRenderOfALargePictureKeepsNothingAndLooksTheSame) {
+    const LargePictureCase cases[] = {
+        {"opaque at 2x", QImage::Format_RGB32, 2},
+        {"opaque at 3.3x, turned and half see-through", QImage::Format_RGB32, 3.3, 7, 0.5, 0, false},
+        {"opaque at 4x, bordered", QImage::Format_RGB32, 4, 0, 1, 3},
+        {"with alpha at 2.5x", QImage::Format_ARGB32, 2.5},
+        {"premultiplied at 3x, turned and bordered", QImage::Format_ARGB32_Premultiplied, 3, -12, 1, 2,
+         false},
+    };
+    for (const LargePictureCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QImage everyday = paintedLargePicture(test, false);
+        EXPECT_EQ(keptShadows().count(), test.kept ? 1 : 0);
+        const QImage once = paintedLargePicture(test, true);
+        EXPECT_EQ(keptShadows().count(), 0);
+        EXPECT_EQ(keptGroupContent().count(), 0);
+        EXPECT_TRUE(once == everyday) << "the pixels differ";
+    }
+    // A small picture's shadow is kept in a one-shot render too: pictures of one outline share it.
+    const LargePictureCase small{"opaque at 1x", QImage::Format_RGB32, 1};
+    paintedLargePicture(small, true);
+    EXPECT_EQ(keptShadows().count(), 1);
+    keptShadows().purge();
+    keptGroupContent().purge();
+}
 
 // A kept shadow is the one a new blur gives wherever the same content comes back: placed between
 // pixels, turned, scaled, see-through, or partly outside the picture.
@@ -108,6 +204,28 @@ TEST(PaintGroup, AKeptShadowIsTheOneMadeAfreshWhereverTheContentGoes) {
         keptShadows().purge();
         keptGroupContent().purge();
         EXPECT_EQ(taken[i], cardWithShadow(hanging[i], card)) << "hanging at " << hanging[i].at.x();
+    }
+    keptShadows().purge();
+    keptGroupContent().purge();
+}
+
+// Content that stays within its bounds is read and drawn only there, and looks as when its whole
+// layer is: placed between pixels, turned, scaled, see-through, or partly outside the picture.
+TEST(PaintGroup, ContentThatStaysInBoundsLooksTheSameReadOnlyThere) {
+    const GroupPlace places[] = {
+        {QPointF(60.37, 50.81)},           {QPointF(100, 40), 17}, {QPointF(80.6, 60.2), 0, 1.7},
+        {QPointF(70.1, 55.9), 0, 1, 0.55}, {QPointF(-30, -20)},    {QPointF(250.3, 200.7), -8, 0.8},
+    };
+    for (const GroupPlace& place : places) {
+        SCOPED_TRACE(QStringLiteral("at %1,%2").arg(place.at.x()).arg(place.at.y()).toStdString());
+        EXPECT_EQ(cardWithShadow(place, std::nullopt, true), cardWithShadow(place, std::nullopt, false));
+        // Its shadow cast by its outline, on whole pixels.
+        keptShadows().purge();
+        keptGroupContent().purge();
+        const QImage byOutline = cardWithShadow(place, 0x5eed, true, 0xca5e);
+        keptShadows().purge();
+        keptGroupContent().purge();
+        EXPECT_EQ(byOutline, cardWithShadow(place, 0x5eed, false, 0xca5e));
     }
     keptShadows().purge();
     keptGroupContent().purge();
