@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -335,27 +336,49 @@ void readPictureLineAgain(tesseract::TessBaseAPI& engine, const PictureArea& pic
     }
 }
 
-// The smallest (`lowest`) or largest grey within `radius` of each pixel, across and then down.
-QImage spreadExtreme(const QImage& grey, int radius, bool lowest) {
-    const auto pass = [&](const QImage& from, bool across) {
-        QImage to(from.size(), QImage::Format_Grayscale8);
-        const int width = from.width(), height = from.height();
-        const int count = across ? width : height;
-        std::vector<uchar> line(static_cast<size_t>(count));
-        for (int other = 0; other < (across ? height : width); ++other) {
-            for (int i = 0; i < count; ++i) {
-                line[size_t(i)] = across ? from.constScanLine(other)[i] : from.constScanLine(i)[other];
-            }
-            for (int i = 0; i < count; ++i) {
-                const auto first = line.begin() + std::max(0, i - radius);
-                const auto last = line.begin() + std::min(count, i + radius + 1);
-                const uchar value = lowest ? *std::min_element(first, last) : *std::max_element(first, last);
-                (across ? to.scanLine(other)[i] : to.scanLine(i)[other]) = value;
+// Each of `count` greys of `to` becomes the smaller (`Lowest`) or the larger of it and the grey at
+// the same place of `from`. In blocks of a fixed size, which the compiler turns into vector
+// instructions: pixel by pixel, spreading greys took a good part of a reading of a 2x desktop.
+template <bool Lowest> void takeExtremes(uchar* to, const uchar* from, int count) {
+    constexpr int block = 16;
+    const auto extreme = [](uchar a, uchar b) { return Lowest ? std::min(a, b) : std::max(a, b); };
+    int i = 0;
+    for (; i + block <= count; i += block) {
+        std::array<uchar, block> here, there;
+        std::memcpy(here.data(), to + i, block);
+        std::memcpy(there.data(), from + i, block);
+        for (int k = 0; k < block; ++k) {
+            here[size_t(k)] = extreme(here[size_t(k)], there[size_t(k)]);
+        }
+        std::memcpy(to + i, here.data(), block);
+    }
+    for (; i < count; ++i) {
+        to[i] = extreme(to[i], from[i]);
+    }
+}
+
+// The smallest (`Lowest`) or largest grey within `radius` of each pixel, across and then down.
+template <bool Lowest> QImage spreadExtreme(const QImage& grey, int radius) {
+    const int width = grey.width(), height = grey.height();
+    QImage across(grey.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        const uchar* from = grey.constScanLine(y);
+        uchar* to = across.scanLine(y);
+        std::copy_n(from, width, to);
+        for (int step = 1; step < std::min(radius + 1, width); ++step) {
+            takeExtremes<Lowest>(to, from + step, width - step);
+            takeExtremes<Lowest>(to + step, from, width - step);
+        }
+    }
+    QImage down = across.copy();
+    for (int y = 0; y < height; ++y) {
+        for (int other = std::max(0, y - radius); other <= std::min(height - 1, y + radius); ++other) {
+            if (other != y) {
+                takeExtremes<Lowest>(down.scanLine(y), across.constScanLine(other), width);
             }
         }
-        return to;
-    };
-    return pass(pass(grey, true), false);
+    }
+    return down;
 }
 
 // Light text on a picture stands out of it by at least this much grey.
@@ -367,7 +390,7 @@ constexpr int leastStrokeContrast = 48;
 // faint beside the strokes, so the engine's layout analysis finds the words instead of the grain.
 // A null picture when nothing stands out as far as light text does: there is nothing to read.
 QImage lightStrokes(const QImage& grey, int radius) {
-    const QImage shaved = spreadExtreme(spreadExtreme(grey, radius, true), radius, false);
+    const QImage shaved = spreadExtreme<false>(spreadExtreme<true>(grey, radius), radius);
     QImage strokes(grey.size(), QImage::Format_Grayscale8);
     std::array<qint64, 256> counts{};
     for (int y = 0; y < grey.height(); ++y) {
@@ -390,11 +413,15 @@ QImage lightStrokes(const QImage& grey, int radius) {
     if (strongest <= leastStrokeContrast) {
         return {};
     }
+    std::array<uchar, 256> drawn{};
+    for (int height = 0; height < 256; ++height) {
+        drawn[size_t(height)] =
+            height * 4 < strongest ? 255 : uchar(255 - std::min(255, height * 255 / strongest));
+    }
     for (int y = 0; y < strokes.height(); ++y) {
         uchar* row = strokes.scanLine(y);
         for (int x = 0; x < strokes.width(); ++x) {
-            const int height = row[x];
-            row[x] = height * 4 < strongest ? 255 : uchar(255 - std::min(255, height * 255 / strongest));
+            row[x] = drawn[row[x]];
         }
     }
     return strokes;

@@ -204,29 +204,48 @@ Pieces inkPieces(const QImage& grey, const std::vector<uchar>& background) {
             label[here] = own;
         }
     }
-    Pieces result;
     std::vector<int> compact(size_t(next), -1);
+    size_t count = 0;
+    for (int i = 0; i < next; ++i) {
+        count += sets.find(i) == i ? 1 : 0;
+    }
+    // Pieces are met top row first: a piece's top is the row it is met on first, its bottom the row
+    // it was last met on. Kept apart from the pieces, small, while every pixel is met.
+    struct Extent {
+        int left, top, right, bottom, contrast;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(count);
     for (int y = 0; y < height; ++y) {
         const uchar* row = grey.constScanLine(y);
+        int* labels = label.data() + size_t(y) * size_t(width);
         int level = -1;
         for (int x = 0; x < width; ++x) {
-            int& own = label[size_t(y) * size_t(width) + size_t(x)];
+            int& own = labels[x];
             if (own < 0) {
                 level = row[x];
                 continue;
             }
             int& index = compact[size_t(sets.find(own))];
             if (index < 0) {
-                index = int(result.pieces.size());
-                result.pieces.push_back({QRect(x, y, 1, 1), 0, 0});
+                index = int(extents.size());
+                extents.push_back({x, y, x, y, 0});
             }
             own = index;
-            Piece& piece = result.pieces[size_t(index)];
-            piece.box = piece.box.united(QRect(x, y, 1, 1));
+            Extent& extent = extents[size_t(index)];
+            extent.left = std::min(extent.left, x);
+            extent.right = std::max(extent.right, x);
+            extent.bottom = y;
             if (level >= 0) {
-                piece.contrast = std::max(piece.contrast, std::abs(row[x] - level));
+                extent.contrast = std::max(extent.contrast, std::abs(row[x] - level));
             }
         }
+    }
+    Pieces result;
+    result.pieces.reserve(extents.size());
+    for (const Extent& extent : extents) {
+        result.pieces.push_back({QRect(QPoint(extent.left, extent.top), QPoint(extent.right, extent.bottom)),
+                                 extent.contrast, 0});
     }
     // The side of the largest square of ink ending at each pixel, from the row above and this one.
     // Only ink at least half as far from the panel as the piece's darkest counts: the soft edges
