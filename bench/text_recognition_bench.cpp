@@ -754,6 +754,9 @@ int main(int argc, char** argv) {
         "mdI", "mdw", "ct", "ct0", "ctI", "ctw", "MiB<", "MiB>", "load");
     Errors oursTotal, commandTotal;
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
+    // The picture whose warm reading is slowest beside the command on one thread.
+    double slowestRatio = 0;
+    const char* slowestPicture = "";
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
     std::vector<double> markdownIdleRatios, copyTextIdleRatios;
     int worseThanCommand = 0;
@@ -815,6 +818,10 @@ int main(int argc, char** argv) {
             commandTotal.errors += commandErrors.errors;
             commandTotal.characters += commandErrors.characters;
             warmRatios.push_back(warm / oneThread);
+            if (warm / oneThread > slowestRatio) {
+                slowestRatio = warm / oneThread;
+                slowestPicture = shot.name;
+            }
             if (defaultThreads > 0) {
                 defaultRatios.push_back(warm / defaultThreads);
             }
@@ -869,6 +876,7 @@ int main(int argc, char** argv) {
             "median ratios: warm / command with one thread %.2f, warm / command with its default "
             "%.2f, first / warm %.2f, first with one engine made ready (menu or idle window) / warm %.2f\n",
             median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios));
+        std::printf("largest warm / command with one thread: %.2f (%s)\n", slowestRatio, slowestPicture);
     }
     const auto worst = [](const std::vector<double>& values) {
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
