@@ -357,28 +357,29 @@ template <bool Lowest> void takeExtremes(uchar* to, const uchar* from, int count
     }
 }
 
-// The smallest (`Lowest`) or largest grey within `radius` of each pixel, across and then down.
-template <bool Lowest> QImage spreadExtreme(const QImage& grey, int radius) {
-    const int width = grey.width(), height = grey.height();
-    QImage across(grey.size(), QImage::Format_Grayscale8);
+// `to` (as large as `from`, or `from` itself) becomes the smallest (`Lowest`) or largest grey of
+// `from` within `radius` of each pixel, across and then down, with `across` (as large too) for the
+// pass across.
+template <bool Lowest> void spreadExtreme(const QImage& from, QImage& across, QImage& to, int radius) {
+    const int width = from.width(), height = from.height();
     for (int y = 0; y < height; ++y) {
-        const uchar* from = grey.constScanLine(y);
-        uchar* to = across.scanLine(y);
-        std::copy_n(from, width, to);
+        const uchar* in = from.constScanLine(y);
+        uchar* out = across.scanLine(y);
+        std::copy_n(in, width, out);
         for (int step = 1; step < std::min(radius + 1, width); ++step) {
-            takeExtremes<Lowest>(to, from + step, width - step);
-            takeExtremes<Lowest>(to + step, from, width - step);
+            takeExtremes<Lowest>(out, in + step, width - step);
+            takeExtremes<Lowest>(out + step, in, width - step);
         }
     }
-    QImage down = across.copy();
     for (int y = 0; y < height; ++y) {
+        uchar* out = to.scanLine(y);
+        std::copy_n(across.constScanLine(y), width, out);
         for (int other = std::max(0, y - radius); other <= std::min(height - 1, y + radius); ++other) {
             if (other != y) {
-                takeExtremes<Lowest>(down.scanLine(y), across.constScanLine(other), width);
+                takeExtremes<Lowest>(out, across.constScanLine(other), width);
             }
         }
     }
-    return down;
 }
 
 // Light text on a picture stands out of it by at least this much grey.
@@ -390,8 +391,12 @@ constexpr int leastStrokeContrast = 48;
 // faint beside the strokes, so the engine's layout analysis finds the words instead of the grain.
 // A null picture when nothing stands out as far as light text does: there is nothing to read.
 QImage lightStrokes(const QImage& grey, int radius) {
-    const QImage shaved = spreadExtreme<false>(spreadExtreme<true>(grey, radius), radius);
+    // Two pictures the size of `grey` serve every pass: a strip of a 2x desktop is over a megabyte,
+    // and each new one costs as much to have its pages handed over as to fill.
     QImage strokes(grey.size(), QImage::Format_Grayscale8);
+    QImage shaved(grey.size(), QImage::Format_Grayscale8);
+    spreadExtreme<true>(grey, strokes, shaved, radius);
+    spreadExtreme<false>(shaved, strokes, shaved, radius);
     std::array<qint64, 256> counts{};
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* from = grey.constScanLine(y);
@@ -737,7 +742,11 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             const StripTask& task = stripTasks[i - lineCount];
             const PictureArea& whole = regions.pictures[task.picture];
             const QRect& strip = stripsOf(task.picture, task.look)[task.strip];
-            PictureArea piece{strip, whole.grey.copy(strip.translated(-whole.area.topLeft()))};
+            // The strip's pixels where they lie in the picture's own, which last as long as the reading.
+            const QRect inWhole = strip.translated(-whole.area.topLeft());
+            PictureArea piece{strip, QImage(whole.grey.constScanLine(inWhole.top()) + inWhole.left(),
+                                            inWhole.width(), inWhole.height(), whole.grey.bytesPerLine(),
+                                            QImage::Format_Grayscale8)};
             // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
             const int strokeRadius = std::max(1, 4 / pictureEnlargement);
             if (task.look == forLightText) {
