@@ -9,9 +9,14 @@
 namespace HandedFiles {
 
 // The paths, in order, that Vistrola opens: absolute paths of regular files that are canvas files
-// or pictures it can decode, within the size limits.
+// or read as pictures by their header, within the size limits.
 QStringList readable(const QStringList& paths);
 // The same for addresses: local "file:" addresses only.
 QStringList readableAddresses(const QStringList& addresses);
+
+// Whether anything of `readable` opens: a canvas file, or a picture that decodes whole or in part.
+// A header that reads says little (a picture cut short, or one of 60000 x 60000 pixels, has one),
+// so pictures are decoded within the input limits, one after another until one gives a picture.
+bool opensAny(const QStringList& readable);
 
 } // namespace HandedFiles

@@ -14,6 +14,9 @@ namespace {
 
 // A running program answers at once (the work itself is queued), unless its main thread hangs.
 constexpr int handOverTimeoutMs = 5000;
+// Files are answered for once they were looked at, which takes decoding pictures until one reads
+// (each within the input limits): a slow answer must not make this start run a second editor.
+constexpr int openTimeoutMs = 25000;
 
 // What the desktop passes on so that the running program may take the focus: the launching
 // start's activation token (Wayland) or startup id (X11).
@@ -48,7 +51,8 @@ ProgramBus::HandOver ProgramBus::handOver(const LaunchRequest& request, QDBusCon
         call << addresses;
     }
     call << launchPlatformData();
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, handOverTimeoutMs);
+    const QDBusMessage reply =
+        bus.call(call, QDBus::BlockWithGui, request.paths.isEmpty() ? handOverTimeoutMs : openTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return {true, {}};
     }
@@ -127,9 +131,9 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                 paths.append(url.toLocalFile());
             }
         }
-        const QStringList readable = HandedFiles::readable(paths);
         // All of the addresses are read and sorted here: a thousand of them would otherwise hold up
         // the GUI thread.
+        const QStringList readable = HandedFiles::readable(paths);
         const QSet<QString> readableSet(readable.begin(), readable.end());
         QStringList refused;
         for (const QString& path : paths) {
@@ -137,10 +141,11 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                 refused.append(path);
             }
         }
-        // Back on the GUI thread, where the service may be gone by now.
+        // Back on the GUI thread, where the service may be gone by now. The editor starts reading
+        // the files at once, while this thread finds out what to answer.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, readable, refused, platformData, answer] {
+            [self, readable, refused, platformData] {
                 if (!self) {
                     return;
                 }
@@ -158,11 +163,15 @@ void ProgramBusService::open(const QStringList& addresses, const QVariantMap& pl
                         }
                     });
                 }
-                answer(readable.isEmpty()
-                           ? std::optional(QString::fromUtf8(ProgramBus::nothingReadableMessage))
-                           : std::nullopt);
             },
             Qt::QueuedConnection);
+        // A start that hands over only pictures that cannot be opened (damaged, too large) is told
+        // so, as one handing over no pictures at all is; the editor names each with its reason. The
+        // answer goes from here, since the GUI thread may be busy for seconds with the pictures of an
+        // earlier start.
+        answer(HandedFiles::opensAny(readable)
+                   ? std::nullopt
+                   : std::optional(QString::fromUtf8(ProgramBus::nothingReadableMessage)));
     });
 }
 

@@ -28,7 +28,8 @@ namespace ProgramBus {
 
 inline constexpr const char* objectPath = "/app/vistrola/Vistrola";
 inline constexpr const char* applicationInterface = "org.freedesktop.Application";
-// The reply when none of the handed files is something Vistrola opens.
+// The reply when none of the handed files is something Vistrola opens (a canvas file, or a picture
+// that decodes).
 inline constexpr const char* nothingReadableMessage = "Vistrola could not read an image from the selection.";
 inline constexpr const char* nothingReadableError = "app.vistrola.Vistrola.Error.NothingReadable";
 
@@ -75,9 +76,9 @@ public:
 
     // What the adaptors run.
     void activate(const QVariantMap& platformData);
-    // `answer` gets the refusal to reply with, or nothing when the files were taken, on the GUI thread
-    // once the files were looked at on a thread of their own (a thousand pictures take seconds).
-    // Answers come in the order the requests came.
+    // The files are looked at on a thread of their own (a thousand pictures take seconds), and
+    // `answer` gets, on that thread, the refusal to reply with, or nothing when something of the files
+    // opens (pictures are decoded until one reads). Answers come in the order the requests came.
     void open(const QStringList& addresses, const QVariantMap& platformData,
               std::function<void(const std::optional<QString>& refusal)> answer);
     void capture(const QString& kind);

@@ -18,6 +18,7 @@ SettingsWindow* makeSettingsWindow(EditorWindow& owner) {
     static AutostartEntry autostart;
     services.loginItem = &autostart;
     addSettingsTabs(*settings, services);
+    settings->sayWhenSettingsAreNotKept(*services.preferences);
     settings->addTab(new ShortcutSettingsView(*services.shortcuts), SettingsWindow::tr("Shortcuts"),
                      QStringLiteral("input-keyboard"));
     return settings;

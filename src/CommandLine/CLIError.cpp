@@ -9,6 +9,10 @@ CLIError CLIError::usage(const QString& message) {
     return CLIError(Kind::usage, message);
 }
 
+CLIError CLIError::plainUsage(const QString& message) {
+    return CLIError(Kind::plainUsage, message);
+}
+
 CLIError CLIError::missingValue(const QString& option) {
     return CLIError(Kind::missingValue, printableText(option) + QStringLiteral(" needs a value."));
 }
@@ -47,6 +51,7 @@ CLIError CLIError::failure(const QString& description) {
 int CLIError::exitStatus() const {
     switch (m_kind) {
     case Kind::usage:
+    case Kind::plainUsage:
     case Kind::missingValue:
     case Kind::badValue:
         return 2;

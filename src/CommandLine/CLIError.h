@@ -10,6 +10,7 @@ class CLIError : public std::exception {
 public:
     enum class Kind {
         usage,            // a wrong use; the command's usage text follows the message
+        plainUsage,       // a wrong use that the message explains in full, without the usage text
         missingValue,     // an option without its value
         badValue,         // a value outside what an option accepts
         unreadable,       // an input file that cannot be read
@@ -20,6 +21,7 @@ public:
     };
 
     static CLIError usage(const QString& message);
+    static CLIError plainUsage(const QString& message);
     static CLIError missingValue(const QString& option);
     // The subject and the value are shown with control characters escaped.
     static CLIError badValue(const QString& subject, const QString& value, const QString& allowed);

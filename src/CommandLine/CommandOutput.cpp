@@ -65,6 +65,11 @@ QString resolvedPath(const QString& absolutePath) {
     return folderPath + QLatin1Char('/') + info.fileName();
 }
 
+// "2560×1600 PNG": the picture's pixels and its format, as the report lines give them.
+QString sizeAndTitle(const QImage& picture, ExportFormat format) {
+    return QStringLiteral("%1×%2 ").arg(picture.width()).arg(picture.height()) + exportFormatTitle(format);
+}
+
 [[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
     throw CLIError::failure(QStringLiteral("Could not write ") + printableText(path) + QStringLiteral(": ") +
                             reason + QLatin1Char('.'));
@@ -128,9 +133,14 @@ CommandOutput readCommandOutput(const ParsedArguments& arguments, const QString&
     }
 
     if (!output.path && standardOutputIsTerminal()) {
-        throw CLIError::usage(QStringLiteral(
-            "Picture bytes are not written to a terminal. Name a file with -o, or send standard "
-            "output to a file or a pipe."));
+        // A person at a terminal who asked for the clipboard has what they asked for without the
+        // bytes; anyone else is told in one line what to do instead.
+        if (!output.copy) {
+            throw CLIError::plainUsage(QStringLiteral(
+                "Picture bytes are not written to a terminal. Name a file with -o (as in -o out.png), "
+                "send standard output to a file or a pipe, or add --copy for the clipboard."));
+        }
+        output.clipboardOnly = true;
     }
     if (output.path && output.savePath && resolvedPath(*output.path) == resolvedPath(*output.savePath)) {
         throw CLIError::usage(QStringLiteral("--save and --output name the same file, ") +
@@ -180,13 +190,15 @@ void exportComposedCanvas(CanvasDocument& document, const CommandOutput& output)
 }
 
 void writeCommandOutput(const QImage& picture, const CommandOutput& output) {
-    const std::optional<QByteArray> bytes = encodeExport(picture, output.format, output.quality);
+    // The clipboard takes a PNG: with the clipboard alone, no other format is made.
+    const ExportFormat format = output.clipboardOnly ? ExportFormat::png : output.format;
+    const std::optional<QByteArray> bytes = encodeExport(picture, format, output.quality);
     if (!bytes) {
-        throw CLIError::encodeFailed(exportFormatTitle(output.format));
+        throw CLIError::encodeFailed(exportFormatTitle(format));
     }
     if (output.copy) {
         const std::optional<QByteArray> png =
-            output.format == ExportFormat::png ? bytes : encodeExport(picture, ExportFormat::png, 1);
+            format == ExportFormat::png ? bytes : encodeExport(picture, ExportFormat::png, 1);
         const std::optional<QString> error =
             png ? copyPictureToClipboard(*png)
                 : std::optional<QString>(QStringLiteral("it could not be encoded"));
@@ -194,6 +206,13 @@ void writeCommandOutput(const QImage& picture, const CommandOutput& output) {
             throw CLIError::failure(QStringLiteral("The picture could not be copied: ") + *error +
                                     QLatin1Char('.'));
         }
+    }
+    if (output.clipboardOnly) {
+        if (!output.quiet) {
+            printErrorLine(QStringLiteral("Copied to the clipboard — ") + sizeAndTitle(picture, format) +
+                           QStringLiteral(". Picture bytes are not written to a terminal; -o names a file."));
+        }
+        return;
     }
     if (!output.path) {
         writeStandardOutput(*bytes);
@@ -210,7 +229,6 @@ void writeCommandOutput(const QImage& picture, const CommandOutput& output) {
     }
     if (!output.quiet) {
         printErrorLine(QStringLiteral("Wrote ") + printableText(*output.path) + QStringLiteral(" — ") +
-                       QStringLiteral("%1×%2 ").arg(picture.width()).arg(picture.height()) +
-                       exportFormatTitle(output.format));
+                       sizeAndTitle(picture, output.format));
     }
 }

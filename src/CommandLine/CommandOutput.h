@@ -18,6 +18,9 @@ struct CommandOutput {
     // Absolute, with a folder's base name and extension added; nothing: standard output.
     std::optional<QString> path;
     bool copy = false;
+    // --copy with no file while standard output is a terminal: the picture goes to the clipboard
+    // alone, and its bytes nowhere.
+    bool clipboardOnly = false;
     bool open = false;
     bool quiet = false;
     // Canvas commands only: the export scale (1...4) and the canvas file of --save.
@@ -30,13 +33,13 @@ ExportFormat resolveOutputFormat(const ParsedArguments& arguments, const std::op
 
 // Reads -o, --format, --quality, --copy, --open and --quiet; for a canvas also --scale and --save.
 // `baseName` names the file written into a folder. Throws CLIError when an option is bad, when the
-// picture would go to a terminal, when --save and -o name the same file, or when --copy or --open
-// cannot work here.
+// picture would go to a terminal without --copy, when --save and -o name the same file, or when
+// --copy or --open cannot work here.
 CommandOutput readCommandOutput(const ParsedArguments& arguments, const QString& baseName, bool forCanvas);
 
 // Writes the canvas file when asked, renders the canvas and writes the picture.
 void exportComposedCanvas(CanvasDocument& document, const CommandOutput& output);
 
 // Encodes the picture, copies it when asked, writes it to its file or standard output, opens it
-// when asked and reports the file written.
+// when asked and reports the file written (or, with the clipboard alone, the copy).
 void writeCommandOutput(const QImage& picture, const CommandOutput& output);

@@ -218,7 +218,15 @@ void applyImageOptions(const ParsedArguments& arguments, CanvasDocument& documen
     if (const std::optional<FramePreset> frame = readFrameOption(arguments)) {
         const std::optional<QString> address = stringOption(QStringLiteral("url"), arguments);
         for (const QUuid& id : pictures) {
-            document.setElementFrame(id, *frame, address);
+            // As the editor's frame picker does: the element grows for the chrome around the same
+            // picture, so the bar never covers part of the screenshot.
+            const std::optional<CanvasElement> element = document.element(id);
+            if (element && element->framePreset != *frame) {
+                document.setFramePreset(id, *frame);
+            }
+            if (address) {
+                document.setElementFrameURL(id, *address);
+            }
         }
     }
     if (const std::optional<double> radius = readRadiusOption(arguments)) {
@@ -301,11 +309,14 @@ std::optional<TextNoteOptions> readTextNoteOptions(const ParsedArguments& argume
 }
 
 void addTextNote(const TextNoteOptions& note, CanvasDocument& document) {
+    // The editor's material switch, with nothing selected: glass turns a sticker style rounded, as
+    // the sticker's rim under glass would fill the letters' holes. A style asked for is kept.
+    document.setSelectedIDs({});
+    if (note.material) {
+        document.setMaterial(*note.material);
+    }
     if (note.style) {
         document.setTextStyle(*note.style);
-    }
-    if (note.material) {
-        document.setMaterialValue(*note.material);
     }
     if (note.fontSize) {
         document.setFontSize(*note.fontSize);

@@ -38,7 +38,8 @@ std::optional<double> readRadiusOption(const ParsedArguments& arguments);
 // Everything `applyImageOptions` reads, checked.
 void checkImageOptions(const ParsedArguments& arguments);
 // Crop, frame and address, corner radius and shadow on the pictures just added, which then
-// become the selection.
+// become the selection. A frame grows each picture's box for its chrome, as the editor's frame
+// picker does, so the whole picture shows inside it.
 void applyImageOptions(const ParsedArguments& arguments, CanvasDocument& document,
                        const QList<QUuid>& pictures);
 
@@ -58,7 +59,8 @@ struct TextNoteOptions {
 // Nothing when --text is absent or empty; the note's other options are then not read.
 std::optional<TextNoteOptions> readTextNoteOptions(const ParsedArguments& arguments);
 // Adds the note on one line (wrapped when wider than the room inside the padding), centred
-// across the canvas at the top, centre or bottom.
+// across the canvas at the top, centre or bottom. Its material goes through the editor's material
+// switch, so glass without a style asked for turns the sticker style rounded.
 void addTextNote(const TextNoteOptions& note, CanvasDocument& document);
 void addTextNoteOption(const ParsedArguments& arguments, CanvasDocument& document);
 

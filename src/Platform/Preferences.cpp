@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,21 +21,55 @@ QString defaultFilePath() {
            QStringLiteral("/Vistrola/Vistrola.conf");
 }
 
+// What a failed write ran into, looked for along the way to the file.
+PreferencesWriteObstacle obstacleToWriting(const QString& path) {
+    using Kind = PreferencesWriteObstacle::Kind;
+    const QFileInfo file(path);
+    // The nearest part of the way that exists: the folder itself, or where making it would start.
+    QString folder = file.absolutePath();
+    while (!QFileInfo(folder).exists() && QFileInfo(folder).absolutePath() != folder) {
+        folder = QFileInfo(folder).absolutePath();
+    }
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (!QFileInfo(folder).isDir()) {
+        return {Kind::notAFolder, folder};
+    }
+    if (::access(folderName.constData(), W_OK | X_OK) != 0) {
+        return {Kind::readOnlyFolder, folder};
+    }
+    if (file.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        return {Kind::readOnlyFile, path};
+    }
+    // Less room than the file takes, with some to spare.
+    struct statvfs space {};
+    if (::statvfs(folderName.constData(), &space) == 0 &&
+        static_cast<qint64>(space.f_bavail) * static_cast<qint64>(space.f_frsize) < file.size() + 64 * 1024) {
+        return {Kind::diskFull, folder};
+    }
+    return {Kind::notWritten, path};
+}
+
+} // namespace
+
 // QSettings opens and reads the whole file on the calling thread, the GUI thread at start: a pipe or
 // device left at the path would hang it, and a huge file would stall it. Such a store is left alone
 // and this run keeps its preferences in a private folder instead.
-QString readableStorePath(const QString& filePath) {
+Preferences::Place Preferences::readablePlace(const QString& filePath) {
     const QFileInfo entry(filePath);
     if (!entry.exists() || isRegularFileWithin(filePath, InputLimits::maxPreferencesFileBytes)) {
-        return filePath;
+        return {filePath, std::nullopt};
     }
     static QTemporaryDir standIn;
     std::fprintf(
         stderr,
         "vistrola: %s is not a regular file of at most %lld bytes; preferences changed now are not kept\n",
         qPrintable(filePath), static_cast<long long>(InputLimits::maxPreferencesFileBytes));
-    return standIn.filePath(entry.fileName());
+    using Kind = PreferencesWriteObstacle::Kind;
+    return {standIn.filePath(entry.fileName()),
+            PreferencesWriteObstacle{entry.isFile() ? Kind::tooLarge : Kind::notAFile, filePath}};
 }
+
+namespace {
 
 std::optional<double> finiteOrAbsent(double value) {
     if (!std::isfinite(value)) {
@@ -56,7 +93,11 @@ Preferences& Preferences::shared() {
 }
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), m_settings(readableStorePath(filePath), QSettings::IniFormat) {
+    : Preferences(readablePlace(filePath), parent) {}
+
+Preferences::Preferences(const Place& place, QObject* parent)
+    : QObject(parent), m_settings(place.filePath, QSettings::IniFormat), m_keptAside(place.keptAsideFor),
+      m_writeObstacle(place.keptAsideFor) {
     m_writer.setMaxThreadCount(1);
     // QSettings writes its changes on the thread it belongs to, the GUI thread, when that thread
     // next takes in events; the writer thread does that instead.
@@ -77,11 +118,21 @@ bool Preferences::eventFilter(QObject* watched, QEvent* event) {
 void Preferences::writeAside() {
     // Another QSettings object of the same file shares the changes made through this one (Qt keeps
     // one copy of a file's contents per process, guarded for use from any thread).
-    const auto write = [path = m_settings.fileName()] { QSettings(path, QSettings::IniFormat).sync(); };
+    const auto write = [path = m_settings.fileName()]() -> std::optional<PreferencesWriteObstacle> {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.sync();
+        if (settings.status() != QSettings::AccessError) {
+            return std::nullopt;
+        }
+        return obstacleToWriting(path);
+    };
     // Without an application (the command line) or once it has ended, no window waits for the
-    // disk, and no writer thread may be left running into the process's end.
+    // disk, and no writer thread may be left running into the process's end; nobody is told then.
     if (m_writesAtOnce || QCoreApplication::instance() == nullptr) {
-        write();
+        const std::optional<PreferencesWriteObstacle> obstacle = write();
+        if (!m_keptAside) {
+            m_writeObstacle = obstacle;
+        }
         return;
     }
     if (m_writeDue.exchange(true)) {
@@ -89,8 +140,25 @@ void Preferences::writeAside() {
     }
     m_writer.start([this, write] {
         m_writeDue = false;
-        write();
+        const std::optional<PreferencesWriteObstacle> obstacle = write();
+        // Handed over as a flag and a plain value: GCC 12 at -O3 takes an optional holding a
+        // QString inside a queued call for uninitialised.
+        const bool blocked = obstacle.has_value();
+        const PreferencesWriteObstacle found = obstacle.value_or(PreferencesWriteObstacle{});
+        QMetaObject::invokeMethod(
+            this,
+            [this, blocked, found] { noteWriteObstacle(blocked ? std::optional(found) : std::nullopt); },
+            Qt::QueuedConnection);
     });
+}
+
+void Preferences::noteWriteObstacle(const std::optional<PreferencesWriteObstacle>& obstacle) {
+    // A store kept aside writes its private file fine, and keeps nothing all the same.
+    if (m_keptAside || obstacle == m_writeObstacle) {
+        return;
+    }
+    m_writeObstacle = obstacle;
+    Q_EMIT writeObstacleChanged();
 }
 
 void Preferences::finishWriting() {

@@ -10,12 +10,35 @@
 #include <atomic>
 #include <optional>
 
+// What keeps the store's changes from reaching its file, and the path it concerns.
+struct PreferencesWriteObstacle {
+    enum class Kind {
+        // Something other than a regular file stands at the file's path (a folder, a pipe), or a
+        // file too large to read: the store was kept in a private folder from the start.
+        notAFile,
+        tooLarge,
+        // A file stands where a folder on the way to the file should be.
+        notAFolder,
+        readOnlyFolder,
+        readOnlyFile,
+        diskFull,
+        // The write failed for another reason.
+        notWritten,
+    };
+    Kind kind = Kind::notWritten;
+    QString path;
+
+    friend bool operator==(const PreferencesWriteObstacle&, const PreferencesWriteObstacle&) = default;
+};
+
 // The user's preference store: one value per "vistrola." key, in an INI file under the XDG config
 // folder ($XDG_CONFIG_HOME/Vistrola/Vistrola.conf). Reads are typed and strict: a value of another
 // kind, text that does not parse, or a non-finite number counts as absent, so the caller's default
 // applies. Every write and removal announces the key through `changed`. Changes reach the file on a
 // writer thread of the store's own: the file is written safely (a new file synced to the disk, then
-// renamed), and the disk may take seconds to confirm while other files are written.
+// renamed), and the disk may take seconds to confirm while other files are written. A store whose
+// file cannot be written (a read-only folder, a full disk) keeps every change in memory for the
+// rest of the process and says what stands in the way through `writeObstacle`.
 class Preferences : public QObject {
     Q_OBJECT
 
@@ -57,17 +80,36 @@ public:
 
     QString filePath() const { return m_settings.fileName(); }
 
+    // What kept the last write of changes from reaching the file; none while changes are kept.
+    // Learnt on the writer thread and announced on the store's own, so it may follow a change by
+    // as long as the disk takes.
+    std::optional<PreferencesWriteObstacle> writeObstacle() const { return m_writeObstacle; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     void changed(const QString& key);
+    // Changes stopped reaching the file, or reach it again.
+    void writeObstacleChanged();
 
 private:
+    // Where the store keeps its values: the file asked for, or a private stand-in when that file
+    // cannot be read safely.
+    struct Place {
+        QString filePath;
+        std::optional<PreferencesWriteObstacle> keptAsideFor;
+    };
+    static Place readablePlace(const QString& filePath);
+    Preferences(const Place& place, QObject* parent);
+
     void writeAside();
+    void noteWriteObstacle(const std::optional<PreferencesWriteObstacle>& obstacle);
 
     QSettings m_settings;
     QThreadPool m_writer;
     std::atomic<bool> m_writeDue = false;
     std::atomic<bool> m_writesAtOnce = false;
+    bool m_keptAside = false;
+    std::optional<PreferencesWriteObstacle> m_writeObstacle;
 };

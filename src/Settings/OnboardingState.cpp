@@ -3,8 +3,27 @@
 #include "Platform/Preferences.h"
 #include "Settings/OnboardingKeys.h"
 
-QString toolHintLine(EditorTool tool) {
-    const QString hint = editorToolHint(tool);
+namespace {
+
+// What the next two clicks do while the first only deselects; none for tools that never deselect.
+std::optional<QString> deselectingHint(EditorTool tool) {
+    switch (tool) {
+    case EditorTool::text:
+        return QStringLiteral("The first click only deselects; the next places the note");
+    case EditorTool::counter:
+        return QStringLiteral("The first click only deselects; the next drops a step marker");
+    case EditorTool::emoji:
+        return QStringLiteral("The first click only deselects; the next stamps the emoji");
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString toolHintLine(EditorTool tool, bool clickDeselects) {
+    const std::optional<QString> deselecting = clickDeselects ? deselectingHint(tool) : std::nullopt;
+    const QString hint = deselecting.value_or(editorToolHint(tool));
     return tool == EditorTool::select ? hint : hint + QStringLiteral(" \u00B7 Esc to select");
 }
 

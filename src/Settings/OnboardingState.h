@@ -9,8 +9,9 @@
 class Preferences;
 
 // The hint bar's line for a tool: the tool's hint, followed by " · Esc to select" for every tool
-// but select.
-QString toolHintLine(EditorTool tool);
+// but select. While a click of the text, step or emoji tool only deselects (`clickDeselects`: an
+// element other than a picture is selected), the line says that in place of the hint.
+QString toolHintLine(EditorTool tool, bool clickDeselects = false);
 
 // The card that floats in the editor's bottom-trailing corner.
 enum class OnboardingCard { none, welcome, whatsNew };

@@ -17,8 +17,8 @@ QString canvasDefaultsCaption(const QString& newCanvasKey) {
                "together; both stay adjustable on the canvas afterwards. New canvases \u2014 and ") +
            newCanvasKey +
            QStringLiteral(
-               " \u2014 start from these. The palette button in the toolbar changes the canvas you are "
-               "working on right now.");
+               " \u2014 start from these. The Background button at the canvas\u2019s corner and the "
+               "inspector\u2019s Canvas tab change the canvas you are working on right now.");
 }
 
 QString captureKeysCaption(const QString& areaKey, const QString& windowKey, const QString& screenKey,

@@ -455,3 +455,101 @@ TEST(FileSafety, ASaveAsOrRevertThatCannotBeDoneLeavesTheFilesAndTheModifiedMark
         program.killHard();
     }
 }
+
+namespace {
+
+// Starts the program as `user` on a screenshot, with the config folder read-only; `editor` is then
+// the editor's window, showing the picture.
+void startWithReadOnlyConfig(ProgramUnderTest& program, UserFolder& user, QString& editor) {
+    const QString config = user.path(QStringLiteral("config/Vistrola"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    user.chownToUser(config);
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner);
+    const QString shot = user.path(QStringLiteral("documents/shot.png"));
+    QImage picture(640, 400, QImage::Format_RGB32);
+    picture.fill(QColor(70, 110, 160));
+    ASSERT_TRUE(picture.save(shot));
+    user.chownToUser(shot);
+    ASSERT_TRUE(user.start(program, {shot}));
+    editor = program.waitForWindow(QStringLiteral("vistrola.editor"));
+    ASSERT_FALSE(editor.isEmpty());
+    ASSERT_TRUE(becomesTrueWithin([&] { return titleOf(editor).startsWith(QStringLiteral("Vistrola")); }));
+}
+
+const QString unkeptWords = QStringLiteral("cannot be saved");
+
+} // namespace
+
+// "Don't show tips" with a read-only config folder: the tips stay off for this run, the editor says
+// once, in words, that settings cannot be saved, and a later change says nothing more.
+TEST(FileSafety, ASettingThatCannotBeKeptIsSaidOnceInTheEditorWhereItWasChanged) {
+    UserFolder user;
+    ProgramUnderTest program;
+    QString editor;
+    ASSERT_NO_FATAL_FAILURE(startWithReadOnlyConfig(program, user, editor));
+
+    program.pressKeys(editor, QStringLiteral("r"));
+    QString shown;
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        shown = wordsInWindow(editor);
+        return shown.contains(QStringLiteral("for a square"));
+    })) << "no tip for the rectangle: "
+        << shown.toStdString();
+    // What the program wrote by itself on the way (default keys, the welcome card gone with the
+    // picture) was nobody's change: nothing is said until the person changes something.
+    EXPECT_FALSE(shown.contains(unkeptWords)) << shown.toStdString();
+    const QImage before = shotOfWindow(editor);
+    ASSERT_TRUE(clickWords(editor, QStringLiteral("show tips")));
+    EXPECT_TRUE(windowShowsWordsAtSomePoint(editor, unkeptWords, before)) << "nothing said";
+
+    // The change holds in memory: the ellipse's tip stays away while its hint shows.
+    ASSERT_TRUE(becomesTrueWithin([&] { return !wordsInWindow(editor).contains(unkeptWords); }))
+        << "the notice never goes";
+    program.pressKeys(editor, QStringLiteral("e"));
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        shown = wordsInWindow(editor);
+        return shown.contains(QStringLiteral("ellipse"));
+    }));
+    EXPECT_FALSE(shown.contains(QStringLiteral("for a circle"))) << shown.toStdString();
+
+    // Another change (the inspector, Ctrl+Alt+I) is not said again: the notice would show with the
+    // inspector it opened.
+    program.pressKeys(editor, QStringLiteral("ctrl+alt+i"));
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        shown = wordsInWindow(editor);
+        return shown.contains(QStringLiteral("layers"));
+    })) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(unkeptWords)) << shown.toStdString();
+    EXPECT_EQ(program.quitWithKeys(editor), 0);
+    EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral("config/Vistrola/Vistrola.conf"))));
+}
+
+// The same change made in the settings window is said there, in a line that stays, and not in the
+// editor behind it.
+TEST(FileSafety, ASettingThatCannotBeKeptIsSaidInTheSettingsWindowWhereItWasChanged) {
+    UserFolder user;
+    ProgramUnderTest program;
+    QString editor;
+    ASSERT_NO_FATAL_FAILURE(startWithReadOnlyConfig(program, user, editor));
+    // A key that comes before the window takes keys goes unnoticed: pressed again, as a person does.
+    QString settings;
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        program.pressKeys(editor, QStringLiteral("ctrl+comma"));
+        settings = program.waitForWindow(QStringLiteral("vistrola.settings"), 3000);
+        return !settings.isEmpty();
+    })) << "Ctrl+, opens no settings window";
+    // Beside the editor rather than over it, so each window is read on its own.
+    runXTool(QStringLiteral("xdotool"), {"windowmove", settings, "1260", "0"});
+    runXTool(QStringLiteral("xdotool"), {"windowfocus", settings});
+    ASSERT_TRUE(becomesTrueWithin([&] {
+        return clickWords(settings, QStringLiteral("hint for the armed tool"));
+    })) << wordsInWindow(settings).toStdString();
+    QString said;
+    EXPECT_TRUE(becomesTrueWithin([&] {
+        said = wordsInWindow(settings);
+        return said.contains(unkeptWords);
+    })) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("read-only"))) << said.toStdString();
+    EXPECT_FALSE(wordsInWindow(editor).contains(unkeptWords));
+    program.killHard();
+}

@@ -1,4 +1,5 @@
 #include "App/ProgramBus.h"
+#include "Document/PngFixtures.h"
 #include "support/WaitingAssertions.h"
 #include "support/portal/FakePortalSession.h"
 
@@ -43,6 +44,14 @@ protected:
         QFile text(m_folder.filePath(QStringLiteral("notes.txt")));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("not a picture\n");
+        // Pictures by their header that cannot be opened.
+        for (const auto& [name, bytes] : {std::pair{"cut.png", pngCutShort()},
+                                          std::pair{"vast.png", pngClaimingSize(QSize(60000, 60000))},
+                                          std::pair{"lying.png", pngClaimingSize(QSize(400, 300))}}) {
+            QFile file(m_folder.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
     }
     void TearDown() override {
         QDBusConnection::disconnectFromBus(QStringLiteral("running"));
@@ -86,6 +95,8 @@ TEST_F(ProgramBusTest, ALaterStartHandsItsRequestToTheRunningProgram) {
         {{"shot one.png"}, {"open shot one.png"}},
         // What reads is opened, and the rest is no error for the later start: the editor names it.
         {{"notes.txt", "missing.png", "shot one.png"}, {"open shot one.png", "refuse notes.txt,missing.png"}},
+        // A picture that opens beside ones that do not: it is added, the editor names the others.
+        {{"cut.png", "shot one.png", "vast.png"}, {"open cut.png,shot one.png,vast.png"}},
         {{"--capture=window"}, {"capture window"}},
     };
     for (const auto& [arguments, done] : cases) {
@@ -102,13 +113,20 @@ TEST_F(ProgramBusTest, FilesWithNothingToOpenAreRefusedToTheLaterStartAndNamedIn
     ASSERT_EQ(running.claim(m_running), ProgramBusService::Claim::owned);
     ProgramBusRecorder recorder;
     running.setRequests(recorder.requests());
-    for (const QStringList& arguments : {QStringList{"notes.txt"}, QStringList{"missing.png", "notes.txt"}}) {
+    // Damaged, too large or lying pictures read as pictures by their header, yet none opens.
+    for (const QStringList& arguments :
+         {QStringList{"notes.txt"}, QStringList{"missing.png", "notes.txt"}, QStringList{"cut.png"},
+          QStringList{"vast.png", "lying.png", "notes.txt"}}) {
         const ProgramBus::HandOver handOver = ProgramBus::handOver(launch(arguments), m_later);
-        EXPECT_TRUE(handOver.answered);
-        EXPECT_EQ(handOver.refusal, QStringLiteral("Vistrola could not read an image from the selection."));
+        EXPECT_TRUE(handOver.answered) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(handOver.refusal, QStringLiteral("Vistrola could not read an image from the selection."))
+            << arguments.join(u' ').toStdString();
     }
-    // Nothing is opened; the editor is only asked to say why.
-    ASSERT_EVENTUALLY_EQ(recorder.log, (QStringList{"refuse notes.txt", "refuse missing.png,notes.txt"}));
+    // What reads as a picture by its header goes to the editor, whose intake names why it does not
+    // open; for the rest the editor is only asked to say why.
+    ASSERT_EVENTUALLY_EQ(recorder.log,
+                         (QStringList{"refuse notes.txt", "refuse missing.png,notes.txt", "open cut.png",
+                                      "open vast.png,lying.png", "refuse notes.txt"}));
 }
 
 TEST_F(ProgramBusTest, RequestsBeforeTheEditorIsReadyWaitForIt) {

@@ -66,7 +66,7 @@ TEST(RenderingServices, GpuRendersAreHeldUntilTheLaunchPicturesShow) {
     window.resize(200, 100);
     holdGpuRendersUntilFirstFrame(window, launchPictures);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, stateBoundMs));
     window.repaint();
     QCoreApplication::processEvents();
     EXPECT_NE(firstFrameWatch(window), nullptr) << "the picture is still being read";

@@ -2,6 +2,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/EncodedPictureCache.h"
 #include "Document/File/PictureCodec.h"
+#include "Document/PngFixtures.h"
 #include "Platform/InputLimits.h"
 #include "support/ProgramUnderTest.h"
 #include "support/SessionBus.h"
@@ -56,6 +57,12 @@ protected:
         QFile text(m_folder.filePath(QStringLiteral("notes.txt")));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("words, not a picture\n");
+        for (const auto& [name, bytes] : {std::pair{"cut.png", pngCutShort()},
+                                          std::pair{"vast.png", pngClaimingSize(QSize(60000, 60000))}}) {
+            QFile file(m_folder.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
         QFile::remove(recoveryPath());
     }
     QString path(const char* name) const { return m_folder.filePath(QLatin1String(name)); }
@@ -98,6 +105,17 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningEditorAndEnds) {
         << "no notice in the running editor";
     EXPECT_EQ(fourth.waitForExit(), 1);
     EXPECT_EQ(QString::fromUtf8(fourth.process().readAllStandardError()).trimmed(),
+              QStringLiteral("vistrola: Vistrola could not read an image from the selection."));
+
+    // So are pictures whose header reads but which cannot be opened, each named for why.
+    const QImage beforePictures = shotOfWindow(editor);
+    ProgramUnderTest fifth;
+    ASSERT_TRUE(fifth.start({path("cut.png"), path("vast.png")}));
+    EXPECT_TRUE(windowShowsWordsAtSomePoint(
+        editor, QStringLiteral("too large to open: vast.png damaged picture: cut.png"), beforePictures))
+        << "no notice naming why in the running editor";
+    EXPECT_EQ(fifth.waitForExit(), 1);
+    EXPECT_EQ(QString::fromUtf8(fifth.process().readAllStandardError()).trimmed(),
               QStringLiteral("vistrola: Vistrola could not read an image from the selection."));
 
     // A bare start brings the editor forward: it takes the keyboard back from another window.

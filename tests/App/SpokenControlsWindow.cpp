@@ -1,8 +1,10 @@
 // A window of the controls whose values are read out in words, for a test that reads them over the
 // accessibility bus as a screen reader does: two settings sliders, a slider of a style-bar popover,
-// the style bar's stroke width, an inspector slider, a shortcut recorder and two layer rows, the
-// first of them selected.
+// the style bar's stroke width, an inspector slider, two sliders of the Background popover (an
+// angle and a number without a unit), a shortcut recorder and two layer rows, the first of them
+// selected; each slider with its value beside it.
 
+#include "Backgrounds/Widgets/BackgroundAdjustmentSlider.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Document/Element/CanvasElement.h"
 #include "Inspector/CanvasInspectorModel.h"
@@ -57,9 +59,15 @@ int main(int argc, char** argv) {
     column->addWidget(new SliderRow(
         document, gapRowSpec, [&document] { return document.settings().gap; },
         [&document](double value) { document.setGap(value); }));
+    column->addWidget(new BackgroundAdjustmentSlider(
+        document, BackgroundControl{QStringLiteral("0.angle"), QStringLiteral("Angle"), 12, 0, 180,
+                                    QStringLiteral("\u00B0")}));
+    column->addWidget(new BackgroundAdjustmentSlider(
+        document,
+        BackgroundControl{QStringLiteral("0.distortion"), QStringLiteral("Distortion"), 85, 0, 100, {}}));
     column->addWidget(new ShortcutRecorderRow(store, ShortcutAction::captureArea, false, {}));
     column->addWidget(new LayersInspector(document));
-    window.resize(420, 560);
+    window.resize(420, 640);
     window.show();
     return QApplication::exec();
 }

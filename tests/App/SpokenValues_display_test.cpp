@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <csignal>
@@ -102,6 +103,16 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
         {QStringLiteral("Opacity"), QStringLiteral("slider"), QStringLiteral("100 percent"), false},
         {QStringLiteral("Stroke width"), QStringLiteral("slider"), QStringLiteral("6 pixels"), false},
         {QStringLiteral("Gap"), QStringLiteral("slider"), QStringLiteral("28 pixels"), false},
+        {QStringLiteral("Angle"), QStringLiteral("slider"), QStringLiteral("12 degrees"), false},
+        {QStringLiteral("Distortion"), QStringLiteral("slider"), QStringLiteral("85"), false},
+        // The values shown beside the sliders, read in the same words.
+        {QStringLiteral("56 pixels"), QStringLiteral("label"), QString(), false},
+        {QStringLiteral("10 percent"), QStringLiteral("label"), QString(), false},
+        {QStringLiteral("100 percent"), QStringLiteral("label"), QString(), false},
+        {QStringLiteral("6 pixels"), QStringLiteral("label"), QString(), false},
+        {QStringLiteral("28 pixels"), QStringLiteral("label"), QString(), false},
+        {QStringLiteral("12 degrees"), QStringLiteral("label"), QString(), false},
+        {QStringLiteral("85"), QStringLiteral("label"), QString(), false},
         {QStringLiteral("Shortcut for Capture area"), QStringLiteral("push button"),
          QStringLiteral("Ctrl+Alt+Shift+4. Click, then press the keys"), false},
         {QStringLiteral("Layer: Selected note"), QStringLiteral("list item"),
@@ -139,6 +150,27 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
             EXPECT_TRUE(object.value(QStringLiteral("value")).isDouble());
         }
     }
+    // Nothing the reader meets says a value the short way the screen shows it ("14px", "0°", "10%").
+    const QRegularExpression symbolic(QStringLiteral("\\d\\s*(px|\u00B0|%)"));
+    for (const QJsonObject& object : objects) {
+        for (const char* text : {"name", "description", "text"}) {
+            EXPECT_FALSE(object.value(QLatin1String(text)).toString().contains(symbolic))
+                << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+        }
+    }
+    // The Background popover's sliders give the number they show over the range they stand for,
+    // not their track's positions.
+    const struct {
+        QString name;
+        double value, minimum, maximum;
+    } bounds[] = {{QStringLiteral("Angle"), 12, 0, 180}, {QStringLiteral("Distortion"), 85, 0, 100}};
+    for (const auto& slider : bounds) {
+        SCOPED_TRACE(slider.name.toStdString());
+        const QJsonObject object = find(objects, slider.name, QStringLiteral("slider"));
+        EXPECT_DOUBLE_EQ(object.value(QStringLiteral("value")).toDouble(), slider.value);
+        EXPECT_DOUBLE_EQ(object.value(QStringLiteral("minimum")).toDouble(), slider.minimum);
+        EXPECT_DOUBLE_EQ(object.value(QStringLiteral("maximum")).toDouble(), slider.maximum);
+    }
 
     // A screen reader's user moves a slider; the slider announces its new description, and it
     // holds the new words, not the old ones.
@@ -151,6 +183,7 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
         {QStringLiteral("Opacity"), 0.5, QStringLiteral("50 percent")},
         {QStringLiteral("Stroke width"), 1, QStringLiteral("1 pixel")},
         {QStringLiteral("Gap"), 40, QStringLiteral("40 pixels")},
+        {QStringLiteral("Angle"), 45, QStringLiteral("45 degrees")},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.name.toStdString());
@@ -160,6 +193,18 @@ TEST(SpokenValues, AScreenReaderHearsValuesInWordsOverTheAccessibilityBus) {
             QJsonDocument::fromJson(*heard).object().value(QStringLiteral("heard")).toString().toStdString(),
             move.description.toStdString());
     }
+    // The values beside the sliders moved with them, and the angle slider gives its new number.
+    const std::optional<QList<QJsonObject>> moved = readOverTheBus();
+    ASSERT_TRUE(moved);
+    for (const QString& label :
+         {QStringLiteral("120 pixels"), QStringLiteral("50 percent"), QStringLiteral("1 pixel"),
+          QStringLiteral("40 pixels"), QStringLiteral("45 degrees")}) {
+        EXPECT_FALSE(find(*moved, label, QStringLiteral("label")).isEmpty()) << label.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(find(*moved, QStringLiteral("Angle"), QStringLiteral("slider"))
+                         .value(QStringLiteral("value"))
+                         .toDouble(),
+                     45);
 
     // The recorder's key button offers a press action, and pressing it starts a recording, as a
     // click does: the reader hears the new prompt.

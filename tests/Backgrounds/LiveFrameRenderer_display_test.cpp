@@ -2,6 +2,7 @@
 #include "Backgrounds/GalleryBackground.h"
 #include "Backgrounds/LiveFrameRenderer.h"
 #include "Document/Document/CanvasDocument.h"
+#include "support/WaitingAssertions.h"
 
 #include <QTest>
 #include <atomic>
@@ -13,7 +14,7 @@ namespace {
 void waitForQueue(LiveFrameRenderer& frames) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     frames.release([done] { *done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done->load(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done->load(); }, stateBoundMs));
 }
 
 } // namespace
@@ -26,7 +27,7 @@ TEST(LiveFrameRenderer, ReleasingKeepsTheLastFrameToPresentAgainUnlessTheFramesG
     bool rendered = false;
     frames.render(request, false,
                   [&](const LiveFrameRenderer::Frame& frame) { rendered = frame.texture != nullptr; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered; }, stateBoundMs));
 
     std::atomic<int> presented = 0;
     const LiveFrameRenderer::PresentFunction present = [&](const MeshTexture&) {
@@ -47,5 +48,5 @@ TEST(LiveFrameRenderer, ReleasingKeepsTheLastFrameToPresentAgainUnlessTheFramesG
     rendered = false;
     frames.render(request, false,
                   [&](const LiveFrameRenderer::Frame& frame) { rendered = frame.texture != nullptr; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered; }, stateBoundMs));
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,18 @@ TEST_F(CaptureCommand, MountsTheShotOnACanvasWithTheComposeOptions) {
     const QImage canvas(path(QStringLiteral("c.png")));
     EXPECT_GT(canvas.width(), 300 + 2 * 56 - 1);
     EXPECT_GT(canvas.height(), 200 + 2 * 56);
+
+    // The browser's bar comes above the shot, never over it: its 200 rows show.
+    const ProcessResult framed =
+        capture({"screen", "-s", "1", "-b", "none", "--frame", "browser", "-o", "f.png", "--quiet"});
+    ASSERT_EQ(framed.status, 0) << framed.err.toStdString();
+    const QImage browser = QImage(path(QStringLiteral("f.png"))).convertToFormat(QImage::Format_ARGB32);
+    int rows = 0;
+    for (int y = 0; y < browser.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(browser.constScanLine(y));
+        rows += std::count(line, line + browser.width(), qRgb(10, 200, 90)) >= 150 ? 1 : 0;
+    }
+    EXPECT_NEAR(rows, 200, 2); // the bar ends between two rows of pixels
 
     const ProcessResult fixed =
         capture({"screen", "-s", "1", "-b", "none", "--canvas", "Square", "--save", "c.vistrola", "-o", "-"});

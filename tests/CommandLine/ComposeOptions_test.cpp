@@ -2,6 +2,8 @@
 #include "CommandLine/CLIError.h"
 #include "CommandLine/ComposeOptions.h"
 #include "Document/Document/CanvasDocument.h"
+#include "Document/Element/FrameGeometry.h"
+#include "Document/File/RawValueEnum.h"
 #include "OptionTesting.h"
 #include "QStringPrinting.h"
 
@@ -251,12 +253,67 @@ TEST(ComposeOptions, StyleEveryNewPictureAndSelectThem) {
     EXPECT_DOUBLE_EQ(document.element(pictures[0])->size.width(), widthBefore / 2);
     EXPECT_EQ(document.selectedIDs(), QSet<QUuid>(pictures.begin(), pictures.end()));
 
+    // Each frame grows the picture's box for its chrome around the same picture, as the editor's
+    // frame picker does; no frame leaves the box as it was.
+    for (FramePreset frame : allCases<FramePreset>()) {
+        SCOPED_TRACE(rawValue(frame).toStdString());
+        CanvasDocument framed;
+        framed.setSettings(freshCommandSettings());
+        const QUuid id = framed.addImage(picture(900, 600));
+        const CanvasElement before = *framed.element(id);
+        applyImageOptions(parsed({"--frame", rawValue(frame)}), framed, {id});
+        const CanvasElement after = *framed.element(id);
+        EXPECT_EQ(after.framePreset, frame);
+        EXPECT_EQ(after.position, before.position);
+        const QSizeF content = framedContentRect(frame, after.size).size();
+        EXPECT_NEAR(content.width(), before.size.width(), 1e-9);
+        EXPECT_NEAR(content.height(), before.size.height(), 1e-9);
+        EXPECT_EQ(after.size == before.size, frame == FramePreset::none);
+    }
+
     // An address without a frame changes nothing.
     CanvasDocument plain;
     const QUuid id = plain.addImage(picture(400, 200));
     applyImageOptions(parsed({"--url", "example.com"}), plain, {id});
     EXPECT_EQ(plain.element(id)->framePreset, FramePreset::none);
     EXPECT_EQ(plain.element(id)->cornerRadius, 14);
+}
+
+TEST(ComposeOptions, GlassTurnsTheStickerNoteRoundedUnlessAStyleWasAsked) {
+    struct Case {
+        QStringList words;
+        TextFontStyle style;
+        SurfaceMaterial material;
+    };
+    const Case cases[] = {
+        // The sticker's rim under glass would fill the letters' holes.
+        {{"--material", "glass"}, TextFontStyle::rounded, SurfaceMaterial::liquidGlass},
+        {{"--material", "glass", "--text-style", "sticker"},
+         TextFontStyle::sticker,
+         SurfaceMaterial::liquidGlass},
+        {{"--material", "glass", "--text-style", "monospace"},
+         TextFontStyle::monospace,
+         SurfaceMaterial::liquidGlass},
+        {{"--material", "solid"}, TextFontStyle::sticker, SurfaceMaterial::solid},
+        {{}, TextFontStyle::sticker, SurfaceMaterial::solid},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.words.join(' ').toStdString());
+        CanvasDocument document;
+        document.setSettings(freshCommandSettings());
+        document.setTextStyle(TextFontStyle::sticker);
+        document.setMaterialValue(SurfaceMaterial::solid);
+        const QUuid shot = document.addImage(picture(400, 200));
+        document.setSelectedIDs({shot});
+        const CanvasElement pictureBefore = *document.element(shot);
+        addTextNoteOption(parsed(QStringList{"--text", "New in 2.0"} + test.words), document);
+        ASSERT_EQ(document.elements().size(), 2);
+        const CanvasElement& note = document.elements().last();
+        EXPECT_EQ(note.textStyle, test.style);
+        EXPECT_EQ(note.material, test.material);
+        // The selected picture takes no part in the note's style.
+        EXPECT_TRUE(*document.element(shot) == pictureBefore);
+    }
 }
 
 TEST(ComposeOptions, FitTheCanvasUnlessItsSizeWasGiven) {

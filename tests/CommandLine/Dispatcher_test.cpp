@@ -47,6 +47,7 @@ TEST(Dispatcher, EveryErrorHasItsMessageAndStatus) {
     } cases[] = {
         {CLIError::usage(QStringLiteral("Unknown option --x.")), CLIError::Kind::usage, "Unknown option --x.",
          2},
+        {CLIError::plainUsage(QStringLiteral("Use -o.")), CLIError::Kind::plainUsage, "Use -o.", 2},
         {CLIError::missingValue(QStringLiteral("--output")), CLIError::Kind::missingValue,
          "--output needs a value.", 2},
         {CLIError::invalidValue(QStringLiteral("--delay"), QStringLiteral("abc"), QStringLiteral("a number")),

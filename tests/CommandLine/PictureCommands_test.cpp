@@ -3,6 +3,7 @@
 #include "QStringPrinting.h"
 #include "VistrolaProcess.h"
 #include "support/GoldenImage.h"
+#include "support/WaitingAssertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -46,6 +47,22 @@ bool containsColor(const QImage& image, const QColor& color) {
         }
     }
     return false;
+}
+
+// How many rows of the picture `color` covers for at least `least` pixels: the height of a band of
+// that colour as drawn.
+int bandRows(const QImage& image, const QColor& color, int least) {
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    int rows = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        const auto covered = std::count_if(line, line + pixels.width(), [&color](QRgb pixel) {
+            return std::abs(qRed(pixel) - color.red()) <= 8 && std::abs(qGreen(pixel) - color.green()) <= 8 &&
+                   std::abs(qBlue(pixel) - color.blue()) <= 8 && qAlpha(pixel) == 255;
+        });
+        rows += covered >= least ? 1 : 0;
+    }
+    return rows;
 }
 
 // The same canvas drawn twice: equal, or within the grain the background is dithered with.
@@ -161,7 +178,7 @@ TEST_F(PictureCommands, ComposeWithBackgroundsFramesNotesAndCrops) {
         EXPECT_EQ(preset.size(), plain.size()) << background;
         EXPECT_EQ(qAlpha(preset.pixel(0, 0)), 255) << background;
     }
-    // A frame is drawn inside the picture's box; the canvas file keeps it with its address.
+    // The canvas file keeps each picture's frame with its address.
     written({"compose", "a.png", "b.png", "-s", "1", "-b", "none", "--frame", "Safari", "--url",
              "example.com", "--save", "f.vistrola"});
     const QJsonArray framed =
@@ -180,6 +197,42 @@ TEST_F(PictureCommands, ComposeWithBackgroundsFramesNotesAndCrops) {
     const QImage cropped = written({"compose", "a.png", "-s", "1", "-b", "none", "--crop", "0,0,0.5,1"});
     EXPECT_EQ(cropped.size(), QSize(232, 272));
     EXPECT_TRUE(containsColor(cropped, fixtures[0].color));
+}
+
+TEST_F(PictureCommands, EachFrameShowsTheWholeShot) {
+    // A screenshot with a band at its top and one at its bottom, which no bar, bezel or base may
+    // cover or cut off.
+    const QColor top(0, 255, 0);
+    const QColor bottom(255, 0, 255);
+    QImage shot(900, 600, QImage::Format_RGB32);
+    shot.fill(QColor(200, 205, 215));
+    QPainter painter(&shot);
+    painter.fillRect(0, 0, 900, 30, top);
+    painter.fillRect(0, 570, 900, 30, bottom);
+    painter.end();
+    ASSERT_TRUE(shot.save(path("banded.png")));
+
+    // Placed 720 points wide (as wide as a new picture is placed), each band is 24 rows high.
+    const QImage plain = written({"compose", "banded.png", "-s", "1", "-b", "none"});
+    for (const char* frame : {"macos", "browser", "iphone", "macbook"}) {
+        SCOPED_TRACE(frame);
+        const QImage framed = written(
+            {"compose", "banded.png", "-s", "1", "-b", "none", "--frame", frame, "--url", "example.org"});
+        EXPECT_NEAR(bandRows(framed, top, 360), 24, 1);
+        EXPECT_NEAR(bandRows(framed, bottom, 360), 24, 1);
+        // The chrome comes around the picture: the canvas grows with it.
+        EXPECT_GT(framed.height(), plain.height());
+    }
+}
+
+TEST_F(PictureCommands, AGlassNoteIsRoundedUnlessAStyleIsAsked) {
+    // The help's own example. Under glass, a sticker's rim fills the letters' holes ("New" reads
+    // "Now"), so the note takes the rounded style, as glass chosen in the editor does.
+    const QStringList announce{"compose", "a.png",  "-s",         "1",          "-b",
+                               "none",    "--text", "New in 2.0", "--material", "glass"};
+    const QImage glass = written(announce);
+    EXPECT_TRUE(samePicture(glass, written(announce + QStringList{"--text-style", "rounded"})));
+    EXPECT_FALSE(samePicture(glass, written(announce + QStringList{"--text-style", "sticker"})));
 }
 
 TEST_F(PictureCommands, WriteEachFormatToFilesFoldersAndStandardOutput) {
@@ -471,9 +524,8 @@ TEST_F(PictureCommands, OpenTheWrittenFileWithTheDesktopsOpener) {
     EXPECT_EQ(
         run({"compose", "a.png", "-b", "none", "--open", "-o", "out.png", "--quiet"}, environment).status, 0);
     QFile opened(path(QStringLiteral("opened.txt")));
-    for (int attempt = 0; attempt < 50 && !opened.exists(); ++attempt) {
-        QThread::msleep(100); // the opener runs on its own, after the command
-    }
+    // The opener runs on its own, after the command.
+    becomesTrueWithin([&] { return opened.exists() && opened.size() > 0; });
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(opened.readAll()), path(QStringLiteral("out.png")) + QLatin1Char('\n'));
 
@@ -488,23 +540,72 @@ TEST_F(PictureCommands, OpenTheWrittenFileWithTheDesktopsOpener) {
 }
 
 TEST_F(PictureCommands, NeverWritePictureBytesToATerminal) {
-    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(::grantpt(terminal), 0);
     ASSERT_EQ(::unlockpt(terminal), 0);
     const int screen = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
     ASSERT_GE(screen, 0);
+    const auto terminalShowed = [terminal] {
+        char byte = 0;
+        return ::read(terminal, &byte, 1) > 0;
+    };
+    // A stand-in clipboard program that keeps what it is given.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("bin")));
+    writeScript(path(QStringLiteral("bin/xclip")), "#!/bin/sh\ncat > \"$CLIPBOARD_FILE\"\n");
+    QProcessEnvironment environment = commandEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       path(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":404"));
+    environment.insert(QStringLiteral("CLIPBOARD_FILE"), path(QStringLiteral("clipboard.png")));
+    const auto clipboard = [this] {
+        QFile file(path(QStringLiteral("clipboard.png")));
+        const QImage picture =
+            file.open(QIODevice::ReadOnly) ? QImage::fromData(file.readAll(), "PNG") : QImage();
+        QFile::remove(path(QStringLiteral("clipboard.png")));
+        return picture;
+    };
+    const auto atTerminal = [&](const QStringList& arguments) {
+        VistrolaRun run = runIn(folder.path(), arguments, environment);
+        run.inChild = [screen] { ::dup2(screen, STDOUT_FILENO); };
+        return runVistrola(run);
+    };
+
+    // Without the clipboard, one line says what to do instead.
     for (const QStringList& arguments :
          {QStringList{"compose", "a.png"}, QStringList{"compose", "a.png", "-o", "-"}}) {
-        VistrolaRun atTerminal = runIn(folder.path(), arguments);
-        atTerminal.inChild = [screen] { ::dup2(screen, STDOUT_FILENO); };
-        const ProcessResult result = runVistrola(atTerminal);
+        const ProcessResult result = atTerminal(arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.err,
-                  usageError("Picture bytes are not written to a terminal. Name a file with -o, or send "
-                             "standard output to a file or a pipe.",
-                             "compose"));
+                  QStringLiteral("vistrola: Picture bytes are not written to a terminal. Name a file "
+                                 "with -o (as in -o out.png), send standard output to a file or a "
+                                 "pipe, or add --copy for the clipboard.\n"));
+        EXPECT_TRUE(clipboard().isNull());
     }
+    // With --copy the clipboard gets the picture, as a PNG whatever the format, and the terminal
+    // nothing; --quiet keeps the line that says so.
+    for (const QStringList& arguments :
+         {QStringList{"compose", "a.png", "-s", "1", "--copy"},
+          QStringList{"compose", "a.png", "-s", "1", "--copy", "-o", "-", "-f", "jpg"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProcessResult result = atTerminal(arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, QStringLiteral("Copied to the clipboard — 352×272 PNG. Picture bytes are not "
+                                             "written to a terminal; -o names a file.\n"));
+        EXPECT_EQ(clipboard().size(), QSize(352, 272));
+    }
+    const ProcessResult quiet = atTerminal({"compose", "a.png", "--text", "New!", "--copy", "--quiet"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, QString());
+    EXPECT_FALSE(clipboard().isNull());
+    EXPECT_FALSE(terminalShowed());
+
+    // Sent on to a pipe, the bytes go out as well as to the clipboard.
+    const ProcessResult piped = run({"compose", "a.png", "-s", "1", "--copy"}, environment);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, QString());
+    EXPECT_EQ(piped.picture().size(), QSize(352, 272));
+    EXPECT_EQ(clipboard().size(), QSize(352, 272));
     ::close(screen);
     ::close(terminal);
 }

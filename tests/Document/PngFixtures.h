@@ -30,3 +30,16 @@ inline QByteArray pngClaimingSize(QSize claimed) {
     png.replace(ihdr + 17, 4, bigEndian(~crc));
     return png;
 }
+
+// PNG bytes of a 400 x 300 picture of varied pixels, cut short after `kept` of its bytes: its
+// header reads, its pixels do not.
+inline QByteArray pngCutShort(double kept = 0.6) {
+    QImage image(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+    }
+    const QByteArray whole = encodePng(image);
+    return whole.left(qsizetype(whole.size() * kept));
+}

@@ -2,9 +2,8 @@
 #include "Inspector/Widgets/StyleBar.h"
 #include "Inspector/Widgets/StyleSliders.h"
 #include "StyleBarFixture.h"
-#include "support/AccessibilityBus.h"
 #include "support/AccessibleEventLog.h"
-#include "support/SessionBus.h"
+#include "support/ScreenReaderDesktop.h"
 #include "support/WaitingAssertions.h"
 
 #include <QSlider>
@@ -17,18 +16,14 @@ class StyleBarAnnouncementsTest : public StyleBarTest {
 protected:
     void SetUp() override {
         StyleBarTest::SetUp();
-        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        ASSERT_FALSE(session.address().isEmpty());
-        ASSERT_TRUE(accessibility.start()) << accessibility.errorText().toStdString();
-        ASSERT_EVENTUALLY(QAccessible::isActive());
+        ASSERT_EQ(desktop.start().toStdString(), "");
     }
     void TearDown() override {
         bar.reset();
         StyleBarTest::TearDown();
     }
 
-    PrivateSessionBus session;
-    AccessibilityBus accessibility;
+    ScreenReaderDesktop desktop;
 
     void makeBar() {
         bar = std::make_unique<StyleBar>(*document);

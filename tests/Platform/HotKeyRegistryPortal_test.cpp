@@ -2,6 +2,8 @@
 #include "support/WaitingAssertions.h"
 #include "support/portal/FakePortalSession.h"
 
+#include <QCoreApplication>
+#include <QDBusMessage>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,7 +41,17 @@ protected:
                    ? QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                    : QStringList();
     }
-    void press(const HotKey& key) { portal->send("press " + HotKeyRegistryPortal::shortcutId(key).toUtf8()); }
+    // A press, handled here when this returns: the portal has sent it, and its answer to a ping comes
+    // after it on the bus, so the registry has had it by the time the events queued so far are handled.
+    void press(const HotKey& key) {
+        ASSERT_TRUE(portal->send("press " + HotKeyRegistryPortal::shortcutId(key).toUtf8()));
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("org.freedesktop.DBus.Peer"),
+            QStringLiteral("Ping"));
+        ASSERT_EQ(bus->call(ping, QDBus::Block, stateBoundMs).type(), QDBusMessage::ReplyMessage);
+        QCoreApplication::processEvents();
+    }
 
     QTemporaryDir work;
     std::unique_ptr<FakePortalSession> portal;
@@ -83,7 +95,6 @@ TEST_F(HotKeyRegistryPortalTest, KeysAreBoundInOneSessionAndOnlyHeldKeysAnnounce
     press(screenKey);
     registry->pause();
     press(areaKey);
-    QTest::qWait(200); // the press arrives while paused
     registry->resume();
     press(areaKey);
     ASSERT_EVENTUALLY(pressed.size() == 2);

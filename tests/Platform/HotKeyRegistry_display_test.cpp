@@ -75,7 +75,7 @@ TEST(HotKeyRegistryX11, AGrabbedKeyPressedAnywhereReachesTheProgram) {
     QSignalSpy pressed(&registry, &HotKeyRegistry::pressed);
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+4")}));
-    ASSERT_TRUE(pressed.wait(5000));
+    ASSERT_TRUE(pressed.wait(stateBoundMs));
     EXPECT_EQ(pressed.takeFirst().at(0).value<HotKey>(), area);
 
     // Other modifiers are another key, which stays with the focused program.
@@ -86,7 +86,7 @@ TEST(HotKeyRegistryX11, AGrabbedKeyPressedAnywhereReachesTheProgram) {
     for (const QString& lock : {QStringLiteral("Num_Lock"), QStringLiteral("Caps_Lock")}) {
         ASSERT_TRUE(xdotool({QStringLiteral("key"), lock}));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+4")}));
-        EXPECT_TRUE(pressed.wait(5000)) << lock.toStdString();
+        EXPECT_TRUE(pressed.wait(stateBoundMs)) << lock.toStdString();
         ASSERT_TRUE(xdotool({QStringLiteral("key"), lock}));
         pressed.clear();
     }
@@ -100,7 +100,7 @@ TEST(HotKeyRegistryX11, AGrabbedKeyPressedAnywhereReachesTheProgram) {
     other.release(area);
     registry.resume();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+shift+4")}));
-    EXPECT_TRUE(pressed.wait(5000));
+    EXPECT_TRUE(pressed.wait(stateBoundMs));
 
     registry.release(area);
     EXPECT_TRUE(other.grab(area)) << "a released key is free again";

@@ -3,12 +3,15 @@
 #include "support/WaitingAssertions.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -117,4 +120,121 @@ TEST(Preferences, AnnouncesEveryChangedKey) {
     ASSERT_EQ(spy.count(), 4);
     EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("vistrola.a"));
     EXPECT_TRUE(store.keys().isEmpty());
+}
+
+namespace {
+
+// A config folder of its own under the scratch folder, made anew for each case.
+QString freshConfigFolder() {
+    static int count = 0;
+    const QString folder = testScratchFolder() + QStringLiteral("/config-%1").arg(++count);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QByteArray fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A store whose file cannot be written keeps every change in memory and says what stands in the
+// way; once the way is clear, the next change writes them all.
+TEST(Preferences, AChangeThatCannotBeWrittenStaysInMemoryAndTheObstacleIsNamed) {
+    using Kind = PreferencesWriteObstacle::Kind;
+    struct Case {
+        const char* name;
+        // Blocks the way to `file` under `config`; returns the path the obstacle names.
+        std::function<QString(const QString& config, const QString& file)> block;
+        Kind kind;
+        std::function<void(const QString& config, const QString& file)> clear;
+    };
+    const auto writable = [](const QString& path) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    std::vector<Case> cases = {
+        {"a file where the folder goes",
+         [](const QString& config, const QString&) {
+             const QString folder = config + QStringLiteral("/Vistrola");
+             QFile made(folder);
+             EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+             return folder;
+         },
+         Kind::notAFolder,
+         [](const QString& config, const QString&) { QFile::remove(config + QStringLiteral("/Vistrola")); }},
+    };
+    // Root writes anywhere: read-only folders and files stop other users only.
+    if (::geteuid() != 0) {
+        cases.push_back(
+            {"a read-only folder",
+             [](const QString&, const QString& file) {
+                 const QString folder = QFileInfo(file).path();
+                 QDir().mkpath(folder);
+                 QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+                 return folder;
+             },
+             Kind::readOnlyFolder,
+             [writable](const QString&, const QString& file) { writable(QFileInfo(file).path()); }});
+        cases.push_back({"a read-only file",
+                         [](const QString&, const QString& file) {
+                             QDir().mkpath(QFileInfo(file).path());
+                             QFile made(file);
+                             EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+                             made.close();
+                             QFile::setPermissions(file, QFile::ReadOwner);
+                             return file;
+                         },
+                         Kind::readOnlyFile,
+                         [writable](const QString&, const QString& file) { writable(file); }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString config = freshConfigFolder();
+        const QString file = config + QStringLiteral("/Vistrola/Vistrola.conf");
+        const QString blocked = c.block(config, file);
+        Preferences store(file);
+        QSignalSpy told(&store, &Preferences::writeObstacleChanged);
+        EXPECT_FALSE(store.writeObstacle());
+
+        store.setValue(QStringLiteral("vistrola.tips.enabled"), false);
+        EXPECT_EQ(store.boolValue(QStringLiteral("vistrola.tips.enabled")), false);
+        ASSERT_EVENTUALLY(store.writeObstacle().has_value());
+        EXPECT_EQ(store.writeObstacle(), (PreferencesWriteObstacle{c.kind, blocked}));
+        EXPECT_EQ(told.count(), 1);
+        // Later changes stay in memory as well, and the obstacle is not announced again.
+        store.setValue(QStringLiteral("vistrola.showToolHints"), false);
+        store.sync();
+        EXPECT_EQ(store.boolValue(QStringLiteral("vistrola.tips.enabled")), false);
+        EXPECT_EQ(store.boolValue(QStringLiteral("vistrola.showToolHints")), false);
+        EXPECT_FALSE(fileText(file).contains("tips"));
+
+        c.clear(config, file);
+        store.setValue(QStringLiteral("vistrola.default.gap"), 12);
+        ASSERT_EVENTUALLY(!store.writeObstacle().has_value());
+        EXPECT_EQ(told.count(), 2);
+        const QByteArray written = fileText(file);
+        EXPECT_TRUE(written.contains("enabled=false")) << written.toStdString();
+        EXPECT_TRUE(written.contains("showToolHints=false")) << written.toStdString();
+    }
+}
+
+// Something other than a file where the file goes: the store keeps its values in a private place
+// from the start, and says so however well that place is written.
+TEST(Preferences, AStoreKeptAsideSaysWhyFromTheStart) {
+    const QString config = freshConfigFolder();
+    const QString file = config + QStringLiteral("/Vistrola.conf");
+    ASSERT_TRUE(QDir().mkpath(file));
+    Preferences store(file);
+    const PreferencesWriteObstacle notAFile{PreferencesWriteObstacle::Kind::notAFile, file};
+    EXPECT_EQ(store.writeObstacle(), notAFile);
+    QSignalSpy told(&store, &Preferences::writeObstacleChanged);
+    store.setValue(QStringLiteral("vistrola.tips.enabled"), false);
+    // Every write done and what it found delivered.
+    store.finishWriting();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.boolValue(QStringLiteral("vistrola.tips.enabled")), false);
+    EXPECT_EQ(store.writeObstacle(), notAFile);
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }

@@ -134,7 +134,7 @@ TEST(UpdateChecker, TellsWhatTheFeedSaysAndRefusesWhatItShouldNotRead) {
         EXPECT_TRUE(checker.statusLine().endsWith(QLatin1String(". Not checked yet."))) << c.name;
         checker.checkForUpdates();
         EXPECT_FALSE(checker.canCheckForUpdates()) << c.name << ": a check runs";
-        ASSERT_EVENTUALLY_WITHIN(checker.result() != Result::checking, 15000);
+        ASSERT_EVENTUALLY(checker.result() != Result::checking);
         EXPECT_EQ(checker.result(), c.result) << c.name << ": " << checker.resultText().toStdString();
         EXPECT_EQ(checker.resultText(), c.text) << c.name;
         EXPECT_TRUE(checker.canCheckForUpdates()) << c.name;
@@ -149,13 +149,13 @@ TEST(UpdateChecker, FollowsNoRedirectAwayFromHttpsAndTrustsNoUnknownCertificate)
     UpdateChecker redirected(feed.address(), QStringLiteral("0.9.0"), {64 * 1024, 10000});
     redirected.addTrustedCertificates(feed.certificates());
     redirected.checkForUpdates();
-    ASSERT_EVENTUALLY_WITHIN(redirected.result() != UpdateChecker::Result::checking, 15000);
+    ASSERT_EVENTUALLY(redirected.result() != UpdateChecker::Result::checking);
     EXPECT_EQ(redirected.result(), UpdateChecker::Result::failed);
 
     feed.serve(LoopbackFeed::Answer::body, feedOf("5.0"));
     UpdateChecker untrusting(feed.address(), QStringLiteral("0.9.0"), {64 * 1024, 10000});
     untrusting.checkForUpdates();
-    ASSERT_EVENTUALLY_WITHIN(untrusting.result() != UpdateChecker::Result::checking, 15000);
+    ASSERT_EVENTUALLY(untrusting.result() != UpdateChecker::Result::checking);
     EXPECT_EQ(untrusting.result(), UpdateChecker::Result::failed) << "a certificate nobody vouches for";
     EXPECT_FALSE(untrusting.newerRelease());
 }
@@ -212,7 +212,7 @@ TEST(UpdateChecker, KeepsItsLastCheckAcrossStarts) {
     EXPECT_FALSE(first.lastCheckDate());
     QSignalSpy checked(&first, &UpdateChecker::checked);
     first.checkInBackground();
-    ASSERT_EVENTUALLY_WITHIN(checked.size() == 1, 15000);
+    ASSERT_EVENTUALLY(checked.size() == 1);
     EXPECT_EQ(checked.first().first().toBool(), false) << "nobody asked for this check";
     ASSERT_TRUE(first.lastCheckDate());
 

@@ -136,3 +136,18 @@ TEST_F(OnboardingStateTest, TheHintLineSendsEveryToolButSelectBackWithEsc) {
         }
     }
 }
+
+// While a click of the text, step or emoji tool only clears the selection, the line says what the
+// first and the next click do; every other tool keeps its hint.
+TEST_F(OnboardingStateTest, TheHintLineSaysWhenTheFirstClickOnlyDeselects) {
+    const QString esc = QStringLiteral(" \u00B7 Esc to select");
+    EXPECT_EQ(toolHintLine(EditorTool::text, true),
+              QStringLiteral("The first click only deselects; the next places the note") + esc);
+    EXPECT_EQ(toolHintLine(EditorTool::counter, true),
+              QStringLiteral("The first click only deselects; the next drops a step marker") + esc);
+    EXPECT_EQ(toolHintLine(EditorTool::emoji, true),
+              QStringLiteral("The first click only deselects; the next stamps the emoji") + esc);
+    for (const EditorTool tool : {EditorTool::select, EditorTool::arrow, EditorTool::magnifier}) {
+        EXPECT_EQ(toolHintLine(tool, true), toolHintLine(tool));
+    }
+}

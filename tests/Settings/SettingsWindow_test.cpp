@@ -193,7 +193,7 @@ TEST_F(SettingsWindowTest, TheWindowHasItsTabsInOrderAndTakesMore) {
 TEST_F(SettingsWindowTest, CloseAsAPersonPressesItClosesTheWindow) {
     for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_W, QKeyCombination(Qt::Key_Escape)}) {
         window().present();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), stateBoundMs));
         QTest::keyClick(&window(), key.key(), key.keyboardModifiers());
         EXPECT_FALSE(window().isVisible()) << QKeySequence(key).toString().toStdString();
     }
@@ -352,7 +352,7 @@ TEST_F(SettingsWindowTest, TheUpdatesSectionFollowsTheCheckerAndSaysWhenTheBuild
     EXPECT_TRUE(checkNow->isEnabled());
     checkNow->click();
     EXPECT_FALSE(checkNow->isEnabled()) << "a second check while one runs";
-    ASSERT_EVENTUALLY_WITHIN(checkNow->isEnabled(), 15000);
+    ASSERT_EVENTUALLY(checkNow->isEnabled());
     EXPECT_EQ(updates.result(), UpdateChecker::Result::failed);
     EXPECT_TRUE(status->text().startsWith(QLatin1String("Version 0.9.0. Last checked ")))
         << status->text().toStdString();
@@ -574,7 +574,7 @@ public:
 TEST_F(SettingsWindowTest, TheWheelOverAnUnfocusedControlScrollsThePageAndWritesNothing) {
     window().resize(640, 420);
     window().present();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), stateBoundMs));
     window().tabs().setCurrentIndex(2);
     auto* page = qobject_cast<SettingsForm*>(window().tabs().currentWidget());
     ASSERT_NE(page, nullptr);

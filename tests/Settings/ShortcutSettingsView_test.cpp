@@ -394,7 +394,7 @@ TEST_F(ShortcutViewsTest, TheShortcutsWindowClosesWithEscapeAndClose) {
     ShortcutsWindow window(store, ShortcutBindings(preferences));
     for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_W, QKeyCombination(Qt::Key_Escape)}) {
         window.present();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, stateBoundMs));
         QTest::keyClick(&window, key.key(), key.keyboardModifiers());
         EXPECT_FALSE(window.isVisible()) << QKeySequence(key).toString().toStdString();
     }

@@ -12,7 +12,7 @@
 QString runXTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(stateBoundMs);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -55,7 +55,7 @@ bool ProgramUnderTest::start(const QStringList& arguments) {
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_process.setProcessEnvironment(m_environment);
     m_process.start(m_program, arguments);
-    return m_process.waitForStarted(10000);
+    return m_process.waitForStarted(stateBoundMs);
 }
 
 QString ProgramUnderTest::waitForWindow(const QString& objectName, int timeoutMs) {
@@ -115,7 +115,7 @@ QString ProgramUnderTest::windowTitle(const QString& window) const {
 
 void ProgramUnderTest::killHard() {
     ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-    m_process.waitForFinished(10000);
+    m_process.waitForFinished(stateBoundMs);
 }
 
 std::optional<int> ProgramUnderTest::waitForExit(int timeoutMs) {

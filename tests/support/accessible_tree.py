@@ -6,9 +6,9 @@ Usage: accessible_tree.py PROGRAM-NAME
        accessible_tree.py PROGRAM-NAME OBJECT-NAME --do ACTION
 
 The first form prints one JSON object per accessible object of the program: its name, role,
-description, states, the names of its actions, the number of its value interface and the text of
-its text interface, each where it has one. It prints nothing while the program is not on the bus:
-the caller asks again.
+description, states, the names of its actions, the number of its value interface with its bounds
+and the text of its text interface, each where it has one. It prints nothing while the program is
+not on the bus: the caller asks again.
 The second form sets the value of the program's object of that name to the number, as a screen
 reader's user moves a slider, waits for the object to announce that its description changed, and
 prints {"heard": the description then read}; it fails when no announcement comes.
@@ -44,6 +44,8 @@ def reading(node):
         ]
     if "Value" in interfaces:
         entry["value"] = Atspi.Value.get_current_value(node)
+        entry["minimum"] = Atspi.Value.get_minimum_value(node)
+        entry["maximum"] = Atspi.Value.get_maximum_value(node)
     if "Text" in interfaces:
         entry["text"] = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
     return entry

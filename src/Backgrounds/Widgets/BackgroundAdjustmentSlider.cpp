@@ -3,6 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Platform/SpokenQuantity.h"
 #include "Platform/Widgets/AccessibleValue.h"
+#include "Platform/Widgets/AssistiveSlider.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -15,7 +16,16 @@ BackgroundAdjustmentSlider::BackgroundAdjustmentSlider(CanvasDocument& document,
                                                        const BackgroundControl& control,
                                                        const ViewTimerFactory& timers, QWidget* parent)
     : QWidget(parent), m_document(document), m_drag(document, control, timers),
-      m_slider(new QSlider(Qt::Horizontal, this)), m_readout(new QLabel(this)) {
+      m_slider(new AssistiveSlider(
+          [this] {
+              const BackgroundControl& shape = m_drag.control();
+              // The number as the readout rounds it.
+              const double scale = shape.upper <= 3 ? 100 : 1;
+              return AssistiveSlider::Reading{std::round(m_shown * scale) / scale, shape.lower, shape.upper,
+                                              spokenText(shape, m_shown)};
+          },
+          [this](double value) { setAssistively(value); }, this)),
+      m_readout(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -87,8 +97,17 @@ QString BackgroundAdjustmentSlider::spokenText(const BackgroundControl& control,
 }
 
 void BackgroundAdjustmentSlider::showValue(double value) {
-    m_readout->setText(readoutText(m_drag.control(), value));
-    setAccessibleValue(*m_slider, spokenText(m_drag.control(), value));
+    m_shown = value;
+    setValueLabel(*m_readout, readoutText(m_drag.control(), value), spokenText(m_drag.control(), value));
+    m_slider->announceValue();
+}
+
+void BackgroundAdjustmentSlider::setAssistively(double value) {
+    m_syncing = true;
+    m_slider->setValue(position(value));
+    m_syncing = false;
+    showValue(value);
+    m_drag.step(value);
 }
 
 void BackgroundAdjustmentSlider::syncFromDocument() {

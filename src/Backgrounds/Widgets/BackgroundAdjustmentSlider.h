@@ -1,17 +1,18 @@
 #pragma once
 
 #include "Backgrounds/Widgets/BackgroundAdjustmentDrag.h"
+#include "Platform/Widgets/AssistiveSlider.h"
 
 #include <QWidget>
 
 class CanvasDocument;
 class QLabel;
-class QSlider;
 
 // One adjustment row: the control's title, a slider over its range and a readout. A mouse drag is
 // one begin/end with changes between; a key or wheel step is a whole edit of its own, and quick
 // repeats fold into one undo step. While the user drags, values coming back from the document
-// never move the knob.
+// never move the knob. Assistive tools read the value shown, in words, over the control's range,
+// and each change they make is a step of its own.
 class BackgroundAdjustmentSlider : public QWidget {
     Q_OBJECT
 
@@ -22,7 +23,7 @@ public:
                                const ViewTimerFactory& timers = qtViewTimers(), QWidget* parent = nullptr);
     ~BackgroundAdjustmentSlider() override;
 
-    QSlider* slider() const { return m_slider; }
+    AssistiveSlider* slider() const { return m_slider; }
     QString readout() const;
     // The control's value as a slider position and back.
     int position(double value) const;
@@ -37,12 +38,16 @@ public:
 private:
     // Shows `value` in the readout and tells assistive tools its words.
     void showValue(double value);
+    // A value set by assistive tools: a step of its own.
+    void setAssistively(double value);
     void syncFromDocument();
     void moved(int position);
 
     CanvasDocument& m_document;
     BackgroundAdjustmentDrag m_drag;
-    QSlider* m_slider;
+    AssistiveSlider* m_slider;
     QLabel* m_readout;
+    // The value the readout shows.
+    double m_shown = 0;
     bool m_syncing = false;
 };

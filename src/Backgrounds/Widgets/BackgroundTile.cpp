@@ -1,5 +1,7 @@
 #include "Backgrounds/Widgets/BackgroundTile.h"
 
+#include "Platform/Widgets/AccessibleValue.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <utility>
@@ -37,7 +39,7 @@ void BackgroundTile::setSelected(bool selected) {
 
 void BackgroundTile::setLabel(const QString& label) {
     setToolTip(label);
-    setAccessibleName(label);
+    setAccessibleNameQuietly(*this, label);
 }
 
 QSize BackgroundTile::sizeHint() const {

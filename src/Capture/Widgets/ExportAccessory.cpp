@@ -73,7 +73,7 @@ void ExportAccessory::showQuality() {
     const bool lossy = exportFormatIsLossy(m_format);
     m_slider->setVisible(lossy);
     m_percent->setVisible(lossy);
-    m_percent->setText(percentText(m_quality));
+    setValueLabel(*m_percent, percentText(m_quality), spokenPercent(m_quality));
     setAccessibleValue(*m_slider, spokenPercent(m_quality));
 }
 

@@ -259,7 +259,6 @@ public:
     void updateElement(const QUuid& id, const std::function<void(CanvasElement&)>& change);
     // These per-element writes go through updateElement: each records none (the caller groups it).
     void setElementCropFractions(const QUuid& id, double x, double y, double width, double height);
-    void setElementFrame(const QUuid& id, FramePreset preset, const std::optional<QString>& address);
     void setElementCornerRadius(const QUuid& id, double radius);
     void setElementShadowEnabled(const QUuid& id, bool on);
     void setElementCentredPosition(const QUuid& id, QSizeF canvasSize, double y);
@@ -351,7 +350,8 @@ public:
     QUuid addStep(QPointF point, bool select);
     int nextStepNumber() const;
     std::optional<CanvasElement> makeDrawnElement(EditorTool tool, QPointF start, QPointF end) const;
-    // Records "Add " and the kind's title ("Add Arrow").
+    // Records "Add " and the kind's title ("Add Arrow"). A blur is anchored to `hostID`, or without
+    // one to the picture it covers most, so that it keeps hiding what it was drawn over.
     std::optional<QUuid> addDrawnElement(EditorTool tool, QPointF start, QPointF end,
                                          const std::optional<QUuid>& hostID = std::nullopt);
     std::optional<CanvasElement> makeHighlightElement(const QList<QPointF>& points) const;
@@ -404,6 +404,9 @@ public:
     // unrotated frame; empty when there are none or it is no picture.
     QList<QPolygonF> redactionsOver(const QUuid& imageID) const;
     void refreshAnchor(const QUuid& id);
+    // The shown picture whose frame the element's frame covers most (the topmost of equals), or
+    // none when it covers no shown picture.
+    std::optional<QUuid> pictureCoveredMostBy(const CanvasElement& cover) const;
     void moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after);
     void rehostAfterMove(const QUuid& id);
 

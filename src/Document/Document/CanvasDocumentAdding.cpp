@@ -89,7 +89,13 @@ std::optional<QUuid> CanvasDocument::addDrawnElement(EditorTool tool, QPointF st
     if (!built) {
         return std::nullopt;
     }
-    return addBuiltElement(*built, QStringLiteral("Add ") + built->kindTitle(), hostID);
+    // A redaction whose drag began beside a picture must still go wherever that picture goes
+    // (layouts, tidy-ups, moves), or what it hides comes out from under it.
+    std::optional<QUuid> host = hostID;
+    if (!host && built->isKind(Type::blur)) {
+        host = pictureCoveredMostBy(*built);
+    }
+    return addBuiltElement(*built, QStringLiteral("Add ") + built->kindTitle(), host);
 }
 
 std::optional<CanvasElement> CanvasDocument::makeHighlightElement(const QList<QPointF>& points) const {

@@ -40,6 +40,23 @@ void CanvasDocument::refreshAnchor(const QUuid& id) {
     writeElement(*index, follower);
 }
 
+std::optional<QUuid> CanvasDocument::pictureCoveredMostBy(const CanvasElement& cover) const {
+    std::optional<QUuid> picture;
+    double most = 0;
+    const QRectF reach = cover.bounds();
+    for (auto it = m_elements.crbegin(); it != m_elements.crend(); ++it) {
+        if (!it->isKind(Type::image) || it->isHidden || !canHoldAnchors(*it) ||
+            !it->bounds().intersects(reach)) {
+            continue;
+        }
+        if (const double area = areaOnHost(cover, *it); area > most) {
+            most = area;
+            picture = it->id;
+        }
+    }
+    return picture;
+}
+
 void CanvasDocument::moveAnchoredFollowers(const CanvasElement& before, const CanvasElement& after) {
     const ChangeBatch batch(*this);
     if (before.position == after.position && before.size == after.size && before.rotation == after.rotation) {

@@ -38,16 +38,6 @@ void CanvasDocument::setElementCropFractions(const QUuid& id, double x, double y
     updateElement(id, [&](CanvasElement& e) { e.applyCropRect(QRectF(x, y, width, height)); });
 }
 
-void CanvasDocument::setElementFrame(const QUuid& id, FramePreset preset,
-                                     const std::optional<QString>& address) {
-    updateElement(id, [&](CanvasElement& e) {
-        e.framePreset = preset;
-        if (address) {
-            e.frameURL = *address;
-        }
-    });
-}
-
 void CanvasDocument::setElementCornerRadius(const QUuid& id, double radius) {
     updateElement(id, [&](CanvasElement& e) { e.cornerRadius = radius; });
 }

@@ -2,6 +2,7 @@
 
 #include "Document/Element/CanvasElement.h"
 
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +35,21 @@ void placeOnHost(CanvasElement& follower, const CanvasElement& host) {
     if (follower.anchorRotation) {
         follower.rotation = *follower.anchorRotation + theta;
     }
+}
+
+double areaOnHost(const CanvasElement& follower, const CanvasElement& host) {
+    QPolygonF frame;
+    for (const QPointF corner : follower.corners()) {
+        frame.append(host.localPoint(corner));
+    }
+    const QPolygonF shared = frame.intersected(QPolygonF(QRectF(QPointF(0, 0), host.size)));
+    double twiceArea = 0;
+    for (qsizetype i = 0; i < shared.size(); ++i) {
+        const QPointF a = shared[i];
+        const QPointF b = shared[(i + 1) % shared.size()];
+        twiceArea += a.x() * b.y() - b.x() * a.y();
+    }
+    return std::abs(twiceArea) / 2;
 }
 
 bool tieMeets(const PointAttachment& tie, const CanvasElement& host, QPointF point) {

@@ -15,6 +15,8 @@ bool canHoldAnchors(const CanvasElement& host);
 void recordAnchor(CanvasElement& follower, const CanvasElement& host);
 // Places the follower on the host by its recorded anchor; needs `anchorCenter` and `anchorSize`.
 void placeOnHost(CanvasElement& follower, const CanvasElement& host);
+// How much of the follower's frame lies on the host's frame, in square points.
+double areaOnHost(const CanvasElement& follower, const CanvasElement& host);
 // How near a point must be to a side to be tied there, and to its place to stay tied.
 inline constexpr double tieTolerance = 1.5;
 // Whether the point still meets the tie's place on the host.

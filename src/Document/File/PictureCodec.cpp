@@ -94,12 +94,18 @@ PictureDecoder::PictureDecoder(const QByteArray& bytes) {
         return;
     }
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > InputLimits::maxPictureSide ||
-        size.height() > InputLimits::maxPictureSide ||
+    // Bytes that start as a picture we import but whose header does not read are a damaged picture.
+    if (!size.isValid()) {
+        m_fault = PictureFault::damaged;
+        return;
+    }
+    if (size.width() > InputLimits::maxPictureSide || size.height() > InputLimits::maxPictureSide ||
         std::int64_t(size.width()) * size.height() > InputLimits::maxPicturePixels) {
+        m_fault = PictureFault::tooLarge;
         return;
     }
     m_size = size;
+    m_fault = PictureFault::none;
 }
 
 PictureDecoder::~PictureDecoder() = default;
@@ -119,17 +125,20 @@ QImage PictureDecoder::read(bool* damaged) {
     if (!reader.read(&image)) {
         image = QImage();
     }
+    // From here on a picture that gives nothing is damaged: its header read, its pixels did not.
     const bool shortBitmap = isShortBitmap(m_reading->bytes);
     if (m_reading->warnings.any() || shortBitmap) {
         if (damaged != nullptr) {
             *damaged = true;
         }
         if (image.isNull() || shortBitmap) {
+            m_fault = PictureFault::damaged;
             return {};
         }
     }
     if (image.isNull() || image.width() > InputLimits::maxPictureSide ||
         image.height() > InputLimits::maxPictureSide) {
+        m_fault = PictureFault::damaged;
         return {};
     }
     image = fullColourPicture(image);
@@ -137,10 +146,14 @@ QImage PictureDecoder::read(bool* damaged) {
     return image;
 }
 
-QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool* damaged) {
+QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool* damaged,
+                     PictureFault* fault) {
     if (damaged != nullptr) {
         *damaged = false;
     }
+    PictureFault unasked = PictureFault::none;
+    PictureFault& why = fault != nullptr ? *fault : unasked;
+    why = PictureFault::none;
     if (budget != nullptr) {
         if (QImage before = budget->decodedBefore(bytes); !before.isNull()) {
             return before;
@@ -148,9 +161,11 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
     }
     PictureDecoder decoder(bytes);
     if (!decoder.size().isValid()) {
+        why = decoder.fault();
         return {};
     }
     if (budget != nullptr && !budget->take(decoder.size())) {
+        why = PictureFault::overBudget;
         return {};
     }
     if (budget != nullptr && budget->isMeasuringOnly()) {
@@ -160,6 +175,7 @@ QImage decodePicture(const QByteArray& bytes, PictureDecodeBudget* budget, bool*
         return standIn;
     }
     QImage picture = decoder.read(damaged);
+    why = decoder.fault();
     // A damaged picture is told each time it is read, so only whole ones are remembered.
     if (budget != nullptr && !picture.isNull() && (damaged == nullptr || !*damaged)) {
         budget->rememberDecoded(bytes, picture);

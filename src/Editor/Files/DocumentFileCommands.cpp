@@ -149,15 +149,24 @@ DocumentFiles::FileRead DocumentFiles::readPictureAt(const QString& path, Pictur
     FileRead read{path, std::nullopt, QImage(), QString()};
     FileReadRefusal refusal = FileReadRefusal::unreadable;
     const std::optional<QByteArray> bytes = readFileWithin(path, InputLimits::maxPictureFileBytes, &refusal);
-    if (bytes) {
-        const int refusalsBefore = budget.refusals();
-        // In the form the canvas keeps it, so what measurePictures finds is what it holds.
-        read.picture = sharedPicture(decodePicture(*bytes, &budget));
-        read.beyondRoom = budget.refusals() > refusalsBefore;
+    if (!bytes) {
+        read.failure = refusalText(refusal, InputLimits::maxPictureFileBytes);
+        return read;
     }
-    if (read.picture.isNull()) {
-        read.failure = bytes ? QStringLiteral("The file isn\u2019t an image Vistrola can read.")
-                             : refusalText(refusal, InputLimits::maxPictureFileBytes);
+    PictureFault fault = PictureFault::none;
+    // In the form the canvas keeps it, so what measurePictures finds is what it holds.
+    read.picture = sharedPicture(decodePicture(*bytes, &budget, nullptr, &fault));
+    read.beyondRoom = fault == PictureFault::overBudget;
+    if (fault == PictureFault::damaged) {
+        read.failure = QStringLiteral("The picture is damaged: nothing usable could be read from it.");
+    } else if (fault == PictureFault::tooLarge) {
+        read.failure =
+            QStringLiteral("The picture is larger than Vistrola opens (at most %1 pixels a side and "
+                           "%2 million in all).")
+                .arg(InputLimits::maxPictureSide)
+                .arg(InputLimits::maxPicturePixels / 1000000);
+    } else if (read.picture.isNull()) {
+        read.failure = QStringLiteral("The file isn\u2019t an image Vistrola can read.");
     }
     return read;
 }

@@ -27,6 +27,7 @@ struct Refusals {
     QStringList unreadable;
     QStringList tooLarge;
     QStringList notFiles;
+    QStringList damaged;
     QStringList notPictures;
     bool beyondRoom = false;
 
@@ -44,6 +45,7 @@ struct Refusals {
         say(tooLarge, "Too large to open: %1", "Too large to open: %1");
         say(notFiles, "Not a file (a folder, pipe or device): %1",
             "Not files (folders, pipes or devices): %1");
+        say(damaged, "Damaged picture: %1", "Damaged pictures: %1");
         say(notPictures, "Not a picture: %1", "Not pictures: %1");
         if (beyondRoom) {
             lines.append(CanvasDocument::noRoomForPicturesText());
@@ -134,15 +136,25 @@ void PictureIntake::takeFiles(const QStringList& paths) {
             }
             // Decodes no more than a canvas can hold: a thousand large pictures would otherwise all
             // be held at once, to be refused when placed.
-            const int refusalsBefore = budget.refusals();
-            QImage picture = decodePicture(*bytes, &budget);
-            if (budget.refusals() > refusalsBefore) {
-                rejected.beyondRoom = true;
-            } else if (picture.isNull()) {
-                rejected.notPictures.append(name);
-            } else {
+            PictureFault fault = PictureFault::none;
+            QImage picture = decodePicture(*bytes, &budget, nullptr, &fault);
+            switch (fault) {
+            case PictureFault::none:
                 // In the form the canvas keeps it, so what is measured below is what it holds.
                 pictures.append(sharedPicture(picture));
+                break;
+            case PictureFault::overBudget:
+                rejected.beyondRoom = true;
+                break;
+            case PictureFault::tooLarge:
+                rejected.tooLarge.append(name);
+                break;
+            case PictureFault::damaged:
+                rejected.damaged.append(name);
+                break;
+            case PictureFault::notAPicture:
+                rejected.notPictures.append(name);
+                break;
             }
         }
         // What the canvas file will store of each is known before the canvas nears its room, where

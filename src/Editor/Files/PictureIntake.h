@@ -12,8 +12,9 @@ class QMimeData;
 // Pictures that arrive by drop or paste: a picture in the data goes onto the canvas as it is; local
 // picture files are read and decoded on a worker thread, within the input limits, and each one that
 // decodes becomes an image element, a slice of them at a time on the event loop, so that the window
-// answers while a thousand arrive at once. Anything else is refused with a message: network addresses are
-// never fetched, and a file that is no picture is never reported as added.
+// answers while a thousand arrive at once. Anything else is refused with a message saying why (no such
+// file, not a picture, a damaged picture, too large to open): network addresses are never fetched,
+// and a file that is no picture is never reported as added.
 class PictureIntake : public QObject {
     Q_OBJECT
 

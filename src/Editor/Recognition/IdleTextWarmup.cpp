@@ -3,11 +3,11 @@
 #include "Document/Document/CanvasDocument.h"
 
 IdleTextWarmup::IdleTextWarmup(CanvasDocument& document, std::function<void()> warm,
-                               std::chrono::milliseconds idleDelay, QObject* parent)
-    : QObject(parent), m_document(document), m_warm(std::move(warm)) {
-    m_idle.setSingleShot(true);
-    m_idle.setInterval(idleDelay);
-    connect(&m_idle, &QTimer::timeout, this, &IdleTextWarmup::warmNow);
+                               std::chrono::milliseconds idleDelay, QObject* parent,
+                               const ViewTimerFactory& timers)
+    : QObject(parent), m_document(document), m_warm(std::move(warm)),
+      m_idle((timers ? timers : qtViewTimers())(false)), m_idleDelay(idleDelay) {
+    m_idle->timeout = [this] { warmNow(); };
     connect(&m_document, &CanvasDocument::elementsChanged, this, &IdleTextWarmup::noticeArrivals);
     noticeArrivals();
 }
@@ -25,20 +25,20 @@ void IdleTextWarmup::noticeArrivals() {
         // Counted from when the window has drawn it.
         m_pending = true;
         m_shown = false;
-        m_idle.stop();
+        m_idle->stop();
     }
 }
 
 void IdleTextWarmup::noteShown() {
     if (m_pending && !m_shown) {
         m_shown = true;
-        m_idle.start();
+        m_idle->start(int(m_idleDelay.count()));
     }
 }
 
 void IdleTextWarmup::noteInput() {
     if (m_pending && m_shown) {
-        m_idle.start();
+        m_idle->start(int(m_idleDelay.count()));
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Platform/ViewTimer.h"
+
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class CanvasDocument;
 
@@ -18,8 +20,10 @@ class IdleTextWarmup : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultIdleDelay{2000};
 
+    // `timers` defaults to Qt's, on this thread's event loop.
     IdleTextWarmup(CanvasDocument& document, std::function<void()> warm,
-                   std::chrono::milliseconds idleDelay = defaultIdleDelay, QObject* parent = nullptr);
+                   std::chrono::milliseconds idleDelay = defaultIdleDelay, QObject* parent = nullptr,
+                   const ViewTimerFactory& timers = {});
 
     // The window drew the canvas.
     void noteShown();
@@ -32,7 +36,8 @@ private:
 
     CanvasDocument& m_document;
     std::function<void()> m_warm;
-    QTimer m_idle;
+    std::unique_ptr<ViewTimer> m_idle;
+    std::chrono::milliseconds m_idleDelay;
     // The pictures on the canvas, by their data.
     QSet<qint64> m_pictures;
     // A picture arrived that the reader was not made ready for; and the window has drawn it.

@@ -7,11 +7,13 @@
 #include "Inspector/Widgets/SliderRow.h"
 #include "Inspector/Widgets/SymbolGlyphs.h"
 #include "Platform/Preferences.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
@@ -58,7 +60,7 @@ QSize BackgroundRow::sizeHint() const {
 }
 
 void BackgroundRow::follow() {
-    setAccessibleDescription(backgroundName());
+    setAccessibleDescriptionQuietly(*this, backgroundName());
     update();
 }
 
@@ -71,7 +73,12 @@ void BackgroundRow::paintEvent(QPaintEvent*) {
     painter.fillPath(plate, inspectorTint(colours, isDown() ? 0.1 : 0.05));
     const QRectF swatch(9, (height() - 20) / 2.0, 20, 20);
     if (m_paintSwatch) {
-        m_paintSwatch(painter, swatch, m_document.settings(), firstPicture(m_document), colours);
+        m_paintSwatch(painter, swatch, m_document.settings(), firstPicture(m_document), colours,
+                      [row = QPointer<BackgroundRow>(this)] {
+                          if (row) {
+                              row->update();
+                          }
+                      });
     }
     const int textLeft = int(swatch.right()) + 8;
     const QRectF chevron(width() - 9 - 9, (height() - 9) / 2.0, 9, 9);
@@ -188,8 +195,8 @@ void CanvasInspector::showInputs() {
 }
 
 void CanvasInspector::showInset() {
-    m_insetValue->setText(m_inset.valueText());
-    m_insetSlider->setAccessibleDescription(m_inset.accessibleValue());
+    setValueLabel(*m_insetValue, m_inset.valueText(), m_inset.accessibleValue());
+    setAccessibleDescriptionQuietly(*m_insetSlider, m_inset.accessibleValue());
     const int position = int(std::lround(m_inset.value() * 100));
     if (m_insetSlider->value() != position && !m_insetSlider->isSliderDown()) {
         const QSignalBlocker quiet(m_insetSlider);

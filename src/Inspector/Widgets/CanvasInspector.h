@@ -16,9 +16,11 @@ class QSlider;
 class SliderRow;
 struct CanvasSettings;
 
-// Draws a small square preview of a canvas background (the editor's swatch).
-using BackgroundSwatchPainter = std::function<void(QPainter&, const QRectF&, const CanvasSettings&,
-                                                   const QImage& sourceImage, const QPalette&)>;
+// Draws a small square preview of a canvas background (the editor's swatch). A picture the swatch
+// has to wait for is rendered off the GUI thread, and `landed` is called once it is there.
+using BackgroundSwatchPainter =
+    std::function<void(QPainter&, const QRectF&, const CanvasSettings&, const QImage& sourceImage,
+                       const QPalette&, const std::function<void()>& landed)>;
 
 // The Background row: a swatch, "Background" over the background's name, a chevron; a click opens
 // the background picker over the canvas, or closes it when it is open.

@@ -130,12 +130,12 @@ void LayerRow::showState() {
     };
     m_visibility->setIcon(symbolGlyphIcon(m_state.visibilitySymbol(), buttonColour(m_state.isHidden)));
     m_visibility->setToolTip(m_state.visibilityTitle());
-    m_visibility->setAccessibleName(m_state.visibilityTitle() + QLatin1Char(' ') + m_state.title);
+    setAccessibleNameQuietly(*m_visibility, m_state.visibilityTitle() + QLatin1Char(' ') + m_state.title);
     m_lock->setIcon(symbolGlyphIcon(m_state.lockSymbol(), buttonColour(m_state.isLocked)));
     m_lock->setToolTip(m_state.lockTitle());
-    m_lock->setAccessibleName(m_state.lockTitle() + QLatin1Char(' ') + m_state.title);
-    setAccessibleName(QStringLiteral("Layer: ") + m_state.title);
-    setAccessibleDescription(QStringLiteral("Click to select, double-click to edit."));
+    setAccessibleNameQuietly(*m_lock, m_state.lockTitle() + QLatin1Char(' ') + m_state.title);
+    setAccessibleNameQuietly(*this, QStringLiteral("Layer: ") + m_state.title);
+    setAccessibleDescriptionQuietly(*this, QStringLiteral("Click to select, double-click to edit."));
     setToolTip(QString());
 }
 

@@ -1,7 +1,8 @@
 #include "Inspector/Widgets/SliderRow.h"
 
-#include "Inspector/Widgets/AssistiveSlider.h"
 #include "Inspector/Widgets/InspectorStyle.h"
+#include "Platform/Widgets/AccessibleValue.h"
+#include "Platform/Widgets/AssistiveSlider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,7 +68,7 @@ SliderRow::SliderRow(CanvasDocument& document, const SliderRowSpec& spec, Slider
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
         if (m_slider->isSliderDown()) {
             m_edit->setValue(valueAt(position));
-            m_value->setText(m_edit->valueText());
+            setValueLabel(*m_value, m_edit->valueText(), m_edit->spokenText());
             m_slider->announceValue();
         }
     });
@@ -93,7 +94,7 @@ double SliderRow::valueAt(int position) const {
 
 void SliderRow::refresh() {
     const double value = m_edit->value();
-    m_value->setText(m_edit->valueText());
+    setValueLabel(*m_value, m_edit->valueText(), m_edit->spokenText());
     m_slider->announceValue();
     if (!m_slider->isSliderDown()) {
         const QSignalBlocker quiet(m_slider);

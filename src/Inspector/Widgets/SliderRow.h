@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Inspector/SliderRowEdit.h"
-#include "Inspector/Widgets/AssistiveSlider.h"
+#include "Platform/Widgets/AssistiveSlider.h"
 
 #include <QWidget>
 #include <memory>

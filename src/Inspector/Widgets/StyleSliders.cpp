@@ -1,8 +1,8 @@
 #include "Inspector/Widgets/StyleSliders.h"
 
-#include "Inspector/Widgets/AssistiveSlider.h"
 #include "Inspector/Widgets/StyleSymbol.h"
 #include "Platform/Widgets/AccessibleValue.h"
+#include "Platform/Widgets/AssistiveSlider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,7 +137,7 @@ void StyleSlider::userMoved(int position) {
     const double value = m_spec.clamped(valueAt(position));
     const std::function<void(double)> write = m_spec.write;
     m_edit.apply([&] { write(value); });
-    m_value->setText(m_spec.display(value));
+    setValueLabel(*m_value, m_spec.display(value), m_spec.spokenText(value));
 }
 
 QString StyleSlider::valueText() const {
@@ -159,7 +159,7 @@ void StyleSlider::refresh() {
         setToolTip(m_look == Look::mini ? m_spec.title : QString());
     }
     setAccessibleNameQuietly(*m_slider, m_spec.title);
-    m_value->setText(shown);
+    setValueLabel(*m_value, shown, m_spec.spokenText(value));
     if (m_title) {
         m_title->setText(m_spec.title);
         QPalette titlePalette = m_title->palette();

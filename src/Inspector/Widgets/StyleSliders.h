@@ -2,8 +2,8 @@
 
 #include "Inspector/ContinuousEdit.h"
 #include "Inspector/StyleBarControls.h"
-#include "Inspector/Widgets/AssistiveSlider.h"
 #include "Inspector/Widgets/StyleRefresh.h"
+#include "Platform/Widgets/AssistiveSlider.h"
 
 #include <QWidget>
 

@@ -4,6 +4,7 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 
 namespace {
 
@@ -217,5 +218,13 @@ void setAccessibleNameQuietly(QWidget& control, const QString& name) {
 void setAccessibleDescriptionQuietly(QWidget& control, const QString& description) {
     if (control.accessibleDescription() != description) {
         control.setAccessibleDescription(description);
+    }
+}
+
+void setValueLabel(QLabel& label, const QString& shown, const QString& spoken) {
+    // Named first: a label with a name of its own says nothing when its text changes.
+    setAccessibleNameQuietly(label, spoken);
+    if (label.text() != shown) {
+        label.setText(shown);
     }
 }

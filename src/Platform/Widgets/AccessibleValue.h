@@ -3,6 +3,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QObject;
 class QString;
 class QVariant;
@@ -22,6 +23,9 @@ void setAccessibleExpanded(QAbstractButton& button, bool expanded);
 // A control that acts as a button without being one (a shortcut recorder's key face): read as a
 // button whose press action runs `press`, as a click does, while the control is enabled.
 void setAccessiblePress(QWidget& control, std::function<void()> press);
+// A label beside a control that shows the control's value the short way ("14px", "0°") and reads
+// it in words ("14 pixels", "0 degrees"); tools hear of a change only when the words change.
+void setValueLabel(QLabel& label, const QString& shown, const QString& spoken);
 // Set the name or the description assistive tools read, telling them only when it is a new one:
 // a control given the text it has stays quiet, however often its owner refreshes it (the toolkit's
 // own setters announce every call).

@@ -24,7 +24,7 @@ GeneralSettingsTab::GeneralSettingsTab(const SettingsServices& services, QWidget
                                           tr("Show a tip the first time each tool is used")));
     tools->addCaption(
         QStringLiteral("One line about the thing the tool hides \u2014 the rotate grip, Shift to snap, "
-                       "the arrow\u2019s second click. Each shows once."));
+                       "the arrow\u2019s second click. Each shows until you dismiss it."));
     auto* everyTip = new QPushButton(tr("Show every tip again"));
     everyTip->setObjectName(QStringLiteral("settings.general.showEveryTip"));
     everyTip->setAccessibleDescription(tr("Forgets which tips were dismissed."));

@@ -142,20 +142,24 @@ void SettingsSlider::showStored() {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(position(value));
     }
+    QString shown;
+    QString spoken;
     switch (m_unit) {
     case Unit::pixels:
-        m_reading->setText(SettingsReadouts::pixelText(value));
-        setAccessibleValue(*m_slider, SettingsReadouts::pixelAccessibleText(value));
+        shown = SettingsReadouts::pixelText(value);
+        spoken = SettingsReadouts::pixelAccessibleText(value);
         break;
     case Unit::percent:
-        m_reading->setText(SettingsReadouts::percentText(value));
-        setAccessibleValue(*m_slider, SettingsReadouts::percentAccessibleText(value));
+        shown = SettingsReadouts::percentText(value);
+        spoken = SettingsReadouts::percentAccessibleText(value);
         break;
     case Unit::quality:
-        m_reading->setText(SettingsReadouts::truncatedPercentText(value));
-        setAccessibleValue(*m_slider, SettingsReadouts::truncatedPercentAccessibleText(value));
+        shown = SettingsReadouts::truncatedPercentText(value);
+        spoken = SettingsReadouts::truncatedPercentAccessibleText(value);
         break;
     }
+    setValueLabel(*m_reading, shown, spoken);
+    setAccessibleValue(*m_slider, spoken);
 }
 
 SettingsNumberField::SettingsNumberField(Preferences& preferences, const QString& key, double fallback,

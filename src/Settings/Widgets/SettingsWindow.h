@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class Preferences;
+class QLabel;
 class QTabWidget;
 
 // The settings window ("vistrola.settings"): a tab bar over one page per area. Whoever builds the
@@ -22,7 +24,13 @@ public:
     QTabWidget& tabs() const { return *m_tabs; }
     // Shows the window, or brings it to the front when it is open already.
     void present();
+    // When a setting changed in this window cannot be kept, a line under the tabs says so, once
+    // a session.
+    void sayWhenSettingsAreNotKept(Preferences& preferences);
+    // That line; hidden until it has something to say.
+    QLabel& unkeptNotice() const { return *m_unkept; }
 
 private:
     QTabWidget* m_tabs;
+    QLabel* m_unkept;
 };

@@ -8,6 +8,7 @@
 #include "Backgrounds/Widgets/BackgroundTile.h"
 #include "Document/Document/CanvasDocument.h"
 #include "support/FakeViewTimers.h"
+#include "support/WaitingAssertions.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -147,7 +148,7 @@ TEST_F(GalleryWidget, ThumbnailsAreAskedForOnlyOnceTheirTilesComeIntoView) {
     gallery.show();
     scroll.resize(340, 120);
     scroll.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll, stateBoundMs));
     const QString first = gallery.groups().front().second.front();
     const QString last = gallery.groups().back().second.back();
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked(first); }));

@@ -364,18 +364,26 @@ TEST(GLMeshRenderer, LetsItsContextAndTheDriversThreadsGoWhenUnusedAndStartsAgai
     const int before = threadCount();
     const QString namesBefore = threadNames();
     GLMeshRenderer& gl = renderer();
-    gl.setIdleReleaseDelay(std::chrono::milliseconds(100));
+    const std::chrono::milliseconds delayBefore = gl.idleReleaseDelay();
+    // A render keeps its context for the delay after it; one longer than any test lets the checks
+    // that it is there not depend on how soon this thread runs again on a busy machine.
+    const auto longerThanTheTest = std::chrono::hours(1);
+    gl.setIdleReleaseDelay(longerThanTheTest);
     const MeshDocument document = lattice(MeshBlend::lch, {ExposureContrast{0.4, 0}});
     const QImage first = gl.renderImage(document, width, height);
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(gl.hasContext());
+    gl.setIdleReleaseDelay(std::chrono::milliseconds(100));
+    ASSERT_FALSE(gl.renderImage(document, width, height).isNull());
     ASSERT_EVENTUALLY(!gl.hasContext());
     // The delayed-task thread stays for the next release.
     becomesTrueWithin([&] { return threadCount() <= before + 1; });
     ASSERT_LE(threadCount(), before + 1)
         << "before: " << namesBefore.toStdString() << "\nnow: " << threadNames().toStdString();
+    gl.setIdleReleaseDelay(longerThanTheTest);
     EXPECT_EQ(gl.renderImage(document, width, height), first) << "a new context renders alike";
     EXPECT_TRUE(gl.hasContext());
+    gl.setIdleReleaseDelay(delayBefore);
 }
 
 TEST(GLMeshRenderer, KeepsAContextWhoseThreadWasHandedOut) {

@@ -1,6 +1,8 @@
 #include "Document/DocumentFixture.h"
 #include "Document/Element/ArrowRender.h"
 
+#include <numbers>
+
 namespace {
 
 using Type = CanvasElementKind::Type;
@@ -69,6 +71,49 @@ TEST_F(DocumentTest, DragsBuildFramesWithTheToolStyle) {
     EXPECT_EQ(document->selectedIDs(), QSet<QUuid>{blur});
     const QUuid arrow = *document->addDrawnElement(EditorTool::arrow, {50, 50}, {100, 100}, host);
     EXPECT_FALSE(get(arrow).anchoredTo);
+}
+
+// A redaction whose drag began beside a picture follows the shown picture it covers most, as one
+// drawn from on a picture follows that one; other drawn shapes stay free.
+TEST_F(DocumentTest, ABlurDrawnWithoutAHostFollowsThePictureItCoversMost) {
+    const auto picture = [&](QPointF centre, const std::function<void(CanvasElement&)>& setUp = {}) {
+        return add(CanvasElementKind::ofImage(QImage()), centre, {400, 300}, setUp);
+    };
+    const QUuid left = picture({300, 300});  // 100…500 × 150…450
+    const QUuid right = picture({800, 300}); // 600…1000 × 150…450
+    picture({300, 800}, [](CanvasElement& e) { e.isHidden = true; });
+    const QUuid locked = picture({800, 800}, [](CanvasElement& e) { e.isLocked = true; });
+    // Turned by 45°: its bounds reach 52…548 × 1052…1548, its frame not their corners.
+    const QUuid turned = picture({300, 1300}, [](CanvasElement& e) { e.rotation = std::numbers::pi / 4; });
+    using Mode = RedactionMode;
+    struct Case {
+        const char* name;
+        Mode mode;
+        QPointF from, to;
+        std::optional<QUuid> given, host;
+    };
+    const Case cases[] = {
+        {"from beside a picture onto it", Mode::pixelate, {50, 250}, {300, 280}, {}, left},
+        {"more on the right than the left", Mode::blur, {450, 200}, {700, 260}, {}, right},
+        {"as much on each: the upper", Mode::blur, {450, 200}, {650, 260}, {}, right},
+        {"a solid block", Mode::block, {560, 400}, {700, 420}, {}, right},
+        {"between the pictures", Mode::pixelate, {520, 500}, {580, 600}, {}, {}},
+        {"on a hidden picture only", Mode::pixelate, {150, 700}, {300, 760}, {}, {}},
+        {"on a locked picture", Mode::pixelate, {750, 700}, {900, 760}, {}, locked},
+        {"in a turned picture's bounds only", Mode::blur, {60, 1060}, {120, 1100}, {}, {}},
+        {"on a turned picture", Mode::blur, {250, 1280}, {350, 1320}, {}, turned},
+        {"the press's host first", Mode::blur, {450, 200}, {700, 260}, left, left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->setRedactionMode(c.mode);
+        const auto steps = document->undoStack().size();
+        const QUuid drawn = *document->addDrawnElement(EditorTool::blur, c.from, c.to, c.given);
+        EXPECT_EQ(get(drawn).anchoredTo, c.host);
+        EXPECT_EQ(document->undoStack().size(), steps + 1) << "the anchor is part of the add's step";
+    }
+    const QUuid box = *document->addDrawnElement(EditorTool::rectangle, {650, 200}, {700, 260});
+    EXPECT_FALSE(get(box).anchoredTo) << "other shapes stay free";
 }
 
 TEST_F(DocumentTest, StrokesBuildHighlightsAndDrawings) {

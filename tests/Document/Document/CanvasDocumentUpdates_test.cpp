@@ -34,9 +34,9 @@ TEST_F(DocumentTest, NamedOperationsOfOneElement) {
     EXPECT_EQ(get(note).rotation, 0);
 
     const QUuid picture = add(CanvasElementKind::ofImage(QImage()), {300, 300}, {400, 200});
-    document->setElementFrame(picture, FramePreset::browser, std::nullopt);
+    document->setFramePreset(picture, FramePreset::browser);
     EXPECT_EQ(get(picture).frameURL, QStringLiteral("https://example.com"));
-    document->setElementFrame(picture, FramePreset::browser, QStringLiteral("https://example.org/a"));
+    document->setElementFrameURL(picture, QStringLiteral("https://example.org/a"));
     EXPECT_EQ(get(picture).frameURL, QStringLiteral("https://example.org/a"));
     document->setElementRotationDegrees(picture, 30);
     document->placeElementInRect(picture, QRectF(10, 20, 100, 50));

@@ -1,4 +1,5 @@
 #include "Document/File/PictureCodec.h"
+#include "Document/File/PictureDecodeBudget.h"
 #include "Document/PngFixtures.h"
 
 #include <QBuffer>
@@ -45,6 +46,35 @@ TEST(PictureCodec, AcceptsJpegRefusesNonPicturesAndHugeHeaders) {
     header.open(QIODevice::ReadOnly);
     EXPECT_EQ(QImageReader(&header).size(), QSize(100000, 100000));
     EXPECT_TRUE(decodePicture(png).isNull());
+}
+
+TEST(PictureCodec, BytesThatGiveNoPictureSayWhy) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    PictureDecodeBudget spent(10);
+    const struct Case {
+        const char* what;
+        QByteArray bytes;
+        PictureDecodeBudget* budget;
+        PictureFault fault;
+    } cases[] = {
+        {"a picture", encodePng(image), nullptr, PictureFault::none},
+        {"text", "words, not a picture\n", nullptr, PictureFault::notAPicture},
+        {"nothing", QByteArray(), nullptr, PictureFault::notAPicture},
+        {"a header of 60000 x 60000", pngClaimingSize(QSize(60000, 60000)), nullptr, PictureFault::tooLarge},
+        {"a PNG cut short", pngCutShort(), nullptr, PictureFault::damaged},
+        {"a header promising more rows than the data holds", pngClaimingSize(QSize(400, 300)), nullptr,
+         PictureFault::damaged},
+        {"a PNG signature and no header", QByteArray("\x89PNG\r\n\x1a\ngarbage"), nullptr,
+         PictureFault::damaged},
+        {"a picture past what is left of the budget", encodePng(image), &spent, PictureFault::overBudget},
+    };
+    for (const Case& c : cases) {
+        PictureFault fault = PictureFault::none;
+        const QImage picture = decodePicture(c.bytes, c.budget, nullptr, &fault);
+        EXPECT_EQ(fault, c.fault) << c.what;
+        EXPECT_EQ(picture.isNull(), c.fault != PictureFault::none) << c.what;
+    }
 }
 
 TEST(PictureCodec, DamagedPicturesAreTakenAsFarAsTheyReadOrRefused) {

@@ -2,6 +2,7 @@
 #include "Editor/Commands/ClipboardPaste.h"
 #include "Platform/FakeClipboard.h"
 #include "Platform/WorkerThreads.h"
+#include "support/WaitingAssertions.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -37,7 +38,7 @@ protected:
     void waitUntilLanded() {
         if (paste->pending() > 0) {
             QSignalSpy settled(paste.get(), &ClipboardPaste::settled);
-            ASSERT_TRUE(settled.wait(20000));
+            ASSERT_TRUE(settled.wait(stateBoundMs));
         }
         EXPECT_EQ(paste->pending(), 0);
     }

@@ -2,6 +2,7 @@
 #include "Document/File/CanvasFile.h"
 #include "Document/File/PictureCodec.h"
 #include "Document/File/SessionRecovery.h"
+#include "Document/PngFixtures.h"
 #include "Editor/Files/DocumentFiles.h"
 #include "Editor/Files/ScriptedDocumentPrompts.h"
 #include "Platform/Preferences.h"
@@ -225,6 +226,22 @@ TEST_F(DocumentFilesTest, OpeningPicturesAloneAddsThemWithoutAskingAndReportsEac
               QStringLiteral("The file isn\u2019t an image Vistrola can read."));
     EXPECT_EQ(prompts.asked[1].informative,
               QStringLiteral("The file doesn\u2019t exist: it may have been moved, renamed or deleted."));
+
+    // Pictures whose header reads but which cannot be opened are told apart from what is no picture.
+    prompts.asked.clear();
+    writeBytes(path("cut.png"), pngCutShort());
+    writeBytes(path("vast.png"), pngClaimingSize(QSize(60000, 60000)));
+    files->open({path("cut.png"), path("vast.png")});
+    ASSERT_EVENTUALLY(!files->isAddingPictures());
+    EXPECT_EQ(document.elements().size(), 2);
+    ASSERT_EQ(prompts.kinds(), QStringList({"alert", "alert"}));
+    EXPECT_EQ(prompts.asked[0].message, QStringLiteral("Couldn\u2019t open cut.png"));
+    EXPECT_EQ(prompts.asked[0].informative,
+              QStringLiteral("The picture is damaged: nothing usable could be read from it."));
+    EXPECT_EQ(prompts.asked[1].message, QStringLiteral("Couldn\u2019t open vast.png"));
+    EXPECT_EQ(prompts.asked[1].informative,
+              QStringLiteral("The picture is larger than Vistrola opens (at most 32768 pixels a side and 120 "
+                             "million in all)."));
 }
 
 TEST_F(DocumentFilesTest, ManyPicturesOpenedTogetherArePlacedASliceAtATime) {
@@ -361,7 +378,7 @@ TEST_F(DocumentFilesTest, RevertIsOfferedOnlyWhileTitledAndDirtyAndReadsTheFileA
     edit(2);
     EXPECT_TRUE(files->canRevert());
     // The autosave keeps the user's file as saved, so Revert stays useful after it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, stateBoundMs));
     EXPECT_EQ(readCanvas(path("plan.vistrola"))->elements.size(), 1);
     EXPECT_TRUE(files->canRevert());
     prompts.confirmAnswers = {false, true};
@@ -381,7 +398,7 @@ TEST_F(DocumentFilesTest, TenQuickEditsGiveOneAutosaveOfTheLastState) {
         edit(1);
     }
     EXPECT_TRUE(files->isAutosavePending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recoveredSessionPath()); }, stateBoundMs));
     EXPECT_EQ(loadRecoveredSession()->file.elements.size(), 10);
     EXPECT_FALSE(loadRecoveredSession()->source);
     EXPECT_TRUE(files->isDirty()) << "an untitled canvas stays unsaved";
@@ -391,7 +408,7 @@ TEST_F(DocumentFilesTest, TenQuickEditsGiveOneAutosaveOfTheLastState) {
     // Emptying the canvas removes the recovery file at the next autosave.
     files->writeSessionNow();
     document.setElements({});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !files->isAutosavePending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !files->isAutosavePending(); }, stateBoundMs));
     EXPECT_FALSE(QFileInfo::exists(recoveredSessionPath()));
 }
 
@@ -893,7 +910,7 @@ TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWor
     prompts.confirmAnswers = {true};
     files->offerSessionRestoreAfterReading();
     EXPECT_TRUE(prompts.asked.isEmpty()) << "read on the calling thread";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(prompts.kinds(), QStringList{"vistrola.restoreSession"});
     EXPECT_EQ(current().elements().size(), 2);
 
@@ -903,7 +920,7 @@ TEST_F(DocumentFilesTest, TheOfferAfterReadingAsksOnceTheFileIsReadAndNotOverWor
     prompts.asked.clear();
     files->offerSessionRestoreAfterReading();
     current().addImage(smallPicture(Qt::green));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(prompts.kinds(), QStringList{"notice"});
     EXPECT_EQ(current().elements().size(), 1);
     EXPECT_EQ(QDir(recoveredSessionFolder()).entryList({"Recovered Session (kept *"}, QDir::Files).size(), 1);
@@ -914,7 +931,7 @@ TEST_F(DocumentFilesTest, FilesNamedAtStartAreReadOffTheCallingThreadThenOpenedA
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
     files->openAfterReading({plan, pictureFile("shot.png"), path("pipe.png")});
     EXPECT_TRUE(document.elements().isEmpty()) << "read on the calling thread";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.isEmpty(); }, stateBoundMs));
     EXPECT_EQ(files->filePath(), plan);
     EXPECT_EQ(document.elements().size(), 3);
     ASSERT_EQ(prompts.kinds(), QStringList{"alert"});

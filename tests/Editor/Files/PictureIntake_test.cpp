@@ -1,8 +1,10 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Document/File/PictureCodec.h"
+#include "Document/PngFixtures.h"
 #include "Editor/Files/PictureIntake.h"
 #include "Platform/InputLimits.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QFile>
 #include <QImage>
@@ -34,7 +36,7 @@ protected:
         QSignalSpy settled(&intake, &PictureIntake::settled);
         QSignalSpy refused(&intake, &PictureIntake::refused);
         intake.takeFiles(paths);
-        EXPECT_TRUE(settled.wait(10000));
+        EXPECT_TRUE(settled.wait(stateBoundMs));
         return refused.isEmpty() ? QString() : refused.first().first().toString();
     }
 
@@ -74,6 +76,23 @@ TEST_F(PictureIntakeTest, EachRefusedFileIsNamedWithWhyAndPicturesBesideThemAreA
         {{folder.filePath(QStringLiteral("a.png")), folder.filePath(QStringLiteral("b.png")),
           write(QStringLiteral("c.txt"), "c"), picture(QStringLiteral("d.png"))},
          QStringLiteral("No such files: a.png, b.png\nNot a picture: c.txt"),
+         1},
+        // A header that reads is no picture yet: each of these is named for why it did not open.
+        {{write(QStringLiteral("cut.png"), pngCutShort())}, QStringLiteral("Damaged picture: cut.png"), 0},
+        {{write(QStringLiteral("vast.png"), pngClaimingSize(QSize(60000, 60000)))},
+         QStringLiteral("Too large to open: vast.png"),
+         0},
+        {{write(QStringLiteral("lying.png"), pngClaimingSize(QSize(400, 300)))},
+         QStringLiteral("Damaged picture: lying.png"),
+         0},
+        {{write(QStringLiteral("words.png"), "words, not a picture\n")},
+         QStringLiteral("Not a picture: words.png"),
+         0},
+        {{folder.filePath(QStringLiteral("words.png")), folder.filePath(QStringLiteral("cut.png")),
+          folder.filePath(QStringLiteral("vast.png")), picture(QStringLiteral("e.png")),
+          folder.filePath(QStringLiteral("lying.png")), huge},
+         QStringLiteral("Too large to open: vast.png, huge.png\nDamaged pictures: cut.png, lying.png\n"
+                        "Not a picture: words.png"),
          1},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "Editor/Files/SlicedWork.h"
 #include "Rendering/Caches/MemoryPressureWatch.h"
 #include "support/TestApplication.h"
+#include "support/WaitingAssertions.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST(SlicedWork, WorkWaitingPutsTheReleaseAfterWorkOffUntilTheLastStepHasRun) {
         });
     }
     QSignalSpy drained(&work, &SlicedWork::drained);
-    ASSERT_TRUE(drained.wait(5000));
+    ASSERT_TRUE(drained.wait(stateBoundMs));
     EXPECT_EQ(keptBetweenSteps, std::vector<std::size_t>(3, 1));
 
     leaveRender();
@@ -65,7 +66,7 @@ TEST(SlicedWork, ASliceTakesNoStepThatWouldCarryItPastItsWeightBudgetButAlwaysTa
             work.queue([&stepsPerSlice] { ++stepsPerSlice.back(); }, weight);
         }
         QSignalSpy drained(&work, &SlicedWork::drained);
-        ASSERT_TRUE(drained.wait(5000));
+        ASSERT_TRUE(drained.wait(stateBoundMs));
         EXPECT_EQ(stepsPerSlice, c.stepsPerSlice) << "weights " << ::testing::PrintToString(c.weights);
     }
 }

@@ -1,10 +1,13 @@
 #include "Document/DocumentFixture.h"
+#include "Document/File/CanvasFile.h"
 #include "Editor/GreyPicture.h"
 #include "Editor/Pointer/CanvasGesture.h"
 #include "Editor/Pointer/HandleDragMath.h"
 #include "Editor/View/CanvasReadout.h"
 #include "Platform/MotionCues.h"
+#include "Rendering/CanvasRenderer.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <cmath>
 
@@ -466,6 +469,109 @@ TEST_F(CanvasGestureTest, AlignmentCueOnNewGuidesOnly) {
     gesture->update({480, 250}, {});
     gesture->end({480, 250}, {}, 1);
     EXPECT_EQ(MotionCues::alignmentHapticCount(), before + 1);
+}
+
+// The secret's ink in a 1200 × 600 screenshot stand-in: red bars, which no redaction leaves as
+// they are (a blur or pixelation mixes them with the white between them, a block is black).
+const QColor secretInk(200, 30, 30);
+
+QImage pictureWithSecret(const QRect& secret) {
+    QImage image(1200, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(236, 240, 244));
+    QPainter painter(&image);
+    painter.fillRect(secret, Qt::white);
+    for (int x = secret.left(); x <= secret.right(); x += 32)
+        painter.fillRect(QRect(x, secret.top(), 16, secret.height()).intersected(secret), secretInk);
+    return image;
+}
+
+bool isSecretInk(const QColor& c) {
+    return std::max({std::abs(c.red() - secretInk.red()), std::abs(c.green() - secretInk.green()),
+                     std::abs(c.blue() - secretInk.blue())}) <= 12;
+}
+
+// The steps: a pixelation drawn from the canvas beside a picture onto its secret line stays
+// over the line through the second paste's tidy-up, a drag, Tidy Up, a layout and a resize of the
+// picture, and after the canvas file is read back; in its frame and in the exported canvas.
+TEST_F(CanvasGestureTest, ARedactionDrawnFromBesideAPictureKeepsItsSecretHidden) {
+    const QRect secretPixels(120, 280, 640, 40);
+    const QRectF secret(0.1, 280.0 / 600, 640.0 / 1200, 40.0 / 600); // unit rectangle of the picture
+    const QUuid picture = document->addImageAndFit(pictureWithSecret(secretPixels));
+    document->setTool(EditorTool::blur);
+    document->setRedactionMode(RedactionMode::pixelate);
+    const CanvasElement placed = get(picture);
+    const QPointF from(placed.bounds().left() - 30, placed.canvasPointOfUnit(secret.topLeft()).y() - 8);
+    const QPointF to = placed.canvasPointOfUnit(secret.bottomRight()) + QPointF(8, 8);
+    ASSERT_FALSE(document->topImage(from, 4)) << "the press is beside the picture";
+    drag(from, to);
+    const QUuid blur = document->elements().last().id;
+    ASSERT_TRUE(get(blur).isKind(Type::blur));
+
+    const auto expectHidden = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const CanvasElement host = get(picture);
+        const CanvasElement cover = get(blur);
+        const QRectF coverFrame(QPointF(0, 0), cover.size);
+        for (const QPointF unit :
+             {secret.topLeft(), secret.topRight(), secret.bottomLeft(), secret.bottomRight()})
+            EXPECT_TRUE(coverFrame.contains(cover.localPoint(host.canvasPointOfUnit(unit))));
+        // The exported canvas against the same canvas without the redaction: of the ink the secret
+        // shows bare, none may show.
+        QList<CanvasElement> bare = document->elements();
+        bare[*document->indexOfElement(blur)].isHidden = true;
+        const QImage shown = renderCanvasImage(document->elements(), document->settings(), 1);
+        const QImage original = renderCanvasImage(bare, document->settings(), 1);
+        int ink = 0;
+        int showing = 0;
+        for (int y = 0; y < original.height(); ++y) {
+            for (int x = 0; x < original.width(); ++x) {
+                if (isSecretInk(original.pixelColor(x, y))) {
+                    ++ink;
+                    showing += isSecretInk(shown.pixelColor(x, y)) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(ink, 200) << "the secret is on the canvas";
+        EXPECT_EQ(showing, 0) << "pixels of the secret's ink showing";
+    };
+    const auto expectPictureChanged = [&](const QRectF& before) { EXPECT_NE(get(picture).bounds(), before); };
+    expectHidden("drawn");
+
+    QRectF before = get(picture).bounds();
+    document->addImageAndFit(greyPicture(800, 500));
+    expectPictureChanged(before);
+    expectHidden("the second paste's tidy-up");
+
+    document->setTool(EditorTool::select);
+    before = get(picture).bounds();
+    const QPointF grip = get(picture).canvasPointOfUnit({0.8, 0.8});
+    drag(grip, grip + QPointF(60, 40));
+    expectPictureChanged(before);
+    expectHidden("the picture dragged");
+
+    before = get(picture).bounds();
+    document->tidyUp(true, true);
+    expectPictureChanged(before);
+    expectHidden("Tidy Up");
+
+    before = get(picture).bounds();
+    document->arrange(ImageLayout::column, false, true);
+    expectPictureChanged(before);
+    expectHidden("a column layout");
+
+    document->selectOnly(picture);
+    before = get(picture).bounds();
+    const QPointF corner = get(picture).canvasPoint({get(picture).size.width(), get(picture).size.height()});
+    ASSERT_EQ(gesture->handleHit(corner)->handle.type, CanvasHandle::Type::resize);
+    drag(corner, corner + QPointF(160, 80));
+    expectPictureChanged(before);
+    expectHidden("the picture resized");
+
+    document->applyFile(CanvasFile::fromJsonData(document->canvasFile().jsonData()));
+    before = get(picture).bounds();
+    document->arrange(ImageLayout::row, false, true);
+    expectPictureChanged(before);
+    expectHidden("a row layout after the canvas file was read back");
 }
 
 } // namespace

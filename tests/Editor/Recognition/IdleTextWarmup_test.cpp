@@ -1,11 +1,8 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Recognition/IdleTextWarmup.h"
-#include "support/WaitingAssertions.h"
+#include "support/FakeViewTimers.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,16 +14,6 @@ QImage screenshot(QRgb colour) {
 }
 
 constexpr std::chrono::milliseconds idleDelay{200};
-
-// Handles events until the idle delay has surely passed.
-void settle() {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 3 * idleDelay.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
 
 } // namespace
 
@@ -48,9 +35,10 @@ TEST(IdleTextWarmup, WarmsOncePerShownPictureAfterIdleTime) {
     };
     for (const Case& c : cases) {
         CanvasDocument document;
+        FakeClock clock;
         int warms = 0;
         IdleTextWarmup warmup(
-            document, [&warms] { ++warms; }, idleDelay);
+            document, [&warms] { ++warms; }, idleDelay, nullptr, clock.factory());
         if (c.addsPicture) {
             document.addImage(screenshot(qRgb(0x20, 0x40, 0x60)));
         }
@@ -58,12 +46,11 @@ TEST(IdleTextWarmup, WarmsOncePerShownPictureAfterIdleTime) {
             warmup.noteShown();
         }
         for (int input = 0; input < c.inputs; ++input) {
-            QThread::msleep(10);
-            QCoreApplication::processEvents();
+            clock.advance(idleDelay.count() - 10);
             warmup.noteInput();
             EXPECT_EQ(warms, 0) << c.what << ": warmed while a person works";
         }
-        settle();
+        clock.advance(3 * idleDelay.count());
         EXPECT_EQ(warms, c.warms) << c.what;
     }
 }
@@ -71,23 +58,25 @@ TEST(IdleTextWarmup, WarmsOncePerShownPictureAfterIdleTime) {
 // A new picture arms it again; input keeps putting it off.
 TEST(IdleTextWarmup, ANewPictureIsWarmedForAgainAndInputPutsItOff) {
     CanvasDocument document;
+    FakeClock clock;
     int warms = 0;
     IdleTextWarmup warmup(
-        document, [&warms] { ++warms; }, idleDelay);
+        document, [&warms] { ++warms; }, idleDelay, nullptr, clock.factory());
     document.addImage(screenshot(qRgb(0x20, 0x40, 0x60)));
     warmup.noteShown();
-    ASSERT_TRUE(becomesTrueWithin([&] { return warms == 1; }));
+    clock.advance(idleDelay.count());
+    ASSERT_EQ(warms, 1);
     warmup.noteShown();
     warmup.noteInput();
-    settle();
+    clock.advance(3 * idleDelay.count());
     EXPECT_EQ(warms, 1) << "once a picture";
     document.addImage(screenshot(qRgb(0x60, 0x40, 0x20)));
     warmup.noteShown();
     for (int input = 0; input < 10; ++input) {
-        QThread::msleep(20);
-        QCoreApplication::processEvents();
+        clock.advance(idleDelay.count() - 20);
         warmup.noteInput();
     }
     EXPECT_EQ(warms, 1) << "input within the idle delay puts it off";
-    ASSERT_TRUE(becomesTrueWithin([&] { return warms == 2; }));
+    clock.advance(idleDelay.count());
+    EXPECT_EQ(warms, 2);
 }

@@ -1,6 +1,7 @@
 #include "Inspector/InspectorFixture.h"
 #include "Inspector/Widgets/SelectionInspector.h"
 #include "Inspector/Widgets/SliderRow.h"
+#include "support/WaitingAssertions.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,7 +20,7 @@ protected:
         inspector->resize(282, 400);
         inspector->show();
         inspector->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get(), stateBoundMs));
     }
     void TearDown() override {
         inspector.reset();

@@ -4,6 +4,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Rendering/CanvasRenderer.h"
 #include "Rendering/Painters/CanvasPainter.h"
+#include "support/WaitingAssertions.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -218,7 +219,7 @@ TEST(CanvasPainter, OnScreenPaintingLeavesTheFullBackgroundToTheRenderPool) {
     // machine the pool may finish before the paint's caller looks, so the cache's pending state is
     // no proof either way).
     const QImage first = paintedOnScreen(content);
-    ASSERT_TRUE(changed.wait(60000)) << "rendered on the painting thread";
+    ASSERT_TRUE(changed.wait(stateBoundMs)) << "rendered on the painting thread";
     const QImage finished = paintedOnScreen(content);
     EXPECT_NE(first, finished);
     content.presetBackgroundView = nullptr;

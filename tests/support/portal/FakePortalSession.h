@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/SessionBus.h"
+#include "support/WaitingAssertions.h"
 
 #include <QProcess>
 #include <QString>
@@ -21,10 +22,8 @@ public:
                                portalArguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
-        if (m_process.waitForStarted(5000)) {
-            while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-            }
-            m_address = QString::fromUtf8(m_process.readLine()).trimmed();
+        if (m_process.waitForStarted(stateBoundMs)) {
+            m_address = QString::fromUtf8(readLine()).trimmed();
         }
     }
     ~FakePortalSession() {
@@ -40,13 +39,20 @@ public:
 
     // Empty when the portal did not come up.
     QString address() const { return m_address; }
-    // A line to the portal's standard input, for fakes that take orders there.
-    void send(const QByteArray& line) {
+    // A line to the portal's standard input, for fakes that take orders there; returns once the
+    // portal has done what it asks (a signal it sends is on its way on the bus).
+    bool send(const QByteArray& line) {
         m_process.write(line + '\n');
-        m_process.waitForBytesWritten(5000);
+        return m_process.waitForBytesWritten(stateBoundMs) && readLine().trimmed() == "done";
     }
 
 private:
+    QByteArray readLine() {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(stateBoundMs)) {
+        }
+        return m_process.readLine();
+    }
+
     QProcess m_process;
     QString m_address;
 };

@@ -11,7 +11,8 @@
 
 // Runs a fake portal: `portal` owns org.freedesktop.portal.Desktop on the session bus, whose
 // address goes out on the first line of standard output; each line read on standard input goes to
-// `onLine`, and the fake ends when its input closes, so a test that goes never leaves it behind.
+// `onLine`, which has done what the line asks when "done" goes out on standard output, and the fake
+// ends when its input closes, so a test that goes never leaves it behind.
 inline int serveFakePortal(QObject& portal, const std::function<void(const QByteArray&)>& onLine = {}) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
@@ -28,8 +29,12 @@ inline int serveFakePortal(QObject& portal, const std::function<void(const QByte
             QCoreApplication::quit();
         } else if (byte != '\n') {
             pending += byte;
-        } else if (onLine) {
-            onLine(std::exchange(pending, {}));
+        } else {
+            if (onLine) {
+                onLine(std::exchange(pending, {}));
+            }
+            std::printf("done\n");
+            std::fflush(stdout);
         }
     });
     std::printf("%s\n", qgetenv("DBUS_SESSION_BUS_ADDRESS").constData());

@@ -18,6 +18,7 @@
 #include "Editor/Widgets/Canvas/PictureDropTarget.h"
 #include "Editor/Widgets/Workspace/WorkspaceBackdrop.h"
 #include "Platform/FreedMemoryReturn.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/WorkerThreads.h"
 #include "Rendering/Caches/IdleMemoryRelease.h"
 #include "Rendering/Geometry/ContinuousCorners.h"
@@ -321,8 +322,8 @@ CanvasView::CanvasView(CanvasDocument& document, EditorViewport& viewport, Pictu
     connect(&document, &CanvasDocument::editingTextIDChanged, this, repaint);
     // With the draw tool the view is the surface that takes the strokes.
     const auto nameSurface = [this] {
-        setAccessibleName(m_document.tool() == EditorTool::draw ? QStringLiteral("Drawing canvas")
-                                                                : QString());
+        setAccessibleNameQuietly(
+            *this, m_document.tool() == EditorTool::draw ? QStringLiteral("Drawing canvas") : QString());
     };
     connect(&document, &CanvasDocument::toolChanged, this, nameSurface);
     nameSurface();

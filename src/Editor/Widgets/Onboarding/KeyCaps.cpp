@@ -1,5 +1,6 @@
 #include "Editor/Widgets/Onboarding/KeyCaps.h"
 
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/TextTint.h"
 
 #include <QFontMetricsF>
@@ -24,7 +25,7 @@ void KeyCaps::setKeys(const QStringList& keys) {
         return;
     }
     m_keys = keys;
-    setAccessibleName(keys.join(QStringLiteral(", ")));
+    setAccessibleNameQuietly(*this, keys.join(QStringLiteral(", ")));
     updateGeometry();
     update();
 }

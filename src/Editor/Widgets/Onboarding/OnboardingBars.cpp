@@ -1,6 +1,7 @@
 #include "Editor/Widgets/Onboarding/OnboardingBars.h"
 
 #include "Document/Document/CanvasDocument.h"
+#include "Editor/Pointer/CanvasGesture.h"
 #include "Editor/Widgets/Onboarding/TipBar.h"
 #include "Editor/Widgets/Onboarding/ToolHintBar.h"
 #include "Platform/Widgets/ChromeFade.h"
@@ -22,7 +23,7 @@ void OnboardingBars::follow() {
     const bool editingText = m_document.editingTextID().has_value();
     m_tipBar.setTool(tool);
     m_tipBar.setPresent(OnboardingState::showsTipBar(tool, !m_document.selectedIDs().isEmpty(), editingText));
-    m_hintBar.setTool(tool);
+    m_hintBar.setTool(tool, placementClickDeselects(m_document));
     if (m_state.showsHintBar(tool, editingText)) {
         m_hintBar.adjustSize();
         ChromeFade::show(m_hintBar);

@@ -2,6 +2,7 @@
 
 #include "Editor/Widgets/Onboarding/FloatingCard.h"
 #include "Editor/Widgets/Workspace/FloatingPanel.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/ChromeFade.h"
 #include "Platform/Widgets/TextTint.h"
 
@@ -137,7 +138,7 @@ void TipBar::turnOffTips() {
 void TipBar::follow() {
     if (m_tip) {
         m_message->setText(m_tip->message);
-        setAccessibleName(QStringLiteral("Tip: ") + m_tip->message);
+        setAccessibleNameQuietly(*this, QStringLiteral("Tip: ") + m_tip->message);
         // The message takes its natural width, up to what a 520-point bar leaves it.
         const int others = 12 + 14 + 9 + m_turnOff->sizeHint().width() + 9 + m_close->width() + 9 + 12;
         const int natural = QFontMetrics(m_message->font()).horizontalAdvance(m_tip->message) + 2;

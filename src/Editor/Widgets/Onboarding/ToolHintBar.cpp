@@ -3,6 +3,7 @@
 #include "Editor/Widgets/Onboarding/KeyCaps.h"
 #include "Editor/Widgets/Window/ToolbarIcons.h"
 #include "Editor/Widgets/Workspace/FloatingPanel.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/TextTint.h"
 #include "Settings/OnboardingState.h"
 #include "Settings/ShortcutStore.h"
@@ -43,9 +44,10 @@ ToolHintBar::ToolHintBar(ShortcutStore& shortcuts, QWidget* parent)
     hide();
 }
 
-void ToolHintBar::setTool(EditorTool tool) {
-    if (tool != m_tool) {
+void ToolHintBar::setTool(EditorTool tool, bool clickDeselects) {
+    if (tool != m_tool || clickDeselects != m_clickDeselects) {
         m_tool = tool;
+        m_clickDeselects = clickDeselects;
         refresh();
     }
 }
@@ -61,12 +63,12 @@ QStringList ToolHintBar::shownKeys() const {
 void ToolHintBar::refresh() {
     m_symbol->setPixmap(drawnToolbarPixmap(QStringLiteral("tool.") + rawValue(m_tool), 13,
                                            palette().color(QPalette::Highlight)));
-    m_hint->setText(toolHintLine(m_tool));
+    m_hint->setText(toolHintLine(m_tool, m_clickDeselects));
     const std::optional<ShortcutAction> action = shortcutActionFromRawValue(editorToolShortcutAction(m_tool));
     const std::optional<KeyShortcut> key = action ? m_shortcuts.currentKey(*action) : std::nullopt;
     m_key->setVisible(key.has_value());
     m_key->setKeys(key ? QStringList{m_shortcuts.keyText(*action)} : QStringList());
-    setAccessibleName(m_hint->text());
+    setAccessibleNameQuietly(*this, m_hint->text());
 }
 
 void ToolHintBar::paintEvent(QPaintEvent*) {

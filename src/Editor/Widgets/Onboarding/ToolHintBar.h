@@ -9,15 +9,17 @@ class QLabel;
 class ShortcutStore;
 
 // The one-line capsule under the canvas that says what the armed tool expects: the tool's symbol,
-// its hint with " · Esc to select", and the tool's key as a key cap when it has one. It follows
-// rebindings at once and lets every click through to the canvas; the host decides when it shows.
+// its hint with " · Esc to select" (or, while a click of the tool only deselects, that), and the
+// tool's key as a key cap when it has one. It follows rebindings at once and lets every click
+// through to the canvas; the host decides when it shows.
 class ToolHintBar : public QWidget {
     Q_OBJECT
 
 public:
     explicit ToolHintBar(ShortcutStore& shortcuts, QWidget* parent = nullptr);
 
-    void setTool(EditorTool tool);
+    // `clickDeselects`: a click of the tool now only clears the selection.
+    void setTool(EditorTool tool, bool clickDeselects = false);
     EditorTool tool() const { return m_tool; }
     QString hintText() const;
     // The tool's key as shown; empty when the tool's command has no key.
@@ -31,6 +33,7 @@ private:
 
     ShortcutStore& m_shortcuts;
     EditorTool m_tool = EditorTool::select;
+    bool m_clickDeselects = false;
     QLabel* m_symbol = nullptr;
     QLabel* m_hint = nullptr;
     KeyCaps* m_key = nullptr;

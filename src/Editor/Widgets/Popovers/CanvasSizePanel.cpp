@@ -3,6 +3,7 @@
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/View/CanvasRatio.h"
 #include "Editor/Widgets/Popovers/NumberField.h"
+#include "Platform/Widgets/AccessibleValue.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ void CanvasSizePanel::followSettings() {
     const std::optional<double> lock = settings.aspectLock;
     const QString title = ratioPopupTitle(lock);
     m_ratioButton->setText(title + QStringLiteral("  \u25be"));
-    m_ratioButton->setAccessibleDescription(title);
+    setAccessibleDescriptionQuietly(*m_ratioButton, title);
     // The check needs the exact ratio; the title takes the nearest preset.
     for (QAction* action : m_ratioMenu->actions()) {
         const QVariant ratio = action->data();

@@ -1,5 +1,7 @@
 #include "Editor/Widgets/Popovers/NumberField.h"
 
+#include "Platform/Widgets/AccessibleValue.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -83,8 +85,14 @@ void NumberField::setValue(double value) {
 }
 
 void NumberField::showValue() {
-    m_field->setText(numberFieldText(m_value));
-    m_field->setAccessibleDescription(m_field->text());
+    const QString text = numberFieldText(m_value);
+    // The same text again tells assistive tools of no change (setting it would).
+    if (m_field->text() != text) {
+        m_field->setText(text);
+    } else {
+        m_field->setModified(false);
+    }
+    setAccessibleDescriptionQuietly(*m_field, text);
 }
 
 void NumberField::commit() {

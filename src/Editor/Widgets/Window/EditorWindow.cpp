@@ -24,7 +24,9 @@
 #include "Editor/Widgets/Workspace/NoticePanel.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Platform/Preferences.h"
+#include "Platform/Widgets/PersonActing.h"
 #include "Settings/ShortcutStore.h"
+#include "Settings/UnkeptSettingsNotice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,11 @@ EditorWindow::EditorWindow(CanvasDocument& document, ShortcutStore& shortcuts, P
             [this] { showNotice(CanvasDocument::noRoomForPicturesText()); });
     connect(&m_document, &CanvasDocument::copiedPicturesUnderRedactions, this, [this] {
         showNotice(QStringLiteral("The copied picture still holds the pixels under its redactions."));
+    });
+    // A setting changed in this window that cannot be kept ("Don't show tips", a switch of the View
+    // menu, a tool's style) is said in the notice, once a session.
+    UnkeptSettingsNotice::of(preferences).addPlace(this, personActsIn(*this), [this](const QString& message) {
+        showNotice(message);
     });
     connect(&document, &CanvasDocument::elementsChanged, this, &EditorWindow::followEmptiness);
     // A request for the canvas size controls opens the inspector, which holds them.

@@ -1,8 +1,5 @@
 #include "Editor/Widgets/Workspace/FloatingControls.h"
 
-#include "Backgrounds/BackgroundRenderCache.h"
-#include "Backgrounds/GalleryBackground.h"
-#include "Backgrounds/PresetBackground.h"
 #include "Backgrounds/Widgets/BackgroundGallery.h"
 #include "Document/Document/CanvasDocument.h"
 #include "Editor/Background/BackgroundTitle.h"
@@ -12,6 +9,7 @@
 #include "Editor/Widgets/Popovers/BackgroundSwatch.h"
 #include "Editor/Widgets/Window/EditorGlyphs.h"
 #include "Editor/Widgets/Workspace/FloatingPanel.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/ChromeFade.h"
 #include "Rendering/Painters/CanvasPainter.h"
 #include "Settings/ShortcutStore.h"
@@ -118,7 +116,7 @@ void FloatingControls::refresh() {
     m_fit->setToolTip(QStringLiteral("Zoom to fit") + inputs.fitKeyHint);
     const QString title = backgroundTitle(inputs.settings);
     m_background->setToolTip(QStringLiteral("Background: ") + title + inputs.backgroundKeyHint);
-    m_background->setAccessibleDescription(title);
+    setAccessibleDescriptionQuietly(*m_background, title);
     m_background->setChecked(inputs.showBackground);
     if (!m_shown || !(m_shown->settings == inputs.settings) ||
         m_shown->sourceImageKey != inputs.sourceImageKey) {
@@ -136,28 +134,15 @@ QPixmap FloatingControls::swatch(const CanvasSettings& settings) {
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    if (settings.background == CanvasBackground::preset) {
-        // A preset not rendered at the swatch's size yet shows its colour until the picture,
-        // rendered off the GUI thread, arrives: the window never waits for a render.
-        const BackgroundPreset preset = canvasPreset(settings);
-        const QSizeF target(presetTargetPixelSize(square.size(), square.size(), ratio));
-        BackgroundRenderCache& cache = BackgroundRenderCache::shared();
-        if (cache.cachedImage(preset, BackgroundRenderCache::fullSizeCap, target).isNull()) {
-            CanvasSettings meanwhile = settings;
-            meanwhile.background = CanvasBackground::solid;
-            meanwhile.solidColor = preset.swatchColor();
-            paintBackgroundSwatch(painter, square, meanwhile, {}, palette());
-            cache.requestImage(preset, BackgroundRenderCache::fullSizeCap, target,
-                               [controls = QPointer<FloatingControls>(this)](const QImage& image) {
-                                   if (controls && !image.isNull()) {
-                                       controls->m_shown.reset();
-                                       controls->refresh();
-                                   }
-                               });
-            return pixmap;
-        }
-    }
-    paintBackgroundSwatch(painter, square, settings, backgroundSourceImage(m_document.elements()), palette());
+    // A preset not rendered yet shows its colour until the picture, rendered off the GUI thread,
+    // arrives: the window never waits for a render.
+    paintBackgroundSwatch(painter, square, settings, backgroundSourceImage(m_document.elements()), palette(),
+                          [controls = QPointer<FloatingControls>(this)] {
+                              if (controls) {
+                                  controls->m_shown.reset();
+                                  controls->refresh();
+                              }
+                          });
     return pixmap;
 }
 

@@ -3,6 +3,7 @@
 #include "Editor/View/CanvasReadout.h"
 #include "Editor/Widgets/Window/EditorGlyphs.h"
 #include "Editor/Widgets/Workspace/FloatingPanel.h"
+#include "Platform/Widgets/AccessibleValue.h"
 #include "Platform/Widgets/ChromeFade.h"
 
 #include <QFontDatabase>
@@ -42,7 +43,8 @@ void SizeBadge::refresh() {
         return;
     }
     m_text = text;
-    setAccessibleName(sizeBadgeAccessibleName(m_readout.liveSize(), m_readout.liveSizeIsCanvas()));
+    setAccessibleNameQuietly(*this,
+                             sizeBadgeAccessibleName(m_readout.liveSize(), m_readout.liveSizeIsCanvas()));
     ChromeFade::show(*this);
     resize(sizeHint());
     updateGeometry();

@@ -3,6 +3,7 @@
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/Canvas/CanvasView.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -47,7 +48,7 @@ TEST(CanvasElementAccessibility, EveryShownElementIsANamedButtonThatSelectsIt) {
     view.resize(900, 700);
     document.setZoom(0.5);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, stateBoundMs));
 
     const QList<QAccessibleInterface*> children = elementChildren(view);
     QStringList names;

@@ -7,6 +7,7 @@
 #include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Editor/Widgets/Canvas/CropOverlay.h"
 #include "support/GoldenImage.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAbstractAnimation>
 #include <QPaintEvent>
@@ -39,7 +40,7 @@ protected:
         document.setZoom(0.5);
         document.setPanOffset(QSizeF(0, 0));
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, stateBoundMs));
     }
 
     QPoint toView(QPointF canvasPoint) const {
@@ -189,7 +190,7 @@ TEST_F(CanvasPointerTest, PointerActionsRepaintWhatChangedAndLeaveNothingStale) 
                 return animation->state() == QAbstractAnimation::Running;
             });
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !animating(); }, 5000)) << "an animation never ends";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !animating(); }, stateBoundMs)) << "an animation never ends";
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     };

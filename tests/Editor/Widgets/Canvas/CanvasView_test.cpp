@@ -209,12 +209,12 @@ TEST(CanvasView, AMovedElementRepaintsWhereItWasAndWhereItIsAndShowsWhatAFullPai
         renderBackgroundNow(document);
         QSignalSpy painted(&view, &CanvasView::framePainted);
         view.show();
-        ASSERT_TRUE(painted.wait(5000));
+        ASSERT_TRUE(painted.wait(stateBoundMs));
         PaintedAreas areas(view);
         for (int step = 1; step <= 4; ++step) {
             areas.areas.clear();
             document.updateElement(moved, [&](CanvasElement& e) { e.position += c.step; });
-            ASSERT_TRUE(painted.wait(5000));
+            ASSERT_TRUE(painted.wait(stateBoundMs));
             const QRectF now = document.element(moved)->bounds();
             const QRect onScreen =
                 QRectF(view.canvasRect().topLeft() + now.topLeft() * c.zoom, now.size() * c.zoom)
@@ -256,7 +256,7 @@ TEST(CanvasView, ShowsAStandInBackgroundUntilTheFullPictureArrivesThenRepaints) 
     // first paint would make the cache's pending list prove nothing.
     QSignalSpy painted(&view, &CanvasView::framePainted);
     view.show();
-    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_TRUE(painted.wait(stateBoundMs));
     EXPECT_NE(cache.lastWaitedFor(), std::optional(fullBackground()))
         << "the full background rendered while painting";
     const BackgroundRenderCache::Key full = fullBackground();
@@ -426,12 +426,12 @@ TEST(CanvasView, TheExactPictureEndingARunOfManyPicturesShowsWhatAFullPaintShows
                 pasted.shown->view.grab();
                 return !pasted.shown->view.showsCatchUpFrame();
             },
-            20000));
+            stateBoundMs));
         if (backgroundFirst) {
             EXPECT_EQ(pasted.nextFrameDifferingFromAFullPaint(), 0);
         } else {
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return pasted.nextFrameDifferingFromAFullPaint() == 0; }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pasted.nextFrameDifferingFromAFullPaint() == 0; },
+                                        stateBoundMs));
         }
     }
     qunsetenv("VISTROLA_REDUCE_MOTION");
@@ -780,11 +780,11 @@ TEST(CanvasView, TheLiveBackgroundWaitsForTheFirstFrameAndThePicker) {
     QCoreApplication::processEvents();
     EXPECT_EQ(preview.surfaceCount, 0) << "nothing painted yet";
     shown.view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view, stateBoundMs));
     QTest::qWait(300);
     EXPECT_FALSE(GLMeshRenderer::isSharedMade()) << "painted, but the picker is closed";
     CanvasChromeState::shared().setShowBackground(true);
-    ASSERT_EVENTUALLY_WITHIN(GLMeshRenderer::isSharedMade(), 20000);
+    ASSERT_EVENTUALLY(GLMeshRenderer::isSharedMade());
     CanvasChromeState::shared().setShowBackground(false);
     if (GLMeshRenderer::shared() == nullptr) {
         GTEST_SKIP() << "no OpenGL context for live frames";

@@ -4,6 +4,7 @@
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/Canvas/CanvasPointer.h"
 #include "Editor/Widgets/Canvas/CanvasView.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -39,7 +40,7 @@ TEST(MagnifierSourceAccessibility, TheHandleIsNamedAndMovesByItsActions) {
     view.resize(900, 700);
     document.setZoom(0.5);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, stateBoundMs));
     EXPECT_EQ(sourceHandle(view), nullptr) << "no magnifier selected";
 
     document.selectOnly(lens);

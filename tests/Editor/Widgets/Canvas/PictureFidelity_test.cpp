@@ -3,6 +3,7 @@
 #include "Editor/View/EditorViewport.h"
 #include "Editor/Widgets/Canvas/CanvasView.h"
 #include "Rendering/CanvasRenderer.h"
+#include "support/WaitingAssertions.h"
 
 #include <QImageReader>
 #include <QSignalSpy>
@@ -76,7 +77,7 @@ TEST(PictureFidelity, EveryKindOfPictureShowsItsOwnPixelsOnScreenAtEveryZoomAndI
         viewport.setViewportSize(QSizeF(900, 600));
         QSignalSpy settled(&intake, &PictureIntake::settled);
         intake.takeFiles({picturePath(kind)});
-        ASSERT_TRUE(settled.wait(10000));
+        ASSERT_TRUE(settled.wait(stateBoundMs));
         ASSERT_EQ(document.elements().size(), 1);
         const CanvasElement picture = document.elements().first();
         document.setSelectedIDs({});

@@ -260,7 +260,21 @@ TEST_F(OnboardingDisplayTest, TheBarsFollowTheToolTheSelectionTypingAndTheHintSw
     preferences->setValue(OnboardingKeys::showToolHints, true);
     ASSERT_EVENTUALLY(hintBar->isVisible());
 
+    // With a step marker selected, the step tool's first click only deselects: the hint says so
+    // until nothing is selected.
+    const QUuid step = document.addStep(QPointF(100, 100), true);
+    document.setTool(EditorTool::counter);
+    ASSERT_EVENTUALLY(hintBar->hintText() == toolHintLine(EditorTool::counter, true));
+    EXPECT_TRUE(hintBar->hintText().startsWith(QStringLiteral("The first click only deselects")));
+    document.setSelectedIDs({});
+    ASSERT_EVENTUALLY(hintBar->hintText() == toolHintLine(EditorTool::counter));
+    document.setSelectedIDs({step});
+    document.setTool(EditorTool::arrow);
+    ASSERT_EVENTUALLY(hintBar->tool() == EditorTool::arrow);
+    EXPECT_EQ(hintBar->hintText(), toolHintLine(EditorTool::arrow));
+
     // The draw tool has no tip; select with nothing selected has no bars at all.
+    document.setSelectedIDs({});
     document.setTool(EditorTool::draw);
     ASSERT_EVENTUALLY(tipBar->isHidden());
     EXPECT_TRUE(hintBar->isVisible());

@@ -3,6 +3,7 @@
 #include "Editor/Files/PictureIntake.h"
 #include "Editor/Widgets/Onboarding/StartScreen.h"
 #include "Settings/ShortcutStore.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -49,24 +50,26 @@ TEST_F(StartScreenTest, EachTileSaysItsShortcutToAssistiveTools) {
 
 TEST_F(StartScreenTest, TheHoverLookFadesInUnlessMotionIsReduced) {
     screen.resize(900, 600);
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
-        qputenv("VISTROLA_REDUCE_MOTION", reduced ? "1" : "0");
-        QAbstractButton* button = tile("import");
-        const QImage resting = button->grab().toImage();
-        QEvent enter(QEvent::HoverEnter);
-        QCoreApplication::sendEvent(button, &enter);
-        const QImage atOnce = button->grab().toImage();
-        QTest::qWait(300);
-        const QImage hovered = button->grab().toImage();
-        EXPECT_NE(hovered, resting);
-        if (reduced) {
-            EXPECT_EQ(atOnce, hovered) << "the hover look comes at once";
-        } else {
-            EXPECT_NE(atOnce, hovered) << "the hover look fades in over 0.14 s";
-        }
-        QEvent leave(QEvent::HoverLeave);
-        QCoreApplication::sendEvent(button, &leave);
-        QTest::qWait(300);
-    }
+    QAbstractButton* button = tile("import");
+    const QImage resting = button->grab().toImage();
+    const auto hover = [&](QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(button, &event);
+    };
+
+    // Reduced motion: the hover look comes at once, and goes at once.
+    qputenv("VISTROLA_REDUCE_MOTION", "1");
+    hover(QEvent::HoverEnter);
+    const QImage hovered = button->grab().toImage();
+    EXPECT_NE(hovered, resting);
+    hover(QEvent::HoverLeave);
+    EXPECT_EQ(button->grab().toImage(), resting);
+
+    // Full motion: the same look, faded in over a moment, then out again.
+    qputenv("VISTROLA_REDUCE_MOTION", "0");
+    hover(QEvent::HoverEnter);
+    EXPECT_NE(button->grab().toImage(), hovered) << "the hover look fades in";
+    ASSERT_EVENTUALLY(button->grab().toImage() == hovered);
+    hover(QEvent::HoverLeave);
+    ASSERT_EVENTUALLY(button->grab().toImage() == resting);
 }

@@ -104,7 +104,8 @@ struct BackgroundPopoverOnScreen : ::testing::Test {
 
 // Picking a look is work whose leftovers the memory release gives back once the pointer has rested
 // elsewhere, the gallery's thumbnails among them. A tile the pointer passes over afterwards is
-// painted again, and shows its thumbnail again within a second instead of a flat swatch.
+// painted again, and shows its thumbnail again instead of staying a flat swatch (how soon is a
+// matter for the gallery's benchmark).
 TEST_F(BackgroundPopoverOnScreen, TilesShowTheirThumbnailsAgainAfterTheIdleReleaseGaveThemBack) {
     MemoryPressureWatch& watch = MemoryPressureWatch::shared();
     watch.start(&document, clock.factory());
@@ -139,7 +140,7 @@ TEST_F(BackgroundPopoverOnScreen, TilesShowTheirThumbnailsAgainAfterTheIdleRelea
         scroll->ensureWidgetVisible(*tile);
         pointAt(restingPointOn(**tile));
         handleInputSentSoFar();
-        ASSERT_EVENTUALLY_WITHIN(showsAPicture(**tile, swatchOf(**tile)), 1000);
+        ASSERT_EVENTUALLY(showsAPicture(**tile, swatchOf(**tile)));
     }
 }
 

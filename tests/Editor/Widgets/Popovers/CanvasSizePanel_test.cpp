@@ -2,6 +2,7 @@
 #include "Editor/Widgets/Popovers/CanvasSizePanel.h"
 #include "Editor/Widgets/Popovers/NumberField.h"
 #include "Platform/Preferences.h"
+#include "support/WaitingAssertions.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ protected:
         document.setCanvasSize(1280, 800);
         panel.show();
         panel.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel, stateBoundMs));
     }
     void TearDown() override { Preferences::shared().clear(); }
 

@@ -1,4 +1,5 @@
 #include "Editor/Widgets/Popovers/NumberField.h"
+#include "support/WaitingAssertions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ protected:
                          [this](double value) { committed.append(value); });
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, stateBoundMs));
     }
     void type(const QString& text) {
         field->field()->setFocus();

@@ -184,7 +184,7 @@ TEST_F(EditorMenusTest, ClipboardCommandsActOnAFocusedTextFieldNotTheCanvas) {
     auto* field = new QLineEdit(QStringLiteral("caption words"), window.get());
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), stateBoundMs));
     field->setFocus();
     ASSERT_EVENTUALLY(field->hasFocus());
 

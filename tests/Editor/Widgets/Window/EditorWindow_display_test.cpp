@@ -404,11 +404,17 @@ TEST_F(EditorWindowTest, TypingIntoANewNoteShowsEveryKeystrokeAndEscapeKeepsTheT
          {QStringLiteral("H"), QStringLiteral("i"), QStringLiteral(" "), QStringLiteral("\u00e9")}) {
         // A character missing from the keymap is typed by remapping a key for the one press; on
         // a busy machine the program may read the map only after it was put back, and the press
-        // is lost (never doubled), so such a key is typed again.
+        // is lost (never doubled), so such a key is typed again. A press that is only late must not
+        // be typed twice: the wait is long, and ends with the input the server has sent so far.
         expected += typed;
+        const auto typedSoFar = [&] { return document.element(id)->kind.text == expected; };
         for (int attempt = 0; attempt < 3; ++attempt) {
             xdotool({"type", "--delay", "100", typed});
-            if (QTest::qWaitFor([&] { return document.element(id)->kind.text == expected; }, 3000)) {
+            if (QTest::qWaitFor(typedSoFar, 15000)) {
+                break;
+            }
+            handleInputSentSoFar();
+            if (typedSoFar()) {
                 break;
             }
         }

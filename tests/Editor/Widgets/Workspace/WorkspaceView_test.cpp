@@ -9,6 +9,7 @@
 #include "Editor/Widgets/Workspace/ProgressBadge.h"
 #include "Editor/Widgets/Workspace/WorkspaceView.h"
 #include "Settings/ShortcutStore.h"
+#include "support/WaitingAssertions.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(WorkspaceColumn, ANoticeStandsInTheColumnClearOfEveryOtherPanel) {
         notice->post(QStringLiteral("Your last session was kept."));
         workspace.resize(area.size);
         workspace.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace, stateBoundMs));
 
         ASSERT_TRUE(notice->isVisible());
         EXPECT_EQ(notice->parentWidget(), &workspace);
@@ -108,7 +109,7 @@ TEST(WorkspaceColumn, ProgressBadgesStandAtTheTopAndNeverMoveTheColumn) {
         workspace.addProgressBadge(upscale);
         workspace.resize(area);
         workspace.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace, stateBoundMs));
         const QRect tipAlone = tipBar->geometry();
 
         constexpr int room = ProgressBadge::shadowRoom;

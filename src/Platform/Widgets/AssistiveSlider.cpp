@@ -1,4 +1,4 @@
-#include "Inspector/Widgets/AssistiveSlider.h"
+#include "Platform/Widgets/AssistiveSlider.h"
 
 #include "Platform/Widgets/AccessibleValue.h"
 
