@@ -15,8 +15,10 @@
 // arrived. Window: the longest time the GUI thread goes without handling its events while Copy as
 // Markdown and Copy Text read a 4000x3000 picture.
 //
-// CPU: the CPU seconds of every thread of this process for a warm reading of each picture, and for
-// hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each read or given up.
+// CPU: the CPU seconds of every thread of this process for a warm reading of each picture, against
+// the command's own with one thread (the one like-with-like ratio: a warm reading spreads over all
+// cores), and for hostile pictures (dense dots, noise, stripes, a huge photo-like picture), each
+// read or given up.
 //
 // Run: build/bench/text_recognition_bench [--accuracy-only | --runtime | --stall] [--unseen]
 // [--fresh | --apps | --unseen-apps | --fresh-apps] [picture-folder] (pictures are kept there when given;
@@ -197,9 +199,17 @@ void showMisreadLines(const QList<RecognizedText>& read, const QList<RecognizedT
 }
 
 struct CommandRun {
-    double milliseconds = 0;
+    double milliseconds = 0, processorMilliseconds = 0;
     QByteArray tsv;
 };
+
+// The processor time of this process's children that have ended, in ms.
+double childrenProcessorMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
 
 // The command with its default threads can spin for minutes on a busy machine: a run that takes
 // longer than `limit` is stopped and reported as such (a negative time).
@@ -214,13 +224,15 @@ CommandRun runCommand(const QString& picture, bool oneThread, int limit = -1) {
     process.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
+    const double processorBefore = childrenProcessorMilliseconds();
     process.start(QStringLiteral("tesseract"), {picture, QStringLiteral("stdout"), QStringLiteral("tsv")});
     if (!process.waitForFinished(limit)) {
         process.kill();
         process.waitForFinished(-1);
-        return {-1, {}};
+        return {-1, -1, {}};
     }
-    return {double(timer.nsecsElapsed()) / 1e6, process.readAllStandardOutput()};
+    return {double(timer.nsecsElapsed()) / 1e6, childrenProcessorMilliseconds() - processorBefore,
+            process.readAllStandardOutput()};
 }
 
 struct FirstReading {
@@ -748,12 +760,15 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     std::printf("load at start: %s on %d cores\n\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf(
-        "%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s | %s\n",
-        "picture", "ours%", "cmd%", "first", "menu", "warm", "cpu", "cmd1", "cmd", "warm/1", "md", "md0",
-        "mdI", "mdw", "ct", "ct0", "ctI", "ctw", "MiB<", "MiB>", "load");
+    std::printf("%-40s %7s %7s | %7s %7s %7s %7s %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s %7s %7s | %7s "
+                "%7s | %s\n",
+                "picture", "ours%", "cmd%", "first", "menu", "warm", "cpu", "cmd1", "cpu1", "cmd", "cpu/1",
+                "md", "md0", "mdI", "mdw", "ct", "ct0", "ctI", "ctw", "MiB<", "MiB>", "load");
     Errors oursTotal, commandTotal;
     std::vector<double> warmRatios, firstRatios, menuRatios, defaultRatios;
+    // The picture whose warm reading is slowest beside the command on one thread.
+    double slowestRatio = 0;
+    const char* slowestPicture = "";
     std::vector<double> markdownRatios, markdownAtOnceRatios, copyTextRatios, copyTextAtOnceRatios;
     std::vector<double> markdownIdleRatios, copyTextIdleRatios;
     int worseThanCommand = 0;
@@ -797,6 +812,10 @@ int main(int argc, char** argv) {
         for (size_t run = 0; run < warmRuns.size(); ++run) {
             warmRuns[run] = warmReading(shot.picture, &ours, &warmCpu[run]);
         }
+        // VISTROLA_BENCH_MORE_WARM reads each picture that many times more, for a profiler to look at.
+        for (int more = qEnvironmentVariableIntValue("VISTROLA_BENCH_MORE_WARM"); more > 0; --more) {
+            warmReading(shot.picture, &ours);
+        }
         std::sort(warmRuns.begin(), warmRuns.end());
         std::sort(warmCpu.begin(), warmCpu.end());
         const double warm = warmRuns[1];
@@ -805,16 +824,23 @@ int main(int argc, char** argv) {
         oursTotal.characters += oursErrors.characters;
 
         Errors commandErrors;
-        double oneThread = 0, defaultThreads = 0;
+        double oneThread = 0, oneThreadProcessor = 0, defaultThreads = 0;
         if (haveCommand) {
             const CommandRun single = runCommand(path, true);
             oneThread = single.milliseconds;
+            oneThreadProcessor = single.processorMilliseconds;
             defaultThreads =
                 accuracyOnly ? 0 : runCommand(path, false, std::max(30000, int(oneThread) * 4)).milliseconds;
             commandErrors = errorsOf(commandLines(single.tsv, shot.picture.size()), truth);
             commandTotal.errors += commandErrors.errors;
             commandTotal.characters += commandErrors.characters;
-            warmRatios.push_back(warm / oneThread);
+            // Like with like: the processor time of every thread of a warm reading against the command's.
+            const double ratio = warmCpu[1] / oneThreadProcessor;
+            warmRatios.push_back(ratio);
+            if (ratio > slowestRatio) {
+                slowestRatio = ratio;
+                slowestPicture = shot.name;
+            }
             if (defaultThreads > 0) {
                 defaultRatios.push_back(warm / defaultThreads);
             }
@@ -835,15 +861,17 @@ int main(int argc, char** argv) {
         addRatio(copyTextAtOnceRatios, copyTextAtOnce);
         addRatio(markdownIdleRatios, markdownIdle);
         addRatio(copyTextIdleRatios, copyTextIdle);
-        std::printf("%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f %7.0f %7.0f "
-                    "| %7.0f %7.0f "
-                    "%7.0f %7.0f | %7.0f %7.0f | %s\n",
-                    shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds,
-                    fromMenu.milliseconds, warm, warmCpu[1], oneThread, defaultThreads,
-                    oneThread > 0 ? warm / oneThread : 0.0, markdown.first, markdownAtOnce.first,
-                    markdownIdle.first, (markdown.second + markdownAtOnce.second) / 2, copyText.first,
-                    copyTextAtOnce.first, copyTextIdle.first, (copyText.second + copyTextAtOnce.second) / 2,
-                    first.before, first.after, qPrintable(loadAverage()));
+        std::printf(
+            "%-40s %7.2f %7.2f | %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.2f | %7.0f %7.0f %7.0f %7.0f "
+            "| %7.0f %7.0f "
+            "%7.0f %7.0f | %7.0f %7.0f | %s\n",
+            shot.name, oursErrors.rate(), commandErrors.rate(), first.milliseconds, fromMenu.milliseconds,
+            warm, warmCpu[1], oneThread, oneThreadProcessor, defaultThreads,
+            oneThreadProcessor > 0 ? warmCpu[1] / oneThreadProcessor : 0.0, markdown.first,
+            markdownAtOnce.first, markdownIdle.first, (markdown.second + markdownAtOnce.second) / 2,
+            copyText.first, copyTextAtOnce.first, copyTextIdle.first,
+            (copyText.second + copyTextAtOnce.second) / 2, first.before, first.after,
+            qPrintable(loadAverage()));
         if (qEnvironmentVariableIsSet("VISTROLA_BENCH_SHOW_MISREAD")) {
             showMisreadLines(ours, truth, shot.picture.size());
         }
@@ -866,9 +894,12 @@ int main(int argc, char** argv) {
                     commandTotal.rate(), commandTotal.errors, static_cast<long long>(commandTotal.characters),
                     worseThanCommand, shots.size());
         std::printf(
-            "median ratios: warm / command with one thread %.2f, warm / command with its default "
+            "median ratios: warm / command with one thread (processor time) %.2f, warm / command with its "
+            "default "
             "%.2f, first / warm %.2f, first with one engine made ready (menu or idle window) / warm %.2f\n",
             median(warmRatios), median(defaultRatios), median(firstRatios), median(menuRatios));
+        std::printf("largest warm / command with one thread (processor time): %.2f (%s)\n", slowestRatio,
+                    slowestPicture);
     }
     const auto worst = [](const std::vector<double>& values) {
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
@@ -887,7 +918,8 @@ int main(int argc, char** argv) {
         "window sat "
         "idle with the picture) %lu ms before, and the one engine it makes ready is ready; cpu = the "
         "processor time of a warm reading; cmd1 = "
-        "OMP_THREAD_LIMIT=1; md, md0, mdI and mdw = the editor's Copy as "
+        "OMP_THREAD_LIMIT=1 and cpu1 its processor time; cpu/1 = cpu / cpu1; md, md0, mdI and mdw = the "
+        "editor's Copy as "
         "Markdown (canvas render and reading) on a canvas holding the picture, the first of a fresh process "
         "%lu ms after the picture arrived, the same at once, the same after an idle window made one engine "
         "ready (mdI), and a later one; ct, ct0, ctI and ctw the same for "

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -335,27 +336,50 @@ void readPictureLineAgain(tesseract::TessBaseAPI& engine, const PictureArea& pic
     }
 }
 
-// The smallest (`lowest`) or largest grey within `radius` of each pixel, across and then down.
-QImage spreadExtreme(const QImage& grey, int radius, bool lowest) {
-    const auto pass = [&](const QImage& from, bool across) {
-        QImage to(from.size(), QImage::Format_Grayscale8);
-        const int width = from.width(), height = from.height();
-        const int count = across ? width : height;
-        std::vector<uchar> line(static_cast<size_t>(count));
-        for (int other = 0; other < (across ? height : width); ++other) {
-            for (int i = 0; i < count; ++i) {
-                line[size_t(i)] = across ? from.constScanLine(other)[i] : from.constScanLine(i)[other];
-            }
-            for (int i = 0; i < count; ++i) {
-                const auto first = line.begin() + std::max(0, i - radius);
-                const auto last = line.begin() + std::min(count, i + radius + 1);
-                const uchar value = lowest ? *std::min_element(first, last) : *std::max_element(first, last);
-                (across ? to.scanLine(other)[i] : to.scanLine(i)[other]) = value;
+// Each of `count` greys of `to` becomes the smaller (`Lowest`) or the larger of it and the grey at
+// the same place of `from`. In blocks of a fixed size, which the compiler turns into vector
+// instructions: pixel by pixel, spreading greys took a good part of a reading of a 2x desktop.
+template <bool Lowest> void takeExtremes(uchar* to, const uchar* from, int count) {
+    constexpr int block = 16;
+    const auto extreme = [](uchar a, uchar b) { return Lowest ? std::min(a, b) : std::max(a, b); };
+    int i = 0;
+    for (; i + block <= count; i += block) {
+        std::array<uchar, block> here, there;
+        std::memcpy(here.data(), to + i, block);
+        std::memcpy(there.data(), from + i, block);
+        for (int k = 0; k < block; ++k) {
+            here[size_t(k)] = extreme(here[size_t(k)], there[size_t(k)]);
+        }
+        std::memcpy(to + i, here.data(), block);
+    }
+    for (; i < count; ++i) {
+        to[i] = extreme(to[i], from[i]);
+    }
+}
+
+// `to` (as large as `from`, or `from` itself) becomes the smallest (`Lowest`) or largest grey of
+// `from` within `radius` of each pixel, across and then down, with `across` (as large too) for the
+// pass across.
+template <bool Lowest> void spreadExtreme(const QImage& from, QImage& across, QImage& to, int radius) {
+    const int width = from.width(), height = from.height();
+    for (int y = 0; y < height; ++y) {
+        const uchar* in = from.constScanLine(y);
+        uchar* out = across.scanLine(y);
+        std::copy_n(in, width, out);
+        for (int step = 1; step < std::min(radius + 1, width); ++step) {
+            takeExtremes<Lowest>(out, in + step, width - step);
+            takeExtremes<Lowest>(out + step, in, width - step);
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar* out = to.scanLine(y);
+        std::copy_n(across.constScanLine(y), width, out);
+        for (int other = std::max(0, y - radius); other <= std::min(height - 1, y + radius); ++other) {
+            if (other != y) {
+                takeExtremes<Lowest>(out, across.constScanLine(other), width);
             }
         }
-        return to;
-    };
-    return pass(pass(grey, true), false);
+    }
 }
 
 // Light text on a picture stands out of it by at least this much grey.
@@ -367,8 +391,12 @@ constexpr int leastStrokeContrast = 48;
 // faint beside the strokes, so the engine's layout analysis finds the words instead of the grain.
 // A null picture when nothing stands out as far as light text does: there is nothing to read.
 QImage lightStrokes(const QImage& grey, int radius) {
-    const QImage shaved = spreadExtreme(spreadExtreme(grey, radius, true), radius, false);
+    // Two pictures the size of `grey` serve every pass: a strip of a 2x desktop is over a megabyte,
+    // and each new one costs as much to have its pages handed over as to fill.
     QImage strokes(grey.size(), QImage::Format_Grayscale8);
+    QImage shaved(grey.size(), QImage::Format_Grayscale8);
+    spreadExtreme<true>(grey, strokes, shaved, radius);
+    spreadExtreme<false>(shaved, strokes, shaved, radius);
     std::array<qint64, 256> counts{};
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* from = grey.constScanLine(y);
@@ -390,11 +418,15 @@ QImage lightStrokes(const QImage& grey, int radius) {
     if (strongest <= leastStrokeContrast) {
         return {};
     }
+    std::array<uchar, 256> drawn{};
+    for (int height = 0; height < 256; ++height) {
+        drawn[size_t(height)] =
+            height * 4 < strongest ? 255 : uchar(255 - std::min(255, height * 255 / strongest));
+    }
     for (int y = 0; y < strokes.height(); ++y) {
         uchar* row = strokes.scanLine(y);
         for (int x = 0; x < strokes.width(); ++x) {
-            const int height = row[x];
-            row[x] = height * 4 < strongest ? 255 : uchar(255 - std::min(255, height * 255 / strongest));
+            row[x] = drawn[row[x]];
         }
     }
     return strokes;
@@ -710,7 +742,11 @@ QList<RecognizedText> recognizeText(const QImage& picture, const CancelCheck& is
             const StripTask& task = stripTasks[i - lineCount];
             const PictureArea& whole = regions.pictures[task.picture];
             const QRect& strip = stripsOf(task.picture, task.look)[task.strip];
-            PictureArea piece{strip, whole.grey.copy(strip.translated(-whole.area.topLeft()))};
+            // The strip's pixels where they lie in the picture's own, which last as long as the reading.
+            const QRect inWhole = strip.translated(-whole.area.topLeft());
+            PictureArea piece{strip, QImage(whole.grey.constScanLine(inWhole.top()) + inWhole.left(),
+                                            inWhole.width(), inWhole.height(), whole.grey.bytesPerLine(),
+                                            QImage::Format_Grayscale8)};
             // Strokes of interface text are at most about 4 pixels wide at twice its natural size.
             const int strokeRadius = std::max(1, 4 / pictureEnlargement);
             if (task.look == forLightText) {

@@ -204,29 +204,48 @@ Pieces inkPieces(const QImage& grey, const std::vector<uchar>& background) {
             label[here] = own;
         }
     }
-    Pieces result;
     std::vector<int> compact(size_t(next), -1);
+    size_t count = 0;
+    for (int i = 0; i < next; ++i) {
+        count += sets.find(i) == i ? 1 : 0;
+    }
+    // Pieces are met top row first: a piece's top is the row it is met on first, its bottom the row
+    // it was last met on. Kept apart from the pieces, small, while every pixel is met.
+    struct Extent {
+        int left, top, right, bottom, contrast;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(count);
     for (int y = 0; y < height; ++y) {
         const uchar* row = grey.constScanLine(y);
+        int* labels = label.data() + size_t(y) * size_t(width);
         int level = -1;
         for (int x = 0; x < width; ++x) {
-            int& own = label[size_t(y) * size_t(width) + size_t(x)];
+            int& own = labels[x];
             if (own < 0) {
                 level = row[x];
                 continue;
             }
             int& index = compact[size_t(sets.find(own))];
             if (index < 0) {
-                index = int(result.pieces.size());
-                result.pieces.push_back({QRect(x, y, 1, 1), 0, 0});
+                index = int(extents.size());
+                extents.push_back({x, y, x, y, 0});
             }
             own = index;
-            Piece& piece = result.pieces[size_t(index)];
-            piece.box = piece.box.united(QRect(x, y, 1, 1));
+            Extent& extent = extents[size_t(index)];
+            extent.left = std::min(extent.left, x);
+            extent.right = std::max(extent.right, x);
+            extent.bottom = y;
             if (level >= 0) {
-                piece.contrast = std::max(piece.contrast, std::abs(row[x] - level));
+                extent.contrast = std::max(extent.contrast, std::abs(row[x] - level));
             }
         }
+    }
+    Pieces result;
+    result.pieces.reserve(extents.size());
+    for (const Extent& extent : extents) {
+        result.pieces.push_back({QRect(QPoint(extent.left, extent.top), QPoint(extent.right, extent.bottom)),
+                                 extent.contrast, 0});
     }
     // The side of the largest square of ink ending at each pixel, from the row above and this one.
     // Only ink at least half as far from the panel as the piece's darkest counts: the soft edges
@@ -311,19 +330,96 @@ bool isPanelEdge(const QImage& grey, const QRect& piece) {
     return false;
 }
 
+// A solid block rather than strokes: glyph strokes are thin beside the glyph's size (and the flat
+// insides of large glyphs' strokes are no ink).
+bool isSolidBlock(const Piece& piece) {
+    const int shortSide = std::min(piece.box.width(), piece.box.height());
+    const int longSide = std::max(piece.box.width(), piece.box.height());
+    return longSide < shortSide * 3 && piece.solid * 2 >= shortSide;
+}
+
 Kind kindOf(const QImage& grey, const Piece& piece) {
     const QRect& box = piece.box;
     if (box.height() > tallestGlyph || box.width() > widestGlyph || piece.contrast < softContrast) {
         return Kind::picture;
     }
-    // A solid block rather than strokes: an icon, a thumbnail, a swatch. Glyph strokes are thin
-    // beside the glyph's size (and the flat insides of large glyphs' strokes are no ink).
-    const int shortSide = std::min(box.width(), box.height());
-    const int longSide = std::max(box.width(), box.height());
-    if (piece.solid >= 7 && longSide < shortSide * 3 && piece.solid * 2 >= shortSide) {
-        return shortSide >= 32 ? Kind::picture : Kind::none;
+    // An icon, a thumbnail, a swatch.
+    if (piece.solid >= 7 && isSolidBlock(piece)) {
+        return std::min(box.width(), box.height()) >= 32 ? Kind::picture : Kind::none;
     }
     return isPanelEdge(grey, box) ? Kind::none : Kind::glyph;
+}
+
+// Which pieces are dots of a pattern (a dotted texture, a halftone, a grid of dots): solid blocks
+// repeated along their row at one pitch, alike in size, with the next row of the same pattern just
+// above or below. Text holds dots too (full stops, the dots of i and j, a row of leader dots), but
+// never rows of them stacked close: such dots joined into lines read as rows of letters that are not
+// there. Only dots within a glyph's reach of each other are looked at: those further apart join no
+// line anyway.
+std::vector<uchar> patternDots(const Pieces& found, int width, int height) {
+    const std::vector<Piece>& pieces = found.pieces;
+    const auto pieceAt = [&](int x, int y) { return found.label[size_t(y) * size_t(width) + size_t(x)]; };
+    // The next dot of the same size and row to the right of each dot, and its distance.
+    std::vector<int> next(pieces.size(), -1), previous(pieces.size(), -1), pitch(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const QRect& box = pieces[i].box;
+        if (!isSolidBlock(pieces[i])) {
+            continue;
+        }
+        const int y = box.center().y();
+        const int reach = std::min(width - 1, box.right() + wordGap(box.height()) + 1);
+        for (int x = box.right() + 1; x <= reach; ++x) {
+            const int other = pieceAt(x, y);
+            if (other < 0) {
+                continue;
+            }
+            const QRect& beside = pieces[size_t(other)].box;
+            if (beside.size() == box.size() && beside.top() == box.top() &&
+                isSolidBlock(pieces[size_t(other)])) {
+                next[i] = other;
+                previous[size_t(other)] = int(i);
+                pitch[i] = beside.left() - box.left();
+            }
+            break;
+        }
+    }
+    // The pitch of the run of three or more evenly spaced dots each dot lies in; 0 for none.
+    const auto step = [&](int from) {
+        return from >= 0 && next[size_t(from)] >= 0 ? pitch[size_t(from)] : 0;
+    };
+    std::vector<int> runPitch(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const int here = step(int(i));
+        const int before = step(previous[i]);
+        const int after = here > 0 ? step(next[i]) : 0;
+        const int twoBefore = before > 0 ? step(previous[size_t(previous[i])]) : 0;
+        if (here > 0 && (here == before || here == after)) {
+            runPitch[i] = here;
+        } else if (before > 0 && before == twoBefore) {
+            runPitch[i] = before;
+        }
+    }
+    // A run with another of the same pitch just above or below it, within two pitches.
+    std::vector<uchar> inPattern(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (runPitch[i] == 0) {
+            continue;
+        }
+        const QRect& box = pieces[i].box;
+        const int x = box.center().x();
+        const auto rowOfPattern = [&](int from, int to, int direction) {
+            for (int y = from; y != to; y += direction) {
+                if (const int other = pieceAt(x, y); other >= 0) {
+                    return runPitch[size_t(other)] == runPitch[i];
+                }
+            }
+            return false;
+        };
+        const int reach = 2 * runPitch[i];
+        inPattern[i] = rowOfPattern(box.bottom() + 1, std::min(height, box.bottom() + 1 + reach), 1) ||
+                       rowOfPattern(box.top() - 1, std::max(-1, box.top() - 1 - reach), -1);
+    }
+    return inPattern;
 }
 
 // Shapes this small hold no line; larger ones than a glyph's height have their runs as panels.
@@ -1098,7 +1194,11 @@ TextRegions regionsAtSize(const QImage& grey, std::int64_t budget, bool withPict
     std::vector<QRect> shapeLines;
     std::vector<QRect> glyphs;
     std::vector<size_t> glyphPiece;
+    const std::vector<uchar> inPattern = patternDots(found, width, height);
     for (size_t i = 0; i < found.pieces.size(); ++i) {
+        if (inPattern[i]) {
+            continue;
+        }
         Kind kind = kindOf(grey, found.pieces[i]);
         if (kind == Kind::glyph && isOutlineCorner(grey, found.label, found.pieces[i].box)) {
             kind = Kind::none;

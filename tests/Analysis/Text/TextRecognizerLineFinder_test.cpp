@@ -70,10 +70,12 @@ TEST(TextRecognizerLineFinder, BoundsItsWorkOnHostilePictures) {
     }
 }
 
-// Past its budget the finder stops and says so rather than running on.
+// Past its budget the finder stops and says so rather than running on. The marks are dots spaced
+// 4 and 5 pixels apart in turn: dots at one pitch are a pattern, which costs the finder nothing.
 TEST(TextRecognizerLineFinder, GivesUpPastItsBudget) {
-    const QImage dots =
-        greyPicture(1000, 2000, [](int x, int y) { return uchar(x % 4 < 2 && y % 4 < 2 ? 0 : 255); });
+    const QImage dots = greyPicture(1000, 2000, [](int x, int y) {
+        return uchar(x % 9 != 2 && x % 9 != 3 && x % 9 < 6 && y % 4 < 2 ? 0 : 255);
+    });
     const std::int64_t budget = 100'000;
     const TextRegions regions = findTextRegions(dots, budget);
     EXPECT_TRUE(regions.gaveUp);

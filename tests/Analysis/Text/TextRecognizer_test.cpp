@@ -582,6 +582,56 @@ TEST(TextRecognizer, GivesUpOnPicturesOfFineMarks) {
 
 namespace {
 
+// `size` of white with square dots of `side` pixels every `pitch` pixels across and down, the first
+// row of dots starting `cut` rows above the top (a frame that shows only part of a picture cuts its
+// first row of dots).
+QImage regularDots(QSize size, int side, int pitch, int cut) {
+    QImage dots(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(dots.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            row[x] = x % pitch < side && (y + cut) % pitch < side ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        }
+    }
+    return dots;
+}
+
+} // namespace
+
+// A picture of dots at one pitch holds no text: its rows of dots, and the row cut to half dots by a
+// frame over the row of whole ones below it, are no rows of letters. The part that a canvas shows of
+// a 1000x12000 picture of 2x2 dots every 4 px is 1000x5734 from any row. Text on a label over such
+// dots still reads.
+TEST(TextRecognizer, APatternOfDotsHoldsNoText) {
+    struct Pattern {
+        int side, pitch;
+    };
+    for (const Pattern pattern : {Pattern{2, 4}, Pattern{1, 2}, Pattern{3, 6}, Pattern{4, 8}}) {
+        for (int cut = 0; cut < pattern.pitch; cut += std::max(1, pattern.side / 2)) {
+            const QSize size = pattern.side == 2 ? QSize(1000, 5734) : QSize(1000, 1500);
+            const QList<RecognizedText> lines =
+                recognizeText(regularDots(size, pattern.side, pattern.pitch, cut));
+            EXPECT_TRUE(lines.isEmpty())
+                << pattern.side << "x" << pattern.side << " dots every " << pattern.pitch << " px, cut "
+                << cut << ": " << qPrintable(lines.value(0).string);
+        }
+    }
+
+    // A title on a label of a canvas whose background is a grid of dots.
+    QImage page = regularDots(QSize(900, 300), 2, 6, 0);
+    QPainter painter(&page);
+    painter.fillRect(QRect(40, 100, 520, 60), Qt::white);
+    painter.setFont(interfaceFont(24));
+    painter.setPen(QColor(0x20, 0x21, 0x24));
+    painter.drawText(QPoint(56, 140), QStringLiteral("Quarterly report ready"));
+    painter.end();
+    const QList<RecognizedText> lines = recognizeText(page);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].string, QStringLiteral("Quarterly report ready"));
+}
+
+namespace {
+
 constexpr const char* endingChildVariable = "VISTROLA_TEXT_ENDING_CHILD";
 
 } // namespace
