@@ -1,5 +1,7 @@
 #include "Document/File/CanvasPictureTexts.h"
 
+#include "Document/File/HexColor.h"
+
 #include <QHash>
 #include <cstring>
 #include <vector>
@@ -48,19 +50,6 @@ bool isBase64Character(char c) {
            c == '/' || c == '=';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Up to `count` characters of the text with its escapes undone, when every one is a Base64
 // character (the only characters a picture's text may hold, however it is escaped).
 std::optional<QByteArray> unescapedBase64(QByteArrayView text, qsizetype count) {
@@ -81,7 +70,7 @@ std::optional<QByteArray> unescapedBase64(QByteArrayView text, qsizetype count) 
                 }
                 int code = 0;
                 for (int i = 0; i < 4; ++i) {
-                    const int digit = hexValue(*at++);
+                    const int digit = hexDigit(QLatin1Char(*at++));
                     if (digit < 0) {
                         return std::nullopt;
                     }

@@ -8,6 +8,15 @@ bool isHorizontalSpace(QChar c) {
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
+int componentByte(double c) {
+    if (!(c > 0)) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(std::min(c, 1.0) * 255.0));
+}
+
+} // namespace
+
 int hexDigit(QChar c) {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
         return c.unicode() - '0';
@@ -20,15 +29,6 @@ int hexDigit(QChar c) {
     }
     return -1;
 }
-
-int componentByte(double c) {
-    if (!(c > 0)) {
-        return 0;
-    }
-    return static_cast<int>(std::lround(std::min(c, 1.0) * 255.0));
-}
-
-} // namespace
 
 QString trimmedHorizontally(const QString& text) {
     qsizetype first = 0;

@@ -22,5 +22,8 @@ QColor colorAtFilePrecision(float red, float green, float blue);
 // Two colours count as the same when they are equal or write the same hex text.
 bool sameColor(const QColor& a, const QColor& b);
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+int hexDigit(QChar c);
+
 // Removes horizontal white space (tabs and the Unicode space separators) at both ends.
 QString trimmedHorizontally(const QString& text);
