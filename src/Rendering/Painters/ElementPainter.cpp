@@ -109,7 +109,6 @@ QImage shrunkPicture(const QImage& picture, const ShrunkPictureKey& key) {
     // A palette picture would be scaled back into its palette, dithered: never one here.
     const QImage part = fullColourPicture(key.part == picture.rect() ? picture : picture.copy(key.part));
     QImage shrunk = part.scaled(key.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    qWarning("shrink");
     keptShrunkPictures().keep(key, {shrunk, {}});
     return shrunk;
 }
