@@ -279,3 +279,8 @@ void Preferences::clear() {
 void Preferences::sync() {
     m_settings.sync();
 }
+
+void Preferences::waitForWrites() {
+    m_writer.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}

@@ -74,6 +74,9 @@ public:
     void clear();
     // Writes pending changes to disk before it returns.
     void sync();
+    // Waits until the writes under way have reached the disk or found it unwritable, and what they
+    // found is noted. For checks of what the file holds; the window never waits on the disk.
+    void waitForWrites();
     // Waits for the writer thread and writes what is pending; later changes are written before
     // their call returns. The shared store does this as the application object goes.
     void finishWriting();

@@ -204,6 +204,8 @@ TEST(Preferences, AChangeThatCannotBeWrittenStaysInMemoryAndTheObstacleIsNamed) 
         EXPECT_EQ(told.count(), 1);
         // Later changes stay in memory as well, and the obstacle is not announced again.
         store.setValue(QStringLiteral("vistrola.showToolHints"), false);
+        // Its write ends before the obstacle is taken away, so it cannot meet the change half made.
+        store.waitForWrites();
         store.sync();
         EXPECT_EQ(store.boolValue(QStringLiteral("vistrola.tips.enabled")), false);
         EXPECT_EQ(store.boolValue(QStringLiteral("vistrola.showToolHints")), false);
